@@ -1,0 +1,70 @@
+#pragma once
+// The iteration protocol every container hands out (hasNext, next, remove), and the adapter that lets a
+// C++ range-for walk through that same protocol.
+
+#include <cstddef>
+#include <iterator>
+
+#include "vuz/utils/Exceptions.h"
+#include "vuz/utils/Object.h"
+
+namespace vuz {
+
+template <class T> class Iterator {
+public:
+    using Item = T;
+    virtual ~Iterator() = default;
+    virtual bool hasNext() = 0;
+    virtual T &next() = 0;
+    virtual void remove() { throw UnsupportedException("remove"); }
+};
+
+template <class T> class Iterable {
+public:
+    using Item = T;
+    virtual ~Iterable() = default;
+    virtual Ref<Iterator<T>> iterator() = 0;
+};
+
+// Walks an iterator with range-for: for (auto &item : IteratorRange(container.iterator())).
+// Each step is hasNext() then next(), exactly as an explicit loop would call them.
+template <class It> class IteratorRange {
+public:
+    using Item = typename It::Item;
+
+    class Cursor {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Item;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Item *;
+        using reference = Item &;
+
+        Cursor() = default;
+        explicit Cursor(It *it) : it_(it) { step(); }
+        Item &operator*() const { return *current_; }
+        Item *operator->() const { return current_; }
+        Cursor &operator++() {
+            step();
+            return *this;
+        }
+        void operator++(int) { step(); }
+        bool operator==(std::default_sentinel_t) const { return current_ == nullptr; }
+
+    private:
+        void step() { current_ = it_->hasNext() ? &it_->next() : nullptr; }
+        It *it_ = nullptr;
+        Item *current_ = nullptr;
+    };
+
+    explicit IteratorRange(Ref<It> it) : it_(std::move(it)) {}
+    Cursor begin() { return Cursor(it_.get()); }
+    std::default_sentinel_t end() { return {}; }
+
+private:
+    Ref<It> it_;
+};
+
+template <class It> IteratorRange(Ref<It>) -> IteratorRange<It>;
+
+} // namespace vuz
