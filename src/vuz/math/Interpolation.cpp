@@ -213,24 +213,28 @@ Interpolation::Elastic::Elastic(float value, float power, int32_t bounces, float
     : value(value), power(power), scale(scale),
       bounces((static_cast<float>(bounces) * MathUtils::PI) * (bounces % 2 == 0 ? 1 : -1)) {}
 
+float Interpolation::Elastic::wave(float t) const {
+    return (MathUtils::sin(bounces * t) * widePow(value, power * (t - 1))) * scale;
+}
+
 float Interpolation::Elastic::apply(float a) const {
     if (a <= 0.5f) {
         const float t = a + a;
-        return ((MathUtils::sin(bounces * t) * widePow(value, power * (t - 1))) * scale) * 0.5f;
+        return wave(t) * 0.5f;
     }
     const float t = (1 - a) + (1 - a);
-    return ((MathUtils::sin(bounces * t) * widePow(value, power * (t - 1))) * scale) * -0.5f + 1;
+    return wave(t) * -0.5f + 1;
 }
 
 float Interpolation::ElasticIn::apply(float a) const {
     if (static_cast<double>(a) >= 0.99) return 1;
-    return (MathUtils::sin(bounces * a) * widePow(value, power * (a - 1))) * scale;
+    return wave(a);
 }
 
 float Interpolation::ElasticOut::apply(float a) const {
     if (a == 0) return 0;
     const float t = 1 - a;
-    return 1 - (MathUtils::sin(bounces * t) * widePow(value, power * (t - 1))) * scale;
+    return 1 - wave(t);
 }
 
 float Interpolation::Swing::apply(float a) const {

@@ -137,6 +137,9 @@ public:
     float apply(float a) const override;
 
 protected:
+    // The decaying sine at t, before the family's own mirroring.
+    float wave(float t) const;
+
     const float value, power, scale, bounces;
 };
 

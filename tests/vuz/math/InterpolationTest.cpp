@@ -4,18 +4,15 @@
 #include <cmath>
 #include <string>
 
+#include "support/FloatBits.h"
 #include "vuz/math/Interpolation.h"
 #include "vuz/utils/Exceptions.h"
 
 using namespace vuz;
+using vuz::test::bitsOf;
+using vuz::test::fromBits;
 
 namespace {
-uint32_t bitsOf(float f) {
-    return std::bit_cast<uint32_t>(f);
-}
-float fromBits(uint32_t b) {
-    return std::bit_cast<float>(b);
-}
 
 struct Named {
     const char *name;

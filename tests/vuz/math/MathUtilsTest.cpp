@@ -7,21 +7,18 @@
 #include <thread>
 #include <vector>
 
+#include "support/FloatBits.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
 #include "vuz/utils/Exceptions.h"
 
 using namespace vuz;
+using vuz::test::bitsOf;
+using vuz::test::fromBits;
 
 namespace {
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float INF = std::numeric_limits<float>::infinity();
-uint32_t bitsOf(float f) {
-    return std::bit_cast<uint32_t>(f);
-}
-float fromBits(uint32_t b) {
-    return std::bit_cast<float>(b);
-}
 
 struct FloatCase {
     const char *what;
