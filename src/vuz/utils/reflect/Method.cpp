@@ -1,0 +1,48 @@
+#include "vuz/utils/reflect/Method.h"
+
+#include "vuz/utils/reflect/ReflectionException.h"
+
+namespace vuz {
+
+std::vector<const Class *> Method::getParameterTypes() const {
+    std::vector<const Class *> types;
+    for (auto type : method->parameterTypes)
+        types.push_back(type());
+    return types;
+}
+
+bool Method::isAnnotationPresent(const Class *annotationType) const {
+    for (auto annotation : method->annotations)
+        if (annotation() == annotationType) return true;
+    return false;
+}
+
+std::vector<Ref<Annotation>> Method::getDeclaredAnnotations() const {
+    std::vector<Ref<Annotation>> annotations;
+    for (auto annotation : method->annotations)
+        annotations.push_back(make<Annotation>(annotation()));
+    return annotations;
+}
+
+Ref<Annotation> Method::getDeclaredAnnotation(const Class *annotationType) const {
+    return isAnnotationPresent(annotationType) ? make<Annotation>(annotationType) : nullptr;
+}
+
+Value Method::invoke(Object *object, const std::vector<Value> &arguments) const {
+    if (!isPublic() && !accessible)
+        throw ReflectionException("Illegal access to method: " + method->name,
+                                  std::make_exception_ptr(StateException("Access to a non-public method.")));
+    if (!object) throw NullReferenceException("The object of an instance method is null.");
+    if (!declaringClass->isInstance(object))
+        throw ReflectionException("Illegal argument(s) supplied to method: " + method->name,
+                                  std::make_exception_ptr(ArgumentException("Object of another type.")));
+    try {
+        return method->invoke(object, arguments);
+    } catch (const reflect_detail::UnfitValue &) {
+        throw ReflectionException("Illegal argument(s) supplied to method: " + method->name, std::current_exception());
+    } catch (const reflect_detail::InvocationFailure &failure) {
+        throw ReflectionException("Exception occurred in method: " + method->name, failure.cause);
+    }
+}
+
+} // namespace vuz
