@@ -2,6 +2,8 @@
 // One annotation that a type, field or method carries, as the facade hands it out. Annotations are markers:
 // they have a type and no values.
 
+#include <vector>
+
 #include "vuz/utils/Object.h"
 
 namespace vuz {
@@ -16,6 +18,12 @@ public:
         return annotationType == annotation ? annotation : nullptr;
     }
     const Class *getAnnotationType() const { return annotation; }
+
+    // The annotations a field or method carries, as the type registry lists them.
+    using List = std::vector<const Class *(*)()>;
+    static bool isPresent(const List &annotations, const Class *annotationType);
+    static std::vector<Ref<Annotation>> wrap(const List &annotations);
+    static Ref<Annotation> find(const List &annotations, const Class *annotationType);
 
 private:
     const Class *const annotation;

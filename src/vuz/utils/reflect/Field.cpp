@@ -10,23 +10,6 @@ const Class *Field::getElementType(int32_t index) const {
     return field->elementTypes[index]();
 }
 
-bool Field::isAnnotationPresent(const Class *annotationType) const {
-    for (auto annotation : field->annotations)
-        if (annotation() == annotationType) return true;
-    return false;
-}
-
-std::vector<Ref<Annotation>> Field::getDeclaredAnnotations() const {
-    std::vector<Ref<Annotation>> annotations;
-    for (auto annotation : field->annotations)
-        annotations.push_back(make<Annotation>(annotation()));
-    return annotations;
-}
-
-Ref<Annotation> Field::getDeclaredAnnotation(const Class *annotationType) const {
-    return isAnnotationPresent(annotationType) ? make<Annotation>(annotationType) : nullptr;
-}
-
 void Field::checkObject(Object *object, bool writing) const {
     bool open = isPublic() && !(writing && isFinal());
     if (!open && !accessible)

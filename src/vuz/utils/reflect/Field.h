@@ -30,9 +30,13 @@ public:
     // The index-th type argument of the declared type, or null past the last one (or for a plain type); a
     // negative index is an index error.
     const Class *getElementType(int32_t index) const;
-    bool isAnnotationPresent(const Class *annotationType) const;
-    std::vector<Ref<Annotation>> getDeclaredAnnotations() const;
-    Ref<Annotation> getDeclaredAnnotation(const Class *annotationType) const;
+    bool isAnnotationPresent(const Class *annotationType) const {
+        return Annotation::isPresent(field->annotations, annotationType);
+    }
+    std::vector<Ref<Annotation>> getDeclaredAnnotations() const { return Annotation::wrap(field->annotations); }
+    Ref<Annotation> getDeclaredAnnotation(const Class *annotationType) const {
+        return Annotation::find(field->annotations, annotationType);
+    }
     // The value in object (ignored for static fields); ReflectionException for an object of another type or
     // refused access.
     Value get(Object *object) const;

@@ -11,23 +11,6 @@ std::vector<const Class *> Method::getParameterTypes() const {
     return types;
 }
 
-bool Method::isAnnotationPresent(const Class *annotationType) const {
-    for (auto annotation : method->annotations)
-        if (annotation() == annotationType) return true;
-    return false;
-}
-
-std::vector<Ref<Annotation>> Method::getDeclaredAnnotations() const {
-    std::vector<Ref<Annotation>> annotations;
-    for (auto annotation : method->annotations)
-        annotations.push_back(make<Annotation>(annotation()));
-    return annotations;
-}
-
-Ref<Annotation> Method::getDeclaredAnnotation(const Class *annotationType) const {
-    return isAnnotationPresent(annotationType) ? make<Annotation>(annotationType) : nullptr;
-}
-
 Value Method::invoke(Object *object, const std::vector<Value> &arguments) const {
     if (!isPublic() && !accessible)
         throw ReflectionException("Illegal access to method: " + method->name,

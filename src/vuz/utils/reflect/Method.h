@@ -29,9 +29,13 @@ public:
     bool isNative() const { return has(Class::NATIVE); }
     bool isStatic() const { return has(Class::STATIC); }
     bool isVarArgs() const { return has(Class::VARARGS); }
-    bool isAnnotationPresent(const Class *annotationType) const;
-    std::vector<Ref<Annotation>> getDeclaredAnnotations() const;
-    Ref<Annotation> getDeclaredAnnotation(const Class *annotationType) const;
+    bool isAnnotationPresent(const Class *annotationType) const {
+        return Annotation::isPresent(method->annotations, annotationType);
+    }
+    std::vector<Ref<Annotation>> getDeclaredAnnotations() const { return Annotation::wrap(method->annotations); }
+    Ref<Annotation> getDeclaredAnnotation(const Class *annotationType) const {
+        return Annotation::find(method->annotations, annotationType);
+    }
     // Calls the method on object and returns its boxed result (null for none); ReflectionException for
     // unfit arguments, refused access, or a failure inside the method (the cause).
     Value invoke(Object *object, const std::vector<Value> &arguments = {}) const;
