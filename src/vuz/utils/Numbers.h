@@ -100,4 +100,16 @@ template <class F> constexpr int compareFloat(F a, F b) {
     return x == y ? 0 : (x < y ? -1 : 1);
 }
 
+// The platform's float minimum and maximum: a NaN operand wins and -0.0 counts as below 0.0.
+template <class F> constexpr F minFloat(F a, F b) {
+    if (a != a) return a;
+    if (a == 0 && b == 0) return rawBits(b) < 0 ? b : a;
+    return a <= b ? a : b;
+}
+template <class F> constexpr F maxFloat(F a, F b) {
+    if (a != a) return a;
+    if (a == 0 && b == 0) return rawBits(a) < 0 ? b : a;
+    return a >= b ? a : b;
+}
+
 } // namespace vuz

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "vuz/utils/Exceptions.h"
@@ -68,4 +69,17 @@ TEST(NumbersTest, MultiplyAddIsNeverFused) {
     if (__builtin_cpu_supports("fma")) {
         EXPECT_EQ(multiplyAdd(a, a, c), 0.0f);
     }
+}
+
+TEST(NumbersTest, FloatMinMaxLetNaNWinAndOrderSignedZeros) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(minFloat(nan, 1.0f)));
+    EXPECT_TRUE(std::isnan(minFloat(1.0f, nan)));
+    EXPECT_TRUE(std::isnan(maxFloat(1.0f, nan)));
+    EXPECT_TRUE(std::signbit(minFloat(0.0f, -0.0f)));
+    EXPECT_TRUE(std::signbit(minFloat(-0.0f, 0.0f)));
+    EXPECT_FALSE(std::signbit(maxFloat(-0.0f, 0.0f)));
+    EXPECT_FALSE(std::signbit(maxFloat(0.0f, -0.0f)));
+    EXPECT_EQ(minFloat(2.0, 3.0), 2.0);
+    EXPECT_EQ(maxFloat(2.0f, 3.0f), 3.0f);
 }
