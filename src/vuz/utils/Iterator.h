@@ -42,6 +42,8 @@ public:
 
         Cursor() = default;
         explicit Cursor(It *it) : it_(it) { step(); }
+        // Keeps the iterator alive for the walk, for containers that may hand out a fresh one per request.
+        explicit Cursor(Ref<It> owned) : owned_(std::move(owned)), it_(owned_.get()) { step(); }
         Item &operator*() const { return *current_; }
         Item *operator->() const { return current_; }
         Cursor &operator++() {
@@ -53,6 +55,7 @@ public:
 
     private:
         void step() { current_ = it_->hasNext() ? &it_->next() : nullptr; }
+        Ref<It> owned_;
         It *it_ = nullptr;
         Item *current_ = nullptr;
     };
