@@ -40,7 +40,7 @@ concept Appendable = !std::is_convertible_v<const T &, std::string_view> &&
 } // namespace appending
 
 // UTF-8 strings (std::string_view) are read as text and indexed in UTF-16 units once converted; UTF-16 data
-// (std::u16string_view, std::span<const char16_t>) plays the part of a plain char array.
+// (std::u16string_view, std::span<const char16_t>) stands for a plain char array.
 class StringBuilder : public Object {
 public:
     static constexpr int32_t INITIAL_CAPACITY = 16;
