@@ -569,40 +569,41 @@ Matrix4 &Matrix4::avg(const Matrix4 &other, float w) {
     return setTranslation(s.tmpUp.scl(w).add(s.right.scl(1 - w)));
 }
 
-Matrix4 &Matrix4::avg(std::span<const Matrix4> t) {
-    ArrayBounds::require(t.size(), 1);
-    float w = 1.0f / static_cast<float>(t.size());
+namespace {
+// Decomposes each transform, sums the weighted scales and translations and multiplies the rotations raised to
+// their weights, then recomposes into `target`.
+template <class WeightOf> void weightedAverage(Matrix4 &target, std::span<const Matrix4> t, WeightOf weightOf) {
     Scratch &s = scratch();
+    float w = weightOf(0);
     s.tmpVec.set(t[0].getScale(s.tmpUp).scl(w));
     s.quat.set(t[0].getRotation(s.quat2).exp(w));
     s.tmpForward.set(t[0].getTranslation(s.tmpUp).scl(w));
     for (size_t i = 1; i < t.size(); i++) {
+        w = weightOf(i);
         s.tmpVec.add(t[i].getScale(s.tmpUp).scl(w));
         s.quat.mul(t[i].getRotation(s.quat2).exp(w));
         s.tmpForward.add(t[i].getTranslation(s.tmpUp).scl(w));
     }
     s.quat.nor();
-    setToScaling(s.tmpVec);
-    rotate(s.quat);
-    return setTranslation(s.tmpForward);
+    target.setToScaling(s.tmpVec);
+    target.rotate(s.quat);
+    target.setTranslation(s.tmpForward);
+}
+} // namespace
+
+Matrix4 &Matrix4::avg(std::span<const Matrix4> t) {
+    ArrayBounds::require(t.size(), 1);
+    float w = 1.0f / static_cast<float>(t.size());
+    weightedAverage(*this, t, [w](size_t) { return w; });
+    return *this;
 }
 
 Matrix4 &Matrix4::avg(std::span<const Matrix4> t, std::span<const float> w) {
     ArrayBounds::require(t.size(), 1);
+    // Checked up front so that too few weights leave this matrix and the scratch objects as they were.
     ArrayBounds::require(w.size(), t.size());
-    Scratch &s = scratch();
-    s.tmpVec.set(t[0].getScale(s.tmpUp).scl(w[0]));
-    s.quat.set(t[0].getRotation(s.quat2).exp(w[0]));
-    s.tmpForward.set(t[0].getTranslation(s.tmpUp).scl(w[0]));
-    for (size_t i = 1; i < t.size(); i++) {
-        s.tmpVec.add(t[i].getScale(s.tmpUp).scl(w[i]));
-        s.quat.mul(t[i].getRotation(s.quat2).exp(w[i]));
-        s.tmpForward.add(t[i].getTranslation(s.tmpUp).scl(w[i]));
-    }
-    s.quat.nor();
-    setToScaling(s.tmpVec);
-    rotate(s.quat);
-    return setTranslation(s.tmpForward);
+    weightedAverage(*this, t, [w](size_t i) { return w[i]; });
+    return *this;
 }
 
 Matrix4 &Matrix4::set(const Matrix3 &mat) {

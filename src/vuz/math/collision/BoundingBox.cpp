@@ -88,11 +88,9 @@ BoundingBox &BoundingBox::ext(const Vector3 &center, float radius) {
                 greater(max.z, center.z + radius)));
 }
 
-BoundingBox &BoundingBox::ext(const BoundingBox &bounds, const Matrix4 &transform) {
+BoundingBox &BoundingBox::extByCorners(float x0, float y0, float z0, float x1, float y1, float z1,
+                                       const Matrix4 &transform) {
     Vector3 &t = tmpVector();
-    // Read the other box's corners first, in case it is this box.
-    float x0 = bounds.min.x, y0 = bounds.min.y, z0 = bounds.min.z;
-    float x1 = bounds.max.x, y1 = bounds.max.y, z1 = bounds.max.z;
     ext(t.set(x0, y0, z0).mul(transform));
     ext(t.set(x0, y0, z1).mul(transform));
     ext(t.set(x0, y1, z0).mul(transform));
@@ -104,19 +102,15 @@ BoundingBox &BoundingBox::ext(const BoundingBox &bounds, const Matrix4 &transfor
     return *this;
 }
 
+BoundingBox &BoundingBox::ext(const BoundingBox &bounds, const Matrix4 &transform) {
+    // The corners are read first, in case the other box is this one.
+    return extByCorners(bounds.min.x, bounds.min.y, bounds.min.z, bounds.max.x, bounds.max.y, bounds.max.z, transform);
+}
+
 BoundingBox &BoundingBox::mul(const Matrix4 &transform) {
     float x0 = min.x, y0 = min.y, z0 = min.z, x1 = max.x, y1 = max.y, z1 = max.z;
-    Vector3 &t = tmpVector();
     inf();
-    ext(t.set(x0, y0, z0).mul(transform));
-    ext(t.set(x0, y0, z1).mul(transform));
-    ext(t.set(x0, y1, z0).mul(transform));
-    ext(t.set(x0, y1, z1).mul(transform));
-    ext(t.set(x1, y0, z0).mul(transform));
-    ext(t.set(x1, y0, z1).mul(transform));
-    ext(t.set(x1, y1, z0).mul(transform));
-    ext(t.set(x1, y1, z1).mul(transform));
-    return *this;
+    return extByCorners(x0, y0, z0, x1, y1, z1, transform);
 }
 
 bool BoundingBox::contains(const BoundingBox &b) const {

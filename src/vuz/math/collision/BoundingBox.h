@@ -69,6 +69,8 @@ public:
     std::string toString() const;
 
 private:
+    // Extends this box by the eight corners of (x0, y0, z0)-(x1, y1, z1), each transformed as a point.
+    BoundingBox &extByCorners(float x0, float y0, float z0, float x1, float y1, float z1, const Matrix4 &transform);
     static float lesser(float a, float b) { return a > b ? b : a; }
     static float greater(float a, float b) { return a > b ? a : b; }
 };
