@@ -1,0 +1,262 @@
+#pragma once
+// The open-addressing table under every hash map and set: a power-of-two key array (with a parallel value
+// array for maps), golden-ratio placement, linear probing, doubling growth at the threshold and removal by
+// shifting the rest of the run back, so that no deletion markers exist.
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "vuz/utils/HashCore.h"
+#include "vuz/utils/Numbers.h"
+#include "vuz/utils/ObjectTraits.h"
+
+namespace vuz {
+
+// K: key type; V: value type, or void for a set; kind: how keys hash and mark free slots; clearValues:
+// whether a vacated value slot is reset (object values) or keeps its old number (unboxed number values).
+template <class K, class V, HashCore::Keys kind, bool clearValues> class HashTable {
+    struct NoValues {};
+    using ValueArray =
+        std::conditional_t<std::is_void_v<V>, NoValues, std::vector<std::conditional_t<std::is_void_v<V>, char, V>>>;
+
+public:
+    static constexpr bool numberKeys = kind != HashCore::Keys::Object;
+    static constexpr bool nullableKeys = !numberKeys && (traits::Reference<K> || traits::Pointer<K>);
+    // Keys that have no null (strings, numbers, value classes) mark their slots in a flag array.
+    static constexpr bool flaggedKeys = !numberKeys && !nullableKeys;
+    static constexpr bool hasValues = !std::is_void_v<V>;
+
+    virtual ~HashTable() = default;
+
+    int32_t size = 0;
+    std::vector<K> keyTable;
+    [[no_unique_address]] ValueArray valueTable;
+    float loadFactor = 0.8f;
+    int32_t threshold = 0;
+    int32_t shift = 0;
+    int32_t mask = 0;
+
+    // The slot where the item's probe run starts.
+    virtual int32_t place(const K &item) const { return HashCore::place(mixOf(item), shift); }
+
+    // An iterator's position in the table: ascending slots, the slot last returned, and the validity flag
+    // that the cached pair of its kind toggles.
+    class SlotIterator : public Object {
+    public:
+        bool hasNext_ = false;
+        int32_t nextIndex = -1;
+        int32_t currentIndex = -1;
+        bool valid = true;
+
+        virtual void reset() {
+            currentIndex = -1;
+            nextIndex = -1;
+            findNextIndex();
+        }
+
+        virtual void findNextIndex() {
+            nextIndex = table_->nextOccupied(nextIndex);
+            hasNext_ = nextIndex < table_->tableLength();
+        }
+
+        virtual void remove() {
+            if (currentIndex < 0) HashCore::removeWithoutNext();
+            removeCurrentSlot();
+            currentIndex = -1;
+        }
+
+    protected:
+        explicit SlotIterator(HashTable *table) : table_(table) {}
+
+        void checkNext() {
+            if (!hasNext_) HashCore::noElement();
+            if (!valid) HashCore::nestedUse();
+        }
+        bool checkedHasNext() {
+            if (!valid) HashCore::nestedUse();
+            return hasNext_;
+        }
+        // Moves past the slot about to be returned and gives that slot.
+        int32_t advance() {
+            checkNext();
+            currentIndex = nextIndex;
+            findNextIndex();
+            return currentIndex;
+        }
+        void removeCurrentSlot() {
+            // An entry from later in the run that moved into the removed slot is returned next.
+            if (table_->removeAt(currentIndex) != currentIndex) --nextIndex;
+        }
+
+        HashTable *table_;
+    };
+
+protected:
+    HashTable() = default;
+    HashTable(const HashTable &other) = default;
+
+    void initTable(int32_t initialCapacity, float loadFactor) {
+        HashCore::checkLoadFactor(loadFactor);
+        int32_t t = HashCore::tableSize(initialCapacity, loadFactor);
+        this->loadFactor = loadFactor;
+        allocate(t);
+    }
+
+    static uint64_t mixOf(const K &item) {
+        if constexpr (kind == HashCore::Keys::Long)
+            return static_cast<uint64_t>(item ^ ushr(int64_t(item), 32));
+        else if constexpr (kind == HashCore::Keys::Int)
+            return static_cast<uint64_t>(static_cast<int64_t>(item));
+        else
+            return static_cast<uint64_t>(static_cast<int64_t>(hashOf(item)));
+    }
+
+    bool occupied(int32_t slot) const {
+        if constexpr (numberKeys)
+            return keyTable[slot] != 0;
+        else if constexpr (nullableKeys)
+            return keyTable[slot] != nullptr;
+        else
+            return used_[slot] != 0;
+    }
+
+    // The slot of the key, or -(slot + 1) of the free slot that ended the search.
+    int32_t locate(const K &key) const {
+        if constexpr (nullableKeys) {
+            if (key == nullptr) HashCore::nullKey();
+        }
+        for (int32_t i = place(key);; i = (i + 1) & mask) {
+            if (!occupied(i)) return -(i + 1);
+            if constexpr (numberKeys) {
+                if (keyTable[i] == key) return i;
+            } else {
+                if (equalsOf(keyTable[i], key)) return i; // the stored key's equals, with the searched key
+            }
+        }
+    }
+
+    // Stores a new key in the free slot a failed locate() reported; the caller fills the value.
+    void storeKey(int32_t slot, const K &key) {
+        keyTable[slot] = key;
+        if constexpr (flaggedKeys) used_[slot] = 1;
+    }
+
+    // Counts an insertion and doubles the table when the threshold is reached.
+    void countInsertion() {
+        if (++size >= threshold) resizeTable(static_cast<int32_t>(keyTable.size()) * 2);
+    }
+
+    // Removes the entry at slot by shifting later entries of its run back; returns the slot finally
+    // vacated. size drops by one.
+    int32_t removeAt(int32_t slot) {
+        int32_t i = slot;
+        int32_t next = (i + 1) & mask;
+        while (occupied(next)) {
+            int32_t p = place(keyTable[next]);
+            if (((next - p) & mask) > ((i - p) & mask)) {
+                keyTable[i] = std::move(keyTable[next]);
+                if constexpr (hasValues) valueTable[i] = std::move(valueTable[next]);
+                i = next;
+            }
+            next = (next + 1) & mask;
+        }
+        vacate(i);
+        --size;
+        return i;
+    }
+
+    void resizeTable(int32_t newSize) {
+        std::vector<K> oldKeys = std::move(keyTable);
+        std::vector<uint8_t> oldUsed = std::move(used_);
+        auto oldValues = std::move(valueTable);
+        int32_t oldCapacity = static_cast<int32_t>(oldKeys.size());
+        allocate(newSize);
+        if (size <= 0) return;
+        for (int32_t j = 0; j < oldCapacity; j++) {
+            bool isKey;
+            if constexpr (numberKeys)
+                isKey = oldKeys[j] != 0;
+            else if constexpr (nullableKeys)
+                isKey = oldKeys[j] != nullptr;
+            else
+                isKey = oldUsed[j] != 0;
+            if (!isKey) continue;
+            // Re-placing in ascending old-slot order fixes where colliding keys land, and so the order.
+            int32_t i = place(oldKeys[j]);
+            while (occupied(i))
+                i = (i + 1) & mask;
+            storeKey(i, std::move(oldKeys[j]));
+            if constexpr (hasValues) valueTable[i] = std::move(oldValues[j]);
+        }
+    }
+
+    // Empties every key slot (and value slot where values are cleared), keeping the table size.
+    void clearSlots() {
+        size = 0;
+        std::fill(keyTable.begin(), keyTable.end(), emptyKey());
+        if constexpr (flaggedKeys) std::fill(used_.begin(), used_.end(), uint8_t(0));
+        if constexpr (hasValues && clearValues) std::fill(valueTable.begin(), valueTable.end(), nullValue<V>());
+    }
+
+    // clear(maximumCapacity): true when the table was rebuilt smaller (and so emptied); false when the
+    // caller must empty it in place.
+    bool clearToCapacity(int32_t maximumCapacity) {
+        int32_t t = HashCore::tableSize(maximumCapacity, loadFactor);
+        if (static_cast<int32_t>(keyTable.size()) <= t) return false;
+        size = 0;
+        resizeTable(t);
+        return true;
+    }
+
+    void shrinkTable(int32_t maximumCapacity) {
+        HashCore::checkMaximumCapacity(maximumCapacity);
+        // A table below what the present entries need would have no free slot to end a search.
+        int32_t t = HashCore::tableSize(std::max(maximumCapacity, size), loadFactor);
+        if (static_cast<int32_t>(keyTable.size()) > t) resizeTable(t);
+    }
+
+    void ensureTable(int32_t additionalCapacity) {
+        int32_t t = HashCore::tableSize(wrapAdd(size, additionalCapacity), loadFactor);
+        if (static_cast<int32_t>(keyTable.size()) < t) resizeTable(t);
+    }
+
+    // The first occupied slot after `after`, or the table length when there is none.
+    int32_t nextOccupied(int32_t after) const {
+        int32_t n = static_cast<int32_t>(keyTable.size());
+        for (int32_t i = after + 1; i < n; i++)
+            if (occupied(i)) return i;
+        return n;
+    }
+
+    int32_t tableLength() const { return static_cast<int32_t>(keyTable.size()); }
+
+private:
+    static K emptyKey() {
+        if constexpr (numberKeys)
+            return 0;
+        else
+            return nullValue<K>();
+    }
+
+    void vacate(int32_t slot) {
+        keyTable[slot] = emptyKey();
+        if constexpr (flaggedKeys) used_[slot] = 0;
+        if constexpr (hasValues && clearValues) valueTable[slot] = nullValue<V>();
+    }
+
+    void allocate(int32_t t) {
+        threshold = HashCore::thresholdOf(t, loadFactor);
+        mask = t - 1;
+        shift = HashCore::shiftOf(mask);
+        keyTable.assign(t, emptyKey());
+        if constexpr (flaggedKeys) used_.assign(t, 0);
+        if constexpr (hasValues) valueTable.assign(t, nullValue<V>());
+    }
+
+    std::vector<uint8_t> used_;
+};
+
+} // namespace vuz

@@ -1,0 +1,221 @@
+#pragma once
+// The engine's general hash map from object keys to object values: an open-addressing table that allocates
+// nothing per entry and iterates through cached iterators, in table-slot order.
+
+#include <cstdint>
+#include <string>
+
+#include "vuz/utils/HashTable.h"
+#include "vuz/utils/Iterator.h"
+#include "vuz/utils/Object.h"
+#include "vuz/utils/ObjectTraits.h"
+
+namespace vuz {
+
+template <class K, class V> class ObjectMap : public Object, public HashTable<K, V, HashCore::Keys::Object, true> {
+    using Table = HashTable<K, V, HashCore::Keys::Object, true>;
+
+public:
+    class Entry : public Object {
+    public:
+        K key{};
+        V value{};
+        std::string toString() const override { return textOf(key) + "=" + textOf(value); }
+    };
+
+    // The common base of the three iterators.
+    class MapIterator : public Table::SlotIterator {
+    public:
+        ObjectMap *map;
+        explicit MapIterator(ObjectMap *map) : Table::SlotIterator(map), map(map) { MapIterator::reset(); }
+    };
+
+    class Entries : public MapIterator, public Iterator<Entry>, public Iterable<Entry> {
+    public:
+        using Item = Entry;
+        Entry entry;
+
+        explicit Entries(ObjectMap *map) : MapIterator(map) {}
+        Entry &next() override {
+            int32_t i = this->advance();
+            entry.key = this->map->keyTable[i];
+            entry.value = this->map->valueTable[i];
+            return entry;
+        }
+        bool hasNext() override { return this->checkedHasNext(); }
+        void remove() override { MapIterator::remove(); }
+        Ref<Iterator<Entry>> iterator() override { return std::static_pointer_cast<Entries>(this->shared_from_this()); }
+    };
+
+    class Keys : public MapIterator, public Iterator<K>, public Iterable<K> {
+    public:
+        using Item = K;
+        explicit Keys(ObjectMap *map) : MapIterator(map) {}
+        bool hasNext() override { return this->checkedHasNext(); }
+        K &next() override { return this->map->keyTable[this->advance()]; }
+        void remove() override { MapIterator::remove(); }
+        Ref<Iterator<K>> iterator() override { return std::static_pointer_cast<Keys>(this->shared_from_this()); }
+    };
+
+    class Values : public MapIterator, public Iterator<V>, public Iterable<V> {
+    public:
+        using Item = V;
+        explicit Values(ObjectMap *map) : MapIterator(map) {}
+        bool hasNext() override { return this->checkedHasNext(); }
+        V &next() override { return this->map->valueTable[this->advance()]; }
+        void remove() override { MapIterator::remove(); }
+        Ref<Iterator<V>> iterator() override { return std::static_pointer_cast<Values>(this->shared_from_this()); }
+    };
+
+    ObjectMap() : ObjectMap(51, 0.8f) {}
+    explicit ObjectMap(int32_t initialCapacity) : ObjectMap(initialCapacity, 0.8f) {}
+    ObjectMap(int32_t initialCapacity, float loadFactor) { this->initTable(initialCapacity, loadFactor); }
+    // A copy of the other map's slots: the same placement and iteration order; its own iterators.
+    explicit ObjectMap(const ObjectMap &other) : Object(), Table(other) {}
+
+    virtual int32_t locateKey(const K &key) const { return this->locate(key); }
+
+    // Returns the value replaced, or null when the key is new (the stored key object stays).
+    virtual V put(const K &key, const V &value) {
+        int32_t i = locateKey(key);
+        if (i >= 0) return std::exchange(this->valueTable[i], value);
+        i = -(i + 1);
+        this->storeKey(i, key);
+        this->valueTable[i] = value;
+        this->countInsertion();
+        return nullValue<V>();
+    }
+
+    virtual void putAll(const ObjectMap &other) {
+        ensureCapacity(other.size);
+        for (int32_t i = 0, n = other.tableLength(); i < n; i++)
+            if (other.occupied(i)) put(other.keyTable[i], other.valueTable[i]);
+    }
+
+    virtual V get(const K &key) const {
+        int32_t i = locateKey(key);
+        return i >= 0 ? this->valueTable[i] : nullValue<V>();
+    }
+    virtual V get(const K &key, const V &defaultValue) const {
+        int32_t i = locateKey(key);
+        return i >= 0 ? this->valueTable[i] : defaultValue;
+    }
+
+    virtual V remove(const K &key) {
+        int32_t i = locateKey(key);
+        if (i < 0) return nullValue<V>();
+        V old = std::move(this->valueTable[i]);
+        this->removeAt(i);
+        return old;
+    }
+
+    virtual bool notEmpty() const { return this->size > 0; }
+    virtual bool isEmpty() const { return this->size == 0; }
+    virtual void shrink(int32_t maximumCapacity) { this->shrinkTable(maximumCapacity); }
+    virtual void clear(int32_t maximumCapacity) {
+        if (!this->clearToCapacity(maximumCapacity)) clear();
+    }
+    virtual void clear() {
+        if (this->size != 0) this->clearSlots();
+    }
+
+    virtual bool containsValue(const V &value, bool identity) const { return findSlot(value, identity) >= 0; }
+    virtual bool containsKey(const K &key) const { return locateKey(key) >= 0; }
+    // A key mapped to the value (the one in the highest slot), or null.
+    virtual K findKey(const V &value, bool identity) const {
+        int32_t i = findSlot(value, identity);
+        return i >= 0 ? this->keyTable[i] : nullValue<K>();
+    }
+
+    virtual void ensureCapacity(int32_t additionalCapacity) { this->ensureTable(additionalCapacity); }
+    virtual void resize(int32_t newSize) { this->resizeTable(newSize); }
+
+    int32_t hashCode() const override {
+        int32_t h = this->size;
+        for (int32_t i = 0, n = this->tableLength(); i < n; i++) {
+            if (!this->occupied(i)) continue;
+            // A map holding itself is skipped rather than hashed forever.
+            if (!HashCore::isSelf(this->keyTable[i], this)) h = wrapAdd(h, hashOf(this->keyTable[i]));
+            const V &v = this->valueTable[i];
+            if (!isNull(v) && !HashCore::isSelf(v, this)) h = wrapAdd(h, hashOf(v));
+        }
+        return h;
+    }
+
+    bool equals(const Object *other) const override { return equalsWith(other, false); }
+    virtual bool equalsIdentity(const Object *other) const { return equalsWith(other, true); }
+
+    std::string toString() const override { return toString(", ", true); }
+    virtual std::string toString(const std::string &separator) const { return toString(separator, false); }
+    // Entries from the last slot down to slot 0, the reverse of iteration order.
+    virtual std::string toString(const std::string &separator, bool braces) const {
+        if (this->size == 0) return braces ? "{}" : "";
+        std::string buffer;
+        buffer.reserve(32);
+        if (braces) buffer += '{';
+        bool first = true;
+        for (int32_t i = this->tableLength() - 1; i >= 0; i--) {
+            if (!this->occupied(i)) continue;
+            if (!first) buffer += separator;
+            first = false;
+            buffer += itemText(this->keyTable[i]);
+            buffer += '=';
+            buffer += itemText(this->valueTable[i]);
+        }
+        if (braces) buffer += '}';
+        return buffer;
+    }
+
+    virtual Ref<Entries> iterator() { return entries(); }
+    virtual Ref<Entries> entries() {
+        return entries_.handOut([this] { return make<Entries>(this); });
+    }
+    virtual Ref<Values> values() {
+        return values_.handOut([this] { return make<Values>(this); });
+    }
+    virtual Ref<Keys> keys() {
+        return keys_.handOut([this] { return make<Keys>(this); });
+    }
+
+    // Range-for walks entries() through the same cached-iterator protocol.
+    typename IteratorRange<Entries>::Cursor begin() { return typename IteratorRange<Entries>::Cursor(iterator()); }
+    std::default_sentinel_t end() { return {}; }
+
+protected:
+    template <class T> std::string itemText(const T &item) const {
+        return HashCore::isSelf(item, this) ? "(this)" : textOf(item);
+    }
+
+    HashCore::IteratorPair<Entries> entries_;
+    HashCore::IteratorPair<Values> values_;
+    HashCore::IteratorPair<Keys> keys_;
+
+private:
+    // The highest occupied slot whose value matches, or -1.
+    int32_t findSlot(const V &value, bool identity) const {
+        for (int32_t i = this->tableLength() - 1; i >= 0; i--) {
+            if (!this->occupied(i)) continue;
+            const V &v = this->valueTable[i];
+            if (isNull(value) ? isNull(v) : identity ? HashCore::same(v, value) : equalsOf(value, v)) return i;
+        }
+        return -1;
+    }
+
+    bool equalsWith(const Object *object, bool identity) const {
+        if (object == this) return true;
+        auto *other = dynamic_cast<const ObjectMap *>(object);
+        if (other == nullptr || other->size != this->size) return false;
+        for (int32_t i = 0, n = this->tableLength(); i < n; i++) {
+            if (!this->occupied(i)) continue;
+            // An absent key never matches, not even a null value.
+            int32_t j = other->locateKey(this->keyTable[i]);
+            if (j < 0) return false;
+            const V &v = this->valueTable[i];
+            const V &o = other->valueTable[j];
+            if (isNull(v) ? !isNull(o) : identity ? !HashCore::same(v, o) : !equalsOf(v, o)) return false;
+        }
+        return true;
+    }
+};
+
+} // namespace vuz

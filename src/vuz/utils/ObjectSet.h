@@ -1,0 +1,156 @@
+#pragma once
+// The engine's hash set of object items: the key half of ObjectMap's table, iterated in slot order
+// through two cached iterators.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "vuz/utils/Exceptions.h"
+#include "vuz/utils/HashTable.h"
+#include "vuz/utils/Iterator.h"
+#include "vuz/utils/Object.h"
+#include "vuz/utils/ObjectTraits.h"
+
+namespace vuz {
+
+template <class T> class ObjectSet : public Object, public HashTable<T, void, HashCore::Keys::Object, true> {
+    using Table = HashTable<T, void, HashCore::Keys::Object, true>;
+
+public:
+    class ObjectSetIterator : public Table::SlotIterator, public Iterator<T>, public Iterable<T> {
+    public:
+        using Item = T;
+        ObjectSet *set;
+
+        explicit ObjectSetIterator(ObjectSet *set) : Table::SlotIterator(set), set(set) { ObjectSetIterator::reset(); }
+        void reset() override { Table::SlotIterator::reset(); }
+        void remove() override { Table::SlotIterator::remove(); }
+        bool hasNext() override { return this->checkedHasNext(); }
+        T &next() override { return set->keyTable[this->advance()]; }
+        Ref<Iterator<T>> iterator() override {
+            return std::static_pointer_cast<ObjectSetIterator>(this->shared_from_this());
+        }
+    };
+
+    ObjectSet() : ObjectSet(51, 0.8f) {}
+    explicit ObjectSet(int32_t initialCapacity) : ObjectSet(initialCapacity, 0.8f) {}
+    ObjectSet(int32_t initialCapacity, float loadFactor) { this->initTable(initialCapacity, loadFactor); }
+    explicit ObjectSet(const ObjectSet &other) : Object(), Table(other) {}
+
+    static int32_t tableSize(int32_t capacity, float loadFactor) { return HashCore::tableSize(capacity, loadFactor); }
+
+    static Ref<ObjectSet> with(std::initializer_list<T> items) {
+        auto set = make<ObjectSet>();
+        set->addAll(std::vector<T>(items));
+        return set;
+    }
+
+    virtual int32_t locateKey(const T &item) const { return this->locate(item); }
+
+    // True when the item was not present; a present item keeps the stored object.
+    virtual bool add(const T &item) {
+        int32_t i = locateKey(item);
+        if (i >= 0) return false;
+        this->storeKey(-(i + 1), item);
+        this->countInsertion();
+        return true;
+    }
+
+    virtual bool addAll(const std::vector<T> &items) { return addAll(items, 0, static_cast<int32_t>(items.size())); }
+    // Reserves room once, then adds items[offset] ... items[offset + length - 1]; whether the set changed.
+    virtual bool addAll(const std::vector<T> &items, int32_t offset, int32_t length) {
+        ensureCapacity(length);
+        int32_t before = this->size;
+        for (int32_t i = offset, n = offset + length; i < n; i++) {
+            if (i < 0 || i >= static_cast<int32_t>(items.size())) throw IndexException(toText(i));
+            add(items[i]);
+        }
+        return before != this->size;
+    }
+    virtual void addAll(const ObjectSet &other) {
+        ensureCapacity(other.size);
+        for (int32_t i = 0, n = other.tableLength(); i < n; i++)
+            if (other.occupied(i)) add(other.keyTable[i]);
+    }
+
+    virtual bool remove(const T &item) {
+        int32_t i = locateKey(item);
+        if (i < 0) return false;
+        this->removeAt(i);
+        return true;
+    }
+
+    virtual bool notEmpty() const { return this->size > 0; }
+    virtual bool isEmpty() const { return this->size == 0; }
+    virtual void shrink(int32_t maximumCapacity) { this->shrinkTable(maximumCapacity); }
+    virtual void clear(int32_t maximumCapacity) {
+        if (!this->clearToCapacity(maximumCapacity)) clear();
+    }
+    virtual void clear() {
+        if (this->size != 0) this->clearSlots();
+    }
+
+    virtual bool contains(const T &item) const { return locateKey(item) >= 0; }
+    // The stored item equal to the argument (possibly another object), or null.
+    virtual T get(const T &item) const {
+        int32_t i = locateKey(item);
+        return i >= 0 ? this->keyTable[i] : nullValue<T>();
+    }
+    // The item in the lowest occupied slot.
+    virtual T first() const {
+        int32_t i = this->nextOccupied(-1);
+        if (i == this->tableLength()) throw StateException("ObjectSet is empty.");
+        return this->keyTable[i];
+    }
+
+    virtual void ensureCapacity(int32_t additionalCapacity) { this->ensureTable(additionalCapacity); }
+
+    int32_t hashCode() const override {
+        int32_t h = this->size;
+        for (int32_t i = 0, n = this->tableLength(); i < n; i++)
+            if (this->occupied(i) && !HashCore::isSelf(this->keyTable[i], this))
+                h = wrapAdd(h, hashOf(this->keyTable[i]));
+        return h;
+    }
+
+    // No same-object shortcut: a set is compared item by item, also with itself.
+    bool equals(const Object *object) const override {
+        auto *other = dynamic_cast<const ObjectSet *>(object);
+        if (other == nullptr || other->size != this->size) return false;
+        for (int32_t i = 0, n = this->tableLength(); i < n; i++)
+            if (this->occupied(i) && !other->contains(this->keyTable[i])) return false;
+        return true;
+    }
+
+    std::string toString() const override { return "{" + toString(", ") + "}"; }
+    // Items from the last slot down to slot 0, no braces.
+    virtual std::string toString(const std::string &separator) const {
+        if (this->size == 0) return "";
+        std::string buffer;
+        buffer.reserve(32);
+        bool first = true;
+        for (int32_t i = this->tableLength() - 1; i >= 0; i--) {
+            if (!this->occupied(i)) continue;
+            if (!first) buffer += separator;
+            first = false;
+            buffer += HashCore::isSelf(this->keyTable[i], this) ? "(this)" : textOf(this->keyTable[i]);
+        }
+        return buffer;
+    }
+
+    virtual Ref<ObjectSetIterator> iterator() {
+        return iterators_.handOut([this] { return make<ObjectSetIterator>(this); });
+    }
+
+    typename IteratorRange<ObjectSetIterator>::Cursor begin() {
+        return typename IteratorRange<ObjectSetIterator>::Cursor(iterator());
+    }
+    std::default_sentinel_t end() { return {}; }
+
+private:
+    HashCore::IteratorPair<ObjectSetIterator> iterators_;
+};
+
+} // namespace vuz
