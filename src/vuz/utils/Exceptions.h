@@ -29,10 +29,10 @@ private:
     std::exception_ptr cause_;
 };
 
-#define VUZ_EXCEPTION_KIND(Name, Base)                                                                                \
-    class Name : public Base {                                                                                        \
-    public:                                                                                                           \
-        using Base::Base;                                                                                             \
+#define VUZ_EXCEPTION_KIND(Name, Base)                                                                                 \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
     };
 
 // The platform's plain unchecked error and its kinds.

@@ -94,7 +94,48 @@ public:
         HashTable *table_;
     };
 
+    // An iterator over a table of number keys: the key 0, kept beside the table, comes first, at the
+    // position before slot 0.
+    class ZeroKeyIterator : public SlotIterator {
+    public:
+        static constexpr int32_t INDEX_ILLEGAL = -2;
+        static constexpr int32_t INDEX_ZERO = -1;
+
+        void reset() override {
+            this->currentIndex = INDEX_ILLEGAL;
+            this->nextIndex = INDEX_ZERO;
+            if (this->table_->hasZeroValue)
+                this->hasNext_ = true;
+            else
+                this->findNextIndex();
+        }
+
+        void remove() override {
+            if (this->currentIndex == INDEX_ZERO && this->table_->hasZeroValue) {
+                this->table_->dropZeroKey();
+            } else {
+                if (this->currentIndex < 0) HashCore::removeWithoutNext();
+                this->removeCurrentSlot();
+            }
+            this->currentIndex = INDEX_ILLEGAL;
+        }
+
+    protected:
+        explicit ZeroKeyIterator(HashTable *table) : SlotIterator(table) { ZeroKeyIterator::reset(); }
+    };
+
 protected:
+    // Number keys only: whether the key 0, which never enters the table, is present.
+    bool hasZeroValue = false;
+
+    // Drops the key 0; a map with values also forgets its value in zeroKeyDropped().
+    void dropZeroKey() {
+        hasZeroValue = false;
+        --size;
+        zeroKeyDropped();
+    }
+    virtual void zeroKeyDropped() {}
+
     HashTable() = default;
     HashTable(const HashTable &other) = default;
 

@@ -34,7 +34,9 @@ constexpr int32_t wrapSub(int32_t a, int32_t b) {
 constexpr int32_t wrapMul(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
-constexpr int32_t wrapNeg(int32_t a) { return static_cast<int32_t>(0u - static_cast<uint32_t>(a)); }
+constexpr int32_t wrapNeg(int32_t a) {
+    return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
+}
 
 constexpr int64_t wrapAdd(int64_t a, int64_t b) {
     return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
@@ -45,7 +47,9 @@ constexpr int64_t wrapSub(int64_t a, int64_t b) {
 constexpr int64_t wrapMul(int64_t a, int64_t b) {
     return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
 }
-constexpr int64_t wrapNeg(int64_t a) { return static_cast<int64_t>(0ull - static_cast<uint64_t>(a)); }
+constexpr int64_t wrapNeg(int64_t a) {
+    return static_cast<int64_t>(0ull - static_cast<uint64_t>(a));
+}
 
 // Shifts use only the low 5 (int) or 6 (long) bits of the count.
 constexpr int32_t ushr(int32_t value, int count) {
@@ -60,8 +64,12 @@ constexpr int32_t shl(int32_t value, int count) {
 constexpr int64_t shl(int64_t value, int count) {
     return static_cast<int64_t>(static_cast<uint64_t>(value) << (count & 63));
 }
-constexpr int32_t sar(int32_t value, int count) { return value >> (count & 31); }
-constexpr int64_t sar(int64_t value, int count) { return value >> (count & 63); }
+constexpr int32_t sar(int32_t value, int count) {
+    return value >> (count & 31);
+}
+constexpr int64_t sar(int64_t value, int count) {
+    return value >> (count & 63);
+}
 
 // Integer division and remainder that raise on a zero divisor and wrap MIN / -1.
 inline int32_t divide(int32_t a, int32_t b) {
@@ -86,11 +94,19 @@ inline int64_t remainder(int64_t a, int64_t b) {
 }
 
 // Raw IEEE-754 bit patterns.
-constexpr int32_t rawBits(float value) { return std::bit_cast<int32_t>(value); }
-constexpr int64_t rawBits(double value) { return std::bit_cast<int64_t>(value); }
+constexpr int32_t rawBits(float value) {
+    return std::bit_cast<int32_t>(value);
+}
+constexpr int64_t rawBits(double value) {
+    return std::bit_cast<int64_t>(value);
+}
 // Bit patterns with every NaN folded to the canonical one, as equality and hashing of boxed numbers use.
-constexpr int32_t canonicalBits(float value) { return value != value ? 0x7FC00000 : rawBits(value); }
-constexpr int64_t canonicalBits(double value) { return value != value ? 0x7FF8000000000000LL : rawBits(value); }
+constexpr int32_t canonicalBits(float value) {
+    return value != value ? 0x7FC00000 : rawBits(value);
+}
+constexpr int64_t canonicalBits(double value) {
+    return value != value ? 0x7FF8000000000000LL : rawBits(value);
+}
 
 // The total order of boxed floats: -0.0 below 0.0, NaN above everything.
 template <class F> constexpr int compareFloat(F a, F b) {

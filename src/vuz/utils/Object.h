@@ -31,7 +31,9 @@ public:
 
 // The readable name of an object's dynamic type, e.g. "vuz::Array<int>".
 std::string typeNameOf(const std::type_info &type);
-template <class T> std::string typeNameOf(const T &object) { return typeNameOf(typeid(object)); }
+template <class T> std::string typeNameOf(const T &object) {
+    return typeNameOf(typeid(object));
+}
 
 template <class T, class... Args> Ref<T> make(Args &&...args) {
     Ref<T> made = std::make_shared<T>(std::forward<Args>(args)...);

@@ -18,9 +18,7 @@ namespace vuz {
 
 namespace traits {
 template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<std::shared_ptr<T>> : std::true_type {
-    using Element = T;
-};
+template <class T> struct IsRef<std::shared_ptr<T>> : std::true_type { using Element = T; };
 template <class T>
 concept Reference = IsRef<T>::value;
 template <class T>
@@ -45,26 +43,33 @@ concept HasCompareTo = requires(const T &a, const T &b) {
 };
 
 template <class T> const Object *asObject(const T *p) {
-    if constexpr (std::is_base_of_v<Object, T>) return p;
-    else if constexpr (std::is_polymorphic_v<T>) return dynamic_cast<const Object *>(p);
-    else return nullptr;
+    if constexpr (std::is_base_of_v<Object, T>)
+        return p;
+    else if constexpr (std::is_polymorphic_v<T>)
+        return dynamic_cast<const Object *>(p);
+    else
+        return nullptr;
 }
 } // namespace traits
 
 template <class T> bool isNull(const T &value) {
-    if constexpr (traits::Reference<T> || traits::Pointer<T>) return value == nullptr;
-    else return false;
+    if constexpr (traits::Reference<T> || traits::Pointer<T>)
+        return value == nullptr;
+    else
+        return false;
 }
 
 // The value that stands for "no item" in a slot of type T.
-template <class T> T nullValue() { return T{}; }
+template <class T> T nullValue() {
+    return T{};
+}
 
 template <class T> bool equalsOf(const T &a, const T &b) {
     if constexpr (traits::Reference<T> || traits::Pointer<T>) {
         if (a == nullptr || b == nullptr) return a == b;
         if (a == b) return true;
-        using E = std::remove_cv_t<std::remove_pointer_t<std::conditional_t<traits::Reference<T>,
-                                                                              typename traits::IsRef<T>::Element *, T>>>;
+        using E = std::remove_cv_t<
+            std::remove_pointer_t<std::conditional_t<traits::Reference<T>, typename traits::IsRef<T>::Element *, T>>>;
         const E *pa = &*a;
         const E *pb = &*b;
         if (const Object *oa = traits::asObject(pa)) return oa->equals(traits::asObject(pb));
@@ -86,8 +91,8 @@ template <class T> bool equalsOf(const T &a, const T &b) {
 template <class T> int32_t hashOf(const T &value) {
     if constexpr (traits::Reference<T> || traits::Pointer<T>) {
         if (value == nullptr) return 0;
-        using E = std::remove_cv_t<std::remove_pointer_t<std::conditional_t<traits::Reference<T>,
-                                                                              typename traits::IsRef<T>::Element *, T>>>;
+        using E = std::remove_cv_t<
+            std::remove_pointer_t<std::conditional_t<traits::Reference<T>, typename traits::IsRef<T>::Element *, T>>>;
         const E *p = &*value;
         if (const Object *o = traits::asObject(p)) return o->hashCode();
         if constexpr (traits::HasHashCode<E>) return p->hashCode();
@@ -116,8 +121,8 @@ template <class T> int32_t hashOf(const T &value) {
 template <class T> std::string textOf(const T &value) {
     if constexpr (traits::Reference<T> || traits::Pointer<T>) {
         if (value == nullptr) return "null";
-        using E = std::remove_cv_t<std::remove_pointer_t<std::conditional_t<traits::Reference<T>,
-                                                                              typename traits::IsRef<T>::Element *, T>>>;
+        using E = std::remove_cv_t<
+            std::remove_pointer_t<std::conditional_t<traits::Reference<T>, typename traits::IsRef<T>::Element *, T>>>;
         const E *p = &*value;
         if (const Object *o = traits::asObject(p)) return o->toString();
         if constexpr (traits::HasToString<E>) return p->toString();

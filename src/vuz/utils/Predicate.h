@@ -98,8 +98,10 @@ public:
 
     Ref<Iterator<T>> iterator() override {
         if (Collections::allocateIterators) return make<PredicateIterator>(iterable_->iterator(), *predicate_);
-        if (!iterator_) iterator_ = make<PredicateIterator>(iterable_->iterator(), *predicate_);
-        else iterator_->set(iterable_->iterator(), *predicate_);
+        if (!iterator_)
+            iterator_ = make<PredicateIterator>(iterable_->iterator(), *predicate_);
+        else
+            iterator_->set(iterable_->iterator(), *predicate_);
         return iterator_;
     }
 

@@ -271,7 +271,8 @@ TEST(ObjectMapTest, CachedIteratorsAlternateAndInvalidate) {
     map.put(key("b", 2), nullptr);
     auto nested = [&] {
         for (auto &outer : map)
-            for (auto &inner : map) (void)outer, (void)inner;
+            for (auto &inner : map)
+                (void)outer, (void)inner;
     };
     EXPECT_THROW(nested(), VuzRuntimeException);
 

@@ -1,0 +1,118 @@
+#pragma once
+// A hash map from int keys to int values, neither boxed, for counters and index tables; the key 0 lives
+// beside the table. A vacated value slot keeps its old number.
+
+#include <cstdint>
+#include <string>
+
+#include "vuz/utils/HashTable.h"
+#include "vuz/utils/Iterator.h"
+#include "vuz/utils/Object.h"
+#include "vuz/utils/Text.h"
+
+namespace vuz {
+
+class IntIntMap : public Object, public HashTable<int32_t, int32_t, HashCore::Keys::Int, false> {
+    using Table = HashTable<int32_t, int32_t, HashCore::Keys::Int, false>;
+
+public:
+    using Table::hasZeroValue;
+    int32_t zeroValue = 0;
+
+    class Entry : public Object {
+    public:
+        int32_t key = 0;
+        int32_t value = 0;
+        std::string toString() const override { return toText(key) + "=" + toText(value); }
+    };
+
+    class MapIterator : public Table::ZeroKeyIterator {
+    public:
+        IntIntMap *map;
+        explicit MapIterator(IntIntMap *map) : Table::ZeroKeyIterator(map), map(map) {}
+
+    protected:
+        int32_t nextKey() {
+            int32_t i = this->advance();
+            return i == INDEX_ZERO ? 0 : map->keyTable[i];
+        }
+        int32_t nextValue() {
+            int32_t i = this->advance();
+            return i == INDEX_ZERO ? map->zeroValue : map->valueTable[i];
+        }
+    };
+
+    class Entries : public MapIterator, public Iterator<Entry>, public Iterable<Entry> {
+    public:
+        using Item = Entry;
+        Entry entry;
+        explicit Entries(IntIntMap *map) : MapIterator(map) {}
+        Entry &next() override;
+        bool hasNext() override { return checkedHasNext(); }
+        void remove() override { MapIterator::remove(); }
+        Ref<Iterator<Entry>> iterator() override { return std::static_pointer_cast<Entries>(shared_from_this()); }
+    };
+
+    // Not an iterator: next() returns a plain int; it has hasNext() and iterator() nevertheless.
+    class Values : public MapIterator {
+    public:
+        explicit Values(IntIntMap *map) : MapIterator(map) {}
+        virtual bool hasNext() { return checkedHasNext(); }
+        virtual int32_t next() { return nextValue(); }
+        virtual Ref<Values> iterator() { return std::static_pointer_cast<Values>(shared_from_this()); }
+    };
+
+    // Not an iterator and without hasNext(): a walk reads the public hasNext_ field.
+    class Keys : public MapIterator {
+    public:
+        explicit Keys(IntIntMap *map) : MapIterator(map) {}
+        virtual int32_t next() { return nextKey(); }
+    };
+
+    IntIntMap() : IntIntMap(51, 0.8f) {}
+    explicit IntIntMap(int32_t initialCapacity) : IntIntMap(initialCapacity, 0.8f) {}
+    IntIntMap(int32_t initialCapacity, float loadFactor) { initTable(initialCapacity, loadFactor); }
+    explicit IntIntMap(const IntIntMap &other) : Object(), Table(other), zeroValue(other.zeroValue) {}
+
+    virtual void put(int32_t key, int32_t value);
+    // The value replaced, or defaultValue when the key was new.
+    virtual int32_t put(int32_t key, int32_t value, int32_t defaultValue);
+    virtual void putAll(const IntIntMap &other);
+    virtual int32_t get(int32_t key, int32_t defaultValue) const;
+    // The value before the increment (defaultValue when absent); stores it plus increment, wrapping.
+    virtual int32_t getAndIncrement(int32_t key, int32_t defaultValue, int32_t increment);
+    virtual int32_t remove(int32_t key, int32_t defaultValue);
+    virtual bool notEmpty() const { return size > 0; }
+    virtual bool isEmpty() const { return size == 0; }
+    virtual void shrink(int32_t maximumCapacity) { shrinkTable(maximumCapacity); }
+    virtual void clear(int32_t maximumCapacity);
+    virtual void clear();
+    virtual bool containsValue(int32_t value) const;
+    virtual bool containsKey(int32_t key) const { return key == 0 ? hasZeroValue : locate(key) >= 0; }
+    virtual int32_t findKey(int32_t value, int32_t notFound) const;
+    virtual void ensureCapacity(int32_t additionalCapacity) { ensureTable(additionalCapacity); }
+
+    int32_t hashCode() const override;
+    bool equals(const Object *other) const override;
+    std::string toString() const override;
+
+    virtual Ref<Entries> iterator() { return entries(); }
+    virtual Ref<Entries> entries();
+    virtual Ref<Values> values();
+    virtual Ref<Keys> keys();
+
+    IteratorRange<Entries>::Cursor begin() { return IteratorRange<Entries>::Cursor(iterator()); }
+    std::default_sentinel_t end() { return {}; }
+
+private:
+    // The slot of the key after inserting it with value when absent; whether it was inserted.
+    int32_t slotFor(int32_t key, bool &inserted);
+    // The highest occupied slot holding value, or -1.
+    int32_t findSlot(int32_t value) const;
+
+    HashCore::IteratorPair<Entries> entries_;
+    HashCore::IteratorPair<Values> values_;
+    HashCore::IteratorPair<Keys> keys_;
+};
+
+} // namespace vuz

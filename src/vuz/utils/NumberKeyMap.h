@@ -1,0 +1,251 @@
+#pragma once
+// The body shared by IntMap and LongMap: number keys held unboxed in the table, 0 marking a free slot,
+// and the key 0 itself kept beside the table in two fields.
+
+#include <cstdint>
+#include <string>
+
+#include "vuz/utils/HashTable.h"
+#include "vuz/utils/Iterator.h"
+#include "vuz/utils/Object.h"
+#include "vuz/utils/ObjectTraits.h"
+#include "vuz/utils/Text.h"
+
+namespace vuz {
+
+template <class N, class V>
+class NumberKeyMap : public Object,
+                     public HashTable<N, V, sizeof(N) == 8 ? HashCore::Keys::Long : HashCore::Keys::Int, true> {
+    using Table = HashTable<N, V, sizeof(N) == 8 ? HashCore::Keys::Long : HashCore::Keys::Int, true>;
+
+public:
+    using Table::hasZeroValue;
+    V zeroValue{};
+
+    class Entry : public Object {
+    public:
+        N key = 0;
+        V value{};
+        std::string toString() const override { return toText(key) + "=" + textOf(value); }
+    };
+
+    // The common base of the three iterators.
+    class MapIterator : public Table::ZeroKeyIterator {
+    public:
+        NumberKeyMap *map;
+        explicit MapIterator(NumberKeyMap *map) : Table::ZeroKeyIterator(map), map(map) {}
+    };
+
+    class Entries : public MapIterator, public Iterator<Entry>, public Iterable<Entry> {
+    public:
+        using Item = Entry;
+        Entry entry;
+
+        explicit Entries(NumberKeyMap *map) : MapIterator(map) {}
+        Entry &next() override {
+            int32_t i = this->advance();
+            entry.key = i == MapIterator::INDEX_ZERO ? 0 : this->map->keyTable[i];
+            entry.value = i == MapIterator::INDEX_ZERO ? this->map->zeroValue : this->map->valueTable[i];
+            return entry;
+        }
+        bool hasNext() override { return this->checkedHasNext(); }
+        void remove() override { MapIterator::remove(); }
+        Ref<Iterator<Entry>> iterator() override { return std::static_pointer_cast<Entries>(this->shared_from_this()); }
+    };
+
+    class Values : public MapIterator, public Iterator<V>, public Iterable<V> {
+    public:
+        using Item = V;
+        explicit Values(NumberKeyMap *map) : MapIterator(map) {}
+        bool hasNext() override { return this->checkedHasNext(); }
+        V &next() override {
+            int32_t i = this->advance();
+            return i == MapIterator::INDEX_ZERO ? this->map->zeroValue : this->map->valueTable[i];
+        }
+        void remove() override { MapIterator::remove(); }
+        Ref<Iterator<V>> iterator() override { return std::static_pointer_cast<Values>(this->shared_from_this()); }
+    };
+
+    // Not an iterator: a walk reads the public hasNext_ field and calls next().
+    class Keys : public MapIterator {
+    public:
+        explicit Keys(NumberKeyMap *map) : MapIterator(map) {}
+        virtual N next() {
+            int32_t i = this->advance();
+            return i == MapIterator::INDEX_ZERO ? 0 : this->map->keyTable[i];
+        }
+    };
+
+    virtual V put(N key, const V &value) {
+        if (key == 0) {
+            V old = std::exchange(zeroValue, value);
+            if (!hasZeroValue) {
+                hasZeroValue = true;
+                this->size++;
+            }
+            return old;
+        }
+        int32_t i = this->locate(key);
+        if (i >= 0) return std::exchange(this->valueTable[i], value);
+        i = -(i + 1);
+        this->storeKey(i, key);
+        this->valueTable[i] = value;
+        this->countInsertion();
+        return nullValue<V>();
+    }
+
+    virtual void putAll(const NumberKeyMap &other) {
+        ensureCapacity(other.size);
+        if (other.hasZeroValue) put(0, other.zeroValue);
+        for (int32_t i = 0, n = other.tableLength(); i < n; i++)
+            if (other.occupied(i)) put(other.keyTable[i], other.valueTable[i]);
+    }
+
+    virtual V get(N key) const { return get(key, nullValue<V>()); }
+    virtual V get(N key, const V &defaultValue) const {
+        if (key == 0) return hasZeroValue ? zeroValue : defaultValue;
+        int32_t i = this->locate(key);
+        return i >= 0 ? this->valueTable[i] : defaultValue;
+    }
+
+    virtual V remove(N key) {
+        if (key == 0) {
+            if (!hasZeroValue) return nullValue<V>();
+            V old = zeroValue;
+            this->dropZeroKey();
+            return old;
+        }
+        int32_t i = this->locate(key);
+        if (i < 0) return nullValue<V>();
+        V old = std::move(this->valueTable[i]);
+        this->removeAt(i);
+        return old;
+    }
+
+    virtual bool notEmpty() const { return this->size > 0; }
+    virtual bool isEmpty() const { return this->size == 0; }
+    virtual void shrink(int32_t maximumCapacity) { this->shrinkTable(maximumCapacity); }
+    virtual void clear(int32_t maximumCapacity) {
+        if (!this->clearToCapacity(maximumCapacity))
+            clear();
+        else
+            forgetZero();
+    }
+    virtual void clear() {
+        if (this->size == 0) return;
+        this->clearSlots();
+        forgetZero();
+    }
+
+    virtual bool containsValue(const V &value, bool identity) const {
+        return (hasZeroValue && matches(zeroValue, value, identity)) || findSlot(value, identity) >= 0;
+    }
+    virtual bool containsKey(N key) const { return key == 0 ? hasZeroValue : this->locate(key) >= 0; }
+    // 0 when the key 0 matches, else the key of the highest matching slot, else notFound.
+    virtual N findKey(const V &value, bool identity, N notFound) const {
+        if (hasZeroValue && matches(zeroValue, value, identity)) return 0;
+        int32_t i = findSlot(value, identity);
+        return i >= 0 ? this->keyTable[i] : notFound;
+    }
+
+    virtual void ensureCapacity(int32_t additionalCapacity) { this->ensureTable(additionalCapacity); }
+
+    int32_t hashCode() const override {
+        int32_t h = this->size;
+        // A map holding itself is skipped rather than hashed forever.
+        if (hasZeroValue && !isNull(zeroValue) && !HashCore::isSelf(zeroValue, this)) h = wrapAdd(h, hashOf(zeroValue));
+        for (int32_t i = 0, n = this->tableLength(); i < n; i++) {
+            if (!this->occupied(i)) continue;
+            // Long keys add only their low 32 bits times 31.
+            h = wrapAdd(h, wrapMul(static_cast<int32_t>(this->keyTable[i]), 31));
+            const V &v = this->valueTable[i];
+            if (!isNull(v) && !HashCore::isSelf(v, this)) h = wrapAdd(h, hashOf(v));
+        }
+        return h;
+    }
+
+    bool equals(const Object *other) const override { return equalsWith(other, false); }
+    virtual bool equalsIdentity(const Object *other) const { return equalsWith(other, true); }
+
+    // "[0=..., then the slots from the last down to 0]".
+    std::string toString() const override {
+        if (this->size == 0) return "[]";
+        std::string buffer;
+        buffer.reserve(32);
+        buffer += '[';
+        bool first = true;
+        auto append = [&](N key, const V &value) {
+            if (!first) buffer += ", ";
+            first = false;
+            buffer += toText(key);
+            buffer += '=';
+            buffer += HashCore::isSelf(value, this) ? "(this)" : textOf(value);
+        };
+        if (hasZeroValue) append(0, zeroValue);
+        for (int32_t i = this->tableLength() - 1; i >= 0; i--)
+            if (this->occupied(i)) append(this->keyTable[i], this->valueTable[i]);
+        buffer += ']';
+        return buffer;
+    }
+
+    virtual Ref<Entries> iterator() { return entries(); }
+    virtual Ref<Entries> entries() {
+        return entries_.handOut([this] { return make<Entries>(this); });
+    }
+    virtual Ref<Values> values() {
+        return values_.handOut([this] { return make<Values>(this); });
+    }
+    virtual Ref<Keys> keys() {
+        return keys_.handOut([this] { return make<Keys>(this); });
+    }
+
+    typename IteratorRange<Entries>::Cursor begin() { return typename IteratorRange<Entries>::Cursor(iterator()); }
+    std::default_sentinel_t end() { return {}; }
+
+protected:
+    NumberKeyMap(int32_t initialCapacity, float loadFactor) { this->initTable(initialCapacity, loadFactor); }
+    NumberKeyMap(const NumberKeyMap &other) : Object(), Table(other), zeroValue(other.zeroValue) {}
+
+    void zeroKeyDropped() override { zeroValue = nullValue<V>(); }
+
+private:
+    void forgetZero() {
+        hasZeroValue = false;
+        zeroValue = nullValue<V>();
+    }
+
+    static bool matches(const V &stored, const V &value, bool identity) {
+        if (isNull(value)) return isNull(stored);
+        return identity ? HashCore::same(stored, value) : equalsOf(value, stored);
+    }
+
+    int32_t findSlot(const V &value, bool identity) const {
+        for (int32_t i = this->tableLength() - 1; i >= 0; i--)
+            if (this->occupied(i) && matches(this->valueTable[i], value, identity)) return i;
+        return -1;
+    }
+
+    bool equalsWith(const Object *object, bool identity) const {
+        if (object == this) return true;
+        auto *other = dynamic_cast<const NumberKeyMap *>(object);
+        if (other == nullptr || other->size != this->size || other->hasZeroValue != hasZeroValue) return false;
+        if (hasZeroValue && !sameValue(zeroValue, other->zeroValue, identity)) return false;
+        for (int32_t i = 0, n = this->tableLength(); i < n; i++) {
+            if (!this->occupied(i)) continue;
+            int32_t j = other->locate(this->keyTable[i]);
+            if (j < 0 || !sameValue(this->valueTable[i], other->valueTable[j], identity)) return false;
+        }
+        return true;
+    }
+
+    static bool sameValue(const V &mine, const V &theirs, bool identity) {
+        if (isNull(mine) || isNull(theirs)) return isNull(mine) && isNull(theirs);
+        return identity ? HashCore::same(mine, theirs) : equalsOf(mine, theirs);
+    }
+
+    HashCore::IteratorPair<Entries> entries_;
+    HashCore::IteratorPair<Values> values_;
+    HashCore::IteratorPair<Keys> keys_;
+};
+
+} // namespace vuz

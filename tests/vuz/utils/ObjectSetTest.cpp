@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "support/HashKey.h"
+#include "vuz/utils/Exceptions.h"
+#include "vuz/utils/ObjectSet.h"
+#include "vuz/utils/VuzRuntimeException.h"
+
+using namespace vuz;
+using vuz::test::key;
+
+namespace {
+using Set = ObjectSet<Ref<Object>>;
+
+std::string order(Set &set) {
+    std::string out;
+    for (auto &item : set)
+        out += item->toString();
+    return out;
+}
+} // namespace
+
+TEST(ObjectSetTest, OrderTextAndFirst) {
+    auto empty = Set::with({});
+    EXPECT_EQ(empty->toString(), "{}");
+    EXPECT_THROW(empty->first(), StateException);
+
+    auto set = Set::with({key("a", 1), key("b", 2), key("c", 3)});
+    EXPECT_EQ(order(*set), "bac");
+    EXPECT_EQ(set->toString(), "{c, a, b}");
+    EXPECT_EQ(set->toString("|"), "c|a|b");
+    EXPECT_EQ(set->first()->toString(), "b");
+    EXPECT_EQ(set->keyTable.size(), 64u);
+}
+
+TEST(ObjectSetTest, AddKeepsTheStoredObject) {
+    Set set;
+    auto stored = key("k", 4), equal = key("k", 4);
+    EXPECT_TRUE(set.add(stored));
+    EXPECT_FALSE(set.add(equal));
+    EXPECT_EQ(set.get(equal), stored);
+    EXPECT_EQ(set.get(key("x", 4)), nullptr);
+    EXPECT_EQ(set.size, 1);
+    try {
+        set.add(nullptr);
+        FAIL();
+    } catch (const ArgumentException &e) {
+        EXPECT_STREQ(e.what(), "key cannot be null.");
+    }
+}
+
+TEST(ObjectSetTest, AddAllPlainArrays) {
+    Set set(0);
+    auto a = key("a", 1), b = key("b", 2);
+    EXPECT_TRUE(set.addAll({a, b}));
+    size_t before = set.keyTable.size();
+    // Nothing new, but room for the items is still reserved.
+    EXPECT_FALSE(set.addAll({a, b, a, b, a, b}));
+    EXPECT_GT(set.keyTable.size(), before);
+    EXPECT_THROW(set.addAll({a}, 0, 2), IndexException);
+    // A null item fails at that item; those before it stay added.
+    auto c = key("c", 3);
+    EXPECT_THROW(set.addAll({c, nullptr}), ArgumentException);
+    EXPECT_TRUE(set.contains(c));
+}
+
+TEST(ObjectSetTest, RemoveEqualsAndHashCode) {
+    Set set;
+    EXPECT_EQ(set.hashCode(), 0);
+    set.add(key("s", 7));
+    EXPECT_EQ(set.hashCode(), 8);
+    EXPECT_TRUE(set.equals(&set));
+    Set other;
+    other.add(key("s", 7));
+    EXPECT_TRUE(set.equals(&other));
+    other.add(key("t", 7));
+    EXPECT_FALSE(set.equals(&other));
+    EXPECT_TRUE(other.remove(key("s", 7)));
+    EXPECT_FALSE(other.remove(key("s", 7)));
+    EXPECT_EQ(other.keyTable[other.place(key("t", 7))]->toString(), "t"); // shifted back
+    EXPECT_TRUE(set.remove(key("s", 7)));
+    try {
+        set.first();
+        FAIL();
+    } catch (const StateException &e) {
+        EXPECT_STREQ(e.what(), "ObjectSet is empty.");
+    }
+}
+
+TEST(ObjectSetTest, IteratorProtocol) {
+    auto set = Set::with({key("a", 1), key("b", 2), key("c", 3)});
+    auto first = set->iterator();
+    auto second = set->iterator();
+    EXPECT_THROW(first->hasNext(), VuzRuntimeException);
+    EXPECT_THROW(second->remove(), StateException);
+    while (second->hasNext()) {
+        second->next();
+        second->remove();
+    }
+    EXPECT_EQ(set->size, 0);
+    EXPECT_THROW(second->next(), NoElementException);
+}
+
+TEST(ObjectSetTest, SetHoldingItself) {
+    auto set = make<Set>();
+    set->add(set);
+    set->add(key("a", 1));
+    std::string text = set->toString();
+    EXPECT_NE(text.find("(this)"), std::string::npos);
+    EXPECT_EQ(set->hashCode(), 2 + 1);
+    set->clear();
+}
