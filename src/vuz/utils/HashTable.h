@@ -185,6 +185,16 @@ protected:
         if constexpr (flaggedKeys) used_[slot] = 1;
     }
 
+    // The slot of the key, storing it in the free slot that ended the search when absent (the caller
+    // fills the value, then calls countInsertion()).
+    int32_t findOrStore(const K &key, bool &stored) {
+        int32_t i = locate(key);
+        stored = i < 0;
+        if (!stored) return i;
+        storeKey(-(i + 1), key);
+        return -(i + 1);
+    }
+
     // Counts an insertion and doubles the table when the threshold is reached.
     void countInsertion() {
         if (++size >= threshold) resizeTable(static_cast<int32_t>(keyTable.size()) * 2);

@@ -9,13 +9,6 @@ IntIntMap::Entry &IntIntMap::Entries::next() {
     return entry;
 }
 
-int32_t IntIntMap::slotFor(int32_t key, bool &inserted) {
-    int32_t i = locate(key);
-    inserted = i < 0;
-    if (inserted) storeKey(-(i + 1), key);
-    return inserted ? -(i + 1) : i;
-}
-
 void IntIntMap::put(int32_t key, int32_t value) {
     put(key, value, 0);
 }
@@ -31,7 +24,7 @@ int32_t IntIntMap::put(int32_t key, int32_t value, int32_t defaultValue) {
         return old;
     }
     bool inserted;
-    int32_t i = slotFor(key, inserted);
+    int32_t i = findOrStore(key, inserted);
     int32_t old = inserted ? defaultValue : valueTable[i];
     valueTable[i] = value;
     if (inserted) countInsertion();
@@ -62,7 +55,7 @@ int32_t IntIntMap::getAndIncrement(int32_t key, int32_t defaultValue, int32_t in
         return old;
     }
     bool inserted;
-    int32_t i = slotFor(key, inserted);
+    int32_t i = findOrStore(key, inserted);
     int32_t old = inserted ? defaultValue : valueTable[i];
     valueTable[i] = wrapAdd(old, increment);
     if (inserted) countInsertion();

@@ -105,8 +105,6 @@ public:
     std::default_sentinel_t end() { return {}; }
 
 private:
-    // The slot of the key after inserting it with value when absent; whether it was inserted.
-    int32_t slotFor(int32_t key, bool &inserted);
     // The highest occupied slot holding value, or -1.
     int32_t findSlot(int32_t value) const;
 

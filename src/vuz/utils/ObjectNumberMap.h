@@ -1,0 +1,218 @@
+#pragma once
+// The body shared by ObjectIntMap and ObjectFloatMap: object keys mapped to unboxed numbers. A vacated
+// value slot keeps its old number, and keys are printed by their own text form whatever they are.
+
+#include <cstdint>
+#include <string>
+
+#include "vuz/utils/HashTable.h"
+#include "vuz/utils/Iterator.h"
+#include "vuz/utils/NumberUtils.h"
+#include "vuz/utils/Object.h"
+#include "vuz/utils/ObjectTraits.h"
+#include "vuz/utils/Text.h"
+
+namespace vuz {
+
+template <class K, class N>
+class ObjectNumberMap : public Object, public HashTable<K, N, HashCore::Keys::Object, false> {
+    using Table = HashTable<K, N, HashCore::Keys::Object, false>;
+    static constexpr bool floats = std::is_same_v<N, float>;
+
+public:
+    class Entry : public Object {
+    public:
+        K key{};
+        N value = 0;
+        std::string toString() const override { return textOf(key) + "=" + toText(value); }
+    };
+
+    class MapIterator : public Table::SlotIterator {
+    public:
+        ObjectNumberMap *map;
+        explicit MapIterator(ObjectNumberMap *map) : Table::SlotIterator(map), map(map) { MapIterator::reset(); }
+    };
+
+    class Entries : public MapIterator, public Iterator<Entry>, public Iterable<Entry> {
+    public:
+        using Item = Entry;
+        Entry entry;
+        explicit Entries(ObjectNumberMap *map) : MapIterator(map) {}
+        Entry &next() override {
+            int32_t i = this->advance();
+            entry.key = this->map->keyTable[i];
+            entry.value = this->map->valueTable[i];
+            return entry;
+        }
+        bool hasNext() override { return this->checkedHasNext(); }
+        void remove() override { MapIterator::remove(); }
+        Ref<Iterator<Entry>> iterator() override { return std::static_pointer_cast<Entries>(this->shared_from_this()); }
+    };
+
+    class Keys : public MapIterator, public Iterator<K>, public Iterable<K> {
+    public:
+        using Item = K;
+        explicit Keys(ObjectNumberMap *map) : MapIterator(map) {}
+        bool hasNext() override { return this->checkedHasNext(); }
+        K &next() override { return this->map->keyTable[this->advance()]; }
+        void remove() override { MapIterator::remove(); }
+        Ref<Iterator<K>> iterator() override { return std::static_pointer_cast<Keys>(this->shared_from_this()); }
+    };
+
+    // Returns plain numbers, so it is not an iterator of items.
+    class Values : public MapIterator {
+    public:
+        explicit Values(ObjectNumberMap *map) : MapIterator(map) {}
+        virtual bool hasNext() { return this->checkedHasNext(); }
+        virtual N next() { return this->map->valueTable[this->advance()]; }
+        virtual Ref<Values> iterator() { return std::static_pointer_cast<Values>(this->shared_from_this()); }
+    };
+
+    virtual int32_t locateKey(const K &key) const { return this->locate(key); }
+
+    virtual void put(const K &key, N value) { put(key, value, 0); }
+    // The value replaced, or defaultValue when the key was new.
+    virtual N put(const K &key, N value, N defaultValue) {
+        bool stored;
+        int32_t i = this->findOrStore(key, stored);
+        N old = stored ? defaultValue : this->valueTable[i];
+        this->valueTable[i] = value;
+        if (stored) this->countInsertion();
+        return old;
+    }
+
+    virtual void putAll(const ObjectNumberMap &other) {
+        ensureCapacity(other.size);
+        for (int32_t i = 0, n = other.tableLength(); i < n; i++)
+            if (other.occupied(i)) put(other.keyTable[i], other.valueTable[i]);
+    }
+
+    virtual N get(const K &key, N defaultValue) const {
+        int32_t i = locateKey(key);
+        return i >= 0 ? this->valueTable[i] : defaultValue;
+    }
+
+    // The value before the increment (defaultValue when absent); stores it plus increment.
+    virtual N getAndIncrement(const K &key, N defaultValue, N increment) {
+        bool stored;
+        int32_t i = this->findOrStore(key, stored);
+        N old = stored ? defaultValue : this->valueTable[i];
+        if constexpr (floats)
+            this->valueTable[i] = old + increment;
+        else
+            this->valueTable[i] = wrapAdd(old, increment);
+        if (stored) this->countInsertion();
+        return old;
+    }
+
+    virtual N remove(const K &key, N defaultValue) {
+        int32_t i = locateKey(key);
+        if (i < 0) return defaultValue;
+        N old = this->valueTable[i];
+        this->removeAt(i);
+        return old;
+    }
+
+    virtual bool notEmpty() const { return this->size > 0; }
+    virtual bool isEmpty() const { return this->size == 0; }
+    virtual void shrink(int32_t maximumCapacity) { this->shrinkTable(maximumCapacity); }
+    virtual void clear(int32_t maximumCapacity) {
+        if (!this->clearToCapacity(maximumCapacity)) clear();
+    }
+    virtual void clear() {
+        if (this->size != 0) this->clearSlots();
+    }
+
+    virtual bool containsValue(N value) const {
+        return findSlot([&](N v) { return v == value; }) >= 0;
+    }
+    virtual bool containsKey(const K &key) const { return locateKey(key) >= 0; }
+    // A key with the value (the one in the highest slot), or null.
+    virtual K findKey(N value) const {
+        return keyAt(findSlot([&](N v) { return v == value; }));
+    }
+
+    virtual void ensureCapacity(int32_t additionalCapacity) { this->ensureTable(additionalCapacity); }
+    virtual void resize(int32_t newSize) { this->resizeTable(newSize); }
+
+    int32_t hashCode() const override {
+        int32_t h = this->size;
+        for (int32_t i = 0, n = this->tableLength(); i < n; i++) {
+            if (!this->occupied(i)) continue;
+            int32_t bits;
+            if constexpr (floats)
+                bits = NumberUtils::floatToRawIntBits(this->valueTable[i]);
+            else
+                bits = this->valueTable[i];
+            h = wrapAdd(h, wrapAdd(hashOf(this->keyTable[i]), bits));
+        }
+        return h;
+    }
+
+    // Numbers compare with ==: 0.0 equals -0.0 and a NaN equals nothing.
+    bool equals(const Object *object) const override {
+        if (object == this) return true;
+        auto *other = dynamic_cast<const ObjectNumberMap *>(object);
+        if (other == nullptr || other->size != this->size) return false;
+        for (int32_t i = 0, n = this->tableLength(); i < n; i++) {
+            if (!this->occupied(i)) continue;
+            int32_t j = other->locateKey(this->keyTable[i]);
+            if (j < 0 || other->valueTable[j] != this->valueTable[i]) return false;
+        }
+        return true;
+    }
+
+    std::string toString() const override { return toString(", ", true); }
+    virtual std::string toString(const std::string &separator) const { return toString(separator, false); }
+
+    virtual Ref<Entries> iterator() { return entries(); }
+    virtual Ref<Entries> entries() {
+        return entries_.handOut([this] { return make<Entries>(this); });
+    }
+    virtual Ref<Values> values() {
+        return values_.handOut([this] { return make<Values>(this); });
+    }
+    virtual Ref<Keys> keys() {
+        return keys_.handOut([this] { return make<Keys>(this); });
+    }
+
+    typename IteratorRange<Entries>::Cursor begin() { return typename IteratorRange<Entries>::Cursor(iterator()); }
+    std::default_sentinel_t end() { return {}; }
+
+protected:
+    ObjectNumberMap(int32_t initialCapacity, float loadFactor) { this->initTable(initialCapacity, loadFactor); }
+    ObjectNumberMap(const ObjectNumberMap &other) : Object(), Table(other) {}
+
+    // The highest occupied slot whose value matches, or -1.
+    template <class Match> int32_t findSlot(Match &&match) const {
+        for (int32_t i = this->tableLength() - 1; i >= 0; i--)
+            if (this->occupied(i) && match(this->valueTable[i])) return i;
+        return -1;
+    }
+    K keyAt(int32_t slot) const { return slot >= 0 ? this->keyTable[slot] : nullValue<K>(); }
+
+private:
+    std::string toString(const std::string &separator, bool braces) const {
+        if (this->size == 0) return braces ? "{}" : "";
+        std::string buffer;
+        buffer.reserve(32);
+        if (braces) buffer += '{';
+        bool first = true;
+        for (int32_t i = this->tableLength() - 1; i >= 0; i--) {
+            if (!this->occupied(i)) continue;
+            if (!first) buffer += separator;
+            first = false;
+            buffer += textOf(this->keyTable[i]);
+            buffer += '=';
+            buffer += toText(this->valueTable[i]);
+        }
+        if (braces) buffer += '}';
+        return buffer;
+    }
+
+    HashCore::IteratorPair<Entries> entries_;
+    HashCore::IteratorPair<Values> values_;
+    HashCore::IteratorPair<Keys> keys_;
+};
+
+} // namespace vuz
