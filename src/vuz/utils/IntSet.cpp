@@ -7,7 +7,7 @@ namespace vuz {
 
 Ref<IntSet> IntSet::with(std::initializer_list<int32_t> keys) {
     auto set = make<IntSet>();
-    set->addAll(std::vector<int32_t>(keys));
+    set->addAll(keys);
     return set;
 }
 
@@ -25,7 +25,7 @@ bool IntSet::add(int32_t key) {
     return true;
 }
 
-void IntSet::addAll(const std::vector<int32_t> &keys, int32_t offset, int32_t length) {
+void IntSet::addAll(std::span<const int32_t> keys, int32_t offset, int32_t length) {
     ensureCapacity(length);
     for (int32_t i = offset, n = offset + length; i < n; i++) {
         if (i < 0 || i >= static_cast<int32_t>(keys.size())) throw IndexException(toText(i));

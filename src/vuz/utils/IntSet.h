@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "vuz/utils/HashTable.h"
 #include "vuz/utils/Object.h"
@@ -36,9 +36,11 @@ public:
     static Ref<IntSet> with(std::initializer_list<int32_t> keys);
 
     virtual bool add(int32_t key);
-    virtual void addAll(const std::vector<int32_t> &keys) { addAll(keys, 0, static_cast<int32_t>(keys.size())); }
+    virtual void addAll(std::initializer_list<int32_t> keys) {
+        addAll(std::span<const int32_t>(keys.begin(), keys.size()), 0, static_cast<int32_t>(keys.size()));
+    }
     // Reserves room once, then adds keys[offset] ... keys[offset + length - 1].
-    virtual void addAll(const std::vector<int32_t> &keys, int32_t offset, int32_t length);
+    virtual void addAll(std::span<const int32_t> keys, int32_t offset, int32_t length);
     virtual void addAll(const IntSet &other);
     virtual bool remove(int32_t key);
     virtual bool notEmpty() const { return size > 0; }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/HashTable.h"
@@ -43,7 +43,7 @@ public:
 
     static Ref<ObjectSet> with(std::initializer_list<T> items) {
         auto set = make<ObjectSet>();
-        set->addAll(std::vector<T>(items));
+        set->addAll(items);
         return set;
     }
 
@@ -60,7 +60,7 @@ public:
 
     virtual bool addAll(const std::vector<T> &items) { return addAll(items, 0, static_cast<int32_t>(items.size())); }
     // Reserves room once, then adds items[offset] ... items[offset + length - 1]; whether the set changed.
-    virtual bool addAll(const std::vector<T> &items, int32_t offset, int32_t length) {
+    virtual bool addAll(std::span<const T> items, int32_t offset, int32_t length) {
         ensureCapacity(length);
         int32_t before = this->size;
         for (int32_t i = offset, n = offset + length; i < n; i++) {

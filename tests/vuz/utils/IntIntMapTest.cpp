@@ -111,7 +111,7 @@ TEST(IntSetTest, OrderTextFirstAndHash) {
     } cases[] = {{{}, 0}, {{0}, 1}, {{5}, 6}, {{0, 5}, 7}};
     for (auto &c : cases) {
         IntSet s;
-        s.addAll(c.keys);
+        s.addAll(std::span<const int32_t>(c.keys), 0, int32_t(c.keys.size()));
         EXPECT_EQ(s.hashCode(), c.hash);
     }
     IntSet empty;
@@ -135,7 +135,8 @@ TEST(IntSetTest, AddRemoveAndIteratorRemoval) {
     EXPECT_FALSE(set.contains(0));
     set.addAll({0, 1, 2, 3});
     EXPECT_EQ(set.size, 5);
-    EXPECT_THROW(set.addAll({4}, 0, 2), IndexException);
+    std::vector<int32_t> four{4};
+    EXPECT_THROW(set.addAll(four, 0, 2), IndexException);
     EXPECT_TRUE(set.contains(4)); // the keys before the failing position stay added
     auto it = set.iterator();
     int n = 0;

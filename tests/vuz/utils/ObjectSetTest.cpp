@@ -56,7 +56,8 @@ TEST(ObjectSetTest, AddAllPlainArrays) {
     // Nothing new, but room for the items is still reserved.
     EXPECT_FALSE(set.addAll({a, b, a, b, a, b}));
     EXPECT_GT(set.keyTable.size(), before);
-    EXPECT_THROW(set.addAll({a}, 0, 2), IndexException);
+    std::vector<Ref<Object>> one{a};
+    EXPECT_THROW(set.addAll(one, 0, 2), IndexException);
     // A null item fails at that item; those before it stay added.
     auto c = key("c", 3);
     EXPECT_THROW(set.addAll({c, nullptr}), ArgumentException);
