@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vuz/utils/HashCore.h"
+#include "vuz/utils/Iterator.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/ObjectTraits.h"
 
@@ -41,6 +42,41 @@ public:
 
     // The slot where the item's probe run starts.
     virtual int32_t place(const K &item) const { return HashCore::place(mixOf(item), shift); }
+
+    virtual bool notEmpty() const { return size > 0; }
+    virtual bool isEmpty() const { return size == 0; }
+    // Shrinks the table to what maximumCapacity (but at least the present entries) needs; never grows.
+    virtual void shrink(int32_t maximumCapacity) {
+        HashCore::checkMaximumCapacity(maximumCapacity);
+        // A table below what the present entries need would have no free slot to end a search.
+        int32_t t = HashCore::tableSize(std::max(maximumCapacity, size), loadFactor);
+        if (tableLength() > t) resizeTable(t);
+    }
+    // Empties the container, rebuilding the table smaller when it is larger than maximumCapacity needs.
+    virtual void clear(int32_t maximumCapacity) {
+        int32_t t = HashCore::tableSize(maximumCapacity, loadFactor);
+        if (tableLength() <= t) {
+            clear();
+            return;
+        }
+        size = 0;
+        resizeTable(t);
+        forgetZeroKey();
+    }
+    // Empties the container, keeping the table size.
+    virtual void clear() {
+        if (size == 0) return;
+        size = 0;
+        std::fill(keyTable.begin(), keyTable.end(), emptyKey());
+        if constexpr (flaggedKeys) std::fill(used_.begin(), used_.end(), uint8_t(0));
+        if constexpr (hasValues && clearValues) std::fill(valueTable.begin(), valueTable.end(), nullValue<V>());
+        forgetZeroKey();
+    }
+    // Grows the table so that size + additionalCapacity entries fit; never shrinks.
+    virtual void ensureCapacity(int32_t additionalCapacity) {
+        int32_t t = HashCore::tableSize(wrapAdd(size, additionalCapacity), loadFactor);
+        if (tableLength() < t) resizeTable(t);
+    }
 
     // An iterator's position in the table: ascending slots, the slot last returned, and the validity flag
     // that the cached pair of its kind toggles.
@@ -124,15 +160,88 @@ public:
         explicit ZeroKeyIterator(HashTable *table) : SlotIterator(table) { ZeroKeyIterator::reset(); }
     };
 
+    // The base of a map's iterators: what they read at a position (the key 0 of number keys comes first).
+    template <class Map> class MapWalk : public std::conditional_t<numberKeys, ZeroKeyIterator, SlotIterator> {
+        using Base = std::conditional_t<numberKeys, ZeroKeyIterator, SlotIterator>;
+
+    public:
+        Map *map;
+        explicit MapWalk(Map *map) : Base(map), map(map) {
+            if constexpr (!numberKeys) SlotIterator::reset();
+        }
+
+    protected:
+        K keyAt(int32_t i) const {
+            if constexpr (numberKeys) {
+                if (i < 0) return 0;
+            }
+            return map->keyTable[i];
+        }
+        auto &valueAt(int32_t i) const {
+            if constexpr (numberKeys) {
+                if (i < 0) return map->zeroValue;
+            }
+            return map->valueTable[i];
+        }
+    };
+
+    // Walks the entries of a map, filling one reused entry.
+    template <class Map, class Entry>
+    class EntryWalk : public MapWalk<Map>, public Iterator<Entry>, public Iterable<Entry> {
+    public:
+        using Item = Entry;
+        Entry entry;
+
+        explicit EntryWalk(Map *map) : MapWalk<Map>(map) {}
+        Entry &next() override {
+            int32_t i = this->advance();
+            entry.key = this->keyAt(i);
+            entry.value = this->valueAt(i);
+            return entry;
+        }
+        bool hasNext() override { return this->checkedHasNext(); }
+        void remove() override { MapWalk<Map>::remove(); }
+        Ref<Iterator<Entry>> iterator() override {
+            return std::static_pointer_cast<EntryWalk>(this->shared_from_this());
+        }
+    };
+
+    // Walks the stored keys (object keys only) or values of a map, handing out the stored items.
+    template <class Map, class T, bool keys>
+    class ItemWalk : public MapWalk<Map>, public Iterator<T>, public Iterable<T> {
+    public:
+        using Item = T;
+
+        explicit ItemWalk(Map *map) : MapWalk<Map>(map) {}
+        T &next() override {
+            int32_t i = this->advance();
+            if constexpr (keys)
+                return this->map->keyTable[i];
+            else
+                return this->valueAt(i);
+        }
+        bool hasNext() override { return this->checkedHasNext(); }
+        void remove() override { MapWalk<Map>::remove(); }
+        Ref<Iterator<T>> iterator() override { return std::static_pointer_cast<ItemWalk>(this->shared_from_this()); }
+    };
+
 protected:
     // Number keys only: whether the key 0, which never enters the table, is present.
     bool hasZeroValue = false;
 
-    // Drops the key 0; a map with values also forgets its value in zeroKeyDropped().
+    // Drops the key 0; a map with object values also forgets its value in zeroKeyDropped().
     void dropZeroKey() {
         hasZeroValue = false;
         --size;
         zeroKeyDropped();
+    }
+    void forgetZeroKey() {
+        if constexpr (numberKeys) {
+            if (hasZeroValue) {
+                hasZeroValue = false;
+                zeroKeyDropped();
+            }
+        }
     }
     virtual void zeroKeyDropped() {}
 
@@ -242,36 +351,6 @@ protected:
             storeKey(i, std::move(oldKeys[j]));
             if constexpr (hasValues) valueTable[i] = std::move(oldValues[j]);
         }
-    }
-
-    // Empties every key slot (and value slot where values are cleared), keeping the table size.
-    void clearSlots() {
-        size = 0;
-        std::fill(keyTable.begin(), keyTable.end(), emptyKey());
-        if constexpr (flaggedKeys) std::fill(used_.begin(), used_.end(), uint8_t(0));
-        if constexpr (hasValues && clearValues) std::fill(valueTable.begin(), valueTable.end(), nullValue<V>());
-    }
-
-    // clear(maximumCapacity): true when the table was rebuilt smaller (and so emptied); false when the
-    // caller must empty it in place.
-    bool clearToCapacity(int32_t maximumCapacity) {
-        int32_t t = HashCore::tableSize(maximumCapacity, loadFactor);
-        if (static_cast<int32_t>(keyTable.size()) <= t) return false;
-        size = 0;
-        resizeTable(t);
-        return true;
-    }
-
-    void shrinkTable(int32_t maximumCapacity) {
-        HashCore::checkMaximumCapacity(maximumCapacity);
-        // A table below what the present entries need would have no free slot to end a search.
-        int32_t t = HashCore::tableSize(std::max(maximumCapacity, size), loadFactor);
-        if (static_cast<int32_t>(keyTable.size()) > t) resizeTable(t);
-    }
-
-    void ensureTable(int32_t additionalCapacity) {
-        int32_t t = HashCore::tableSize(wrapAdd(size, additionalCapacity), loadFactor);
-        if (static_cast<int32_t>(keyTable.size()) < t) resizeTable(t);
     }
 
     // The first occupied slot after `after`, or the table length when there is none.

@@ -2,13 +2,6 @@
 
 namespace vuz {
 
-IntIntMap::Entry &IntIntMap::Entries::next() {
-    int32_t i = advance();
-    entry.key = i == INDEX_ZERO ? 0 : map->keyTable[i];
-    entry.value = i == INDEX_ZERO ? map->zeroValue : map->valueTable[i];
-    return entry;
-}
-
 void IntIntMap::put(int32_t key, int32_t value) {
     put(key, value, 0);
 }
@@ -73,19 +66,6 @@ int32_t IntIntMap::remove(int32_t key, int32_t defaultValue) {
     int32_t old = valueTable[i];
     removeAt(i);
     return old;
-}
-
-void IntIntMap::clear(int32_t maximumCapacity) {
-    if (!clearToCapacity(maximumCapacity))
-        clear();
-    else
-        hasZeroValue = false;
-}
-
-void IntIntMap::clear() {
-    if (size == 0) return;
-    clearSlots();
-    hasZeroValue = false;
 }
 
 int32_t IntIntMap::findSlot(int32_t value) const {

@@ -26,39 +26,15 @@ public:
         std::string toString() const override { return toText(key) + "=" + toText(value); }
     };
 
-    class MapIterator : public Table::ZeroKeyIterator {
-    public:
-        IntIntMap *map;
-        explicit MapIterator(IntIntMap *map) : Table::ZeroKeyIterator(map), map(map) {}
-
-    protected:
-        int32_t nextKey() {
-            int32_t i = this->advance();
-            return i == INDEX_ZERO ? 0 : map->keyTable[i];
-        }
-        int32_t nextValue() {
-            int32_t i = this->advance();
-            return i == INDEX_ZERO ? map->zeroValue : map->valueTable[i];
-        }
-    };
-
-    class Entries : public MapIterator, public Iterator<Entry>, public Iterable<Entry> {
-    public:
-        using Item = Entry;
-        Entry entry;
-        explicit Entries(IntIntMap *map) : MapIterator(map) {}
-        Entry &next() override;
-        bool hasNext() override { return checkedHasNext(); }
-        void remove() override { MapIterator::remove(); }
-        Ref<Iterator<Entry>> iterator() override { return std::static_pointer_cast<Entries>(shared_from_this()); }
-    };
+    using MapIterator = Table::MapWalk<IntIntMap>;
+    using Entries = Table::EntryWalk<IntIntMap, Entry>;
 
     // Not an iterator: next() returns a plain int; it has hasNext() and iterator() nevertheless.
     class Values : public MapIterator {
     public:
         explicit Values(IntIntMap *map) : MapIterator(map) {}
         virtual bool hasNext() { return checkedHasNext(); }
-        virtual int32_t next() { return nextValue(); }
+        virtual int32_t next() { return valueAt(advance()); }
         virtual Ref<Values> iterator() { return std::static_pointer_cast<Values>(shared_from_this()); }
     };
 
@@ -66,7 +42,7 @@ public:
     class Keys : public MapIterator {
     public:
         explicit Keys(IntIntMap *map) : MapIterator(map) {}
-        virtual int32_t next() { return nextKey(); }
+        virtual int32_t next() { return keyAt(advance()); }
     };
 
     IntIntMap() : IntIntMap(51, 0.8f) {}
@@ -82,15 +58,9 @@ public:
     // The value before the increment (defaultValue when absent); stores it plus increment, wrapping.
     virtual int32_t getAndIncrement(int32_t key, int32_t defaultValue, int32_t increment);
     virtual int32_t remove(int32_t key, int32_t defaultValue);
-    virtual bool notEmpty() const { return size > 0; }
-    virtual bool isEmpty() const { return size == 0; }
-    virtual void shrink(int32_t maximumCapacity) { shrinkTable(maximumCapacity); }
-    virtual void clear(int32_t maximumCapacity);
-    virtual void clear();
     virtual bool containsValue(int32_t value) const;
     virtual bool containsKey(int32_t key) const { return key == 0 ? hasZeroValue : locate(key) >= 0; }
     virtual int32_t findKey(int32_t value, int32_t notFound) const;
-    virtual void ensureCapacity(int32_t additionalCapacity) { ensureTable(additionalCapacity); }
 
     int32_t hashCode() const override;
     bool equals(const Object *other) const override;

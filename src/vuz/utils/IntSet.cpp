@@ -52,19 +52,6 @@ bool IntSet::remove(int32_t key) {
     return true;
 }
 
-void IntSet::clear(int32_t maximumCapacity) {
-    if (!clearToCapacity(maximumCapacity))
-        clear();
-    else
-        hasZeroValue = false;
-}
-
-void IntSet::clear() {
-    if (size == 0) return;
-    clearSlots();
-    hasZeroValue = false;
-}
-
 int32_t IntSet::first() const {
     if (hasZeroValue) return 0;
     int32_t i = nextOccupied(-1);

@@ -43,15 +43,9 @@ public:
     virtual void addAll(std::span<const int32_t> keys, int32_t offset, int32_t length);
     virtual void addAll(const IntSet &other);
     virtual bool remove(int32_t key);
-    virtual bool notEmpty() const { return size > 0; }
-    virtual bool isEmpty() const { return size == 0; }
-    virtual void shrink(int32_t maximumCapacity) { shrinkTable(maximumCapacity); }
-    virtual void clear(int32_t maximumCapacity);
-    virtual void clear();
     virtual bool contains(int32_t key) const { return key == 0 ? hasZeroValue : locate(key) >= 0; }
     // 0 when it is a member, else the key of the lowest occupied slot.
     virtual int32_t first() const;
-    virtual void ensureCapacity(int32_t additionalCapacity) { ensureTable(additionalCapacity); }
 
     int32_t hashCode() const override;
     bool equals(const Object *other) const override;

@@ -29,51 +29,15 @@ public:
         std::string toString() const override { return toText(key) + "=" + textOf(value); }
     };
 
-    // The common base of the three iterators.
-    class MapIterator : public Table::ZeroKeyIterator {
-    public:
-        NumberKeyMap *map;
-        explicit MapIterator(NumberKeyMap *map) : Table::ZeroKeyIterator(map), map(map) {}
-    };
-
-    class Entries : public MapIterator, public Iterator<Entry>, public Iterable<Entry> {
-    public:
-        using Item = Entry;
-        Entry entry;
-
-        explicit Entries(NumberKeyMap *map) : MapIterator(map) {}
-        Entry &next() override {
-            int32_t i = this->advance();
-            entry.key = i == MapIterator::INDEX_ZERO ? 0 : this->map->keyTable[i];
-            entry.value = i == MapIterator::INDEX_ZERO ? this->map->zeroValue : this->map->valueTable[i];
-            return entry;
-        }
-        bool hasNext() override { return this->checkedHasNext(); }
-        void remove() override { MapIterator::remove(); }
-        Ref<Iterator<Entry>> iterator() override { return std::static_pointer_cast<Entries>(this->shared_from_this()); }
-    };
-
-    class Values : public MapIterator, public Iterator<V>, public Iterable<V> {
-    public:
-        using Item = V;
-        explicit Values(NumberKeyMap *map) : MapIterator(map) {}
-        bool hasNext() override { return this->checkedHasNext(); }
-        V &next() override {
-            int32_t i = this->advance();
-            return i == MapIterator::INDEX_ZERO ? this->map->zeroValue : this->map->valueTable[i];
-        }
-        void remove() override { MapIterator::remove(); }
-        Ref<Iterator<V>> iterator() override { return std::static_pointer_cast<Values>(this->shared_from_this()); }
-    };
+    using MapIterator = typename Table::template MapWalk<NumberKeyMap>;
+    using Entries = typename Table::template EntryWalk<NumberKeyMap, Entry>;
+    using Values = typename Table::template ItemWalk<NumberKeyMap, V, false>;
 
     // Not an iterator: a walk reads the public hasNext_ field and calls next().
     class Keys : public MapIterator {
     public:
         explicit Keys(NumberKeyMap *map) : MapIterator(map) {}
-        virtual N next() {
-            int32_t i = this->advance();
-            return i == MapIterator::INDEX_ZERO ? 0 : this->map->keyTable[i];
-        }
+        virtual N next() { return this->keyAt(this->advance()); }
     };
 
     virtual V put(N key, const V &value) {
@@ -95,7 +59,7 @@ public:
     }
 
     virtual void putAll(const NumberKeyMap &other) {
-        ensureCapacity(other.size);
+        this->ensureCapacity(other.size);
         if (other.hasZeroValue) put(0, other.zeroValue);
         for (int32_t i = 0, n = other.tableLength(); i < n; i++)
             if (other.occupied(i)) put(other.keyTable[i], other.valueTable[i]);
@@ -122,21 +86,6 @@ public:
         return old;
     }
 
-    virtual bool notEmpty() const { return this->size > 0; }
-    virtual bool isEmpty() const { return this->size == 0; }
-    virtual void shrink(int32_t maximumCapacity) { this->shrinkTable(maximumCapacity); }
-    virtual void clear(int32_t maximumCapacity) {
-        if (!this->clearToCapacity(maximumCapacity))
-            clear();
-        else
-            forgetZero();
-    }
-    virtual void clear() {
-        if (this->size == 0) return;
-        this->clearSlots();
-        forgetZero();
-    }
-
     virtual bool containsValue(const V &value, bool identity) const {
         return (hasZeroValue && matches(zeroValue, value, identity)) || findSlot(value, identity) >= 0;
     }
@@ -147,8 +96,6 @@ public:
         int32_t i = findSlot(value, identity);
         return i >= 0 ? this->keyTable[i] : notFound;
     }
-
-    virtual void ensureCapacity(int32_t additionalCapacity) { this->ensureTable(additionalCapacity); }
 
     int32_t hashCode() const override {
         int32_t h = this->size;
@@ -209,11 +156,6 @@ protected:
     void zeroKeyDropped() override { zeroValue = nullValue<V>(); }
 
 private:
-    void forgetZero() {
-        hasZeroValue = false;
-        zeroValue = nullValue<V>();
-    }
-
     static bool matches(const V &stored, const V &value, bool identity) {
         if (isNull(value)) return isNull(stored);
         return identity ? HashCore::same(stored, value) : equalsOf(value, stored);

@@ -23,49 +23,10 @@ public:
         std::string toString() const override { return textOf(key) + "=" + textOf(value); }
     };
 
-    // The common base of the three iterators.
-    class MapIterator : public Table::SlotIterator {
-    public:
-        ObjectMap *map;
-        explicit MapIterator(ObjectMap *map) : Table::SlotIterator(map), map(map) { MapIterator::reset(); }
-    };
-
-    class Entries : public MapIterator, public Iterator<Entry>, public Iterable<Entry> {
-    public:
-        using Item = Entry;
-        Entry entry;
-
-        explicit Entries(ObjectMap *map) : MapIterator(map) {}
-        Entry &next() override {
-            int32_t i = this->advance();
-            entry.key = this->map->keyTable[i];
-            entry.value = this->map->valueTable[i];
-            return entry;
-        }
-        bool hasNext() override { return this->checkedHasNext(); }
-        void remove() override { MapIterator::remove(); }
-        Ref<Iterator<Entry>> iterator() override { return std::static_pointer_cast<Entries>(this->shared_from_this()); }
-    };
-
-    class Keys : public MapIterator, public Iterator<K>, public Iterable<K> {
-    public:
-        using Item = K;
-        explicit Keys(ObjectMap *map) : MapIterator(map) {}
-        bool hasNext() override { return this->checkedHasNext(); }
-        K &next() override { return this->map->keyTable[this->advance()]; }
-        void remove() override { MapIterator::remove(); }
-        Ref<Iterator<K>> iterator() override { return std::static_pointer_cast<Keys>(this->shared_from_this()); }
-    };
-
-    class Values : public MapIterator, public Iterator<V>, public Iterable<V> {
-    public:
-        using Item = V;
-        explicit Values(ObjectMap *map) : MapIterator(map) {}
-        bool hasNext() override { return this->checkedHasNext(); }
-        V &next() override { return this->map->valueTable[this->advance()]; }
-        void remove() override { MapIterator::remove(); }
-        Ref<Iterator<V>> iterator() override { return std::static_pointer_cast<Values>(this->shared_from_this()); }
-    };
+    using MapIterator = typename Table::template MapWalk<ObjectMap>;
+    using Entries = typename Table::template EntryWalk<ObjectMap, Entry>;
+    using Keys = typename Table::template ItemWalk<ObjectMap, K, true>;
+    using Values = typename Table::template ItemWalk<ObjectMap, V, false>;
 
     ObjectMap() : ObjectMap(51, 0.8f) {}
     explicit ObjectMap(int32_t initialCapacity) : ObjectMap(initialCapacity, 0.8f) {}
@@ -87,7 +48,7 @@ public:
     }
 
     virtual void putAll(const ObjectMap &other) {
-        ensureCapacity(other.size);
+        this->ensureCapacity(other.size);
         for (int32_t i = 0, n = other.tableLength(); i < n; i++)
             if (other.occupied(i)) put(other.keyTable[i], other.valueTable[i]);
     }
@@ -109,16 +70,6 @@ public:
         return old;
     }
 
-    virtual bool notEmpty() const { return this->size > 0; }
-    virtual bool isEmpty() const { return this->size == 0; }
-    virtual void shrink(int32_t maximumCapacity) { this->shrinkTable(maximumCapacity); }
-    virtual void clear(int32_t maximumCapacity) {
-        if (!this->clearToCapacity(maximumCapacity)) clear();
-    }
-    virtual void clear() {
-        if (this->size != 0) this->clearSlots();
-    }
-
     virtual bool containsValue(const V &value, bool identity) const { return findSlot(value, identity) >= 0; }
     virtual bool containsKey(const K &key) const { return locateKey(key) >= 0; }
     // A key mapped to the value (the one in the highest slot), or null.
@@ -127,7 +78,6 @@ public:
         return i >= 0 ? this->keyTable[i] : nullValue<K>();
     }
 
-    virtual void ensureCapacity(int32_t additionalCapacity) { this->ensureTable(additionalCapacity); }
     virtual void resize(int32_t newSize) { this->resizeTable(newSize); }
 
     int32_t hashCode() const override {

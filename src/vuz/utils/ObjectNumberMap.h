@@ -27,44 +27,16 @@ public:
         std::string toString() const override { return textOf(key) + "=" + toText(value); }
     };
 
-    class MapIterator : public Table::SlotIterator {
-    public:
-        ObjectNumberMap *map;
-        explicit MapIterator(ObjectNumberMap *map) : Table::SlotIterator(map), map(map) { MapIterator::reset(); }
-    };
-
-    class Entries : public MapIterator, public Iterator<Entry>, public Iterable<Entry> {
-    public:
-        using Item = Entry;
-        Entry entry;
-        explicit Entries(ObjectNumberMap *map) : MapIterator(map) {}
-        Entry &next() override {
-            int32_t i = this->advance();
-            entry.key = this->map->keyTable[i];
-            entry.value = this->map->valueTable[i];
-            return entry;
-        }
-        bool hasNext() override { return this->checkedHasNext(); }
-        void remove() override { MapIterator::remove(); }
-        Ref<Iterator<Entry>> iterator() override { return std::static_pointer_cast<Entries>(this->shared_from_this()); }
-    };
-
-    class Keys : public MapIterator, public Iterator<K>, public Iterable<K> {
-    public:
-        using Item = K;
-        explicit Keys(ObjectNumberMap *map) : MapIterator(map) {}
-        bool hasNext() override { return this->checkedHasNext(); }
-        K &next() override { return this->map->keyTable[this->advance()]; }
-        void remove() override { MapIterator::remove(); }
-        Ref<Iterator<K>> iterator() override { return std::static_pointer_cast<Keys>(this->shared_from_this()); }
-    };
+    using MapIterator = typename Table::template MapWalk<ObjectNumberMap>;
+    using Entries = typename Table::template EntryWalk<ObjectNumberMap, Entry>;
+    using Keys = typename Table::template ItemWalk<ObjectNumberMap, K, true>;
 
     // Returns plain numbers, so it is not an iterator of items.
     class Values : public MapIterator {
     public:
         explicit Values(ObjectNumberMap *map) : MapIterator(map) {}
         virtual bool hasNext() { return this->checkedHasNext(); }
-        virtual N next() { return this->map->valueTable[this->advance()]; }
+        virtual N next() { return this->valueAt(this->advance()); }
         virtual Ref<Values> iterator() { return std::static_pointer_cast<Values>(this->shared_from_this()); }
     };
 
@@ -82,7 +54,7 @@ public:
     }
 
     virtual void putAll(const ObjectNumberMap &other) {
-        ensureCapacity(other.size);
+        this->ensureCapacity(other.size);
         for (int32_t i = 0, n = other.tableLength(); i < n; i++)
             if (other.occupied(i)) put(other.keyTable[i], other.valueTable[i]);
     }
@@ -113,16 +85,6 @@ public:
         return old;
     }
 
-    virtual bool notEmpty() const { return this->size > 0; }
-    virtual bool isEmpty() const { return this->size == 0; }
-    virtual void shrink(int32_t maximumCapacity) { this->shrinkTable(maximumCapacity); }
-    virtual void clear(int32_t maximumCapacity) {
-        if (!this->clearToCapacity(maximumCapacity)) clear();
-    }
-    virtual void clear() {
-        if (this->size != 0) this->clearSlots();
-    }
-
     virtual bool containsValue(N value) const {
         return findSlot([&](N v) { return v == value; }) >= 0;
     }
@@ -132,7 +94,6 @@ public:
         return keyAt(findSlot([&](N v) { return v == value; }));
     }
 
-    virtual void ensureCapacity(int32_t additionalCapacity) { this->ensureTable(additionalCapacity); }
     virtual void resize(int32_t newSize) { this->resizeTable(newSize); }
 
     int32_t hashCode() const override {

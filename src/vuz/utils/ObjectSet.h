@@ -61,7 +61,7 @@ public:
     virtual bool addAll(const std::vector<T> &items) { return addAll(items, 0, static_cast<int32_t>(items.size())); }
     // Reserves room once, then adds items[offset] ... items[offset + length - 1]; whether the set changed.
     virtual bool addAll(std::span<const T> items, int32_t offset, int32_t length) {
-        ensureCapacity(length);
+        this->ensureCapacity(length);
         int32_t before = this->size;
         for (int32_t i = offset, n = offset + length; i < n; i++) {
             if (i < 0 || i >= static_cast<int32_t>(items.size())) throw IndexException(toText(i));
@@ -70,7 +70,7 @@ public:
         return before != this->size;
     }
     virtual void addAll(const ObjectSet &other) {
-        ensureCapacity(other.size);
+        this->ensureCapacity(other.size);
         for (int32_t i = 0, n = other.tableLength(); i < n; i++)
             if (other.occupied(i)) add(other.keyTable[i]);
     }
@@ -80,16 +80,6 @@ public:
         if (i < 0) return false;
         this->removeAt(i);
         return true;
-    }
-
-    virtual bool notEmpty() const { return this->size > 0; }
-    virtual bool isEmpty() const { return this->size == 0; }
-    virtual void shrink(int32_t maximumCapacity) { this->shrinkTable(maximumCapacity); }
-    virtual void clear(int32_t maximumCapacity) {
-        if (!this->clearToCapacity(maximumCapacity)) clear();
-    }
-    virtual void clear() {
-        if (this->size != 0) this->clearSlots();
     }
 
     virtual bool contains(const T &item) const { return locateKey(item) >= 0; }
@@ -104,8 +94,6 @@ public:
         if (i == this->tableLength()) throw StateException("ObjectSet is empty.");
         return this->keyTable[i];
     }
-
-    virtual void ensureCapacity(int32_t additionalCapacity) { this->ensureTable(additionalCapacity); }
 
     int32_t hashCode() const override {
         int32_t h = this->size;
