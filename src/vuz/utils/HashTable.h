@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -359,6 +361,25 @@ protected:
         for (int32_t i = after + 1; i < n; i++)
             if (occupied(i)) return i;
         return n;
+    }
+
+    // The highest occupied slot for which match(slot) holds, or -1: value searches prefer the highest slot.
+    template <class Match> int32_t lastSlotWhere(Match &&match) const {
+        for (int32_t i = tableLength() - 1; i >= 0; i--)
+            if (occupied(i) && match(i)) return i;
+        return -1;
+    }
+
+    // Appends the occupied slots from the last down to slot 0, the separator between them (and before the
+    // first unless first), each written by write(buffer, slot): the descending order of every text form.
+    template <class Write>
+    void appendSlots(std::string &buffer, std::string_view separator, bool first, Write &&write) const {
+        for (int32_t i = tableLength() - 1; i >= 0; i--) {
+            if (!occupied(i)) continue;
+            if (!first) buffer += separator;
+            first = false;
+            write(buffer, i);
+        }
     }
 
     int32_t tableLength() const { return static_cast<int32_t>(keyTable.size()); }

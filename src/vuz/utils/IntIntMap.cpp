@@ -69,9 +69,7 @@ int32_t IntIntMap::remove(int32_t key, int32_t defaultValue) {
 }
 
 int32_t IntIntMap::findSlot(int32_t value) const {
-    for (int32_t i = tableLength() - 1; i >= 0; i--)
-        if (occupied(i) && valueTable[i] == value) return i;
-    return -1;
+    return lastSlotWhere([&](int32_t i) { return valueTable[i] == value; });
 }
 
 bool IntIntMap::containsValue(int32_t value) const {
@@ -111,15 +109,11 @@ std::string IntIntMap::toString() const {
     buffer.reserve(32);
     buffer += '[';
     if (hasZeroValue) buffer += "0=" + toText(zeroValue);
-    bool first = !hasZeroValue;
-    for (int32_t i = tableLength() - 1; i >= 0; i--) {
-        if (!occupied(i)) continue;
-        if (!first) buffer += ", ";
-        first = false;
-        buffer += toText(keyTable[i]);
-        buffer += '=';
-        buffer += toText(valueTable[i]);
-    }
+    appendSlots(buffer, ", ", !hasZeroValue, [this](std::string &out, int32_t i) {
+        out += toText(keyTable[i]);
+        out += '=';
+        out += toText(valueTable[i]);
+    });
     buffer += ']';
     return buffer;
 }

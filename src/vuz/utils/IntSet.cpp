@@ -80,13 +80,7 @@ std::string IntSet::toString() const {
     buffer.reserve(32);
     buffer += '[';
     if (hasZeroValue) buffer += '0';
-    bool first = !hasZeroValue;
-    for (int32_t i = tableLength() - 1; i >= 0; i--) {
-        if (!occupied(i)) continue;
-        if (!first) buffer += ", ";
-        first = false;
-        buffer += toText(keyTable[i]);
-    }
+    appendSlots(buffer, ", ", !hasZeroValue, [this](std::string &out, int32_t i) { out += toText(keyTable[i]); });
     buffer += ']';
     return buffer;
 }

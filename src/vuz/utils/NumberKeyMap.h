@@ -120,17 +120,14 @@ public:
         std::string buffer;
         buffer.reserve(32);
         buffer += '[';
-        bool first = true;
-        auto append = [&](N key, const V &value) {
-            if (!first) buffer += ", ";
-            first = false;
-            buffer += toText(key);
-            buffer += '=';
-            buffer += HashCore::isSelf(value, this) ? "(this)" : textOf(value);
+        auto append = [this](std::string &out, N key, const V &value) {
+            out += toText(key);
+            out += '=';
+            out += HashCore::isSelf(value, this) ? "(this)" : textOf(value);
         };
-        if (hasZeroValue) append(0, zeroValue);
-        for (int32_t i = this->tableLength() - 1; i >= 0; i--)
-            if (this->occupied(i)) append(this->keyTable[i], this->valueTable[i]);
+        if (hasZeroValue) append(buffer, 0, zeroValue);
+        this->appendSlots(buffer, ", ", !hasZeroValue,
+                          [&](std::string &out, int32_t i) { append(out, this->keyTable[i], this->valueTable[i]); });
         buffer += ']';
         return buffer;
     }
@@ -162,9 +159,7 @@ private:
     }
 
     int32_t findSlot(const V &value, bool identity) const {
-        for (int32_t i = this->tableLength() - 1; i >= 0; i--)
-            if (this->occupied(i) && matches(this->valueTable[i], value, identity)) return i;
-        return -1;
+        return this->lastSlotWhere([&](int32_t i) { return matches(this->valueTable[i], value, identity); });
     }
 
     bool equalsWith(const Object *object, bool identity) const {

@@ -103,15 +103,11 @@ public:
         std::string buffer;
         buffer.reserve(32);
         if (braces) buffer += '{';
-        bool first = true;
-        for (int32_t i = this->tableLength() - 1; i >= 0; i--) {
-            if (!this->occupied(i)) continue;
-            if (!first) buffer += separator;
-            first = false;
-            buffer += itemText(this->keyTable[i]);
-            buffer += '=';
-            buffer += itemText(this->valueTable[i]);
-        }
+        this->appendSlots(buffer, separator, true, [this](std::string &out, int32_t i) {
+            out += itemText(this->keyTable[i]);
+            out += '=';
+            out += itemText(this->valueTable[i]);
+        });
         if (braces) buffer += '}';
         return buffer;
     }
@@ -143,12 +139,10 @@ protected:
 private:
     // The highest occupied slot whose value matches, or -1.
     int32_t findSlot(const V &value, bool identity) const {
-        for (int32_t i = this->tableLength() - 1; i >= 0; i--) {
-            if (!this->occupied(i)) continue;
+        return this->lastSlotWhere([&](int32_t i) {
             const V &v = this->valueTable[i];
-            if (isNull(value) ? isNull(v) : identity ? HashCore::same(v, value) : equalsOf(value, v)) return i;
-        }
-        return -1;
+            return isNull(value) ? isNull(v) : identity ? HashCore::same(v, value) : equalsOf(value, v);
+        });
     }
 
     bool equalsWith(const Object *object, bool identity) const {

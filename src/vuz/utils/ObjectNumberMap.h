@@ -146,9 +146,7 @@ protected:
 
     // The highest occupied slot whose value matches, or -1.
     template <class Match> int32_t findSlot(Match &&match) const {
-        for (int32_t i = this->tableLength() - 1; i >= 0; i--)
-            if (this->occupied(i) && match(this->valueTable[i])) return i;
-        return -1;
+        return this->lastSlotWhere([&](int32_t i) { return match(this->valueTable[i]); });
     }
     K keyAt(int32_t slot) const { return slot >= 0 ? this->keyTable[slot] : nullValue<K>(); }
 
@@ -158,15 +156,11 @@ private:
         std::string buffer;
         buffer.reserve(32);
         if (braces) buffer += '{';
-        bool first = true;
-        for (int32_t i = this->tableLength() - 1; i >= 0; i--) {
-            if (!this->occupied(i)) continue;
-            if (!first) buffer += separator;
-            first = false;
-            buffer += textOf(this->keyTable[i]);
-            buffer += '=';
-            buffer += toText(this->valueTable[i]);
-        }
+        this->appendSlots(buffer, separator, true, [this](std::string &out, int32_t i) {
+            out += textOf(this->keyTable[i]);
+            out += '=';
+            out += toText(this->valueTable[i]);
+        });
         if (braces) buffer += '}';
         return buffer;
     }

@@ -118,13 +118,9 @@ public:
         if (this->size == 0) return "";
         std::string buffer;
         buffer.reserve(32);
-        bool first = true;
-        for (int32_t i = this->tableLength() - 1; i >= 0; i--) {
-            if (!this->occupied(i)) continue;
-            if (!first) buffer += separator;
-            first = false;
-            buffer += HashCore::isSelf(this->keyTable[i], this) ? "(this)" : textOf(this->keyTable[i]);
-        }
+        this->appendSlots(buffer, separator, true, [this](std::string &out, int32_t i) {
+            out += HashCore::isSelf(this->keyTable[i], this) ? "(this)" : textOf(this->keyTable[i]);
+        });
         return buffer;
     }
 
