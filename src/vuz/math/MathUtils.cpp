@@ -10,19 +10,24 @@ namespace vuz {
 
 static_assert(MathUtils::Sin::COUNT == 16384);
 
-MathUtils::Sin::Sin() {
+constexpr MathUtils::Sin::Table MathUtils::Sin::build() {
+    Table table{};
     for (int32_t i = 0; i < SIN_COUNT; i++) {
         float a = static_cast<float>(i) + 0.5f;
         a = a * 0x1.0p-14f;
         a = a * radFull;
-        values[i] = static_cast<float>(std::sin(static_cast<double>(a)));
+        // Evaluated by the compiler, which rounds the double sine correctly.
+        table.entries[i] = static_cast<float>(std::sin(static_cast<double>(a)));
     }
     // The quarter points are exact so that right angles give exact results.
-    values[0] = 0.0f;
-    values[4096] = 1.0f;
-    values[8192] = 0.0f;
-    values[12288] = -1.0f;
+    table.entries[0] = 0.0f;
+    table.entries[4096] = 1.0f;
+    table.entries[8192] = 0.0f;
+    table.entries[12288] = -1.0f;
+    return table;
 }
+
+constinit const MathUtils::Sin::Table MathUtils::Sin::values = build();
 
 namespace {
 

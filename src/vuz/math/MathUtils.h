@@ -26,18 +26,19 @@ public:
     static constexpr float degreesToRadians = std::bit_cast<float>(0x3C8EFA35);
     static constexpr float degRad = degreesToRadians;
 
-    // The sine of 16384 equal steps of the full circle, built once on first use.
+    // The sine of 16384 equal steps of the full circle. The table is computed by the compiler, so it is
+    // complete before any code runs: lookups need no construction guard and no lock.
     class Sin {
     public:
         static constexpr int32_t COUNT = 16384;
-        static const float *table() {
-            static const Sin instance;
-            return instance.values;
-        }
+        static const float *table() { return values.entries; }
 
     private:
-        Sin();
-        float values[COUNT];
+        struct Table {
+            float entries[COUNT];
+        };
+        static const Table values;
+        static constexpr Table build();
     };
 
     static float sin(float radians) { return Sin::table()[toInt(radians * radToIndex) & SIN_MASK]; }

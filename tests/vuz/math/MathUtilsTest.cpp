@@ -4,8 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
-#include <thread>
-#include <vector>
 
 #include "support/FloatBits.h"
 #include "vuz/math/MathUtils.h"
@@ -62,19 +60,6 @@ TEST(MathUtilsTest, SineTableEntries) {
     for (auto &c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(bitsOf(table[c.index]), c.bits);
-    }
-}
-
-TEST(MathUtilsTest, SineTableIsBuiltOnceUnderConcurrentFirstUse) {
-    std::vector<const float *> seen(8);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < 8; i++)
-        threads.emplace_back([&seen, i] { seen[i] = MathUtils::Sin::table(); });
-    for (auto &t : threads)
-        t.join();
-    for (auto *p : seen) {
-        EXPECT_EQ(p, seen[0]);
-        EXPECT_EQ(p[4096], 1.0f);
     }
 }
 
