@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "vuz/math/Affine2.h"
 #include "vuz/math/ArrayBounds.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Matrix4.h"
+#include "vuz/math/Vector2.h"
 #include "vuz/math/Vector3.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -127,6 +129,14 @@ Matrix3 &Matrix3::setToTranslation(float x, float y) {
     return *this;
 }
 
+Matrix3 &Matrix3::setToTranslation(const Vector2 &translation) {
+    return setToTranslation(translation.x, translation.y);
+}
+
+Matrix3 &Matrix3::setToScaling(const Vector2 &scale) {
+    return setToScaling(scale.x, scale.y);
+}
+
 Matrix3 &Matrix3::setToScaling(float scaleX, float scaleY) {
     idt();
     val[M00] = scaleX;
@@ -163,6 +173,19 @@ Matrix3 &Matrix3::set(const Matrix3 &mat) {
     return *this;
 }
 
+Matrix3 &Matrix3::set(const Affine2 &affine) {
+    val[M00] = affine.m00;
+    val[M10] = affine.m10;
+    val[M20] = 0;
+    val[M01] = affine.m01;
+    val[M11] = affine.m11;
+    val[M21] = 0;
+    val[M02] = affine.m02;
+    val[M12] = affine.m12;
+    val[M22] = 1;
+    return *this;
+}
+
 Matrix3 &Matrix3::set(const Matrix4 &mat) {
     const float *m = mat.val;
     val[M00] = m[Matrix4::M00];
@@ -190,6 +213,10 @@ Matrix3 &Matrix3::trn(float x, float y) {
     return *this;
 }
 
+Matrix3 &Matrix3::trn(const Vector2 &vector) {
+    return trn(vector.x, vector.y);
+}
+
 Matrix3 &Matrix3::trn(const Vector3 &vector) {
     return trn(vector.x, vector.y);
 }
@@ -200,6 +227,10 @@ Matrix3 &Matrix3::translate(float x, float y) {
     tmp[M12] = y;
     mul(val, tmp);
     return *this;
+}
+
+Matrix3 &Matrix3::translate(const Vector2 &translation) {
+    return translate(translation.x, translation.y);
 }
 
 Matrix3 &Matrix3::rotate(float degrees) {
@@ -223,6 +254,19 @@ Matrix3 &Matrix3::scale(float scaleX, float scaleY) {
     return *this;
 }
 
+Matrix3 &Matrix3::scale(const Vector2 &scale) {
+    return this->scale(scale.x, scale.y);
+}
+
+Vector2 &Matrix3::getTranslation(Vector2 &position) const {
+    return position.set(val[M02], val[M12]);
+}
+
+Vector2 &Matrix3::getScale(Vector2 &scale) const {
+    return scale.set(std::sqrt(val[M00] * val[M00] + val[M01] * val[M01]),
+                     std::sqrt(val[M10] * val[M10] + val[M11] * val[M11]));
+}
+
 float Matrix3::getRotationRad() const {
     return static_cast<float>(std::atan2(static_cast<double>(val[M10]), static_cast<double>(val[M00])));
 }
@@ -234,6 +278,12 @@ float Matrix3::getRotation() const {
 Matrix3 &Matrix3::scl(float scale) {
     val[M00] *= scale;
     val[M11] *= scale;
+    return *this;
+}
+
+Matrix3 &Matrix3::scl(const Vector2 &scale) {
+    val[M00] *= scale.x;
+    val[M11] *= scale.y;
     return *this;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "vuz/math/Affine2.h"
 #include "vuz/math/ArrayBounds.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Matrix3.h"
@@ -624,6 +625,36 @@ Matrix4 &Matrix4::set(const Matrix3 &mat) {
     val[13] = m[7];
     val[14] = 0;
     val[15] = m[8];
+    return *this;
+}
+
+Matrix4 &Matrix4::set(const Affine2 &affine) {
+    val[M00] = affine.m00;
+    val[M10] = affine.m10;
+    val[M20] = 0;
+    val[M30] = 0;
+    val[M01] = affine.m01;
+    val[M11] = affine.m11;
+    val[M21] = 0;
+    val[M31] = 0;
+    val[M02] = 0;
+    val[M12] = 0;
+    val[M22] = 1;
+    val[M32] = 0;
+    val[M03] = affine.m02;
+    val[M13] = affine.m12;
+    val[M23] = 0;
+    val[M33] = 1;
+    return *this;
+}
+
+Matrix4 &Matrix4::setAsAffine(const Affine2 &affine) {
+    val[M00] = affine.m00;
+    val[M10] = affine.m10;
+    val[M01] = affine.m01;
+    val[M11] = affine.m11;
+    val[M03] = affine.m02;
+    val[M13] = affine.m12;
     return *this;
 }
 

@@ -8,6 +8,7 @@
 
 namespace vuz {
 
+class Affine2;
 class Matrix3;
 class Quaternion;
 class Vector3;
@@ -99,6 +100,9 @@ public:
     Matrix4 &avg(std::span<const Matrix4> t, std::span<const float> w);
     // The 2D affine 3x3 laid into the 4x4: its bottom row lands in M20, M21 and M33.
     Matrix4 &set(const Matrix3 &mat);
+    Matrix4 &set(const Affine2 &affine);
+    // Copies only the six affine entries; the other ten keep their values.
+    Matrix4 &setAsAffine(const Affine2 &affine);
     Matrix4 &setAsAffine(const Matrix4 &mat);
     Matrix4 &scl(const Vector3 &scale);
     Matrix4 &scl(float x, float y, float z);

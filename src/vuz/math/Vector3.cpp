@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "vuz/math/ArrayBounds.h"
+#include "vuz/math/Interpolation.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Matrix3.h"
 #include "vuz/math/Matrix4.h"
 #include "vuz/math/Quaternion.h"
+#include "vuz/math/Vector2.h"
 #include "vuz/utils/NumberUtils.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/Text.h"
@@ -31,6 +33,12 @@ Vector3 &Vector3::set(float x, float y, float z) {
     this->y = y;
     this->z = z;
     return *this;
+}
+
+Vector3::Vector3(const Vector2 &vector, float z) : x(vector.x), y(vector.y), z(z) {}
+
+Vector3 &Vector3::set(const Vector2 &vector, float z) {
+    return set(vector.x, vector.y, z);
 }
 
 Vector3 &Vector3::set(const Vector3 &vector) {
@@ -303,6 +311,10 @@ Vector3 &Vector3::lerp(const Vector3 &target, float alpha) {
     y += alpha * (target.y - y);
     z += alpha * (target.z - z);
     return *this;
+}
+
+Vector3 &Vector3::interpolate(const Vector3 &target, float alpha, const Interpolation &interpolator) {
+    return lerp(target, interpolator.apply(0.0f, 1.0f, alpha));
 }
 
 Vector3 &Vector3::slerp(const Vector3 &target, float alpha) {

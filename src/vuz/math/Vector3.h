@@ -9,9 +9,11 @@
 
 namespace vuz {
 
+class Interpolation;
 class Matrix3;
 class Matrix4;
 class Quaternion;
+class Vector2;
 
 class Vector3 {
 public:
@@ -28,10 +30,12 @@ public:
     constexpr Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
     // The first three entries; a shorter array raises an index error.
     explicit Vector3(std::span<const float> values);
+    Vector3(const Vector2 &vector, float z);
 
     Vector3 &set(float x, float y, float z);
     Vector3 &set(const Vector3 &vector);
     Vector3 &set(std::span<const float> values);
+    Vector3 &set(const Vector2 &vector, float z);
     Vector3 &setZero();
     // Angles in radians, through the table sine and cosine.
     Vector3 &setFromSpherical(float azimuthalAngle, float polarAngle);
@@ -103,6 +107,8 @@ public:
     bool hasOppositeDirection(const Vector3 &vector) const;
 
     Vector3 &lerp(const Vector3 &target, float alpha);
+    // lerp by the curve's value of alpha.
+    Vector3 &interpolate(const Vector3 &target, float alpha, const Interpolation &interpolator);
     Vector3 &slerp(const Vector3 &target, float alpha);
 
     // Parses the toString form; raises VuzRuntimeException "Malformed Vector3: " + text.

@@ -5,9 +5,11 @@
 #include <limits>
 #include <vector>
 
+#include "vuz/math/Affine2.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Matrix3.h"
 #include "vuz/math/Matrix4.h"
+#include "vuz/math/Vector2.h"
 #include "vuz/math/Vector3.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -173,4 +175,29 @@ TEST(Matrix3Test, Text) {
     Matrix3 m;
     m.setToTranslation(2, 3);
     EXPECT_EQ(m.toString(), "[1.0|0.0|2.0]\n[0.0|1.0|3.0]\n[0.0|0.0|1.0]");
+}
+
+TEST(Matrix3Test, TwoDimensionalForms) {
+    Affine2 affine;
+    affine.setToTrnRotScl(3, 4, 30, 2, 5);
+    Matrix3 m;
+    m.set(affine);
+    Vector2 p(1.5f, -2);
+    Vector3 mapped = mapPoint(m, p.x, p.y);
+    Vector2 expected = p;
+    affine.applyTo(expected);
+    EXPECT_EQ(mapped.x, expected.x);
+    EXPECT_EQ(mapped.y, expected.y);
+    EXPECT_EQ(m.val[Matrix3::M20], 0.0f);
+    EXPECT_EQ(m.val[Matrix3::M22], 1.0f);
+
+    Vector2 out;
+    EXPECT_TRUE(m.getTranslation(out).equals(Vector2(3, 4)));
+    Matrix3 scaling;
+    scaling.setToScaling(Vector2(3, 4)).translate(Vector2(1, 1)).scale(Vector2(2, 2));
+    EXPECT_TRUE(scaling.getScale(out).equals(Vector2(6, 8)));
+    EXPECT_TRUE(scaling.getTranslation(out).equals(Vector2(3, 4)));
+    scaling.setToTranslation(Vector2(5, 6)).trn(Vector2(1, 1)).scl(Vector2(2, 3));
+    float expectedValues[9] = {2, 0, 0, 0, 3, 0, 6, 7, 1};
+    EXPECT_TRUE(sameBits(scaling, Matrix3(expectedValues)));
 }

@@ -5,10 +5,12 @@
 #include <limits>
 #include <vector>
 
+#include "vuz/math/Affine2.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Matrix3.h"
 #include "vuz/math/Matrix4.h"
 #include "vuz/math/Quaternion.h"
+#include "vuz/math/Vector2.h"
 #include "vuz/math/Vector3.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -447,4 +449,23 @@ TEST(Matrix4Test, StridedKernelsCheckTheirRangesBeforeWriting) {
     Matrix4::mulVec(m.val, data, 7, 1, 3);
     EXPECT_EQ(data[7], 8.0f);
     EXPECT_EQ(data[9], 10.0f);
+}
+
+TEST(Matrix4Test, AffineForms) {
+    Affine2 affine;
+    affine.setToTrnRotScl(3, 4, 30, 2, 5);
+    Matrix4 m;
+    m.val[Matrix4::M22] = 9;
+    m.set(affine);
+    float expected[16] = {affine.m00, affine.m10, 0, 0, affine.m01, affine.m11, 0, 0,
+                          0,          0,          1, 0, affine.m02, affine.m12, 0, 1};
+    EXPECT_TRUE(sameBits(m, Matrix4(expected)));
+
+    Matrix4 partial;
+    for (int i = 0; i < 16; i++)
+        partial.val[i] = -1;
+    partial.setAsAffine(affine);
+    float expectedPartial[16] = {affine.m00, affine.m10, -1, -1, affine.m01, affine.m11, -1, -1,
+                                 -1,         -1,         -1, -1, affine.m02, affine.m12, -1, -1};
+    EXPECT_TRUE(sameBits(partial, Matrix4(expectedPartial)));
 }

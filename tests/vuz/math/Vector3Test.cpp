@@ -4,11 +4,13 @@
 #include <limits>
 #include <vector>
 
+#include "vuz/math/Interpolation.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Matrix3.h"
 #include "vuz/math/Matrix4.h"
 #include "vuz/math/Quaternion.h"
 #include "vuz/math/RandomXS128.h"
+#include "vuz/math/Vector2.h"
 #include "vuz/math/Vector3.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
@@ -223,4 +225,17 @@ TEST(Vector3Test, Rotations) {
     expectBits(Vector3(1.25f, -3, 7).rotate(Vector3::Y, 0), Vector3(1.25f, -3, 7));
     expectBits(Vector3(1.25f, -3, 7).mul(Quaternion()), Vector3(1.25f, -3, 7));
     expectNear(Vector3(1, 0, 0).mul(Quaternion().setFromAxis(0, 0, 1, 90)), 0, 1, 0);
+}
+
+TEST(Vector3Test, TwoDimensionalSourcesAndCurves) {
+    expectBits(Vector3(Vector2(1, 2), 3), Vector3(1, 2, 3));
+    Vector3 v(9, 9, 9);
+    expectBits(v.set(Vector2(-1, 0.5f), 4), Vector3(-1, 0.5f, 4));
+
+    Vector3 start(0, 0, 0);
+    Vector3 target(4, 8, 16);
+    expectBits(start.cpy().interpolate(target, 0.5f, *Interpolation::linear()), Vector3(2, 4, 8));
+    float eased = Interpolation::pow2In()->apply(0, 1, 0.5f);
+    expectBits(start.cpy().interpolate(target, 0.5f, *Interpolation::pow2In()), start.cpy().lerp(target, eased));
+    EXPECT_EQ(eased, 0.25f);
 }
