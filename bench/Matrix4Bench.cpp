@@ -37,9 +37,9 @@ static void BM_Matrix4Mul(benchmark::State &state) {
     Matrix4 a = sampleTransform();
     Matrix4 b = sampleProjection();
     for (auto _ : state) {
-        a.mul(b);
-        benchmark::DoNotOptimize(a.val);
-        a.val[0] = 1; // keeps the values finite from one round to the next
+        Matrix4 product = a;
+        product.mul(b);
+        benchmark::DoNotOptimize(product.val);
     }
 }
 BENCHMARK(BM_Matrix4Mul);
