@@ -1,0 +1,47 @@
+#include "vuz/utils/ArrayErrors.h"
+
+#include "vuz/utils/Exceptions.h"
+#include "vuz/utils/Numbers.h"
+#include "vuz/utils/Text.h"
+
+namespace vuz {
+
+void ArrayErrors::notBelowSize(const char *name, int32_t index, int32_t size) {
+    throw IndexException(std::string(name) + " can't be >= size: " + toText(index) + " >= " + toText(size));
+}
+
+void ArrayErrors::aboveSize(int32_t index, int32_t size) {
+    throw IndexException("index can't be > size: " + toText(index) + " > " + toText(size));
+}
+
+void ArrayErrors::outOfBounds(int32_t index, int32_t length) {
+    throw IndexException("Index " + toText(index) + " out of bounds for length " + toText(length));
+}
+
+void ArrayErrors::rangeOutOfBounds(int32_t start, int32_t count, int32_t length) {
+    throw IndexException("Range [" + toText(start) + ", " + toText(start) + " + " + toText(count) +
+                         ") out of bounds for length " + toText(length));
+}
+
+void ArrayErrors::startAboveEnd(int32_t start, int32_t end) {
+    throw IndexException("start can't be > end: " + toText(start) + " > " + toText(end));
+}
+
+void ArrayErrors::argument(const char *message, int32_t value) {
+    throw ArgumentException(std::string(message) + toText(value));
+}
+
+void ArrayErrors::belowSize(int32_t newSize, int32_t size) {
+    if (newSize < 0) argument("Illegal capacity: ", newSize);
+    throw ArgumentException("newSize can't be < size: " + toText(newSize) + " < " + toText(size));
+}
+
+void ArrayErrors::empty() {
+    throw StateException("Array is empty.");
+}
+
+int32_t ArrayErrors::grown(int32_t size, float factor) {
+    return toInt(static_cast<float>(size) * factor);
+}
+
+} // namespace vuz

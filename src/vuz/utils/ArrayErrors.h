@@ -1,0 +1,46 @@
+#pragma once
+// The errors shared by the growable arrays, raised out of line so the checks stay cheap on the hot path.
+
+#include <cstdint>
+#include <string>
+
+namespace vuz {
+
+class ArrayErrors {
+public:
+    ArrayErrors() = delete;
+
+    // "<name> can't be >= size: <index> >= <size>"
+    [[noreturn]] static void notBelowSize(const char *name, int32_t index, int32_t size);
+    // "index can't be > size: <index> > <size>"
+    [[noreturn]] static void aboveSize(int32_t index, int32_t size);
+    // A slot outside the storage (a negative index), as the storage access itself reports it.
+    [[noreturn]] static void outOfBounds(int32_t index, int32_t length);
+    // A source range outside a plain array, as the array copy reports it.
+    [[noreturn]] static void rangeOutOfBounds(int32_t start, int32_t count, int32_t length);
+    // "start can't be > end: <start> > <end>"
+    [[noreturn]] static void startAboveEnd(int32_t start, int32_t end);
+    // An argument error: the message followed by the value.
+    [[noreturn]] static void argument(const char *message, int32_t value);
+    [[noreturn]] static void empty();
+    // A new capacity that cannot hold the items: "Illegal capacity: " for a negative one, else
+    // "newSize can't be < size: <newSize> < <size>".
+    [[noreturn]] static void belowSize(int32_t newSize, int32_t size);
+    // Throws unless index lies in 0..size-1, with the array's own message for index >= size.
+    static void checkIndex(int32_t index, int32_t size, int32_t length) {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(size)) [[unlikely]] {
+            if (index >= size) notBelowSize("index", index, size);
+            outOfBounds(index, length);
+        }
+    }
+    // The capacity of a new storage, refused when negative.
+    static int32_t checkCapacity(int32_t capacity) {
+        if (capacity < 0) [[unlikely]]
+            argument("Illegal capacity: ", capacity);
+        return capacity;
+    }
+    // Growth from the current size: (int) (size * factor) in single precision, saturating.
+    static int32_t grown(int32_t size, float factor);
+};
+
+} // namespace vuz
