@@ -21,6 +21,7 @@
 #include "vuz/utils/Predicate.h"
 #include "vuz/utils/Select.h"
 #include "vuz/utils/Sort.h"
+#include "vuz/utils/StringBuilder.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
 namespace vuz {
@@ -68,7 +69,11 @@ public:
 
     std::string toString() const override {
         if (size == 0) return "[]";
-        return "[" + toString(", ") + "]";
+        StringBuilder buffer(32);
+        buffer.append('[');
+        appendItems(buffer, ", ");
+        buffer.append(']');
+        return buffer.toString();
     }
 
     virtual void add(T value) {
@@ -406,14 +411,9 @@ public:
 
     virtual std::string toString(const std::string &separator) const {
         if (size == 0) return "";
-        std::string buffer;
-        buffer.reserve(32);
-        buffer += textOf(items[0]);
-        for (int32_t i = 1; i < size; i++) {
-            buffer += separator;
-            buffer += textOf(items[i]);
-        }
-        return buffer;
+        StringBuilder buffer(32);
+        appendItems(buffer, separator);
+        return buffer.toString();
     }
 
 protected:
@@ -425,6 +425,14 @@ protected:
     int32_t capacity() const { return static_cast<int32_t>(items.size()); }
 
 private:
+    void appendItems(StringBuilder &buffer, std::string_view separator) const {
+        buffer.append(items[0]);
+        for (int32_t i = 1; i < size; i++) {
+            buffer.append(separator);
+            buffer.append(items[i]);
+        }
+    }
+
     static bool sameItem(const T &a, const T &b) {
         if constexpr (traits::Reference<T> || traits::Pointer<T>)
             return a == b;

@@ -13,6 +13,7 @@
 #include "vuz/utils/NumberUtils.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/ShortArray.h"
+#include "vuz/utils/StringBuilder.h"
 #include "vuz/utils/Text.h"
 
 namespace vuz {
@@ -48,11 +49,21 @@ template <class E> int32_t elementHash(E value) {
         return static_cast<int32_t>(value);
 }
 
-template <class E> std::string elementText(E value) {
+// Each value through the buffer's append for its type; short and byte read as int.
+template <class E> void appendValue(StringBuilder &buffer, E value) {
     if constexpr (std::is_same_v<E, float> || std::is_same_v<E, int64_t>)
-        return toText(value);
+        buffer.append(value);
     else
-        return toText(static_cast<int32_t>(value));
+        buffer.append(static_cast<int32_t>(value));
+}
+
+template <class E>
+void appendValues(StringBuilder &buffer, const std::vector<E> &items, int32_t size, std::string_view separator) {
+    appendValue(buffer, items[0]);
+    for (int32_t i = 1; i < size; i++) {
+        buffer.append(separator);
+        appendValue(buffer, items[i]);
+    }
 }
 
 void checkSourceRange(int32_t length, int32_t start, int32_t count) {
@@ -102,19 +113,18 @@ template <class E, class Self> int32_t NumberArray<E, Self>::hashCode() const {
 
 template <class E, class Self> std::string NumberArray<E, Self>::toString() const {
     if (size == 0) return "[]";
-    return "[" + toString(", ") + "]";
+    StringBuilder buffer(32);
+    buffer.append('[');
+    appendValues(buffer, items, size, ", ");
+    buffer.append(']');
+    return buffer.toString();
 }
 
 template <class E, class Self> std::string NumberArray<E, Self>::toString(const std::string &separator) const {
     if (size == 0) return "";
-    std::string buffer;
-    buffer.reserve(32);
-    buffer += elementText(items[0]);
-    for (int32_t i = 1; i < size; i++) {
-        buffer += separator;
-        buffer += elementText(items[i]);
-    }
-    return buffer;
+    StringBuilder buffer(32);
+    appendValues(buffer, items, size, separator);
+    return buffer.toString();
 }
 
 template <class E, class Self> void NumberArray<E, Self>::grow(float factor) {
