@@ -1,0 +1,327 @@
+#include "vuz/utils/Timer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <thread>
+
+#include "vuz/Application.h"
+#include "vuz/Vuz.h"
+#include "vuz/utils/Exceptions.h"
+#include "vuz/utils/Numbers.h"
+#include "vuz/utils/TimeUtils.h"
+#include "vuz/utils/async/ThreadUtils.h"
+
+namespace vuz {
+
+// Serves every started timer: posts their due tasks and sleeps until the next one; follows the application's
+// pause and resume.
+class Timer::TimerThread : public Object, public LifecycleListener {
+public:
+    TimerThread() : files(Vuz::files), app(Vuz::app) {}
+    void run();
+    void resume() override;
+    void pause() override;
+    void dispose() override;
+
+    Files *const files;
+    Application *const app;
+    std::vector<Ref<Timer>> instances;
+    Ref<Timer> instance;
+    int64_t pauseTimeMillis = 0;
+
+private:
+    bool disposed = false;
+};
+
+namespace {
+
+struct ThreadState {
+    std::recursive_mutex lock;
+    std::condition_variable_any wake;
+    Ref<Timer::TimerThread> current;
+    // Calls on the application's listener list, made only once the thread lock is let go.
+    std::vector<std::function<void()>> listenerWork;
+};
+
+// Never destroyed: the daemon timer thread may still wait on it while the process ends.
+ThreadState &state() {
+    static ThreadState *instance = new ThreadState;
+    return *instance;
+}
+
+thread_local int threadLockDepth = 0;
+
+// Holds the timer thread lock; the listener work queued meanwhile runs after the outermost holder lets go.
+class ThreadLock {
+public:
+    ThreadLock() {
+        state().lock.lock();
+        threadLockDepth++;
+    }
+    ~ThreadLock() {
+        std::vector<std::function<void()>> work;
+        if (--threadLockDepth == 0) work.swap(state().listenerWork);
+        state().lock.unlock();
+        for (auto &call : work)
+            call();
+    }
+    ThreadLock(const ThreadLock &) = delete;
+    ThreadLock &operator=(const ThreadLock &) = delete;
+};
+
+int64_t nowMillis() {
+    return TimeUtils::nanoTime() / TimeUtils::nanosPerMilli;
+}
+
+// Seconds to milliseconds: the product in single precision, truncated and saturated.
+int64_t toMillis(float seconds) {
+    return toLong(static_cast<double>(seconds * 1000.0f));
+}
+
+// The current timer thread, replaced when there is none or a new application started (holding the lock).
+Ref<Timer::TimerThread> currentThread() {
+    ThreadState &s = state();
+    if (!s.current || s.current->files != Vuz::files) {
+        if (s.current) s.current->dispose();
+        auto made = make<Timer::TimerThread>();
+        s.current = made;
+        if (made->app) s.listenerWork.push_back([made] { made->app->addLifecycleListener(made); });
+        made->resume();
+        std::thread([made] {
+            ThreadUtils::setCurrentThreadName("Timer");
+            made->run();
+        }).detach();
+    }
+    return s.current;
+}
+
+} // namespace
+
+void Timer::TimerThread::run() {
+    ThreadState &s = state();
+    while (true) {
+        ThreadLock held;
+        if (s.current.get() != this || Vuz::files != files) break;
+        int64_t wait = 5000;
+        if (pauseTimeMillis == 0) {
+            int64_t now = nowMillis();
+            size_t n = instances.size();
+            for (size_t i = 0; i < n && i < instances.size(); i++) {
+                Ref<Timer> timer = instances[i];
+                // One timer's failure must not stop the thread that serves every timer of the process.
+                try {
+                    wait = timer->update(now, wait);
+                } catch (...) {
+                    if (app) app->error("Timer", "Task failed: " + typeNameOf(*timer), std::current_exception());
+                }
+            }
+        }
+        if (s.current.get() != this || Vuz::files != files) break;
+        if (wait > 0) s.wake.wait_for(s.lock, std::chrono::milliseconds(wait));
+    }
+    dispose();
+}
+
+void Timer::TimerThread::pause() {
+    ThreadLock held;
+    pauseTimeMillis = nowMillis();
+    state().wake.notify_all();
+}
+
+void Timer::TimerThread::resume() {
+    ThreadLock held;
+    // A resume without a pause has no pause length to make up for.
+    if (pauseTimeMillis != 0) {
+        int64_t delayMillis = nowMillis() - pauseTimeMillis;
+        for (auto &timer : instances)
+            timer->delay(delayMillis);
+    }
+    pauseTimeMillis = 0;
+    state().wake.notify_all();
+}
+
+void Timer::TimerThread::dispose() {
+    ThreadLock held;
+    if (disposed) return;
+    disposed = true;
+    if (state().current.get() == this) state().current = nullptr;
+    instances.clear();
+    instance = nullptr;
+    state().wake.notify_all();
+    if (app) {
+        auto self = std::static_pointer_cast<TimerThread>(shared_from_this());
+        state().listenerWork.push_back([self] { self->app->removeLifecycleListener(self); });
+    }
+}
+
+Timer::Task::Task() : app(Vuz::app) {
+    if (!app) throw StateException("Vuz.app not available.");
+}
+
+void Timer::Task::cancel() {
+    Timer *holder = timer.load();
+    if (holder) {
+        std::lock_guard timerLock(holder->lock);
+        std::lock_guard taskLock(lock);
+        executeTimeMillis = 0;
+        timer = nullptr;
+        auto &list = holder->tasks;
+        auto found = std::find_if(list.begin(), list.end(), [this](const Ref<Task> &t) { return t.get() == this; });
+        if (found != list.end()) list.erase(found);
+    } else {
+        std::lock_guard taskLock(lock);
+        executeTimeMillis = 0;
+        timer = nullptr;
+    }
+}
+
+bool Timer::Task::isScheduled() {
+    return timer.load() != nullptr;
+}
+
+int64_t Timer::Task::getExecuteTimeMillis() {
+    std::lock_guard taskLock(lock);
+    return executeTimeMillis;
+}
+
+Timer::Timer() {
+    tasks.reserve(8);
+}
+
+Timer::~Timer() {
+    for (auto &task : tasks) {
+        std::lock_guard taskLock(task->lock);
+        if (task->timer.load() == this) task->timer = nullptr;
+    }
+}
+
+Ref<Timer::Task> Timer::postTask(const Ref<Task> &task) {
+    return scheduleTask(task, 0, 0, 0);
+}
+
+Ref<Timer::Task> Timer::scheduleTask(const Ref<Task> &task, float delaySeconds) {
+    return scheduleTask(task, delaySeconds, 0, 0);
+}
+
+Ref<Timer::Task> Timer::scheduleTask(const Ref<Task> &task, float delaySeconds, float intervalSeconds) {
+    return scheduleTask(task, delaySeconds, intervalSeconds, -1);
+}
+
+Ref<Timer::Task> Timer::scheduleTask(const Ref<Task> &task, float delaySeconds, float intervalSeconds,
+                                     int32_t repeatCount) {
+    if (!task) throw ArgumentException("task cannot be null.");
+    ThreadLock held;
+    {
+        std::lock_guard timerLock(lock);
+        std::lock_guard taskLock(task->lock);
+        if (task->timer.load()) throw ArgumentException("The same task may not be scheduled twice.");
+        task->timer = this;
+        int64_t now = nowMillis();
+        int64_t executeTimeMillis = wrapAdd(now, toMillis(delaySeconds));
+        // While paused, the shift made on resume will add the whole pause: take off what has passed of it.
+        const Ref<TimerThread> &thread = state().current;
+        if (thread && thread->pauseTimeMillis > 0) executeTimeMillis -= now - thread->pauseTimeMillis;
+        task->executeTimeMillis = executeTimeMillis;
+        task->intervalMillis = toMillis(intervalSeconds);
+        task->repeatCount = repeatCount;
+        tasks.push_back(task);
+    }
+    state().wake.notify_all();
+    return task;
+}
+
+void Timer::stop() {
+    ThreadLock held;
+    auto &instances = currentThread()->instances;
+    auto found =
+        std::find_if(instances.begin(), instances.end(), [this](const Ref<Timer> &t) { return t.get() == this; });
+    if (found != instances.end()) instances.erase(found);
+}
+
+void Timer::start() {
+    ThreadLock held;
+    auto &instances = currentThread()->instances;
+    if (std::none_of(instances.begin(), instances.end(), [this](const Ref<Timer> &t) { return t.get() == this; })) {
+        instances.push_back(std::static_pointer_cast<Timer>(shared_from_this()));
+        state().wake.notify_all();
+    }
+}
+
+void Timer::clear() {
+    std::lock_guard timerLock(lock);
+    for (auto &task : tasks) {
+        std::lock_guard taskLock(task->lock);
+        task->executeTimeMillis = 0;
+        task->timer = nullptr;
+    }
+    tasks.clear();
+}
+
+bool Timer::isEmpty() {
+    std::lock_guard timerLock(lock);
+    return tasks.empty();
+}
+
+int64_t Timer::update(int64_t now, int64_t wait) {
+    std::lock_guard timerLock(lock);
+    for (size_t i = 0, n = tasks.size(); i < n; i++) {
+        Ref<Task> task = tasks[i];
+        std::lock_guard taskLock(task->lock);
+        if (task->executeTimeMillis > now) {
+            wait = std::min(wait, task->executeTimeMillis - now);
+            continue;
+        }
+        if (task->repeatCount == 0) {
+            // Unscheduled before it runs, so that its run() may schedule it again.
+            task->timer = nullptr;
+            tasks[i] = tasks.back();
+            tasks.pop_back();
+            i--;
+            n--;
+        } else {
+            task->executeTimeMillis = now + task->intervalMillis;
+            wait = std::min(wait, task->intervalMillis);
+            if (task->repeatCount > 0) task->repeatCount--;
+        }
+        task->app->postRunnable([task] { task->run(); });
+    }
+    return wait;
+}
+
+void Timer::delay(int64_t millis) {
+    std::lock_guard timerLock(lock);
+    for (auto &task : tasks) {
+        std::lock_guard taskLock(task->lock);
+        task->executeTimeMillis += millis;
+    }
+}
+
+Ref<Timer> Timer::instance() {
+    ThreadLock held;
+    Ref<TimerThread> thread = currentThread();
+    if (!thread->instance) thread->instance = make<Timer>();
+    return thread->instance;
+}
+
+Ref<Timer::Task> Timer::post(const Ref<Task> &task) {
+    return instance()->postTask(task);
+}
+Ref<Timer::Task> Timer::schedule(const Ref<Task> &task, float delaySeconds) {
+    return instance()->scheduleTask(task, delaySeconds);
+}
+Ref<Timer::Task> Timer::schedule(const Ref<Task> &task, float delaySeconds, float intervalSeconds) {
+    return instance()->scheduleTask(task, delaySeconds, intervalSeconds);
+}
+Ref<Timer::Task> Timer::schedule(const Ref<Task> &task, float delaySeconds, float intervalSeconds,
+                                 int32_t repeatCount) {
+    return instance()->scheduleTask(task, delaySeconds, intervalSeconds, repeatCount);
+}
+
+void Timer::reset() {
+    ThreadLock held;
+    if (state().current) state().current->dispose();
+}
+
+} // namespace vuz
