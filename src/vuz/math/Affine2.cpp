@@ -1,6 +1,8 @@
 #include "vuz/math/Affine2.h"
 
 #include "vuz/math/MathUtils.h"
+#include "vuz/math/Matrix3.h"
+#include "vuz/math/Matrix4.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -23,6 +25,18 @@ Affine2 &Affine2::idt() {
 
 Affine2 &Affine2::set(const Affine2 &other) {
     return setValues(other.m00, other.m01, other.m02, other.m10, other.m11, other.m12);
+}
+
+Affine2 &Affine2::set(const Matrix3 &matrix) {
+    const float *m = matrix.val;
+    return setValues(m[Matrix3::M00], m[Matrix3::M01], m[Matrix3::M02], m[Matrix3::M10], m[Matrix3::M11],
+                     m[Matrix3::M12]);
+}
+
+Affine2 &Affine2::set(const Matrix4 &matrix) {
+    const float *m = matrix.val;
+    return setValues(m[Matrix4::M00], m[Matrix4::M01], m[Matrix4::M03], m[Matrix4::M10], m[Matrix4::M11],
+                     m[Matrix4::M13]);
 }
 
 Affine2 &Affine2::setToTranslation(float x, float y) {

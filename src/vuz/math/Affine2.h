@@ -6,6 +6,8 @@
 
 namespace vuz {
 
+class Matrix3;
+class Matrix4;
 class Vector2;
 
 class Affine2 {
@@ -17,6 +19,9 @@ public:
 
     Affine2 &idt();
     Affine2 &set(const Affine2 &other);
+    // The 2D part: the upper-left 2x2 block and the x, y translation.
+    Affine2 &set(const Matrix3 &matrix);
+    Affine2 &set(const Matrix4 &matrix);
     Affine2 &setToTranslation(float x, float y);
     Affine2 &setToTranslation(const Vector2 &trn);
     Affine2 &setToScaling(float scaleX, float scaleY);

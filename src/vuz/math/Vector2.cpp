@@ -4,6 +4,7 @@
 
 #include "vuz/math/Interpolation.h"
 #include "vuz/math/MathUtils.h"
+#include "vuz/math/Matrix3.h"
 #include "vuz/utils/NumberUtils.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -62,6 +63,13 @@ Vector2 &Vector2::mulAdd(const Vector2 &v, const Vector2 &mulVec) {
     x = x + v.x * mulVec.x;
     y = y + v.y * mulVec.y;
     return *this;
+}
+
+Vector2 &Vector2::mul(const Matrix3 &matrix) {
+    const float *m = matrix.val;
+    const float newX = (x * m[Matrix3::M00] + y * m[Matrix3::M01]) + m[Matrix3::M02];
+    const float newY = (x * m[Matrix3::M10] + y * m[Matrix3::M11]) + m[Matrix3::M12];
+    return set(newX, newY);
 }
 
 Vector2 &Vector2::nor() {

@@ -9,6 +9,7 @@
 namespace vuz {
 
 class Interpolation;
+class Matrix3;
 
 class Vector2 {
 public:
@@ -41,6 +42,8 @@ public:
     Vector2 &scl(const Vector2 &v) { return scl(v.x, v.y); }
     Vector2 &mulAdd(const Vector2 &v, float scalar);
     Vector2 &mulAdd(const Vector2 &v, const Vector2 &mulVec);
+    // Applies the matrix as a 2D homogeneous transform.
+    Vector2 &mul(const Matrix3 &matrix);
     // A zero vector stays zero.
     Vector2 &nor();
 

@@ -5,6 +5,8 @@
 
 #include "support/FloatBits.h"
 #include "vuz/math/Affine2.h"
+#include "vuz/math/Matrix3.h"
+#include "vuz/math/Matrix4.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
@@ -121,4 +123,18 @@ TEST(Affine2Test, Text) {
     Affine2 a;
     a.setToTranslation(3, 4.5f);
     EXPECT_EQ(a.toString(), "[1.0|0.0|3.0]\n[0.0|1.0|4.5]\n[0.0|0.0|1.0]");
+}
+
+TEST(Affine2Test, SetFromMatrices) {
+    Matrix3 m3;
+    for (int i = 0; i < 9; i++)
+        m3.val[i] = static_cast<float>(i + 1);
+    Affine2 a;
+    a.set(m3);
+    expectValues(a, 1, 4, 7, 2, 5, 8);
+    Matrix4 m4;
+    for (int i = 0; i < 16; i++)
+        m4.val[i] = static_cast<float>(i + 1);
+    a.set(m4);
+    expectValues(a, 1, 5, 13, 2, 6, 14);
 }

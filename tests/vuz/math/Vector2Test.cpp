@@ -6,6 +6,7 @@
 
 #include "vuz/math/Interpolation.h"
 #include "vuz/math/MathUtils.h"
+#include "vuz/math/Matrix3.h"
 #include "vuz/math/RandomXS128.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -144,4 +145,13 @@ TEST(Vector2Test, FromString) {
         }
         expectVector(v, 1.5f, 2);
     }
+}
+
+TEST(Vector2Test, MulByMatrix3UsesTheColumnLayout) {
+    Matrix3 m;
+    // Columns (2, 3), (4, 5) and translation (6, 7).
+    const float values[] = {2, 3, 0, 4, 5, 0, 6, 7, 1};
+    for (int i = 0; i < 9; i++)
+        m.val[i] = values[i];
+    expectVector(Vector2(1, 1).mul(m), 12, 15);
 }
