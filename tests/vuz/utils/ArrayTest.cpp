@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ErrorMessage.h"
+
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
 
@@ -47,14 +49,7 @@ Ref<Items> letters(const std::string &text, bool ordered = true) {
     return array;
 }
 
-template <class F> std::string messageOf(F f) {
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return "(nothing raised)";
-}
+using test::errorMessageOf;
 
 } // namespace
 
@@ -87,7 +82,7 @@ TEST(ArrayTest, GrowthRules) {
     EXPECT_EQ(two.items.size(), 8u);
     EXPECT_EQ(two.size, 4);
 
-    EXPECT_EQ(messageOf([] { Items bad(-1); }), "Illegal capacity: -1");
+    EXPECT_EQ(errorMessageOf([] { Items bad(-1); }), "Illegal capacity: -1");
 }
 
 TEST(ArrayTest, AddAllForms) {
@@ -95,7 +90,7 @@ TEST(ArrayTest, AddAllForms) {
     Items array;
     array.addAll(*source, 1, 2);
     EXPECT_EQ(names(array), "bc");
-    EXPECT_EQ(messageOf([&] { array.addAll(*source, 3, 2); }), "start + count must be <= size: 3 + 2 <= 4");
+    EXPECT_EQ(errorMessageOf([&] { array.addAll(*source, 3, 2); }), "start + count must be <= size: 3 + 2 <= 4");
     std::vector<Ref<Object>> plain{named("x"), named("y")};
     array.addAll(plain);
     array.addAll(std::span<const Ref<Object>>(plain), 1, 1);
@@ -130,7 +125,7 @@ TEST(ArrayTest, IndexChecks) {
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(messageOf(c.call), c.message);
+        EXPECT_EQ(errorMessageOf(c.call), c.message);
         EXPECT_EQ(names(*array), "abc");
     }
     // Negative indexes fail at the storage, still before anything changes.
@@ -238,7 +233,7 @@ TEST(ArrayTest, EmptyArrayErrors) {
     Items array;
     for (auto call :
          std::vector<std::function<void()>>{[&] { array.pop(); }, [&] { array.peek(); }, [&] { array.first(); }})
-        EXPECT_EQ(messageOf(call), "Array is empty.");
+        EXPECT_EQ(errorMessageOf(call), "Array is empty.");
     try {
         array.pop();
     } catch (const StateException &) {
@@ -258,7 +253,7 @@ TEST(ArrayTest, CapacityOperations) {
     EXPECT_EQ(array->shrink().size(), 2u);
     EXPECT_EQ(array->ensureCapacity(1).size(), 8u);
     EXPECT_EQ(array->ensureCapacity(10).size(), 12u);
-    EXPECT_EQ(messageOf([&] { array->resize(1); }), "newSize can't be < size: 1 < 2");
+    EXPECT_EQ(errorMessageOf([&] { array->resize(1); }), "newSize can't be < size: 1 < 2");
     EXPECT_EQ(names(*array), "ab");
     Items small(true, 2);
     small.setSize(3);
@@ -315,7 +310,7 @@ TEST(ArrayTest, NestedWalksFailAndSequentialWalksWork) {
         seen += item->toString();
     EXPECT_EQ(seen, "abcabc");
 
-    EXPECT_EQ(messageOf([&] {
+    EXPECT_EQ(errorMessageOf([&] {
                   for (auto &outer : *array) {
                       for (auto &inner : *array)
                           (void)inner;
@@ -346,7 +341,7 @@ TEST(ArrayTest, IteratorStepsAndRemoval) {
     }
     EXPECT_EQ(kept, "ad");
     EXPECT_EQ(names(*array), "ad");
-    EXPECT_EQ(messageOf([&] { it->next(); }), "2");
+    EXPECT_EQ(errorMessageOf([&] { it->next(); }), "2");
     EXPECT_THROW(it->next(), NoElementException);
 
     auto fresh = array->iterator();
@@ -357,7 +352,7 @@ TEST(ArrayTest, IteratorStepsAndRemoval) {
     auto readOnly = make<Items::ArrayIterable>(*array, false);
     auto walk = readOnly->iterator();
     walk->next();
-    EXPECT_EQ(messageOf([&] { walk->remove(); }), "Remove not allowed.");
+    EXPECT_EQ(errorMessageOf([&] { walk->remove(); }), "Remove not allowed.");
 }
 
 TEST(ArrayTest, ItemOfAWalkOutlivesChangesToTheArray) {
@@ -402,9 +397,9 @@ TEST(ArrayTest, SortAndSelect) {
     EXPECT_EQ(array.get(1), b1);
     EXPECT_EQ(array.selectRanked(descending, 1)->name, "c");
     EXPECT_EQ(array.selectRankedIndex(descending, 4), 3);
-    EXPECT_EQ(messageOf([&] { array.selectRanked(descending, 0); }),
+    EXPECT_EQ(errorMessageOf([&] { array.selectRanked(descending, 0); }),
               "nth_lowest must be greater than 0, 1 = first, 2 = second...");
-    EXPECT_EQ(messageOf([&] { array.selectRankedIndex(descending, 0); }),
+    EXPECT_EQ(errorMessageOf([&] { array.selectRankedIndex(descending, 0); }),
               "nth_lowest must be greater than 0, 1 = first, 2 = second...");
     // Items without a natural order cannot be sorted by it.
     EXPECT_THROW(letters("ba")->sort(), CastException);

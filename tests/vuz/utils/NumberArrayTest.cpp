@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ErrorMessage.h"
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -19,14 +21,7 @@ using namespace vuz;
 
 namespace {
 
-template <class F> std::string messageOf(F f) {
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return "(nothing raised)";
-}
+using test::errorMessageOf;
 
 Ref<IntArray> ints(std::initializer_list<int32_t> values, bool ordered = true) {
     auto array = IntArray::with(values);
@@ -148,7 +143,7 @@ TEST(NumberArrayTest, Errors) {
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(messageOf(c.call), c.message);
+        EXPECT_EQ(errorMessageOf(c.call), c.message);
         EXPECT_EQ(array->toString(), "[1, 2, 3]");
     }
     for (auto call : std::vector<std::function<void()>>{
@@ -161,7 +156,7 @@ TEST(NumberArrayTest, Errors) {
 
 TEST(NumberArrayTest, EmptyArrays) {
     IntArray empty;
-    EXPECT_EQ(messageOf([&] { empty.first(); }), "Array is empty.");
+    EXPECT_EQ(errorMessageOf([&] { empty.first(); }), "Array is empty.");
     EXPECT_THROW(empty.peek(), IndexException);
     // pop checks first, so a failed pop leaves the size at 0.
     EXPECT_THROW(empty.pop(), IndexException);
