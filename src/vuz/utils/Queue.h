@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vuz/utils/ArrayErrors.h"
 #include "vuz/utils/Collections.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Iterator.h"
@@ -29,7 +30,7 @@ public:
     int32_t size = 0;
 
     Queue() : Queue(16) {}
-    explicit Queue(int32_t initialSize) : values(checkInitialSize(initialSize), nullValue<T>()) {}
+    explicit Queue(int32_t initialSize) : values(ArrayErrors::checkCapacity(initialSize), nullValue<T>()) {}
 
     bool equals(const Object *object) const override { return equalsWith(object, false); }
 
@@ -75,8 +76,7 @@ public:
 
     // Moves the items to a new storage of newSize slots, starting at slot 0 in order.
     virtual void resize(int32_t newSize) {
-        if (newSize < size)
-            throw ArgumentException("newSize can't be < size: " + toText(newSize) + " < " + toText(size));
+        if (newSize < size) ArrayErrors::belowSize(newSize, size);
         std::vector<T> fresh(newSize, nullValue<T>());
         if (head < tail) {
             std::move(values.begin() + head, values.begin() + tail, fresh.begin());
@@ -218,11 +218,6 @@ protected:
     int32_t capacity() const { return static_cast<int32_t>(values.size()); }
 
 private:
-    static int32_t checkInitialSize(int32_t initialSize) {
-        if (initialSize < 0) throw ArgumentException("Illegal capacity: " + toText(initialSize));
-        return initialSize;
-    }
-
     static bool sameItem(const T &a, const T &b) {
         if constexpr (traits::Reference<T> || traits::Pointer<T>)
             return a == b;
@@ -241,7 +236,7 @@ private:
 
     void checkIndex(int32_t index) const {
         if (index < 0) throw IndexException("index can't be < 0: " + toText(index));
-        if (index >= size) throw IndexException("index can't be >= size: " + toText(index) + " >= " + toText(size));
+        if (index >= size) ArrayErrors::notBelowSize("index", index, size);
     }
 
     // Counts the items rather than looking for the tail, which a full queue shares with the head.

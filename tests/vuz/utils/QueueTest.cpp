@@ -103,7 +103,7 @@ TEST(QueueTest, ZeroSlotsGrowToOneOnTheFirstItem) {
     queue.addFirst(0);
     EXPECT_EQ(queue.values.size(), 2u);
     EXPECT_EQ(contents(queue), (std::vector<int>{0, 1}));
-    EXPECT_THROW(OpenQueue<int>(-1), ArgumentException);
+    expectError<ArgumentException>([] { OpenQueue<int>(-1); }, "Illegal capacity: -1");
 }
 
 TEST(QueueTest, BothEnds) {
