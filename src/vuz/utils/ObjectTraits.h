@@ -21,6 +21,9 @@ template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<std::shared_ptr<T>> : std::true_type { using Element = T; };
 template <class T>
 concept Reference = IsRef<T>::value;
+// What a reference or a raw pointer points to.
+template <class T> struct Pointee { using type = std::remove_pointer_t<T>; };
+template <class T> struct Pointee<std::shared_ptr<T>> { using type = T; };
 template <class T>
 concept Pointer = std::is_pointer_v<T>;
 template <class T>
@@ -68,8 +71,7 @@ template <class T> bool equalsOf(const T &a, const T &b) {
     if constexpr (traits::Reference<T> || traits::Pointer<T>) {
         if (a == nullptr || b == nullptr) return a == b;
         if (a == b) return true;
-        using E = std::remove_cv_t<
-            std::remove_pointer_t<std::conditional_t<traits::Reference<T>, typename traits::IsRef<T>::Element *, T>>>;
+        using E = std::remove_cv_t<typename traits::Pointee<T>::type>;
         const E *pa = &*a;
         const E *pb = &*b;
         if (const Object *oa = traits::asObject(pa)) return oa->equals(traits::asObject(pb));
@@ -91,8 +93,7 @@ template <class T> bool equalsOf(const T &a, const T &b) {
 template <class T> int32_t hashOf(const T &value) {
     if constexpr (traits::Reference<T> || traits::Pointer<T>) {
         if (value == nullptr) return 0;
-        using E = std::remove_cv_t<
-            std::remove_pointer_t<std::conditional_t<traits::Reference<T>, typename traits::IsRef<T>::Element *, T>>>;
+        using E = std::remove_cv_t<typename traits::Pointee<T>::type>;
         const E *p = &*value;
         if (const Object *o = traits::asObject(p)) return o->hashCode();
         if constexpr (traits::HasHashCode<E>) return p->hashCode();
@@ -121,8 +122,7 @@ template <class T> int32_t hashOf(const T &value) {
 template <class T> std::string textOf(const T &value) {
     if constexpr (traits::Reference<T> || traits::Pointer<T>) {
         if (value == nullptr) return "null";
-        using E = std::remove_cv_t<
-            std::remove_pointer_t<std::conditional_t<traits::Reference<T>, typename traits::IsRef<T>::Element *, T>>>;
+        using E = std::remove_cv_t<typename traits::Pointee<T>::type>;
         const E *p = &*value;
         if (const Object *o = traits::asObject(p)) return o->toString();
         if constexpr (traits::HasToString<E>) return p->toString();
