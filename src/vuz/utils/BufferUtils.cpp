@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "vuz/math/Matrix3.h"
+#include "vuz/math/Matrix4.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -342,6 +344,23 @@ void BufferUtils::transform(Buffer *buffer, std::span<float> array, int32_t dime
     } else {
         transformV2M4Native(data, strideInBytes, count, matrix, at);
     }
+}
+
+void BufferUtils::transform(Buffer &data, int32_t dimensions, int32_t strideInBytes, int32_t count,
+                            const Matrix4 &matrix, int32_t offset) {
+    transform(&data, {}, dimensions, strideInBytes, count, matrix.val, 16, offset);
+}
+void BufferUtils::transform(std::span<float> data, int32_t dimensions, int32_t strideInBytes, int32_t count,
+                            const Matrix4 &matrix, int32_t offset) {
+    transform(nullptr, data, dimensions, strideInBytes, count, matrix.val, 16, offset);
+}
+void BufferUtils::transform(Buffer &data, int32_t dimensions, int32_t strideInBytes, int32_t count,
+                            const Matrix3 &matrix, int32_t offset) {
+    transform(&data, {}, dimensions, strideInBytes, count, matrix.val, 9, offset);
+}
+void BufferUtils::transform(std::span<float> data, int32_t dimensions, int32_t strideInBytes, int32_t count,
+                            const Matrix3 &matrix, int32_t offset) {
+    transform(nullptr, data, dimensions, strideInBytes, count, matrix.val, 9, offset);
 }
 
 int64_t BufferUtils::findFloats(const Buffer &vertex, int32_t strideInBytes, const Buffer &vertices,

@@ -5,12 +5,14 @@
 // check every range; the kernels behind them (the *Native functions, find, clear, ...) check nothing.
 
 #include <cstdint>
-#include <iterator>
 #include <span>
 
 #include "vuz/utils/ByteBuffer.h"
 
 namespace vuz {
+
+class Matrix3;
+class Matrix4;
 
 class BufferUtils {
 public:
@@ -58,19 +60,17 @@ public:
     // the bytes copied in its elements.
     static void copy(const Buffer &src, Buffer &dst, int32_t numElements);
 
-    // Transforms count vectors of 2, 3 or 4 floats in place by a Matrix4, or of 2 or 3 floats by a Matrix3
-    // (their val arrays); vector i starts at float offset / 4 + i * (strideInBytes / 4) after the buffer's
-    // position or the array's element 0. Other dimensions: an argument error without message.
-    template <class M>
-    static void transform(Buffer &data, int32_t dimensions, int32_t strideInBytes, int32_t count, const M &matrix,
-                          int32_t offset = 0) {
-        transform(&data, {}, dimensions, strideInBytes, count, matrix.val, std::size(matrix.val), offset);
-    }
-    template <class M>
+    // Transforms count vectors of 2, 3 or 4 floats in place by a Matrix4, or of 2 or 3 floats by a Matrix3;
+    // vector i starts at float offset / 4 + i * (strideInBytes / 4) after the buffer's position or the
+    // array's element 0. Other dimensions: an argument error without message.
+    static void transform(Buffer &data, int32_t dimensions, int32_t strideInBytes, int32_t count, const Matrix4 &matrix,
+                          int32_t offset = 0);
     static void transform(std::span<float> data, int32_t dimensions, int32_t strideInBytes, int32_t count,
-                          const M &matrix, int32_t offset = 0) {
-        transform(nullptr, data, dimensions, strideInBytes, count, matrix.val, std::size(matrix.val), offset);
-    }
+                          const Matrix4 &matrix, int32_t offset = 0);
+    static void transform(Buffer &data, int32_t dimensions, int32_t strideInBytes, int32_t count, const Matrix3 &matrix,
+                          int32_t offset = 0);
+    static void transform(std::span<float> data, int32_t dimensions, int32_t strideInBytes, int32_t count,
+                          const Matrix3 &matrix, int32_t offset = 0);
 
     // The first of numVertices vertices (strideInBytes / 4 floats each) equal to vertex, or -1; buffers are
     // read from their position. The epsilon forms accept differences up to epsilon.

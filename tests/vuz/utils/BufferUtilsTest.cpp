@@ -4,23 +4,29 @@
 #include <cstring>
 #include <vector>
 
+#include "vuz/math/Matrix3.h"
+#include "vuz/math/Matrix4.h"
 #include "vuz/utils/BufferUtils.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
 namespace vuz {
 namespace {
 
-// Stand-ins for the matrices: BufferUtils reads only their val arrays, in column order.
-struct M4 {
-    float val[16];
-};
-struct M3 {
-    float val[9];
-};
-
-// Scale by 2 and translate by (10, 20, 30): column order.
-const M4 scaleMove{{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 10, 20, 30, 1}};
-const M3 scaleMove3{{2, 0, 0, 0, 2, 0, 10, 20, 1}};
+// Scale by 2 and translate by (10, 20, 30), in column order.
+Matrix4 makeScaleMove() {
+    Matrix4 m;
+    const float values[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 10, 20, 30, 1};
+    std::copy(values, values + 16, m.val);
+    return m;
+}
+Matrix3 makeScaleMove3() {
+    Matrix3 m;
+    const float values[9] = {2, 0, 0, 0, 2, 0, 10, 20, 1};
+    std::copy(values, values + 9, m.val);
+    return m;
+}
+const Matrix4 scaleMove = makeScaleMove();
+const Matrix3 scaleMove3 = makeScaleMove3();
 
 std::vector<float> floatsOf(const FloatBuffer &buffer, int from, int count) {
     std::vector<float> values;
