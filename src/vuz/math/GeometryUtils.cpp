@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "vuz/math/ArrayBounds.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/utils/Exceptions.h"
@@ -18,9 +19,7 @@ constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 // Reads one float, raising the index error for a position outside the array.
 float at(std::span<const float> array, int64_t index) {
-    if (index < 0 || index >= static_cast<int64_t>(array.size()))
-        throw IndexException("Index " + toText(index) + " out of bounds for length " +
-                             toText(static_cast<int64_t>(array.size())));
+    if (index < 0 || index >= static_cast<int64_t>(array.size())) ArrayBounds::outOfBounds(index, array.size());
     return array[static_cast<size_t>(index)];
 }
 
