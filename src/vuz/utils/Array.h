@@ -310,15 +310,18 @@ public:
     // items the size still counts, so it is refused.
     virtual std::vector<T> &resize(int32_t newSize) {
         if (newSize < size) ArrayErrors::belowSize(newSize, size);
-        std::vector<T> fresh(static_cast<size_t>(newSize));
-        if (storageInUse()) {
-            std::copy_n(items.begin(), size, fresh.begin());
-            std::swap(items, fresh);
-            keepStorage(std::move(fresh));
-        } else {
-            std::move(items.begin(), items.begin() + size, fresh.begin());
-            std::swap(items, fresh);
-        }
+        // Each slot is written once: the items, then null values for the rest.
+        std::vector<T> fresh;
+        fresh.reserve(static_cast<size_t>(newSize));
+        bool inUse = storageInUse();
+        if (inUse)
+            fresh.insert(fresh.end(), items.begin(), items.begin() + size);
+        else
+            fresh.insert(fresh.end(), std::make_move_iterator(items.begin()),
+                         std::make_move_iterator(items.begin() + size));
+        fresh.resize(static_cast<size_t>(newSize));
+        std::swap(items, fresh);
+        if (inUse) keepStorage(std::move(fresh));
         return items;
     }
 

@@ -365,8 +365,10 @@ template <class E, class Self> std::vector<E> &NumberArray<E, Self>::setSize(int
 // A capacity below size would lose values the size still counts, so it is refused.
 template <class E, class Self> std::vector<E> &NumberArray<E, Self>::resize(int32_t newSize) {
     if (newSize < size) ArrayErrors::belowSize(newSize, size);
-    std::vector<E> fresh(static_cast<size_t>(newSize));
-    std::copy_n(items.begin(), size, fresh.begin());
+    std::vector<E> fresh;
+    fresh.reserve(static_cast<size_t>(newSize));
+    fresh.insert(fresh.end(), items.begin(), items.begin() + size);
+    fresh.resize(static_cast<size_t>(newSize));
     items = std::move(fresh);
     return items;
 }
