@@ -9,6 +9,7 @@
 
 #include "vuz/math/Matrix3.h"
 #include "vuz/math/Matrix4.h"
+#include "vuz/utils/Array.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -19,7 +20,7 @@ namespace {
 
 struct UnsafeRegistry {
     std::mutex lock;
-    std::vector<Ref<ByteBuffer>> unsafeBuffers;
+    Array<Ref<ByteBuffer>> unsafeBuffers;
 };
 
 UnsafeRegistry &registry() {
@@ -207,7 +208,7 @@ Ref<ByteBuffer> BufferUtils::newUnsafeByteBuffer(int32_t numBytes) {
     buffer->order(Buffer::nativeOrder());
     allocatedUnsafe += numBytes;
     std::lock_guard lock(registry().lock);
-    registry().unsafeBuffers.push_back(buffer);
+    registry().unsafeBuffers.add(buffer);
     return buffer;
 }
 
@@ -215,7 +216,7 @@ Ref<ByteBuffer> BufferUtils::newUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) 
     if (!buffer) throw ArgumentException("buffer cannot be null.");
     allocatedUnsafe += buffer->capacity();
     std::lock_guard lock(registry().lock);
-    registry().unsafeBuffers.push_back(buffer);
+    registry().unsafeBuffers.add(buffer);
     return buffer;
 }
 
@@ -223,11 +224,8 @@ void BufferUtils::disposeUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) {
     int32_t size = buffer ? buffer->capacity() : 0;
     {
         std::lock_guard lock(registry().lock);
-        auto &buffers = registry().unsafeBuffers;
-        auto found = std::find(buffers.begin(), buffers.end(), buffer);
-        if (!buffer || found == buffers.end())
+        if (!buffer || !registry().unsafeBuffers.removeValue(buffer, true))
             throw ArgumentException("buffer not allocated with newUnsafeByteBuffer or already disposed");
-        buffers.erase(found);
     }
     allocatedUnsafe -= size;
     freeMemory(buffer.get());
@@ -235,8 +233,7 @@ void BufferUtils::disposeUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) {
 
 bool BufferUtils::isUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) {
     std::lock_guard lock(registry().lock);
-    auto &buffers = registry().unsafeBuffers;
-    return buffer && std::find(buffers.begin(), buffers.end(), buffer) != buffers.end();
+    return buffer && registry().unsafeBuffers.contains(buffer, true);
 }
 
 int32_t BufferUtils::getAllocatedBytesUnsafe() {

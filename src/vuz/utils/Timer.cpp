@@ -8,6 +8,7 @@
 
 #include "vuz/Application.h"
 #include "vuz/Vuz.h"
+#include "vuz/utils/Array.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/TimeUtils.h"
@@ -27,7 +28,7 @@ public:
 
     Files *const files;
     Application *const app;
-    std::vector<Ref<Timer>> instances;
+    Array<Ref<Timer>> instances{true, 1};
     Ref<Timer> instance;
     int64_t pauseTimeMillis = 0;
 
@@ -107,9 +108,8 @@ void Timer::TimerThread::run() {
         int64_t wait = 5000;
         if (pauseTimeMillis == 0) {
             int64_t now = nowMillis();
-            size_t n = instances.size();
-            for (size_t i = 0; i < n && i < instances.size(); i++) {
-                Ref<Timer> timer = instances[i];
+            for (int32_t i = 0, n = instances.size; i < n && i < instances.size; i++) {
+                Ref<Timer> timer = instances.items[i];
                 // One timer's failure must not stop the thread that serves every timer of the process.
                 try {
                     wait = timer->update(now, wait);
@@ -167,9 +167,12 @@ void Timer::Task::cancel() {
         std::lock_guard taskLock(lock);
         executeTimeMillis = 0;
         timer = nullptr;
-        auto &list = holder->tasks;
-        auto found = std::find_if(list.begin(), list.end(), [this](const Ref<Task> &t) { return t.get() == this; });
-        if (found != list.end()) list.erase(found);
+        Array<Ref<Task>> &list = *holder->tasks;
+        for (int32_t i = 0; i < list.size; i++)
+            if (list.items[i].get() == this) {
+                list.removeIndex(i);
+                break;
+            }
     } else {
         std::lock_guard taskLock(lock);
         executeTimeMillis = 0;
@@ -186,12 +189,11 @@ int64_t Timer::Task::getExecuteTimeMillis() {
     return executeTimeMillis;
 }
 
-Timer::Timer() {
-    tasks.reserve(8);
-}
+Timer::Timer() : tasks(make<Array<Ref<Task>>>(false, 8)) {}
 
 Timer::~Timer() {
-    for (auto &task : tasks) {
+    for (int32_t i = 0; i < tasks->size; i++) {
+        const Ref<Task> &task = tasks->items[i];
         std::lock_guard taskLock(task->lock);
         if (task->timer.load() == this) task->timer = nullptr;
     }
@@ -226,7 +228,7 @@ Ref<Timer::Task> Timer::scheduleTask(const Ref<Task> &task, float delaySeconds, 
         task->executeTimeMillis = executeTimeMillis;
         task->intervalMillis = toMillis(intervalSeconds);
         task->repeatCount = repeatCount;
-        tasks.push_back(task);
+        tasks->add(task);
     }
     state().wake.notify_all();
     return task;
@@ -234,40 +236,40 @@ Ref<Timer::Task> Timer::scheduleTask(const Ref<Task> &task, float delaySeconds, 
 
 void Timer::stop() {
     ThreadLock held;
-    auto &instances = currentThread()->instances;
-    auto found =
-        std::find_if(instances.begin(), instances.end(), [this](const Ref<Timer> &t) { return t.get() == this; });
-    if (found != instances.end()) instances.erase(found);
+    Ref<Timer> self = std::static_pointer_cast<Timer>(shared_from_this());
+    currentThread()->instances.removeValue(self, true);
 }
 
 void Timer::start() {
     ThreadLock held;
-    auto &instances = currentThread()->instances;
-    if (std::none_of(instances.begin(), instances.end(), [this](const Ref<Timer> &t) { return t.get() == this; })) {
-        instances.push_back(std::static_pointer_cast<Timer>(shared_from_this()));
+    Ref<Timer> self = std::static_pointer_cast<Timer>(shared_from_this());
+    Array<Ref<Timer>> &instances = currentThread()->instances;
+    if (!instances.contains(self, true)) {
+        instances.add(self);
         state().wake.notify_all();
     }
 }
 
 void Timer::clear() {
     std::lock_guard timerLock(lock);
-    for (auto &task : tasks) {
+    for (int32_t i = 0; i < tasks->size; i++) {
+        const Ref<Task> &task = tasks->items[i];
         std::lock_guard taskLock(task->lock);
         task->executeTimeMillis = 0;
         task->timer = nullptr;
     }
-    tasks.clear();
+    tasks->clear();
 }
 
 bool Timer::isEmpty() {
     std::lock_guard timerLock(lock);
-    return tasks.empty();
+    return tasks->size == 0;
 }
 
 int64_t Timer::update(int64_t now, int64_t wait) {
     std::lock_guard timerLock(lock);
-    for (size_t i = 0, n = tasks.size(); i < n; i++) {
-        Ref<Task> task = tasks[i];
+    for (int32_t i = 0, n = tasks->size; i < n; i++) {
+        Ref<Task> task = tasks->items[i];
         std::lock_guard taskLock(task->lock);
         if (task->executeTimeMillis > now) {
             wait = std::min(wait, task->executeTimeMillis - now);
@@ -276,8 +278,7 @@ int64_t Timer::update(int64_t now, int64_t wait) {
         if (task->repeatCount == 0) {
             // Unscheduled before it runs, so that its run() may schedule it again.
             task->timer = nullptr;
-            tasks[i] = tasks.back();
-            tasks.pop_back();
+            tasks->removeIndex(i);
             i--;
             n--;
         } else {
@@ -292,7 +293,8 @@ int64_t Timer::update(int64_t now, int64_t wait) {
 
 void Timer::delay(int64_t millis) {
     std::lock_guard timerLock(lock);
-    for (auto &task : tasks) {
+    for (int32_t i = 0; i < tasks->size; i++) {
+        const Ref<Task> &task = tasks->items[i];
         std::lock_guard taskLock(task->lock);
         task->executeTimeMillis += millis;
     }

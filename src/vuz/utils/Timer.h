@@ -19,6 +19,7 @@ namespace vuz {
 
 class Application;
 class Files;
+template <class T> class Array;
 
 class Timer : public Object {
 public:
@@ -83,7 +84,7 @@ public:
 
 private:
     std::mutex lock;
-    std::vector<Ref<Task>> tasks;
+    const Ref<Array<Ref<Task>>> tasks;
 };
 
 } // namespace vuz

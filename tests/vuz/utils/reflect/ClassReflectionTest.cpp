@@ -46,6 +46,12 @@ private:
 
 enum class Mode { EASY = 3, HARD = 9 };
 
+// A value class: it travels boxed.
+struct Point {
+    float x = 0, y = 0;
+    bool equals(const Point &other) const { return x == other.x && y == other.y; }
+};
+
 } // namespace fixture
 
 VUZ_TYPE(fixture::Shape) {
@@ -75,6 +81,10 @@ VUZ_TYPE(fixture::Hidden) {
 
 VUZ_TYPE(fixture::Hidden::Inner) {
     type.nested().constructor();
+}
+
+VUZ_TYPE(fixture::Point) {
+    type.constructor().field("x", &fixture::Point::x).field("y", &fixture::Point::y);
 }
 
 VUZ_TYPE(fixture::Mode) {
@@ -281,6 +291,18 @@ TEST(ClassReflectionTest, ArraysOfRuntimeElementTypes) {
     EXPECT_TRUE(ArrayReflection::get(items, 0).isNull());
     ArrayReflection::set(items, 0, Value(make<Item>()));
     EXPECT_THROW(ArrayReflection::set(items, 0, Value("text")), ArgumentException);
+}
+
+TEST(ClassReflectionTest, ValueClassesAreMadeReadAndWrittenAsBoxes) {
+    const Class *point = ClassReflection::forName("fixture::Point");
+    Ref<Object> made = ClassReflection::newInstance(point);
+    EXPECT_EQ(Class::of(*made), point);
+    EXPECT_TRUE(point->isInstance(made.get()));
+    ClassReflection::getField(point, "y")->set(made.get(), Value(2.5f));
+    fixture::Point unboxed = unbox<fixture::Point>(Value(made));
+    EXPECT_EQ(unboxed.y, 2.5f);
+    EXPECT_TRUE(box(unboxed).equals(Value(made)));
+    EXPECT_EQ(box(unboxed).getType(), point);
 }
 
 TEST(ClassReflectionTest, EnumerationsListTheirConstantsInOrder) {
