@@ -69,11 +69,6 @@ public:
     static int32_t roundPositive(float value) { return toInt(value + 0.5f); }
 
     // A NaN value passes through and a NaN bound never clamps.
-    template <class T> static T clampOf(T value, T min, T max) {
-        if (value < min) return min;
-        if (value > max) return max;
-        return value;
-    }
     static int16_t clamp(int16_t value, int16_t min, int16_t max) { return clampOf(value, min, max); }
     static int32_t clamp(int32_t value, int32_t min, int32_t max) { return clampOf(value, min, max); }
     static int64_t clamp(int64_t value, int64_t min, int64_t max) { return clampOf(value, min, max); }
@@ -139,6 +134,12 @@ private:
     static constexpr double BIG_ENOUGH_FLOOR = 16384.0;
     static constexpr double CEIL = std::bit_cast<double>(0x3FEFFFFFCA501ACBULL);
     static constexpr double BIG_ENOUGH_ROUND = 16384.5;
+
+    template <class T> static T clampOf(T value, T min, T max) {
+        if (value < min) return min;
+        if (value > max) return max;
+        return value;
+    }
 };
 
 } // namespace vuz
