@@ -28,8 +28,6 @@ template <class K, class V, HashCore::Keys kind, bool clearValues> class HashTab
 public:
     static constexpr bool numberKeys = kind != HashCore::Keys::Object;
     static constexpr bool nullableKeys = !numberKeys && (traits::Reference<K> || traits::Pointer<K>);
-    // Keys that have no null (strings, numbers, value classes) mark their slots in a flag array.
-    static constexpr bool flaggedKeys = !numberKeys && !nullableKeys;
     static constexpr bool hasValues = !std::is_void_v<V>;
 
     virtual ~HashTable() = default;
@@ -42,8 +40,9 @@ public:
     int32_t shift = 0;
     int32_t mask = 0;
 
-    // The slot where the item's probe run starts.
-    virtual int32_t place(const K &item) const { return HashCore::place(mixOf(item), shift); }
+    // The slot where the item's probe run starts. Not virtual: lookups place the hash code they computed
+    // once, and rebuilding places the hash codes kept in the slots' tags.
+    int32_t place(const K &item) const { return HashCore::place(mixOf(item), shift); }
 
     virtual bool notEmpty() const { return size > 0; }
     virtual bool isEmpty() const { return size == 0; }
@@ -70,7 +69,7 @@ public:
         if (size == 0) return;
         size = 0;
         std::fill(keyTable.begin(), keyTable.end(), emptyKey());
-        if constexpr (flaggedKeys) std::fill(used_.begin(), used_.end(), uint8_t(0));
+        if constexpr (!numberKeys) std::fill(tags_.begin(), tags_.end(), uint64_t(0));
         if constexpr (hasValues && clearValues) std::fill(valueTable.begin(), valueTable.end(), nullValue<V>());
         forgetZeroKey();
     }
@@ -269,31 +268,38 @@ protected:
     bool occupied(int32_t slot) const {
         if constexpr (numberKeys)
             return keyTable[slot] != 0;
-        else if constexpr (nullableKeys)
-            return keyTable[slot] != nullptr;
         else
-            return used_[slot] != 0;
+            return tags_[slot] != 0;
     }
 
     // The slot of the key, or -(slot + 1) of the free slot that ended the search.
     int32_t locate(const K &key) const {
-        if constexpr (nullableKeys) {
-            if (key == nullptr) HashCore::nullKey();
-        }
-        for (int32_t i = place(key);; i = (i + 1) & mask) {
-            if (!occupied(i)) return -(i + 1);
-            if constexpr (numberKeys) {
+        if constexpr (numberKeys) {
+            for (int32_t i = place(key);; i = (i + 1) & mask) {
+                if (keyTable[i] == 0) return -(i + 1);
                 if (keyTable[i] == key) return i;
-            } else {
-                if (equalsOf(keyTable[i], key)) return i; // the stored key's equals, with the searched key
+            }
+        } else {
+            if constexpr (nullableKeys) {
+                if (key == nullptr) HashCore::nullKey();
+            }
+            int32_t hash = hashOf(key);
+            lastTag_ = tagOf(hash);
+            for (int32_t i = HashCore::place(mixOfHash(hash), shift);; i = (i + 1) & mask) {
+                uint64_t tag = tags_[i];
+                if (tag == 0) return -(i + 1);
+                // Keys with another hash code cannot be equal: only same-hash keys pay for equals, which is
+                // the stored key's, called with the searched key.
+                if (tag == lastTag_ && equalsOf(keyTable[i], key)) return i;
             }
         }
     }
 
-    // Stores a new key in the free slot a failed locate() reported; the caller fills the value.
+    // Stores a new key in the free slot that the locate() of this very key reported; the caller fills the
+    // value.
     void storeKey(int32_t slot, const K &key) {
         keyTable[slot] = key;
-        if constexpr (flaggedKeys) used_[slot] = 1;
+        if constexpr (!numberKeys) tags_[slot] = lastTag_;
     }
 
     // The slot of the key, storing it in the free slot that ended the search when absent (the caller
@@ -317,9 +323,10 @@ protected:
         int32_t i = slot;
         int32_t next = (i + 1) & mask;
         while (occupied(next)) {
-            int32_t p = place(keyTable[next]);
+            int32_t p = placeOfSlot(next);
             if (((next - p) & mask) > ((i - p) & mask)) {
                 keyTable[i] = std::move(keyTable[next]);
+                if constexpr (!numberKeys) tags_[i] = tags_[next];
                 if constexpr (hasValues) valueTable[i] = std::move(valueTable[next]);
                 i = next;
             }
@@ -332,25 +339,25 @@ protected:
 
     void resizeTable(int32_t newSize) {
         std::vector<K> oldKeys = std::move(keyTable);
-        std::vector<uint8_t> oldUsed = std::move(used_);
+        std::vector<uint64_t> oldTags = std::move(tags_);
         auto oldValues = std::move(valueTable);
         int32_t oldCapacity = static_cast<int32_t>(oldKeys.size());
         allocate(newSize);
         if (size <= 0) return;
         for (int32_t j = 0; j < oldCapacity; j++) {
-            bool isKey;
-            if constexpr (numberKeys)
-                isKey = oldKeys[j] != 0;
-            else if constexpr (nullableKeys)
-                isKey = oldKeys[j] != nullptr;
-            else
-                isKey = oldUsed[j] != 0;
-            if (!isKey) continue;
+            int32_t i;
+            if constexpr (numberKeys) {
+                if (oldKeys[j] == 0) continue;
+                i = place(oldKeys[j]);
+            } else {
+                if (oldTags[j] == 0) continue;
+                i = HashCore::place(mixOfHash(hashOfTag(oldTags[j])), shift);
+            }
             // Re-placing in ascending old-slot order fixes where colliding keys land, and so the order.
-            int32_t i = place(oldKeys[j]);
             while (occupied(i))
                 i = (i + 1) & mask;
-            storeKey(i, std::move(oldKeys[j]));
+            keyTable[i] = std::move(oldKeys[j]);
+            if constexpr (!numberKeys) tags_[i] = oldTags[j];
             if constexpr (hasValues) valueTable[i] = std::move(oldValues[j]);
         }
     }
@@ -394,7 +401,7 @@ private:
 
     void vacate(int32_t slot) {
         keyTable[slot] = emptyKey();
-        if constexpr (flaggedKeys) used_[slot] = 0;
+        if constexpr (!numberKeys) tags_[slot] = 0;
         if constexpr (hasValues && clearValues) valueTable[slot] = nullValue<V>();
     }
 
@@ -403,11 +410,24 @@ private:
         mask = t - 1;
         shift = HashCore::shiftOf(mask);
         keyTable.assign(t, emptyKey());
-        if constexpr (flaggedKeys) used_.assign(t, 0);
+        if constexpr (!numberKeys) tags_.assign(t, 0);
         if constexpr (hasValues) valueTable.assign(t, nullValue<V>());
     }
 
-    std::vector<uint8_t> used_;
+    // Object keys: the hash code of each slot's key with a presence bit above it (0 for a free slot), so
+    // that a search compares only keys of the same hash code and a rebuild needs no hashing.
+    static uint64_t tagOf(int32_t hash) { return (uint64_t(1) << 32) | static_cast<uint32_t>(hash); }
+    static int32_t hashOfTag(uint64_t tag) { return static_cast<int32_t>(static_cast<uint32_t>(tag)); }
+    static uint64_t mixOfHash(int32_t hash) { return static_cast<uint64_t>(static_cast<int64_t>(hash)); }
+    int32_t placeOfSlot(int32_t slot) const {
+        if constexpr (numberKeys)
+            return place(keyTable[slot]);
+        else
+            return HashCore::place(mixOfHash(hashOfTag(tags_[slot])), shift);
+    }
+
+    std::vector<uint64_t> tags_;
+    mutable uint64_t lastTag_ = 0;
 };
 
 } // namespace vuz

@@ -222,8 +222,16 @@ std::string toUtf8(std::u16string_view utf16) {
 std::string toUtf8(char16_t unit) { return toUtf8(std::u16string_view(&unit, 1)); }
 
 int32_t stringHash(std::string_view utf8) {
+    // ASCII bytes are their own UTF-16 units: hash them four at a time (31^4 = 923521), which keeps the
+    // hash containers' lookups cheap; the rest goes unit by unit.
     uint32_t h = 0;
-    forEachUnit(utf8, [&](char16_t u) { h = 31 * h + u; });
+    size_t i = 0, n = utf8.size();
+    auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(utf8[k])); };
+    while (i + 4 <= n && ((byte(i) | byte(i + 1) | byte(i + 2) | byte(i + 3)) & 0x80) == 0) {
+        h = 923521u * h + 29791u * byte(i) + 961u * byte(i + 1) + 31u * byte(i + 2) + byte(i + 3);
+        i += 4;
+    }
+    forEachUnit(utf8.substr(i), [&](char16_t u) { h = 31 * h + u; });
     return static_cast<int32_t>(h);
 }
 

@@ -148,6 +148,11 @@ TEST(TextTest, StringHashRunsOverUtf16Units) {
     EXPECT_EQ(stringHash(u"abc"), 96354);
     // Wraps instead of overflowing.
     EXPECT_EQ(stringHash("polygenelubricants"), std::numeric_limits<int32_t>::min());
+    // ASCII runs of every length, before and after other units, hash as their UTF-16 form does.
+    for (std::string text : {"abcd", "abcdefg", "ab\xC3\xA9xcdefghij", "abcdefgh\xE6\x97\xA5xyz", "entity/123/45"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(stringHash(text), stringHash(std::u16string_view(toUtf16(text))));
+    }
 }
 
 TEST(TextTest, Utf16RoundTrip) {
