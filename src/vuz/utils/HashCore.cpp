@@ -33,6 +33,12 @@ int32_t HashCore::thresholdOf(int32_t tableLength, float loadFactor) {
     return toInt(static_cast<float>(tableLength) * loadFactor);
 }
 
+void HashCore::checkRange(int32_t offset, int32_t length, int32_t size) {
+    if (wrapAdd(offset, length) > size)
+        throw ArgumentException("offset + length must be <= size: " + toText(offset) + " + " + toText(length) +
+                                " <= " + toText(size));
+}
+
 void HashCore::nullKey() {
     throw ArgumentException("key cannot be null.");
 }

@@ -39,6 +39,8 @@ public:
         return std::countl_zero(static_cast<uint64_t>(static_cast<uint32_t>(mask)));
     }
 
+    // "offset + length must be <= size: " with the three numbers, unless the range fits.
+    static void checkRange(int32_t offset, int32_t length, int32_t size);
     [[noreturn]] static void nullKey();
     [[noreturn]] static void nestedUse();
     [[noreturn]] static void removeWithoutNext();

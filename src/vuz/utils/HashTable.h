@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "vuz/utils/Array.h"
 #include "vuz/utils/HashCore.h"
 #include "vuz/utils/Iterator.h"
 #include "vuz/utils/Numbers.h"
@@ -123,6 +124,12 @@ public:
             findNextIndex();
             return currentIndex;
         }
+        // Adds walk.next() to the array while the hasNext_ field is set: every toArray of the walks.
+        template <class Walk, class A> static A &drain(Walk &walk, A &array) {
+            while (walk.hasNext_)
+                array.add(walk.next());
+            return array;
+        }
         void removeCurrentSlot() {
             // An entry from later in the run that moved into the removed slot is returned next.
             if (table_->removeAt(currentIndex) != currentIndex) --nextIndex;
@@ -224,6 +231,13 @@ public:
         bool hasNext() override { return this->checkedHasNext(); }
         void remove() override { MapWalk<Map>::remove(); }
         Ref<Iterator<T>> iterator() override { return std::static_pointer_cast<ItemWalk>(this->shared_from_this()); }
+        // The remaining items, from the present position on, in a new ordered array or added to the given one.
+        virtual Ref<Array<T>> toArray() {
+            auto array = make<Array<T>>(true, this->map->size);
+            toArray(*array);
+            return array;
+        }
+        virtual Array<T> &toArray(Array<T> &array) { return this->drain(*this, array); }
     };
 
 protected:

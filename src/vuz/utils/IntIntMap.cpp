@@ -119,13 +119,13 @@ std::string IntIntMap::toString() const {
 }
 
 Ref<IntIntMap::Entries> IntIntMap::entries() {
-    return entries_.handOut([this] { return make<Entries>(this); });
+    return entryIterators_.handOut([this] { return make<Entries>(this); });
 }
 Ref<IntIntMap::Values> IntIntMap::values() {
-    return values_.handOut([this] { return make<Values>(this); });
+    return valueIterators_.handOut([this] { return make<Values>(this); });
 }
 Ref<IntIntMap::Keys> IntIntMap::keys() {
-    return keys_.handOut([this] { return make<Keys>(this); });
+    return keyIterators_.handOut([this] { return make<Keys>(this); });
 }
 
 } // namespace vuz

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vuz/utils/HashTable.h"
+#include "vuz/utils/IntArray.h"
 #include "vuz/utils/Iterator.h"
 #include "vuz/utils/Object.h"
 #include "vuz/utils/Text.h"
@@ -26,7 +27,19 @@ public:
         std::string toString() const override { return toText(key) + "=" + toText(value); }
     };
 
-    using MapIterator = Table::MapWalk<IntIntMap>;
+    // The keys and values iterators hand out plain ints; toArray gives the remaining ones, from the present
+    // position on, in a new ordered IntArray or added to the given one.
+    class MapIterator : public Table::MapWalk<IntIntMap> {
+    public:
+        using Table::MapWalk<IntIntMap>::MapWalk;
+
+    protected:
+        template <class Walk> Ref<IntArray> drainAll(Walk &walk) {
+            auto array = make<IntArray>(true, map->size);
+            drain(walk, *array);
+            return array;
+        }
+    };
     using Entries = Table::EntryWalk<IntIntMap, Entry>;
 
     // Not an iterator: next() returns a plain int; it has hasNext() and iterator() nevertheless.
@@ -36,6 +49,8 @@ public:
         virtual bool hasNext() { return checkedHasNext(); }
         virtual int32_t next() { return valueAt(advance()); }
         virtual Ref<Values> iterator() { return std::static_pointer_cast<Values>(shared_from_this()); }
+        virtual Ref<IntArray> toArray() { return drainAll(*this); }
+        virtual IntArray &toArray(IntArray &array) { return drain(*this, array); }
     };
 
     // Not an iterator and without hasNext(): a walk reads the public hasNext_ field.
@@ -43,6 +58,8 @@ public:
     public:
         explicit Keys(IntIntMap *map) : MapIterator(map) {}
         virtual int32_t next() { return keyAt(advance()); }
+        virtual Ref<IntArray> toArray() { return drainAll(*this); }
+        virtual IntArray &toArray(IntArray &array) { return drain(*this, array); }
     };
 
     IntIntMap() : IntIntMap(51, 0.8f) {}
@@ -78,9 +95,9 @@ private:
     // The highest occupied slot holding value, or -1.
     int32_t findSlot(int32_t value) const;
 
-    HashCore::IteratorPair<Entries> entries_;
-    HashCore::IteratorPair<Values> values_;
-    HashCore::IteratorPair<Keys> keys_;
+    HashCore::IteratorPair<Entries> entryIterators_;
+    HashCore::IteratorPair<Values> valueIterators_;
+    HashCore::IteratorPair<Keys> keyIterators_;
 };
 
 } // namespace vuz

@@ -33,6 +33,11 @@ void IntSet::addAll(std::span<const int32_t> keys, int32_t offset, int32_t lengt
     }
 }
 
+void IntSet::addAll(const IntArray &array, int32_t offset, int32_t length) {
+    HashCore::checkRange(offset, length, array.size);
+    addAll(std::span<const int32_t>(array.items), offset, length);
+}
+
 void IntSet::addAll(const IntSet &other) {
     ensureCapacity(other.size);
     if (other.hasZeroValue) add(0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vuz/utils/HashTable.h"
+#include "vuz/utils/IntArray.h"
 #include "vuz/utils/Object.h"
 
 namespace vuz {
@@ -26,6 +27,12 @@ public:
             int32_t i = advance();
             return i == INDEX_ZERO ? 0 : set->keyTable[i];
         }
+        // The remaining members, from the present position on, in a new ordered array.
+        virtual Ref<IntArray> toArray() {
+            auto array = make<IntArray>(true, set->size);
+            drain(*this, *array);
+            return array;
+        }
     };
 
     IntSet() : IntSet(51, 0.8f) {}
@@ -41,6 +48,8 @@ public:
     }
     // Reserves room once, then adds keys[offset] ... keys[offset + length - 1].
     virtual void addAll(std::span<const int32_t> keys, int32_t offset, int32_t length);
+    virtual void addAll(const IntArray &array) { addAll(std::span<const int32_t>(array.items), 0, array.size); }
+    virtual void addAll(const IntArray &array, int32_t offset, int32_t length);
     virtual void addAll(const IntSet &other);
     virtual bool remove(int32_t key);
     virtual bool contains(int32_t key) const { return key == 0 ? hasZeroValue : locate(key) >= 0; }

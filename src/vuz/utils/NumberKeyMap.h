@@ -6,7 +6,9 @@
 #include <string>
 
 #include "vuz/utils/HashTable.h"
+#include "vuz/utils/IntArray.h"
 #include "vuz/utils/Iterator.h"
+#include "vuz/utils/LongArray.h"
 #include "vuz/utils/Object.h"
 #include "vuz/utils/ObjectTraits.h"
 #include "vuz/utils/Text.h"
@@ -19,6 +21,7 @@ class NumberKeyMap : public Object,
     using Table = HashTable<N, V, sizeof(N) == 8 ? HashCore::Keys::Long : HashCore::Keys::Int, true>;
 
 public:
+    using KeyArray = std::conditional_t<sizeof(N) == 8, LongArray, IntArray>;
     using Table::hasZeroValue;
     V zeroValue{};
 
@@ -38,6 +41,13 @@ public:
     public:
         explicit Keys(NumberKeyMap *map) : MapIterator(map) {}
         virtual N next() { return this->keyAt(this->advance()); }
+        // The remaining keys, from the present position on, in a new ordered array or added to the given one.
+        virtual Ref<KeyArray> toArray() {
+            auto array = make<KeyArray>(true, this->map->size);
+            this->drain(*this, *array);
+            return array;
+        }
+        virtual KeyArray &toArray(KeyArray &array) { return this->drain(*this, array); }
     };
 
     virtual V put(N key, const V &value) {
@@ -134,13 +144,13 @@ public:
 
     virtual Ref<Entries> iterator() { return entries(); }
     virtual Ref<Entries> entries() {
-        return entries_.handOut([this] { return make<Entries>(this); });
+        return entryIterators_.handOut([this] { return make<Entries>(this); });
     }
     virtual Ref<Values> values() {
-        return values_.handOut([this] { return make<Values>(this); });
+        return valueIterators_.handOut([this] { return make<Values>(this); });
     }
     virtual Ref<Keys> keys() {
-        return keys_.handOut([this] { return make<Keys>(this); });
+        return keyIterators_.handOut([this] { return make<Keys>(this); });
     }
 
     typename IteratorRange<Entries>::Cursor begin() { return typename IteratorRange<Entries>::Cursor(iterator()); }
@@ -180,9 +190,9 @@ private:
         return identity ? HashCore::same(mine, theirs) : equalsOf(mine, theirs);
     }
 
-    HashCore::IteratorPair<Entries> entries_;
-    HashCore::IteratorPair<Values> values_;
-    HashCore::IteratorPair<Keys> keys_;
+    HashCore::IteratorPair<Entries> entryIterators_;
+    HashCore::IteratorPair<Values> valueIterators_;
+    HashCore::IteratorPair<Keys> keyIterators_;
 };
 
 } // namespace vuz

@@ -114,13 +114,13 @@ public:
 
     virtual Ref<Entries> iterator() { return entries(); }
     virtual Ref<Entries> entries() {
-        return entries_.handOut([this] { return make<Entries>(this); });
+        return entryIterators_.handOut([this] { return make<Entries>(this); });
     }
     virtual Ref<Values> values() {
-        return values_.handOut([this] { return make<Values>(this); });
+        return valueIterators_.handOut([this] { return make<Values>(this); });
     }
     virtual Ref<Keys> keys() {
-        return keys_.handOut([this] { return make<Keys>(this); });
+        return keyIterators_.handOut([this] { return make<Keys>(this); });
     }
 
     // Range-for walks entries() through the same cached-iterator protocol.
@@ -132,9 +132,9 @@ protected:
         return HashCore::isSelf(item, this) ? "(this)" : textOf(item);
     }
 
-    HashCore::IteratorPair<Entries> entries_;
-    HashCore::IteratorPair<Values> values_;
-    HashCore::IteratorPair<Keys> keys_;
+    HashCore::IteratorPair<Entries> entryIterators_;
+    HashCore::IteratorPair<Values> valueIterators_;
+    HashCore::IteratorPair<Keys> keyIterators_;
 
 private:
     // The highest occupied slot whose value matches, or -1.

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "vuz/utils/FloatArray.h"
 #include "vuz/utils/HashTable.h"
+#include "vuz/utils/IntArray.h"
 #include "vuz/utils/Iterator.h"
 #include "vuz/utils/NumberUtils.h"
 #include "vuz/utils/Object.h"
@@ -20,6 +22,8 @@ class ObjectNumberMap : public Object, public HashTable<K, N, HashCore::Keys::Ob
     static constexpr bool floats = std::is_same_v<N, float>;
 
 public:
+    using ValueArray = std::conditional_t<floats, FloatArray, IntArray>;
+
     class Entry : public Object {
     public:
         K key{};
@@ -38,6 +42,13 @@ public:
         virtual bool hasNext() { return this->checkedHasNext(); }
         virtual N next() { return this->valueAt(this->advance()); }
         virtual Ref<Values> iterator() { return std::static_pointer_cast<Values>(this->shared_from_this()); }
+        // The remaining values, from the present position on, in a new ordered array or added to the given one.
+        virtual Ref<ValueArray> toArray() {
+            auto array = make<ValueArray>(true, this->map->size);
+            this->drain(*this, *array);
+            return array;
+        }
+        virtual ValueArray &toArray(ValueArray &array) { return this->drain(*this, array); }
     };
 
     virtual int32_t locateKey(const K &key) const { return this->locate(key); }
@@ -128,13 +139,13 @@ public:
 
     virtual Ref<Entries> iterator() { return entries(); }
     virtual Ref<Entries> entries() {
-        return entries_.handOut([this] { return make<Entries>(this); });
+        return entryIterators_.handOut([this] { return make<Entries>(this); });
     }
     virtual Ref<Values> values() {
-        return values_.handOut([this] { return make<Values>(this); });
+        return valueIterators_.handOut([this] { return make<Values>(this); });
     }
     virtual Ref<Keys> keys() {
-        return keys_.handOut([this] { return make<Keys>(this); });
+        return keyIterators_.handOut([this] { return make<Keys>(this); });
     }
 
     typename IteratorRange<Entries>::Cursor begin() { return typename IteratorRange<Entries>::Cursor(iterator()); }
@@ -165,9 +176,9 @@ private:
         return buffer;
     }
 
-    HashCore::IteratorPair<Entries> entries_;
-    HashCore::IteratorPair<Values> values_;
-    HashCore::IteratorPair<Keys> keys_;
+    HashCore::IteratorPair<Entries> entryIterators_;
+    HashCore::IteratorPair<Values> valueIterators_;
+    HashCore::IteratorPair<Keys> keyIterators_;
 };
 
 } // namespace vuz

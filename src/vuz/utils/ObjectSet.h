@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "vuz/utils/Array.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/HashTable.h"
 #include "vuz/utils/Iterator.h"
@@ -31,6 +32,13 @@ public:
         T &next() override { return set->keyTable[this->advance()]; }
         Ref<Iterator<T>> iterator() override {
             return std::static_pointer_cast<ObjectSetIterator>(this->shared_from_this());
+        }
+        // The remaining items, from the present position on, added to the given array or in a new one.
+        virtual Array<T> &toArray(Array<T> &array) { return this->drain(*this, array); }
+        virtual Ref<Array<T>> toArray() {
+            auto array = make<Array<T>>(true, set->size);
+            toArray(*array);
+            return array;
         }
     };
 
@@ -68,6 +76,11 @@ public:
             add(items[i]);
         }
         return before != this->size;
+    }
+    virtual void addAll(const Array<T> &array) { addAll(std::span<const T>(array.items), 0, array.size); }
+    virtual void addAll(const Array<T> &array, int32_t offset, int32_t length) {
+        HashCore::checkRange(offset, length, array.size);
+        addAll(std::span<const T>(array.items), offset, length);
     }
     virtual void addAll(const ObjectSet &other) {
         this->ensureCapacity(other.size);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/IntArray.h"
 #include "vuz/utils/IntIntMap.h"
 #include "vuz/utils/IntSet.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -151,4 +152,30 @@ TEST(IntSetTest, AddRemoveAndIteratorRemoval) {
     other.add(9);
     IntSet copy(other);
     EXPECT_TRUE(copy.equals(&other));
+}
+
+TEST(IntIntMapTest, ToArrays) {
+    IntIntMap map;
+    for (int32_t k : {0, 1, 2, 3})
+        map.put(k, k * 10);
+    EXPECT_EQ(map.keys()->toArray()->toString(), "[0, 2, 1, 3]");
+    IntArray values;
+    values.add(-1);
+    EXPECT_EQ(map.values()->toArray(values).toString(), "[-1, 0, 20, 10, 30]");
+
+    auto set = IntSet::with({0, 1, 2, 3});
+    auto it = set->iterator();
+    it->next();
+    EXPECT_EQ(it->toArray()->toString(), "[2, 1, 3]");
+    IntArray four;
+    four.add(1, 2, 3, 4);
+    IntSet other;
+    try {
+        other.addAll(four, 2, 3);
+        FAIL();
+    } catch (const ArgumentException &e) {
+        EXPECT_STREQ(e.what(), "offset + length must be <= size: 2 + 3 <= 4");
+    }
+    other.addAll(four);
+    EXPECT_EQ(other.toString(), "[3, 1, 4, 2]"); // slots 54, 39, 30, 15
 }

@@ -3,6 +3,7 @@
 #include "support/HashKey.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/IntMap.h"
+#include "vuz/utils/LongArray.h"
 #include "vuz/utils/LongMap.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
@@ -174,4 +175,18 @@ TEST(IntMapTest, MapHoldingItself) {
     EXPECT_EQ(map->toString(), "[0=(this), 1=(this)]");
     EXPECT_EQ(map->hashCode(), 2 + 31);
     map->clear();
+}
+
+TEST(IntMapTest, KeysToArrayAfterTheZeroKey) {
+    Map map;
+    for (int32_t k : {0, 1, 2, 3})
+        map.put(k, key("v" + std::to_string(k), 0));
+    auto keys = map.keys();
+    EXPECT_EQ(keys->next(), 0);
+    EXPECT_EQ(keys->toArray()->toString(), "[2, 1, 3]");
+    EXPECT_EQ(map.values()->toArray()->toString(), "[v0, v2, v1, v3]");
+    LongMap<Ref<Object>> longs;
+    longs.put(int64_t(1) << 32, nullptr);
+    LongArray target;
+    EXPECT_EQ(longs.keys()->toArray(target).toString(), "[4294967296]");
 }

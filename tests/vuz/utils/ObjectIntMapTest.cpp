@@ -4,6 +4,7 @@
 
 #include "support/HashKey.h"
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/FloatArray.h"
 #include "vuz/utils/ObjectFloatMap.h"
 #include "vuz/utils/ObjectIntMap.h"
 
@@ -116,4 +117,17 @@ TEST(ObjectIntMapTest, TextAndIteration) {
     ObjectFloatMap<std::string> floats;
     floats.put("x", 1e7f);
     EXPECT_EQ(floats.toString(), "{x=1.0E7}");
+}
+
+TEST(ObjectIntMapTest, ValuesToArray) {
+    ObjectIntMap<std::string> map;
+    map.put("a", 1);
+    map.put("b", 2);
+    map.put("c", 3);
+    EXPECT_EQ(map.values()->toArray()->toString(), "[3, 2, 1]"); // slots 11, 36, 60
+    EXPECT_EQ(map.keys()->toArray()->toString(), "[c, b, a]");
+    ObjectFloatMap<std::string> floats;
+    floats.put("a", 0.5f);
+    FloatArray target;
+    EXPECT_EQ(floats.values()->toArray(target).toString(), "[0.5]");
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "support/HashKey.h"
+#include "vuz/utils/Array.h"
 #include "vuz/utils/Collections.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/ObjectMap.h"
@@ -367,4 +368,21 @@ TEST(ObjectMapTest, PutAllGoesInSlotOrder) {
     target.putAll(source);
     EXPECT_TRUE(target.equals(&source));
     EXPECT_EQ(order(target), "ba");
+}
+
+TEST(ObjectMapTest, ToArrayContinuesFromThePosition) {
+    Map map;
+    auto a = key("a", 1), b = key("b", 2), c = key("c", 3);
+    map.put(a, b);
+    map.put(b, c);
+    map.put(c, a);
+    auto keys = map.keys();
+    keys->next(); // b, in slot 15
+    auto rest = keys->toArray();
+    EXPECT_EQ(rest->toString(), "[a, c]");
+    EXPECT_FALSE(keys->hasNext());
+    Array<Ref<Object>> values;
+    values.add(nullptr);
+    map.values()->toArray(values);
+    EXPECT_EQ(values.toString(), "[null, c, b, a]");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/HashKey.h"
+#include "vuz/utils/Array.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/ObjectSet.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -109,4 +110,21 @@ TEST(ObjectSetTest, SetHoldingItself) {
     EXPECT_NE(text.find("(this)"), std::string::npos);
     EXPECT_EQ(set->hashCode(), 2 + 1);
     set->clear();
+}
+
+TEST(ObjectSetTest, ArraysInAndOut) {
+    Array<Ref<Object>> array;
+    array.add(key("a", 1), key("b", 2), key("c", 3), key("d", 4));
+    Set set;
+    try {
+        set.addAll(array, 2, 3);
+        FAIL();
+    } catch (const ArgumentException &e) {
+        EXPECT_STREQ(e.what(), "offset + length must be <= size: 2 + 3 <= 4");
+    }
+    EXPECT_EQ(set.size, 0);
+    set.addAll(array, 1, 2);
+    EXPECT_EQ(order(set), "bc");
+    set.addAll(array);
+    EXPECT_EQ(set.iterator()->toArray()->toString(), "[b, d, a, c]"); // slots 15, 30, 39, 54
 }
