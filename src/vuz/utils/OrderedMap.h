@@ -44,6 +44,13 @@ public:
         void checkCurrent() const {
             if (this->currentIndex < 0) HashCore::removeWithoutNext();
         }
+        // Removes the entry at the position last returned; the walk goes on from that position.
+        void removeCurrentPosition() {
+            checkCurrent();
+            ordered()->removeIndex(this->currentIndex);
+            this->nextIndex = this->currentIndex;
+            this->currentIndex = -1;
+        }
     };
 
     class OrderedMapEntries : public OrderedWalk<Entries> {
@@ -67,12 +74,7 @@ public:
     public:
         using OrderedWalk<Keys>::OrderedWalk;
         K &next() override { return this->keys->items[this->advanceInOrder()]; }
-        void remove() override {
-            this->checkCurrent();
-            this->ordered()->removeIndex(this->currentIndex);
-            this->nextIndex = this->currentIndex;
-            this->currentIndex = -1;
-        }
+        void remove() override { this->removeCurrentPosition(); }
         Ref<Array<K>> toArray() override {
             auto array = make<Array<K>>(true, this->keys->size - this->nextIndex);
             toArray(*array);
@@ -93,12 +95,7 @@ public:
             const K &key = this->keys->items[this->advanceInOrder()];
             return this->map->valueTable[this->map->locateKey(key)];
         }
-        void remove() override {
-            this->checkCurrent();
-            this->ordered()->removeIndex(this->currentIndex);
-            this->nextIndex = this->currentIndex;
-            this->currentIndex = -1;
-        }
+        void remove() override { this->removeCurrentPosition(); }
         Ref<Array<V>> toArray() override {
             auto array = make<Array<V>>(true, this->keys->size - this->nextIndex);
             toArray(*array);

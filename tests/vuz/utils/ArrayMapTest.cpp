@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/ErrorMessage.h"
 #include "support/HashKey.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
@@ -9,6 +10,7 @@
 #include "vuz/utils/VuzRuntimeException.h"
 
 using namespace vuz;
+using vuz::test::errorMessageOf;
 using vuz::test::key;
 
 namespace {
@@ -22,14 +24,6 @@ Ref<Map> filled(bool ordered, std::initializer_list<std::string> keys) {
     return map;
 }
 
-template <class F> std::string messageOf(F &&f) {
-    try {
-        f();
-    } catch (const Exception &e) {
-        return e.what();
-    }
-    return "<no error>";
-}
 } // namespace
 
 TEST(ArrayMapTest, GrowthFromDefaultsAndZero) {
@@ -55,7 +49,7 @@ TEST(ArrayMapTest, PutReplacesInPlaceOrAppends) {
     EXPECT_EQ(map->put("c", 30, 0), 0);
     EXPECT_EQ(map->toString(), "{c=30, a=1, b=20, d=4}");
     // A bad index is refused before the key's old entry is removed.
-    EXPECT_EQ(messageOf([&] { map->put("a", 9, 4); }), "4");
+    EXPECT_EQ(errorMessageOf([&] { map->put("a", 9, 4); }), "4");
     EXPECT_THROW(map->put("e", 9, 5), IndexException);
     EXPECT_THROW(map->put("e", 9, -1), IndexException);
     EXPECT_EQ(map->toString(), "{c=30, a=1, b=20, d=4}");
@@ -87,15 +81,15 @@ TEST(ArrayMapTest, SearchesAndDuplicateKeys) {
 
 TEST(ArrayMapTest, Errors) {
     auto map = filled(true, {"a", "b", "c"});
-    EXPECT_EQ(messageOf([&] { map->getKeyAt(3); }), "3");
-    EXPECT_EQ(messageOf([&] { map->removeIndex(3); }), "3");
-    EXPECT_EQ(messageOf([&] { map->insert(4, "x", 0); }), "4");
+    EXPECT_EQ(errorMessageOf([&] { map->getKeyAt(3); }), "3");
+    EXPECT_EQ(errorMessageOf([&] { map->removeIndex(3); }), "3");
+    EXPECT_EQ(errorMessageOf([&] { map->insert(4, "x", 0); }), "4");
     EXPECT_THROW(map->getValueAt(-1), IndexException);
-    EXPECT_EQ(messageOf([&] { map->ensureCapacity(-2); }), "additionalCapacity must be >= 0: -2");
+    EXPECT_EQ(errorMessageOf([&] { map->ensureCapacity(-2); }), "additionalCapacity must be >= 0: -2");
     auto two = filled(true, {"x", "y"});
-    EXPECT_EQ(messageOf([&] { map->putAll(*two, 1, 2); }), "offset + length must be <= size: 1 + 2 <= 2");
+    EXPECT_EQ(errorMessageOf([&] { map->putAll(*two, 1, 2); }), "offset + length must be <= size: 1 + 2 <= 2");
     Map empty;
-    EXPECT_EQ(messageOf([&] { empty.firstKey(); }), "Map is empty.");
+    EXPECT_EQ(errorMessageOf([&] { empty.firstKey(); }), "Map is empty.");
     EXPECT_THROW(empty.firstValue(), StateException);
     EXPECT_THROW(empty.peekKey(), IndexException);
     EXPECT_THROW(map->resize(2), RuntimeException); // fewer slots than entries
@@ -194,7 +188,7 @@ TEST(ArrayMapTest, Iterators) {
     EXPECT_EQ(keys->toArray()->toString(), "[b, c]");
     keys->next();
     keys->next();
-    EXPECT_EQ(messageOf([&] { keys->next(); }), "3");
+    EXPECT_EQ(errorMessageOf([&] { keys->next(); }), "3");
     auto first = map->values();
     map->values();
     EXPECT_THROW(first->hasNext(), VuzRuntimeException);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "support/ErrorMessage.h"
 #include "support/HashKey.h"
 #include "vuz/utils/Array.h"
 #include "vuz/utils/Collections.h"
@@ -13,6 +14,7 @@
 #include "vuz/utils/VuzRuntimeException.h"
 
 using namespace vuz;
+using vuz::test::errorMessageOf;
 using vuz::test::key;
 
 namespace {
@@ -25,15 +27,6 @@ std::string order(Map &map) {
     for (auto &e : map)
         out += e.key->toString();
     return out;
-}
-
-template <class F> std::string messageOf(F &&f) {
-    try {
-        f();
-    } catch (const Exception &e) {
-        return e.what();
-    }
-    return "<no error>";
 }
 
 struct AllocateIterators {
@@ -52,11 +45,11 @@ TEST(ObjectMapTest, TableSizeRule) {
         SCOPED_TRACE(c.capacity);
         EXPECT_EQ(ObjectSet<int32_t>::tableSize(c.capacity, 0.8f), c.size);
     }
-    EXPECT_EQ(messageOf([] { ObjectSet<int32_t>::tableSize(-1, 0.8f); }), "capacity must be >= 0: -1");
+    EXPECT_EQ(errorMessageOf([] { ObjectSet<int32_t>::tableSize(-1, 0.8f); }), "capacity must be >= 0: -1");
     EXPECT_THROW(ObjectSet<int32_t>::tableSize(900000000, 0.8f), ArgumentException);
-    EXPECT_EQ(messageOf([] { Map(900000000); }), "The required capacity is too large: 900000000");
+    EXPECT_EQ(errorMessageOf([] { Map(900000000); }), "The required capacity is too large: 900000000");
     Map map;
-    EXPECT_EQ(messageOf([&] { map.ensureCapacity(900000000); }), "The required capacity is too large: 900000000");
+    EXPECT_EQ(errorMessageOf([&] { map.ensureCapacity(900000000); }), "The required capacity is too large: 900000000");
 }
 
 TEST(ObjectMapTest, ConstructionSizesAndThresholds) {
@@ -79,7 +72,7 @@ TEST(ObjectMapTest, ConstructionSizesAndThresholds) {
         EXPECT_THROW(Map(10, bad), ArgumentException);
     }
     // The load factor is tested before the capacity.
-    EXPECT_EQ(messageOf([] { Map(-1, 1.5f); }), "loadFactor must be > 0 and < 1: 1.5");
+    EXPECT_EQ(errorMessageOf([] { Map(-1, 1.5f); }), "loadFactor must be > 0 and < 1: 1.5");
 }
 
 TEST(ObjectMapTest, GrowsWhenThresholdIsReached) {
@@ -201,7 +194,7 @@ TEST(ObjectMapTest, PutGetRemoveAndNullValues) {
     for (auto op : std::initializer_list<std::function<void()>>{[&] { map.put(nullptr, v1); },
                                                                 [&] { map.get(nullptr); }, [&] { map.remove(nullptr); },
                                                                 [&] { map.containsKey(nullptr); }}) {
-        EXPECT_EQ(messageOf(op), "key cannot be null.");
+        EXPECT_EQ(errorMessageOf(op), "key cannot be null.");
     }
     EXPECT_EQ(map.size, 1);
 }
@@ -262,7 +255,7 @@ TEST(ObjectMapTest, CachedIteratorsAlternateAndInvalidate) {
     auto first = map.entries();
     auto second = map.entries();
     EXPECT_NE(first, second);
-    EXPECT_EQ(messageOf([&] { first->hasNext(); }), "#iterator() cannot be used nested.");
+    EXPECT_EQ(errorMessageOf([&] { first->hasNext(); }), "#iterator() cannot be used nested.");
     EXPECT_THROW(first->next(), VuzRuntimeException);
     EXPECT_TRUE(second->hasNext());
     EXPECT_EQ(map.entries(), first); // reset and valid again
@@ -292,10 +285,10 @@ TEST(ObjectMapTest, IteratorErrorsAndRemoval) {
     Map map;
     map.put(key("a", 1), nullptr);
     auto it = map.entries();
-    EXPECT_EQ(messageOf([&] { it->remove(); }), "next must be called before remove.");
+    EXPECT_EQ(errorMessageOf([&] { it->remove(); }), "next must be called before remove.");
     it->next();
     it->remove();
-    EXPECT_EQ(messageOf([&] { it->remove(); }), "next must be called before remove.");
+    EXPECT_EQ(errorMessageOf([&] { it->remove(); }), "next must be called before remove.");
     EXPECT_THROW(it->next(), NoElementException);
 
     // Removing while walking visits every entry once, also those that shift back into the freed slot.
@@ -323,8 +316,8 @@ TEST(ObjectMapTest, ClearShrinkAndEnsureCapacity) {
     map.put(key("a", 1), nullptr);
     map.clear(0);
     EXPECT_EQ(map.keyTable.size(), 2u);
-    EXPECT_EQ(messageOf([&] { map.clear(-1); }), "capacity must be >= 0: -1");
-    EXPECT_EQ(messageOf([&] { map.shrink(-1); }), "maximumCapacity must be >= 0: -1");
+    EXPECT_EQ(errorMessageOf([&] { map.clear(-1); }), "capacity must be >= 0: -1");
+    EXPECT_EQ(errorMessageOf([&] { map.shrink(-1); }), "maximumCapacity must be >= 0: -1");
 
     // Shrinking below the entries keeps a table that holds them all.
     Map full;
