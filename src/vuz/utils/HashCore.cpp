@@ -39,6 +39,11 @@ void HashCore::checkRange(int32_t offset, int32_t length, int32_t size) {
                                 " <= " + toText(size));
 }
 
+void HashCore::checkTableSize(int32_t newSize, int32_t size) {
+    if (newSize < 2 || newSize > (1 << 30) || (newSize & (newSize - 1)) != 0 || newSize <= size)
+        throw ArgumentException("Illegal table size: " + toText(newSize));
+}
+
 void HashCore::nullKey() {
     throw ArgumentException("key cannot be null.");
 }

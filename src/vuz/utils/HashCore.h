@@ -41,6 +41,9 @@ public:
 
     // "offset + length must be <= size: " with the three numbers, unless the range fits.
     static void checkRange(int32_t offset, int32_t length, int32_t size);
+    // A table that is not a power of two from 2 to 2^30, or has no free slot beside size entries, would
+    // misplace keys or never end a search: refused with an argument error.
+    static void checkTableSize(int32_t newSize, int32_t size);
     [[noreturn]] static void nullKey();
     [[noreturn]] static void nestedUse();
     [[noreturn]] static void removeWithoutNext();

@@ -78,7 +78,11 @@ public:
         return i >= 0 ? this->keyTable[i] : nullValue<K>();
     }
 
-    virtual void resize(int32_t newSize) { this->resizeTable(newSize); }
+    // Rebuilds the table at newSize slots, a power of two that leaves a free slot beside the entries.
+    virtual void resize(int32_t newSize) {
+        HashCore::checkTableSize(newSize, this->size);
+        this->resizeTable(newSize);
+    }
 
     int32_t hashCode() const override {
         int32_t h = this->size;

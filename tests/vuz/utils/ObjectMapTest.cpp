@@ -379,3 +379,18 @@ TEST(ObjectMapTest, ToArrayContinuesFromThePosition) {
     map.values()->toArray(values);
     EXPECT_EQ(values.toString(), "[null, c, b, a]");
 }
+
+TEST(ObjectMapTest, ResizeRefusesTablesThatCannotWork) {
+    Map map;
+    for (int i = 0; i < 4; i++)
+        map.put(key("k" + std::to_string(i), i), nullptr);
+    for (int32_t bad : {0, 1, 3, 4, 48, -8}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(map.resize(bad), ArgumentException);
+    }
+    EXPECT_EQ(map.keyTable.size(), 64u);
+    map.resize(8);
+    EXPECT_EQ(map.keyTable.size(), 8u);
+    for (int i = 0; i < 4; i++)
+        EXPECT_TRUE(map.containsKey(key("k" + std::to_string(i), i)));
+}
