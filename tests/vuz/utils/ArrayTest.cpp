@@ -161,7 +161,9 @@ TEST(ArrayTest, InsertAndRemoveByDiscipline) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(names(*array), c.expected);
         for (size_t i = array->size; i < array->items.size(); i++)
-            if (c.expected != "abcbc") EXPECT_EQ(array->items[i], nullptr) << i;
+            if (c.expected != "abcbc") {
+                EXPECT_EQ(array->items[i], nullptr) << i;
+            }
     }
 }
 

@@ -103,10 +103,14 @@ TEST(PoolTest, FillFreeAllAndClear) {
     pool->freeAll(list);
     EXPECT_EQ(pool->getFree(), 3);
     for (int i = 0; i < 5; i++)
-        if (list.items[i]) EXPECT_EQ(list.items[i]->resets, 1);
+        if (list.items[i]) {
+            EXPECT_EQ(list.items[i]->resets, 1);
+        }
     pool->clear();
     for (int i = 0; i < 5; i++)
-        if (list.items[i]) EXPECT_EQ(list.items[i]->resets, i == 4 ? 1 : 2) << "clear discards, which resets";
+        if (list.items[i]) {
+            EXPECT_EQ(list.items[i]->resets, i == 4 ? 1 : 2) << "clear discards, which resets";
+        }
 }
 
 TEST(PoolTest, ReflectionPoolsMakeObjectsThroughTheRegistry) {

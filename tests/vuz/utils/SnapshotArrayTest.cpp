@@ -99,7 +99,9 @@ TEST(SnapshotArrayTest, EveryMutatorProtectsTheWalk) {
         auto walk = array->begin();
         c.change(*array);
         EXPECT_EQ(read(walk, 3), "abc");
-        if (!c.expected.empty() || std::string(c.name) == "clear") EXPECT_EQ(array->toString(""), c.expected);
+        if (!c.expected.empty() || std::string(c.name) == "clear") {
+            EXPECT_EQ(array->toString(""), c.expected);
+        }
         array->end();
     }
 }
