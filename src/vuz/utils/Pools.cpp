@@ -48,4 +48,6 @@ void Pools::freeAll(const Array<Ref<Object>> &objects, bool samePool) {
     }
 }
 
+void Pools::reset() { typePools().clear(); }
+
 } // namespace vuz

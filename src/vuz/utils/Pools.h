@@ -26,6 +26,8 @@ public:
     // Frees every non-null element to the pool of its own exact type (skipped when there is none). With
     // samePool the pool found last is tried first, saving lookups for lists of one type.
     static void freeAll(const Array<Ref<Object>> &objects, bool samePool = false);
+    // Forgets every pool, for tests that need a fresh registry.
+    static void reset();
     template <class T> static void freeAll(const Array<Ref<T>> &objects, bool samePool = false) {
         Array<Ref<Object>> all(false, objects.size);
         for (int32_t i = 0; i < objects.size; i++)

@@ -1,0 +1,23 @@
+// Resets the process-wide state that tests share (the seeded generator, the pool registry) before every
+// test, so no test depends on which tests ran before it in the same process.
+
+#include <gtest/gtest.h>
+
+#include "vuz/math/MathUtils.h"
+#include "vuz/utils/Pools.h"
+
+namespace {
+
+class ResetProcessState : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override {
+        vuz::MathUtils::resetRandom();
+        vuz::Pools::reset();
+    }
+};
+
+const bool installed = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetProcessState);
+    return true;
+}();
+
+} // namespace
