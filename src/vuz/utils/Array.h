@@ -246,19 +246,19 @@ public:
             Array copy(array);
             return removeAll(copy, identity);
         }
-        int32_t remaining = size;
-        int32_t startSize = remaining;
+        // The size is read afresh: a subclass may record a removal and leave its items in place.
+        bool removed = false;
         for (int32_t i = 0, n = array.size; i < n; i++) {
             T item = array.get(i);
-            for (int32_t ii = 0; ii < remaining; ii++) {
+            for (int32_t ii = 0; ii < size; ii++) {
                 if (matches(item, items[ii], identity)) {
                     removeIndex(ii);
-                    remaining--;
+                    removed = true;
                     break;
                 }
             }
         }
-        return remaining != startSize;
+        return removed;
     }
 
     virtual T pop() {

@@ -98,3 +98,13 @@ TEST(DelayedRemovalArrayTest, BadIndexesAreCheckedBeforeRecording) {
     array->end();
     EXPECT_EQ(array->toString(""), "ab");
 }
+
+// During a walk nothing moves, so every item stays in reach of the search: the last one must be found too.
+TEST(DelayedRemovalArrayTest, RemoveAllDuringAWalkReachesEveryItem) {
+    auto array = Letters::with({"a", "b", "c", "d"});
+    array->begin();
+    EXPECT_TRUE(array->removeAll(*Array<std::string>::with({"b", "c", "d"}), false));
+    EXPECT_EQ(array->toString(""), "abcd");
+    array->end();
+    EXPECT_EQ(array->toString(""), "a");
+}
