@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "vuz/math/CumulativeDistribution.h"
@@ -43,6 +44,11 @@ TEST_F(CumulativeDistributionTest, NormalizedAndUniformSums) {
     EXPECT_EQ(distribution.value(0.2f), "a");
     EXPECT_EQ(distribution.value(0.3f), "b");
     EXPECT_EQ(distribution.value(0.99f), "c");
+    // The running sums are exactly 0.25, 0.5 and 1: an exact hit stops at its entry, just above goes on.
+    EXPECT_EQ(distribution.value(0.25f), "a");
+    EXPECT_EQ(distribution.value(std::nextafter(0.25f, 1.0f)), "b");
+    EXPECT_EQ(distribution.value(0.5f), "b");
+    EXPECT_EQ(distribution.value(std::nextafter(0.5f, 1.0f)), "c");
     distribution.add("d", 0);
     distribution.generateUniform();
     for (int i = 0; i < 4; i++) {
@@ -51,6 +57,9 @@ TEST_F(CumulativeDistributionTest, NormalizedAndUniformSums) {
     }
     EXPECT_EQ(distribution.value(0.74f), "c");
     EXPECT_EQ(distribution.value(0.76f), "d");
+    EXPECT_EQ(distribution.value(0.75f), "c"); // running sums 0.25, 0.5, 0.75, 1
+    EXPECT_EQ(distribution.value(std::nextafter(0.5f, 1.0f)), "c");
+    EXPECT_EQ(distribution.value(1.0f), "d");
 }
 
 TEST_F(CumulativeDistributionTest, LastSumJustBelowOneStillSelectsTheLastValue) {

@@ -172,6 +172,15 @@ TEST(InterpolationTest, BounceArgumentsAreChecked) {
     EXPECT_THROW(empty.apply(0.5f), IndexException);
 }
 
+TEST(InterpolationTest, InputsOutsideZeroToOneAreNotClamped) {
+    EXPECT_EQ(Interpolation::linear()->apply(-1.0f), -1.0f);
+    EXPECT_EQ(Interpolation::pow2In()->apply(2.0f), 4.0f);
+    EXPECT_EQ(Interpolation::pow2OutInverse()->apply(1.5f), 1.0f);
+    EXPECT_EQ(Interpolation::pow2InInverse()->apply(0.0000005f), 0.0f);
+    EXPECT_TRUE(std::isnan(Interpolation::circleIn()->apply(2.0f)));
+    EXPECT_TRUE(std::isnan(Interpolation::circleOut()->apply(-1.0f)));
+}
+
 TEST(InterpolationTest, GameCurvesDeriveFromTheBase) {
     struct Attack : Interpolation {
         using Interpolation::apply;

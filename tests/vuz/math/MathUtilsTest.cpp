@@ -96,6 +96,8 @@ TEST(MathUtilsTest, ArcFunctions) {
         {"atan2(inf, inf)", MathUtils::atan2(INF, INF), fromBits(0x3F490FDB)},
         {"atan2(inf, -inf)", MathUtils::atan2(INF, -INF), fromBits(0x4016CBE4)},
         {"atan2(inf, 1)", MathUtils::atan2(INF, 1), MathUtils::HALF_PI},
+        {"atan2(-inf, 1)", MathUtils::atan2(-INF, 1), -MathUtils::HALF_PI},
+        {"atan2(-inf, -inf)", MathUtils::atan2(-INF, -INF), fromBits(0xC016CBE4)},
         {"atan(0)", MathUtils::atan(0), fromBits(0x35DF41E7)},
         {"atan(inf)", MathUtils::atan(INF), fromBits(0x3FC90FCD)},
         {"acos(1)", MathUtils::acos(1), 0},
@@ -103,6 +105,7 @@ TEST(MathUtilsTest, ArcFunctions) {
         {"acos(0)", MathUtils::acos(0), fromBits(0x3FC90DA4)},
         {"asin(0)", MathUtils::asin(0), fromBits(0x388DC000)},
         {"asin(1)", MathUtils::asin(1), MathUtils::HALF_PI},
+        {"asin(-1)", MathUtils::asin(-1), -MathUtils::HALF_PI},
         {"acos(0.5)", MathUtils::acos(0.5f), fromBits(0x3F86090F)},
     });
     EXPECT_EQ(MathUtils::atan2(NaN, 1), MathUtils::atan2(-1, 1)); // a NaN quotient counts as -1
@@ -131,6 +134,10 @@ TEST(MathUtilsTest, FloorCeilRound) {
         {"round(-2.5)", MathUtils::round(-2.5f), -2},
         {"round(-0.5)", MathUtils::round(-0.5f), 0},
         {"round(1e10)", MathUtils::round(1e10f), 2147467263},
+        // NaN converts to 0 before the offset is taken off.
+        {"floor(NaN)", MathUtils::floor(NaN), -16384},
+        {"ceil(NaN)", MathUtils::ceil(NaN), 16384},
+        {"round(NaN)", MathUtils::round(NaN), -16384},
         {"floorPositive(2.7)", MathUtils::floorPositive(2.7f), 2},
         {"ceilPositive(2.1)", MathUtils::ceilPositive(2.1f), 3},
         {"ceilPositive(2.00000005)", MathUtils::ceilPositive(std::nextafter(2.0f, 3.0f)), 3},
