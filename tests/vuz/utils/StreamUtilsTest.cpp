@@ -5,8 +5,9 @@
 
 #include "support/TempDir.h"
 #include "vuz/utils/BufferUtils.h"
-#include "vuz/utils/Exceptions.h"
 #include "vuz/utils/ByteArrayInputStream.h"
+#include "vuz/utils/ByteArrayOutputStream.h"
+#include "vuz/utils/Exceptions.h"
 #include "vuz/utils/FileInputStream.h"
 #include "vuz/utils/FileOutputStream.h"
 #include "vuz/utils/StreamUtils.h"
@@ -130,6 +131,31 @@ TEST(StreamUtilsTest, AnEmptyOrNegativeTransferBufferIsRefused) {
     EXPECT_THROW(StreamUtils::copyStream(input, output, -1), ArgumentException);
     EXPECT_EQ(input.available(), 10);
     EXPECT_EQ(output.size(), 0);
+}
+
+// Gives its bytes, then fails on the next read.
+class BreakingStream : public TrickleStream {
+public:
+    using TrickleStream::TrickleStream;
+    int32_t read(std::span<int8_t> buffer) override {
+        int32_t n = TrickleStream::read(buffer);
+        if (n < 0) throw IOException("connection lost");
+        return n;
+    }
+};
+
+TEST(StreamUtilsTest, AReadFailurePropagatesAndKeepsWhatWasCopied) {
+    BreakingStream input(pattern(10));
+    ByteArrayOutputStream output;
+    try {
+        StreamUtils::copyStream(input, output, 4);
+        FAIL();
+    } catch (const IOException &e) {
+        EXPECT_STREQ(e.what(), "connection lost");
+    }
+    EXPECT_EQ(output.toByteArray(), pattern(10));
+    BreakingStream whole(pattern(3));
+    EXPECT_THROW(StreamUtils::copyStreamToByteArray(whole), IOException);
 }
 
 TEST(StreamUtilsTest, FilesCopyThroughStreams) {
