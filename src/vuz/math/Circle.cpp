@@ -73,8 +73,9 @@ bool Circle::equals(const Circle &other) const {
 
 int32_t Circle::hashCode() const {
     int32_t result = 1;
+    // Zero is hashed as +0: equals counts -0 and +0 as the same, so their hashes must agree too.
     for (float value : {radius, x, y})
-        result = wrapAdd(wrapMul(41, result), NumberUtils::floatToRawIntBits(value));
+        result = wrapAdd(wrapMul(41, result), NumberUtils::floatToRawIntBits(value == 0 ? 0.0f : value));
     return result;
 }
 

@@ -112,6 +112,8 @@ TEST(CircleTest, ConstructionMeasuresAndIdentity) {
     EXPECT_EQ(Circle(0, 0, 1).circumference(), 6.2831855f);
     EXPECT_EQ(Circle(0, 0, 2).area(), 4 * 3.1415927f);
     EXPECT_TRUE(Circle(0, 0, 0).equals(Circle(-0.0f, 0, 0)));
+    // Equal circles hash alike, so hashed containers find one through the other.
+    EXPECT_EQ(Circle(0, 0, 0).hashCode(), Circle(-0.0f, -0.0f, -0.0f).hashCode());
     EXPECT_FALSE(Circle(NAN, 0, 0).equals(Circle(NAN, 0, 0)));
     const uint32_t expected = ((41u + 0x40400000u) * 41u + 0x3F800000u) * 41u + 0x40000000u;
     EXPECT_EQ(Circle(1, 2, 3).hashCode(), static_cast<int32_t>(expected));
