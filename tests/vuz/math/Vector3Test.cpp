@@ -213,6 +213,16 @@ TEST(Vector3Test, SphericalAndRandomDirections) {
     expectBits(Vector3().setToRandomDirection(), second);
     EXPECT_NEAR(first.len(), 1.0f, 1e-3f);
     EXPECT_FALSE(first.equals(second));
+
+    // Seeded content relies on the draws: the azimuth from the first float, the polar angle from the second.
+    MathUtils::random_().setSeed(0);
+    const Vector3 seeded = Vector3().setToRandomDirection();
+    RandomXS128 replay(0);
+    const float u = replay.nextFloat(), v = replay.nextFloat();
+    const float polar = static_cast<float>(std::acos(static_cast<double>(v + v - 1.0f)));
+    expectBits(seeded, Vector3().setFromSpherical(u * MathUtils::PI2, polar));
+    EXPECT_EQ(MathUtils::random_().getState(0), replay.getState(0)) << "exactly two draws";
+    EXPECT_EQ(MathUtils::random_().getState(1), replay.getState(1));
     MathUtils::resetRandom();
 }
 
