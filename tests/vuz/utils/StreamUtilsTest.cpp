@@ -64,6 +64,8 @@ TEST(StreamUtilsTest, ReadingWholeIntoBytesHandsOverAnExactlyFilledStorage) {
     EXPECT_EQ(StreamUtils::copyStreamToByteArray(exact), content);
     TrickleStream unknown(content);
     EXPECT_EQ(StreamUtils::copyStreamToByteArray(unknown), content) << "an available count of 0 still reads all";
+    TrickleStream negative(content);
+    EXPECT_EQ(StreamUtils::copyStreamToByteArray(negative, -5), content) << "a negative estimate counts as 0";
 
     StreamUtils::OptimizedByteArrayOutputStream stream(4);
     stream.write(bytesOf({1, 2, 3, 4}));
