@@ -1,10 +1,11 @@
-// Resets the process-wide state that tests share (the seeded generator, the pool registry) before every
-// test, so no test depends on which tests ran before it in the same process.
+// Resets the process-wide state that tests share (the seeded generator, the pool registry, the clock) before
+// every test, so no test depends on which tests ran before it in the same process.
 
 #include <gtest/gtest.h>
 
 #include "vuz/math/MathUtils.h"
 #include "vuz/utils/Pools.h"
+#include "vuz/utils/TimeUtils.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ class ResetProcessState : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override {
         vuz::MathUtils::resetRandom();
         vuz::Pools::reset();
+        vuz::TimeUtils::setClock(nullptr);
     }
 };
 
