@@ -46,6 +46,7 @@ bool HeadlessInput::pressKey(int keycode) {
 }
 
 void HeadlessInput::releaseKey(int keycode, char16_t character) {
+    if (keycode == Keys::UNKNOWN) return;
     int64_t time = TimeUtils::nanoTime();
     queueKey({Kind::KeyUp, 0, 0, 0, 0, keycode, 0, time});
     queueKey({Kind::KeyTyped, 0, 0, 0, 0, keycode, character, time});

@@ -64,7 +64,7 @@ void GestureDetector::VelocityTracker::update(float x, float y, int64_t currTime
     lastY = y;
     int64_t deltaTime = currTime - lastTime;
     lastTime = currTime;
-    int index = numSamples % sampleSize;
+    int index = numSamples % static_cast<int>(meanX.size());
     meanX[index] = deltaX;
     meanY[index] = deltaY;
     meanTime[index] = deltaTime;
@@ -86,8 +86,13 @@ float GestureDetector::VelocityTracker::velocity(const std::array<float, 10> &mo
     return meanMovement / meanSeconds;
 }
 
+// The number of samples kept, never more than the rings hold.
+int GestureDetector::VelocityTracker::keptSamples() const {
+    return std::clamp(std::min(sampleSize, numSamples), 0, static_cast<int>(meanX.size()));
+}
+
 float GestureDetector::VelocityTracker::getAverage(const std::array<float, 10> &values) const {
-    int n = std::min(sampleSize, numSamples);
+    int n = keptSamples();
     if (n == 0) return 0;
     float sum = 0;
     for (int i = 0; i < n; i++)
@@ -96,7 +101,7 @@ float GestureDetector::VelocityTracker::getAverage(const std::array<float, 10> &
 }
 
 int64_t GestureDetector::VelocityTracker::getAverage(const std::array<int64_t, 10> &values) const {
-    int n = std::min(sampleSize, numSamples);
+    int n = keptSamples();
     if (n == 0) return 0;
     int64_t sum = 0;
     for (int i = 0; i < n; i++)

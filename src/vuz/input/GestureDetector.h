@@ -65,6 +65,7 @@ public:
         virtual float getVelocityY();
 
     private:
+        int keptSamples() const;
         float getAverage(const std::array<float, 10> &values) const;
         int64_t getAverage(const std::array<int64_t, 10> &values) const;
         float velocity(const std::array<float, 10> &movements) const;
