@@ -6,11 +6,7 @@
 
 namespace vuz::test {
 
-inline uint32_t bitsOf(float value) {
-    return std::bit_cast<uint32_t>(value);
-}
-inline float fromBits(uint32_t bits) {
-    return std::bit_cast<float>(bits);
-}
+inline uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
+inline float fromBits(uint32_t bits) { return std::bit_cast<float>(bits); }
 
 } // namespace vuz::test
