@@ -164,6 +164,14 @@ TEST_F(FileHandleTest, EveryReadFormGivesTheWholeFile) {
     Form forms[] = {
         {"read()", [&] { return readAll(*handle->read()); }},
         {"read(5)", [&] { return readAll(*handle->read(5)); }},
+        {"read(5) byte by byte",
+         [&] {
+             Ref<InputStream> input = handle->read(5);
+             std::string bytes;
+             for (int32_t b; (b = input->read()) != -1;)
+                 bytes += static_cast<char>(b);
+             return bytes;
+         }},
         {"reader()", [&] { return readAll(*handle->reader()); }},
         {"reader(UTF-8)", [&] { return readAll(*handle->reader(std::string("UTF-8"))); }},
         {"reader(4)", [&] { return readAll(*handle->reader(4)); }},
