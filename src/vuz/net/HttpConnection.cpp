@@ -97,7 +97,8 @@ void HttpConnection::setRequestMethod(const std::string &method) {
 void HttpConnection::addRequestProperty(const std::string &name, const std::string &value) {
     if (!isToken(name)) throw ArgumentException("Illegal character(s) in message header field: " + name);
     if (value.find_first_of("\r\n", 0) != std::string::npos || value.find('\0') != std::string::npos)
-        throw ArgumentException("Illegal character(s) in message header value: " + value);
+        // The value stays out of the message: it may be a credential.
+        throw ArgumentException("Illegal character(s) in message header value of " + name);
     // The client reads "Name:" as "remove this header"; "Name;" sends it empty.
     requestLines_.push_back(value.empty() ? name + ";" : name + ": " + value);
 }
@@ -193,7 +194,7 @@ void HttpConnection::perform() {
     CURLcode result = CURLE_OK;
     // The read time-out counts the silence once connected: every byte that moves starts it again.
     auto lastActivity = Clock::now();
-    std::tuple<curl_off_t, curl_off_t, int64_t> seen{-1, -1, -1};
+    std::tuple<bool, curl_off_t, int64_t> seen{false, -1, -1};
     const auto readTimeout = std::chrono::milliseconds(readTimeout_);
     bool timedOut = false;
     while (true) {
@@ -213,14 +214,17 @@ void HttpConnection::perform() {
         int waitMillis = 1000;
         if (readTimeout_ > 0) {
             curl_off_t connectTime = 0, uploaded = 0;
+            long requestSize = 0;
             curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectTime);
             curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+            curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestSize);
+            const bool connected = connectTime > 0 || requestSize > 0;
             auto now = Clock::now();
-            std::tuple<curl_off_t, curl_off_t, int64_t> activity{connectTime, uploaded, received_};
+            std::tuple<bool, curl_off_t, int64_t> activity{connected, uploaded, received_};
             if (activity != seen) {
                 seen = activity;
                 lastActivity = now;
-            } else if (connectTime > 0 && now - lastActivity >= readTimeout) {
+            } else if (connected && now - lastActivity >= readTimeout) {
                 timedOut = true;
                 break;
             }

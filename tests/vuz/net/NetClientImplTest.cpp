@@ -257,7 +257,9 @@ TEST(NetClientImplTest, ARequestThatCannotBeMadeFailsAtOnceOnTheCallingThread) {
         {"a method with a space", [](Net::HttpRequest &r) { r.setMethod("GET /other"); },
          "Invalid HTTP method: GET /other"},
         {"a header with a line break", [](Net::HttpRequest &r) { r.setHeader("X-A", "1\r\nX-Injected: 2"); },
-         "Illegal character(s) in message header value: 1\r\nX-Injected: 2"},
+         "Illegal character(s) in message header value of X-A"},
+        {"a header name with a space", [](Net::HttpRequest &r) { r.setHeader("X A", "1"); },
+         "Illegal character(s) in message header field: X A"},
     };
     auto client = make<NetClientImpl>();
     for (const Case &c : cases) {

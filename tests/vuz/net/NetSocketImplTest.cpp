@@ -131,5 +131,28 @@ TEST(NetSocketImplTest, AFailedConnectionNamesTheAddressAndItsCause) {
     }
 }
 
+TEST(NetSocketImplTest, AConnectionThatIsNotTakenUpRunsIntoTheConnectTimeOut) {
+    // A server that never accepts, with a queue of one: once the queue is full, further attempts go unanswered.
+    int port = test::TestHttpServer::unusedPort();
+    auto serverHints = make<ServerSocketHints>();
+    serverHints->backlog = 1;
+    auto server = make<NetServerSocketImpl>(Net::Protocol::TCP, "127.0.0.1", port, serverHints);
+    auto hints = make<SocketHints>();
+    hints->connectTimeout = 100;
+    std::vector<Ref<Socket>> queued;
+    std::string cause;
+    for (int attempt = 0; attempt < 8 && cause.empty(); attempt++) {
+        try {
+            queued.push_back(make<NetSocketImpl>(Net::Protocol::TCP, "127.0.0.1", port, hints));
+        } catch (const Exception &e) {
+            cause = errorMessageOf([&] { std::rethrow_exception(e.getCause()); });
+        }
+    }
+    EXPECT_EQ(cause, "connect timed out");
+    for (auto &socket : queued)
+        socket->dispose();
+    server->dispose();
+}
+
 } // namespace
 } // namespace vuz
