@@ -151,20 +151,21 @@ void NetClientImpl::runRequest(const Ref<Net::HttpRequest> &request, const Ref<N
 }
 
 void NetClientImpl::cancelHttpRequest(const Ref<Net::HttpRequest> &request) {
-    Ref<Net::HttpResponseListener> listener = getFromListeners(request);
-    if (!listener) return;
-    listener->cancelled();
+    Ref<Net::HttpResponseListener> listener;
     Ref<NetThreadPool::Task> task;
     Ref<HttpConnection> connection;
     {
+        // Taken out in one step, so a task ending meanwhile finds no listener to answer as well.
         std::lock_guard lock(lock_);
-        task = tasks_->get(request);
-        connection = connections_->get(request);
+        listener = listeners_->remove(request);
+        task = tasks_->remove(request);
+        connection = connections_->remove(request);
     }
+    if (!listener) return;
     if (task) task->cancel();
     // Released now rather than left open to the end of an exchange nobody will hear of.
     if (connection) connection->disconnect();
-    removeFromConnectionsAndListeners(request);
+    listener->cancelled();
 }
 
 void NetClientImpl::removeFromConnectionsAndListeners(const Ref<Net::HttpRequest> &request) {

@@ -43,8 +43,9 @@ public:
 
     // Starts the request on a pool thread; every failure reaches the listener's failed(), none this caller.
     void sendHttpRequest(const Ref<Net::HttpRequest> &request, const Ref<Net::HttpResponseListener> &listener);
-    // Tells the listener cancelled() on this thread and stops the request: one that has not started never runs,
-    // and a running one is cut off. A request that has finished, or was never sent, is left alone.
+    // Stops the request, then tells the listener cancelled() on this thread, and nothing else afterwards: one
+    // that has not started never runs, and a running one is cut off and its connection released. A request that
+    // has finished, or was never sent, is left alone.
     void cancelHttpRequest(const Ref<Net::HttpRequest> &request);
 
 private:
