@@ -1,5 +1,5 @@
 #pragma once
-// The message of the error a call raises, for tables of error cases.
+// The message of the error a call raises, and of its cause, for tables of error cases.
 
 #include <exception>
 #include <string>
@@ -20,13 +20,14 @@ template <class F> std::string errorMessageOf(F &&f) {
 
 // The what() text of the cause of the engine error f raises, "(no cause)" or "(nothing raised)".
 template <class F> std::string causeMessageOf(F &&f) {
+    std::exception_ptr cause;
     try {
         f();
+        return "(nothing raised)";
     } catch (const Exception &e) {
-        if (!e.getCause()) return "(no cause)";
-        return errorMessageOf([&] { std::rethrow_exception(e.getCause()); });
+        cause = e.getCause();
     }
-    return "(nothing raised)";
+    return cause ? errorMessageOf([&] { std::rethrow_exception(cause); }) : "(no cause)";
 }
 
 } // namespace vuz::test

@@ -26,7 +26,9 @@ public:
     explicit RecordingApplication(int level = LOG_DEBUG, Ref<ApplicationListener> listener = nullptr);
     ~RecordingApplication() override;
 
-    ApplicationType getType() override { return ApplicationType::HeadlessDesktop; }
+    ApplicationType getType() override { return type_; }
+    // Lets a test play another platform; headless desktop by default.
+    void setType(ApplicationType type) { type_ = type; }
     int getVersion() override { return 0; }
     int64_t getManagedHeap() override { return 0; }
     int64_t getNativeHeap() override { return 0; }
@@ -60,6 +62,7 @@ private:
     };
 
     Application *previous_;
+    ApplicationType type_ = ApplicationType::HeadlessDesktop;
     Ref<Recorder> recorder_;
     MemoryClipboard clipboard_;
     bool exitRequested_ = false;
