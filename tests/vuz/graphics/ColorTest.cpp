@@ -5,8 +5,8 @@
 #include <type_traits>
 
 #include "support/ErrorMessage.h"
-#include "vuz/utils/Exceptions.h"
 #include "support/FloatBits.h"
+#include "vuz/utils/Exceptions.h"
 
 namespace vuz {
 namespace {
@@ -16,7 +16,9 @@ using test::errorMessageOf;
 
 static_assert(std::is_trivially_copyable_v<Color>);
 
-std::vector<float> components(const Color &c) { return {c.r, c.g, c.b, c.a}; }
+std::vector<float> components(const Color &c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 TEST(ColorTest, ConstructionClampsButSetOfAColourCopies) {
     EXPECT_EQ(components(Color(2, -1, 0.5f, 1)), (std::vector<float>{1, 0, 0.5f, 1}));

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/ErrorMessage.h"
-#include "vuz/utils/Exceptions.h"
 #include "vuz/graphics/GL20.h"
+#include "vuz/utils/Exceptions.h"
 
 namespace vuz {
 namespace {
