@@ -7,13 +7,11 @@ namespace vuz::test {
 
 HeadlessApplication::HeadlessApplication(Ref<ApplicationListener> listener, int width, int height)
     : RecordingApplication(LOG_DEBUG, std::move(listener)), clock_(ManualClock::install()), graphics_(width, height),
-      input_(make<HeadlessInput>()), previousGraphics_(Vuz::graphics), previousInput_(Vuz::input) {
-    Vuz::graphics = &graphics_;
+      input_(make<HeadlessInput>()), previousInput_(Vuz::input) {
     Vuz::input = input_.get();
 }
 
 HeadlessApplication::~HeadlessApplication() {
-    Vuz::graphics = previousGraphics_;
     Vuz::input = previousInput_;
 }
 

@@ -37,7 +37,6 @@ private:
     Ref<ManualClock> clock_;
     HeadlessGraphics graphics_;
     Ref<HeadlessInput> input_;
-    Graphics *previousGraphics_;
     Input *previousInput_;
     bool created_ = false;
     bool paused_ = false;

@@ -5,11 +5,11 @@
 namespace vuz::test {
 
 HeadlessGraphics::HeadlessGraphics(int width, int height)
-    : width_(width), height_(height), lastFrameTime_(TimeUtils::nanoTime()) {}
+    : TestGraphics(width, height), lastFrameTime_(TimeUtils::nanoTime()) {}
 
 void HeadlessGraphics::setSize(int width, int height) {
-    width_ = width;
-    height_ = height;
+    this->width = backBufferWidth = width;
+    this->height = backBufferHeight = height;
 }
 
 void HeadlessGraphics::frameStarted() {

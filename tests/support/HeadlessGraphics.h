@@ -1,21 +1,20 @@
 #pragma once
-// A graphics service without a surface, for tests: a settable size, the frame timing of the platform (delta
-// time from TimeUtils' clock, 0 on the first frame after a resume) and a count of frame requests.
+// The test graphics service with the frame timing of the platform (delta time from TimeUtils' clock, 0 on the
+// first frame after a resume) and a count of frame requests, which may come from any thread.
 
 #include <atomic>
 #include <cstdint>
 
-#include "vuz/Graphics.h"
+#include "support/TestGraphics.h"
 
 namespace vuz::test {
 
-class HeadlessGraphics : public Graphics {
+class HeadlessGraphics : public TestGraphics {
 public:
     HeadlessGraphics(int width, int height);
 
-    int getWidth() override { return width_; }
-    int getHeight() override { return height_; }
     float getDeltaTime() override { return deltaTime_; }
+    int64_t getFrameId() override { return frameId_; }
     void requestRendering() override { renderingRequests_++; }
 
     void setSize(int width, int height);
@@ -23,12 +22,9 @@ public:
     void frameStarted();
     // The next frame's delta time is 0.
     void resumed() { resumed_ = true; }
-    int64_t getFrameId() const { return frameId_; }
     int renderingRequests() const { return renderingRequests_; }
 
 private:
-    int width_;
-    int height_;
     float deltaTime_ = 0;
     int64_t lastFrameTime_;
     int64_t frameId_ = -1;
