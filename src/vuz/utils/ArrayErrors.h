@@ -39,6 +39,14 @@ public:
             argument("Illegal capacity: ", capacity);
         return capacity;
     }
+    // size + additional items, refused with "Illegal capacity: " when no storage can count that many.
+    static int32_t sizeNeeded(int32_t size, int32_t additional) {
+        int64_t needed = int64_t{size} + additional;
+        if (needed > INT32_MAX) [[unlikely]]
+            tooMany(needed);
+        return static_cast<int32_t>(needed);
+    }
+    [[noreturn]] static void tooMany(int64_t needed);
     // Growth from the current size: (int) (size * factor) in single precision, saturating.
     static int32_t grown(int32_t size, float factor);
 };

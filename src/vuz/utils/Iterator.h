@@ -3,7 +3,9 @@
 // C++ range-for walk through that same protocol.
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Object.h"
@@ -69,5 +71,38 @@ private:
 };
 
 template <class It> IteratorRange(Ref<It>) -> IteratorRange<It>;
+
+// The range-for cursor of the containers, which walk their positions directly rather than through
+// iterator(), so that walks nest and allocate nothing. Each step asks the container for the position after
+// the current one, reading its size afresh (adding during a walk is safe), and copies the item out, so
+// that it stays valid while the loop body changes the container. The container provides
+// bool readNext(int32_t &position, Item &item) const, which advances position and fills item, or returns
+// false at the end.
+template <class Source, class Item> class RangeCursor {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Item;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Item *;
+    using reference = Item &;
+
+    RangeCursor(const Source *source, int32_t start) : source_(source), position_(start) { step(); }
+    Item &operator*() const { return item_; }
+    Item *operator->() const { return &item_; }
+    RangeCursor &operator++() {
+        step();
+        return *this;
+    }
+    void operator++(int) { step(); }
+    bool operator==(std::default_sentinel_t) const { return !more_; }
+
+private:
+    void step() { more_ = source_->readNext(position_, item_); }
+
+    const Source *source_;
+    int32_t position_;
+    bool more_ = false;
+    mutable Item item_{};
+};
 
 } // namespace vuz

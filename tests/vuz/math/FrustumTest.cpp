@@ -1,6 +1,7 @@
+#include "vuz/math/Frustum.h"
+
 #include <gtest/gtest.h>
 
-#include "vuz/math/Frustum.h"
 #include "vuz/math/Matrix4.h"
 #include "vuz/math/Vector3.h"
 #include "vuz/math/collision/BoundingBox.h"

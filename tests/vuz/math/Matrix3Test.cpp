@@ -1,3 +1,5 @@
+#include "vuz/math/Matrix3.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "vuz/math/Affine2.h"
 #include "vuz/math/MathUtils.h"
-#include "vuz/math/Matrix3.h"
 #include "vuz/math/Matrix4.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/math/Vector3.h"

@@ -1,8 +1,9 @@
+#include "vuz/math/Plane.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "vuz/math/Plane.h"
 #include "vuz/math/Vector3.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Text.h"

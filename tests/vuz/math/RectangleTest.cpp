@@ -1,3 +1,5 @@
+#include "vuz/math/Rectangle.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "vuz/math/Circle.h"
-#include "vuz/math/Rectangle.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/utils/VuzRuntimeException.h"
 

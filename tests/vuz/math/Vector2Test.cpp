@@ -1,3 +1,5 @@
+#include "vuz/math/Vector2.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Matrix3.h"
 #include "vuz/math/RandomXS128.h"
-#include "vuz/math/Vector2.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
 using namespace vuz;

@@ -1,3 +1,5 @@
+#include "vuz/math/Vector3.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "vuz/math/Quaternion.h"
 #include "vuz/math/RandomXS128.h"
 #include "vuz/math/Vector2.h"
-#include "vuz/math/Vector3.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/VuzRuntimeException.h"

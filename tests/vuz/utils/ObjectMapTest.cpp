@@ -1,3 +1,5 @@
+#include "vuz/utils/ObjectMap.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "vuz/utils/Array.h"
 #include "vuz/utils/Collections.h"
 #include "vuz/utils/Exceptions.h"
-#include "vuz/utils/ObjectMap.h"
 #include "vuz/utils/ObjectSet.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
@@ -178,7 +179,7 @@ TEST(ObjectMapTest, PutGetRemoveAndNullValues) {
     EXPECT_EQ(map.put(first, v1), nullptr);
     EXPECT_EQ(map.put(second, v2), v1);
     EXPECT_EQ(map.size, 1);
-    EXPECT_EQ(map.keyTable[map.locateKey(second)], first);
+    EXPECT_EQ(map.keyTable[map.locateKey(second).index], first);
     EXPECT_EQ(map.get(first), v2);
 
     auto nullKey = key("n", 9);
@@ -261,22 +262,27 @@ TEST(ObjectMapTest, CachedIteratorsAlternateAndInvalidate) {
     EXPECT_EQ(map.entries(), first); // reset and valid again
     EXPECT_TRUE(first->hasNext());
 
-    // A range-for nested in another over the same map invalidates the outer walk.
+    // A cached walk nested in another over the same map invalidates the outer walk; range-for nests.
     map.put(key("b", 2), nullptr);
     auto nested = [&] {
-        for (auto &outer : map)
-            for (auto &inner : map)
+        for (auto &outer : IteratorRange(map.entries()))
+            for (auto &inner : IteratorRange(map.entries()))
                 (void)outer, (void)inner;
     };
     EXPECT_THROW(nested(), VuzRuntimeException);
+    int walks = 0;
+    for (auto &outer : map)
+        for (auto &inner : map)
+            (void)outer, (void)inner, walks++;
+    EXPECT_EQ(walks, 4);
 
     AllocateIterators fresh;
     auto x = map.keys(), y = map.keys();
     EXPECT_TRUE(x->hasNext());
     EXPECT_TRUE(y->hasNext());
-    int walks = 0;
-    for (auto &outer : map)
-        for (auto &inner : map)
+    walks = 0;
+    for (auto &outer : IteratorRange(map.entries()))
+        for (auto &inner : IteratorRange(map.entries()))
             (void)outer, (void)inner, walks++;
     EXPECT_EQ(walks, 4);
 }

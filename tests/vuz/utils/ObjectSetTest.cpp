@@ -1,9 +1,10 @@
+#include "vuz/utils/ObjectSet.h"
+
 #include <gtest/gtest.h>
 
 #include "support/HashKey.h"
 #include "vuz/utils/Array.h"
 #include "vuz/utils/Exceptions.h"
-#include "vuz/utils/ObjectSet.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
 using namespace vuz;

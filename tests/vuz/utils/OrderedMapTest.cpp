@@ -1,10 +1,11 @@
+#include "vuz/utils/OrderedMap.h"
+
 #include <gtest/gtest.h>
 
 #include "support/HashKey.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/ObjectMap.h"
 #include "vuz/utils/ObjectSet.h"
-#include "vuz/utils/OrderedMap.h"
 #include "vuz/utils/OrderedSet.h"
 
 using namespace vuz;

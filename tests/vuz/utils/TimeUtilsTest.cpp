@@ -1,9 +1,9 @@
+#include "vuz/utils/TimeUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
-
-#include "vuz/utils/TimeUtils.h"
 
 namespace vuz {
 namespace {

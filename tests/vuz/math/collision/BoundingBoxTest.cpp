@@ -1,3 +1,5 @@
+#include "vuz/math/collision/BoundingBox.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 
 #include "vuz/math/Matrix4.h"
 #include "vuz/math/Vector3.h"
-#include "vuz/math/collision/BoundingBox.h"
 
 using namespace vuz;
 

@@ -1,8 +1,9 @@
+#include "vuz/math/collision/Ray.h"
+
 #include <gtest/gtest.h>
 
 #include "vuz/math/Matrix4.h"
 #include "vuz/math/Vector3.h"
-#include "vuz/math/collision/Ray.h"
 #include "vuz/utils/Numbers.h"
 
 using namespace vuz;
