@@ -122,11 +122,16 @@ TEST(ArrayTest, IndexChecks) {
         {"additionalCapacity must be >= 0: -1", [&] { array->ensureCapacity(-1); }},
         {"newSize must be >= 0: -2", [&] { array->setSize(-2); }},
         {"newSize must be >= 0: -2", [&] { array->truncate(-2); }},
+        // Sums past the largest int are refused, not wrapped.
+        {"start + count must be <= size: 2147483647 + 1 <= 3", [&] { array->addAll(*letters("xyz"), INT32_MAX, 1); }},
+        {"Illegal capacity: 2147483650", [&] { array->ensureCapacity(INT32_MAX); }},
+        {"Illegal capacity: 2147483650", [&] { array->insertRange(1, INT32_MAX); }},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(errorMessageOf(c.call), c.message);
         EXPECT_EQ(names(*array), "abc");
+        EXPECT_EQ(array->items.size(), 3u);
     }
     // Negative indexes fail at the storage, still before anything changes.
     for (auto call : std::vector<std::function<void()>>{

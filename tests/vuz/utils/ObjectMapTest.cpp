@@ -30,6 +30,19 @@ std::string order(Map &map) {
     return out;
 }
 
+// Consults a fallback key after each lookup that misses, as a subclass may; a new key must still be stored
+// with its own hash, not the fallback's.
+class FallbackMap : public Map {
+public:
+    KeySlot locateKey(const Ref<Object> &key) const override {
+        KeySlot at = Map::locateKey(key);
+        if (!at.found()) fallbackSeen += Map::locateKey(fallback).found();
+        return at;
+    }
+    Ref<Object> fallback = test::key("fallback", 99);
+    mutable int fallbackSeen = 0;
+};
+
 struct AllocateIterators {
     AllocateIterators() { Collections::allocateIterators = true; }
     ~AllocateIterators() { Collections::allocateIterators = false; }
@@ -198,6 +211,21 @@ TEST(ObjectMapTest, PutGetRemoveAndNullValues) {
         EXPECT_EQ(errorMessageOf(op), "key cannot be null.");
     }
     EXPECT_EQ(map.size, 1);
+}
+
+TEST(ObjectMapTest, StoresKeepTheirOwnLookupWhateverOtherLookupsRunBetween) {
+    FallbackMap map;
+    map.put(map.fallback, key("f", 0));
+    for (int i = 0; i < 20; i++) // past the first threshold: the rebuild places keys by their stored hashes
+        map.put(key("k" + std::to_string(i), i * 7), key("v" + std::to_string(i), 0));
+    for (int i = 0; i < 20; i++) {
+        SCOPED_TRACE(i);
+        auto value = map.get(key("k" + std::to_string(i), i * 7));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->toString(), "v" + std::to_string(i));
+    }
+    EXPECT_EQ(map.size, 21);
+    EXPECT_EQ(map.fallbackSeen, 20);
 }
 
 TEST(ObjectMapTest, ValueSearchesPreferTheHighestSlot) {
