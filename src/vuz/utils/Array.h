@@ -81,8 +81,13 @@ public:
     }
 
     void add(T value) {
-        if (size == capacity()) resize(std::max(8, ArrayErrors::grown(size, 1.75f)));
-        items[size++] = std::move(value);
+        // The size is written after the item: an item of the size's own type could otherwise alias it and
+        // force a reload on every add.
+        int32_t n = size;
+        if (n == capacity()) [[unlikely]]
+            resize(std::max(8, ArrayErrors::grown(n, 1.75f)));
+        items[n] = std::move(value);
+        size = n + 1;
     }
 
     void add(T value1, T value2) {
@@ -430,11 +435,12 @@ protected:
     int32_t capacity() const { return static_cast<int32_t>(items.size()); }
 
 private:
-    template <class, class> friend class RangeCursor;
-    bool readNext(int32_t &index, T &item) const {
-        if (++index >= size) return false;
-        item = items[index];
-        return true;
+    template <class, class, class> friend class RangeCursor;
+    // Copies the item out, so that it stays valid while the loop body changes the array.
+    T *readNext(int32_t &index, T &scratch) const {
+        if (++index >= size) return nullptr;
+        scratch = items[index];
+        return &scratch;
     }
 
     void appendItems(StringBuilder &buffer, std::string_view separator) const {

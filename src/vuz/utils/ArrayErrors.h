@@ -28,7 +28,8 @@ public:
     [[noreturn]] static void belowSize(int32_t newSize, int32_t size);
     // Throws unless index lies in 0..size-1, with the array's own message for index >= size.
     static void checkIndex(int32_t index, int32_t size, int32_t length) {
-        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(size)) [[unlikely]] {
+        // Two plain comparisons rather than one unsigned one, so that a loop bounded by the size drops both.
+        if (index >= size || index < 0) [[unlikely]] {
             if (index >= size) notBelowSize("index", index, size);
             outOfBounds(index, length);
         }

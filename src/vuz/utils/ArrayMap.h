@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -356,16 +357,14 @@ public:
     }
 
     // Range-for walks the positions directly and nests freely; entries() keeps the cached protocol.
-    RangeCursor<ArrayMap, Entry> begin() const { return {this, -1}; }
+    RangeCursor<ArrayMap, EntryRef<K, V>, std::optional<EntryRef<K, V>>> begin() const { return {this, -1}; }
     std::default_sentinel_t end() const { return {}; }
 
 private:
-    template <class, class> friend class RangeCursor;
-    bool readNext(int32_t &index, Entry &entry) const {
-        if (++index >= size) return false;
-        entry.key = keys_[index];
-        entry.value = values_[index];
-        return true;
+    template <class, class, class> friend class RangeCursor;
+    EntryRef<K, V> *readNext(int32_t &index, std::optional<EntryRef<K, V>> &scratch) const {
+        if (++index >= size) return nullptr;
+        return &scratch.emplace(EntryRef<K, V>{keys_[index], values_[index]});
     }
 
     // A null item matches only null; another item matches by its equals, or by identity when asked.

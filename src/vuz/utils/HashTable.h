@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -421,38 +422,29 @@ protected:
     int32_t tableLength() const { return static_cast<int32_t>(keyTable.size()); }
 
     // One range-for step over the slots, from position -2: the key 0 of number keys first (position -1),
-    // then the occupied slots upwards, read(slot) filling the item; false past the last slot.
-    template <class Read> bool nextSlot(int32_t &position, Read &&read) const {
+    // then the occupied slots upwards; false past the last slot.
+    bool nextSlot(int32_t &position) const {
         if (position < -1) {
             position = -1;
             if constexpr (numberKeys) {
-                if (hasZeroValue) {
-                    read(-1);
-                    return true;
-                }
+                if (hasZeroValue) return true;
             }
         }
         position = nextOccupied(position);
-        if (position >= tableLength()) return false;
-        read(position);
-        return true;
+        return position < tableLength();
     }
 
-    // One range-for step over the entries of a map: fills entry.key and entry.value, the key 0 of number keys
-    // with the zeroValue the map keeps beside the table.
-    template <class Entry, class Zero = V>
-    bool nextEntry(int32_t &position, Entry &entry, const Zero *zeroValue = nullptr) const {
-        return nextSlot(position, [&](int32_t i) {
-            if constexpr (numberKeys) {
-                if (i < 0) {
-                    entry.key = 0;
-                    entry.value = *zeroValue;
-                    return;
-                }
-            }
-            entry.key = keyTable[i];
-            entry.value = valueTable[i];
-        });
+    // One range-for step over the entries of a map; the key 0 of number keys comes with the zeroValue the map
+    // keeps beside the table.
+    template <class Value>
+    EntryRef<K, Value> *nextEntry(int32_t &position, std::optional<EntryRef<K, Value>> &scratch,
+                                  const Value *zeroValue = nullptr) const {
+        if (!nextSlot(position)) return nullptr;
+        if constexpr (numberKeys) {
+            static const K zeroKey = 0;
+            if (position < 0) return &scratch.emplace(EntryRef<K, Value>{zeroKey, *zeroValue});
+        }
+        return &scratch.emplace(EntryRef<K, Value>{keyTable[position], valueTable[position]});
     }
 
 private:

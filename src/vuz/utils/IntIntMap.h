@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "vuz/utils/HashTable.h"
@@ -90,12 +91,16 @@ public:
     Ref<Keys> keys();
 
     // Range-for walks the slots directly and nests freely; entries() keeps the cached protocol.
-    RangeCursor<IntIntMap, Entry> begin() const { return {this, -2}; }
+    RangeCursor<IntIntMap, EntryRef<int32_t, int32_t>, std::optional<EntryRef<int32_t, int32_t>>> begin() const {
+        return {this, -2};
+    }
     std::default_sentinel_t end() const { return {}; }
 
 private:
-    template <class, class> friend class RangeCursor;
-    bool readNext(int32_t &position, Entry &entry) const { return nextEntry(position, entry, &zeroValue); }
+    template <class, class, class> friend class RangeCursor;
+    EntryRef<int32_t, int32_t> *readNext(int32_t &position, std::optional<EntryRef<int32_t, int32_t>> &scratch) const {
+        return nextEntry(position, scratch, &zeroValue);
+    }
 
     // The highest occupied slot holding value, or -1.
     int32_t findSlot(int32_t value) const;

@@ -3,6 +3,7 @@
 // and the key 0 itself kept beside the table in two fields.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -154,7 +155,7 @@ public:
     }
 
     // Range-for walks the slots directly and nests freely; entries() keeps the cached protocol.
-    RangeCursor<NumberKeyMap, Entry> begin() const { return {this, -2}; }
+    RangeCursor<NumberKeyMap, EntryRef<N, V>, std::optional<EntryRef<N, V>>> begin() const { return {this, -2}; }
     std::default_sentinel_t end() const { return {}; }
 
 protected:
@@ -164,8 +165,10 @@ protected:
     void zeroKeyDropped() override { zeroValue = nullValue<V>(); }
 
 private:
-    template <class, class> friend class RangeCursor;
-    bool readNext(int32_t &position, Entry &entry) const { return this->nextEntry(position, entry, &zeroValue); }
+    template <class, class, class> friend class RangeCursor;
+    EntryRef<N, V> *readNext(int32_t &position, std::optional<EntryRef<N, V>> &scratch) const {
+        return this->nextEntry(position, scratch, &zeroValue);
+    }
 
     static bool matches(const V &stored, const V &value, bool identity) {
         if (isNull(value)) return isNull(stored);

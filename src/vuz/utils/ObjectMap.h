@@ -3,6 +3,7 @@
 // nothing per entry and iterates through cached iterators, in table-slot order.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -130,7 +131,7 @@ public:
 
     // Range-for walks the slots (or the order a subclass keeps) directly and nests freely; entries() keeps
     // the cached protocol.
-    RangeCursor<ObjectMap, Entry> begin() const { return {this, -2}; }
+    RangeCursor<ObjectMap, EntryRef<K, V>, std::optional<EntryRef<K, V>>> begin() const { return {this, -2}; }
     std::default_sentinel_t end() const { return {}; }
 
 protected:
@@ -146,14 +147,13 @@ protected:
     HashCore::IteratorPair<Keys> keyIterators_;
 
 private:
-    template <class, class> friend class RangeCursor;
-    bool readNext(int32_t &position, Entry &entry) const {
-        if (order_ == nullptr) return this->nextEntry(position, entry);
+    template <class, class, class> friend class RangeCursor;
+    EntryRef<K, V> *readNext(int32_t &position, std::optional<EntryRef<K, V>> &scratch) const {
+        if (order_ == nullptr) return this->nextEntry(position, scratch);
         position = std::max(position, -1) + 1;
-        if (position >= order_->size) return false;
-        entry.key = order_->items[position];
-        entry.value = get(entry.key);
-        return true;
+        if (position >= order_->size) return nullptr;
+        const K &key = order_->items[position];
+        return &scratch.emplace(EntryRef<K, V>{key, this->valueTable[locateKey(key).index]});
     }
 
     // The highest occupied slot whose value matches, or -1.

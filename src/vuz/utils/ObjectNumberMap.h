@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "vuz/utils/FloatArray.h"
@@ -155,7 +156,7 @@ public:
     }
 
     // Range-for walks the slots directly and nests freely; entries() keeps the cached protocol.
-    RangeCursor<ObjectNumberMap, Entry> begin() const { return {this, -2}; }
+    RangeCursor<ObjectNumberMap, EntryRef<K, N>, std::optional<EntryRef<K, N>>> begin() const { return {this, -2}; }
     std::default_sentinel_t end() const { return {}; }
 
 protected:
@@ -169,8 +170,10 @@ protected:
     K keyAt(int32_t slot) const { return slot >= 0 ? this->keyTable[slot] : nullValue<K>(); }
 
 private:
-    template <class, class> friend class RangeCursor;
-    bool readNext(int32_t &position, Entry &entry) const { return this->nextEntry(position, entry); }
+    template <class, class, class> friend class RangeCursor;
+    EntryRef<K, N> *readNext(int32_t &position, std::optional<EntryRef<K, N>> &scratch) const {
+        return this->nextEntry(position, scratch);
+    }
 
     std::string toString(const std::string &separator, bool braces) const {
         if (this->size == 0) return braces ? "{}" : "";

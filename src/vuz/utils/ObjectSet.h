@@ -146,7 +146,7 @@ public:
 
     // Range-for walks the slots (or the order a subclass keeps) directly and nests freely; iterator() keeps
     // the cached protocol.
-    RangeCursor<ObjectSet, T> begin() const { return {this, -2}; }
+    RangeCursor<ObjectSet, const T, NoScratch> begin() const { return {this, -2}; }
     std::default_sentinel_t end() const { return {}; }
 
 protected:
@@ -154,13 +154,11 @@ protected:
     const Array<T> *order_ = nullptr;
 
 private:
-    template <class, class> friend class RangeCursor;
-    bool readNext(int32_t &position, T &item) const {
-        if (order_ == nullptr) return this->nextSlot(position, [&](int32_t i) { item = this->keyTable[i]; });
+    template <class, class, class> friend class RangeCursor;
+    const T *readNext(int32_t &position, NoScratch &) const {
+        if (order_ == nullptr) return this->nextSlot(position) ? &this->keyTable[position] : nullptr;
         position = std::max(position, -1) + 1;
-        if (position >= order_->size) return false;
-        item = order_->items[position];
-        return true;
+        return position < order_->size ? &order_->items[position] : nullptr;
     }
 
     HashCore::IteratorPair<ObjectSetIterator> iterators_;

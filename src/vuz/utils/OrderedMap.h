@@ -150,8 +150,10 @@ public:
     }
 
     V remove(const K &key) override {
-        keys_->removeValue(key, false);
-        return Base::remove(key);
+        // A copy: the key may be one of this map's own, which removing it from the order moves.
+        K removed = key;
+        keys_->removeValue(removed, false);
+        return Base::remove(removed);
     }
 
     V removeIndex(int32_t index) { return Base::remove(keys_->removeIndex(index)); }

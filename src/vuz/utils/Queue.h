@@ -219,12 +219,13 @@ protected:
     int32_t capacity() const { return static_cast<int32_t>(values.size()); }
 
 private:
-    template <class, class> friend class RangeCursor;
-    bool readNext(int32_t &index, T &item) const {
-        if (++index >= size) return false;
+    template <class, class, class> friend class RangeCursor;
+    // Copies the item out, so that it stays valid while the loop body changes the queue.
+    T *readNext(int32_t &index, T &scratch) const {
+        if (++index >= size) return nullptr;
         int32_t slot = head + index;
-        item = values[slot >= capacity() ? slot - capacity() : slot];
-        return true;
+        scratch = values[slot >= capacity() ? slot - capacity() : slot];
+        return &scratch;
     }
 
     static bool sameItem(const T &a, const T &b) {
