@@ -69,13 +69,23 @@ void VectorAt(benchmark::State &state) {
     }
 }
 
+void VectorIndex(benchmark::State &state) {
+    std::vector<int> vector = randomInts(state.range(0));
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (size_t i = 0; i < vector.size(); i++)
+            sum += vector[i];
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void ArrayIterate(benchmark::State &state) {
     Array<int> array;
     for (int v : randomInts(state.range(0)))
         array.add(v);
     for (auto _ : state) {
         int64_t sum = 0;
-        for (int &v : array)
+        for (int v : array)
             sum += v;
         benchmark::DoNotOptimize(sum);
     }
@@ -85,8 +95,34 @@ void VectorIterate(benchmark::State &state) {
     std::vector<int> vector = randomInts(state.range(0));
     for (auto _ : state) {
         int64_t sum = 0;
+        for (int v : vector)
+            sum += v;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The same walks with a body the compiler cannot see through, as a call into other code would be: each step
+// then reads the container afresh.
+void ArrayIterateOpaque(benchmark::State &state) {
+    Array<int> array;
+    for (int v : randomInts(state.range(0)))
+        array.add(v);
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int &v : array) {
+            benchmark::DoNotOptimize(v);
+            sum += v;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void VectorIterateOpaque(benchmark::State &state) {
+    std::vector<int> vector = randomInts(state.range(0));
+    for (auto _ : state) {
+        int64_t sum = 0;
         for (int &v : vector) {
-            benchmark::DoNotOptimize(v); // keeps the loop scalar, one item at a time
+            benchmark::DoNotOptimize(v);
             sum += v;
         }
         benchmark::DoNotOptimize(sum);
@@ -215,8 +251,11 @@ BENCHMARK(ArrayAdd)->Arg(1000)->Arg(100000);
 BENCHMARK(VectorAdd)->Arg(1000)->Arg(100000);
 BENCHMARK(ArrayGet)->Arg(100000);
 BENCHMARK(VectorAt)->Arg(100000);
+BENCHMARK(VectorIndex)->Arg(100000);
 BENCHMARK(ArrayIterate)->Arg(100000);
 BENCHMARK(VectorIterate)->Arg(100000);
+BENCHMARK(ArrayIterateOpaque)->Arg(100000);
+BENCHMARK(VectorIterateOpaque)->Arg(100000);
 BENCHMARK(ArrayRemoveIndex)->Arg(20000);
 BENCHMARK(VectorErase)->Arg(20000);
 BENCHMARK(ArraySortInts)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

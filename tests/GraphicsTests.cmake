@@ -5,18 +5,7 @@ file(GLOB SUPPORT_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/suppo
 add_library(test_support_gl OBJECT ${SUPPORT_GL_SOURCES})
 target_include_directories(test_support_gl PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(test_support_gl PUBLIC ios_backend GTest::gtest)
+target_precompile_headers(test_support_gl REUSE_FROM test_support)
 
-function(vuz_gl_test_program name)
-    add_executable(${name} ${ARGN})
-    target_link_libraries(${name} PRIVATE test_support test_support_gl GTest::gtest_main)
-    # Whole archives, as for the core's tests, now that the layers also link each other plainly.
-    set_target_properties(${name} PROPERTIES LINK_LIBRARY_OVERRIDE_vuz_core WHOLE_ARCHIVE
-        LINK_LIBRARY_OVERRIDE_vuz_gfx WHOLE_ARCHIVE)
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-endfunction()
-
-file(GLOB_RECURSE GFX_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/vuz/graphics/*.cpp)
-vuz_gl_test_program(vuz_gfx_tests ${GFX_TEST_SOURCES})
-
-file(GLOB_RECURSE BACKEND_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/backends/*.cpp)
-vuz_gl_test_program(ios_backend_tests ${BACKEND_TEST_SOURCES})
+vuz_layer_tests(vuz_gfx_tests vuz_gfx FOLDERS vuz/graphics vuz/assets vuz2d SUPPORT test_support_gl)
+vuz_layer_tests(ios_backend_tests ios_backend FOLDERS backends SUPPORT test_support_gl)

@@ -10,6 +10,7 @@
 #include "support/HeadlessApplication.h"
 #include "support/RecordingApplication.h"
 #include "vuz/ApplicationAdapter.h"
+#include "vuz/ApplicationLogger.h"
 #include "vuz/LifecycleListener.h"
 #include "vuz/Vuz.h"
 

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
-#include "vuz/math/MathUtils.h"
 #include "vuz/utils/ArrayErrors.h"
 #include "vuz/utils/Collections.h"
 #include "vuz/utils/Comparator.h"
@@ -20,6 +23,7 @@
 #include "vuz/utils/ObjectTraits.h"
 #include "vuz/utils/Predicate.h"
 #include "vuz/utils/Select.h"
+#include "vuz/utils/SharedRandom.h"
 #include "vuz/utils/Sort.h"
 #include "vuz/utils/StringBuilder.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -76,19 +80,24 @@ public:
         return buffer.toString();
     }
 
-    virtual void add(T value) {
-        if (size == capacity()) resize(std::max(8, ArrayErrors::grown(size, 1.75f)));
-        items[size++] = std::move(value);
+    void add(T value) {
+        // The size is written after the item: an item of the size's own type could otherwise alias it and
+        // force a reload on every add.
+        int32_t n = size;
+        if (n == capacity()) [[unlikely]]
+            resize(std::max(8, ArrayErrors::grown(n, 1.75f)));
+        items[n] = std::move(value);
+        size = n + 1;
     }
 
-    virtual void add(T value1, T value2) {
+    void add(T value1, T value2) {
         if (size + 1 >= capacity()) resize(std::max(8, ArrayErrors::grown(size, 1.75f)));
         items[size] = std::move(value1);
         items[size + 1] = std::move(value2);
         size += 2;
     }
 
-    virtual void add(T value1, T value2, T value3) {
+    void add(T value1, T value2, T value3) {
         if (size + 2 >= capacity()) resize(std::max(8, ArrayErrors::grown(size, 1.75f)));
         items[size] = std::move(value1);
         items[size + 1] = std::move(value2);
@@ -96,7 +105,7 @@ public:
         size += 3;
     }
 
-    virtual void add(T value1, T value2, T value3, T value4) {
+    void add(T value1, T value2, T value3, T value4) {
         if (size + 3 >= capacity()) resize(std::max(8, ArrayErrors::grown(size, 1.8f)));
         items[size] = std::move(value1);
         items[size + 1] = std::move(value2);
@@ -105,20 +114,20 @@ public:
         size += 4;
     }
 
-    virtual void addAll(const Array &array) { addAll(std::span<const T>(array.items), 0, array.size); }
+    void addAll(const Array &array) { addAll(std::span<const T>(array.items), 0, array.size); }
 
-    virtual void addAll(const Array &array, int32_t start, int32_t count) {
-        if (start + count > array.size)
+    void addAll(const Array &array, int32_t start, int32_t count) {
+        if (int64_t{start} + count > array.size)
             throw ArgumentException("start + count must be <= size: " + toText(start) + " + " + toText(count) +
                                     " <= " + toText(array.size));
         addAll(std::span<const T>(array.items), start, count);
     }
 
-    virtual void addAll(std::span<const T> array) { addAll(array, 0, static_cast<int32_t>(array.size())); }
+    void addAll(std::span<const T> array) { addAll(array, 0, static_cast<int32_t>(array.size())); }
 
-    virtual void addAll(std::span<const T> array, int32_t start, int32_t count) {
+    void addAll(std::span<const T> array, int32_t start, int32_t count) {
         checkSourceRange(array, start, count);
-        int32_t sizeNeeded = size + count;
+        int32_t sizeNeeded = ArrayErrors::sizeNeeded(size, count);
         if (sizeNeeded > capacity()) {
             // The source may be this array's own storage, which growing replaces.
             std::vector<T> source(array.begin() + start, array.begin() + start + count);
@@ -130,7 +139,7 @@ public:
         size = sizeNeeded;
     }
 
-    virtual const T &get(int32_t index) const {
+    const T &get(int32_t index) const {
         ArrayErrors::checkIndex(index, size, capacity());
         return items[index];
     }
@@ -155,7 +164,7 @@ public:
     virtual void insertRange(int32_t index, int32_t count) {
         checkInsertIndex(index);
         if (count < 0) ArrayErrors::argument("count must be >= 0: ", count);
-        int32_t sizeNeeded = size + count;
+        int32_t sizeNeeded = ArrayErrors::sizeNeeded(size, count);
         if (sizeNeeded > capacity()) resize(std::max(std::max(8, sizeNeeded), ArrayErrors::grown(size, 1.75f)));
         std::copy_backward(items.begin() + index, items.begin() + size, items.begin() + size + count);
         size = sizeNeeded;
@@ -170,31 +179,31 @@ public:
     }
 
     // With identity, or for a null value, slots match by reference; otherwise value.equals(item).
-    virtual bool contains(const T &value, bool identity) const {
+    bool contains(const T &value, bool identity) const {
         for (int32_t i = size - 1; i >= 0; i--)
             if (matches(value, items[i], identity)) return true;
         return false;
     }
 
-    virtual bool containsAll(const Array &values, bool identity) const {
+    bool containsAll(const Array &values, bool identity) const {
         for (int32_t i = 0, n = values.size; i < n; i++)
             if (!contains(values.items[i], identity)) return false;
         return true;
     }
 
-    virtual bool containsAny(const Array &values, bool identity) const {
+    bool containsAny(const Array &values, bool identity) const {
         for (int32_t i = 0, n = values.size; i < n; i++)
             if (contains(values.items[i], identity)) return true;
         return false;
     }
 
-    virtual int32_t indexOf(const T &value, bool identity) const {
+    int32_t indexOf(const T &value, bool identity) const {
         for (int32_t i = 0; i < size; i++)
             if (matches(value, items[i], identity)) return i;
         return -1;
     }
 
-    virtual int32_t lastIndexOf(const T &value, bool identity) const {
+    int32_t lastIndexOf(const T &value, bool identity) const {
         for (int32_t i = size - 1; i >= 0; i--)
             if (matches(value, items[i], identity)) return i;
         return -1;
@@ -269,32 +278,32 @@ public:
         return item;
     }
 
-    virtual const T &peek() const {
+    const T &peek() const {
         if (size == 0) ArrayErrors::empty();
         return items[size - 1];
     }
 
-    virtual const T &first() const {
+    const T &first() const {
         if (size == 0) ArrayErrors::empty();
         return items[0];
     }
 
-    virtual bool notEmpty() const { return size > 0; }
-    virtual bool isEmpty() const { return size == 0; }
+    bool notEmpty() const { return size > 0; }
+    bool isEmpty() const { return size == 0; }
 
     virtual void clear() {
         std::fill(items.begin(), items.begin() + size, nullValue<T>());
         size = 0;
     }
 
-    virtual std::vector<T> &shrink() {
+    std::vector<T> &shrink() {
         if (capacity() != size) resize(size);
         return items;
     }
 
-    virtual std::vector<T> &ensureCapacity(int32_t additionalCapacity) {
+    std::vector<T> &ensureCapacity(int32_t additionalCapacity) {
         if (additionalCapacity < 0) ArrayErrors::argument("additionalCapacity must be >= 0: ", additionalCapacity);
-        int32_t sizeNeeded = size + additionalCapacity;
+        int32_t sizeNeeded = ArrayErrors::sizeNeeded(size, additionalCapacity);
         if (sizeNeeded > capacity()) resize(std::max(std::max(8, sizeNeeded), ArrayErrors::grown(size, 1.75f)));
         return items;
     }
@@ -308,7 +317,7 @@ public:
 
     // Replaces the storage with one of newSize slots holding the items. A capacity below size would lose
     // items the size still counts, so it is refused.
-    virtual std::vector<T> &resize(int32_t newSize) {
+    std::vector<T> &resize(int32_t newSize) {
         if (newSize < size) ArrayErrors::belowSize(newSize, size);
         // Each slot is written once: the items, then null values for the rest.
         std::vector<T> fresh;
@@ -333,12 +342,12 @@ public:
     }
 
     // The item of rank kthLowest (1 = smallest); may reorder the items.
-    virtual const T &selectRanked(const Comparator<T> &comparator, int32_t kthLowest) {
+    const T &selectRanked(const Comparator<T> &comparator, int32_t kthLowest) {
         checkRank(kthLowest);
         return Select<T>::instance().select(std::span<T>(items), comparator, kthLowest, size);
     }
 
-    virtual int32_t selectRankedIndex(const Comparator<T> &comparator, int32_t kthLowest) {
+    int32_t selectRankedIndex(const Comparator<T> &comparator, int32_t kthLowest) {
         checkRank(kthLowest);
         return Select<T>::instance().selectIndex(std::span<T>(items), comparator, kthLowest, size);
     }
@@ -351,7 +360,7 @@ public:
     // Draws exactly size values from the shared generator, the first for the last slot.
     virtual void shuffle() {
         for (int32_t i = size - 1; i >= 0; i--) {
-            int32_t ii = MathUtils::random(i);
+            int32_t ii = SharedRandom::upTo(i);
             std::swap(items[i], items[ii]);
         }
     }
@@ -363,14 +372,12 @@ public:
         return iterable->iterator();
     }
 
-    // Range-for goes through iterator(), so it follows the same protocol.
-    typename IteratorRange<Iterator<T>>::Cursor begin() {
-        return typename IteratorRange<Iterator<T>>::Cursor(iterator());
-    }
-    std::default_sentinel_t end() { return {}; }
+    // Range-for walks the items by index and nests freely; iterator() keeps the cached protocol.
+    RangeCursor<Array, T> begin() const { return {this, -1}; }
+    std::default_sentinel_t end() const { return {}; }
 
     // The items the predicate accepts. The same view is returned and re-aimed by every call.
-    virtual Ref<typename Predicate<T>::PredicateIterable> select(Predicate<T> &predicate) {
+    Ref<typename Predicate<T>::PredicateIterable> select(Predicate<T> &predicate) {
         using View = typename Predicate<T>::PredicateIterable;
         if (Collections::allocateIterators) return make<View>(*this, predicate);
         if (!predicateIterable)
@@ -388,12 +395,12 @@ public:
     }
 
     // A uniformly chosen item drawn from the shared generator, or the null value (no draw) when empty.
-    virtual T random() const {
+    T random() const {
         if (size == 0) return nullValue<T>();
-        return items[MathUtils::random(0, size - 1)];
+        return items[SharedRandom::between(0, size - 1)];
     }
 
-    virtual std::vector<T> toArray() const { return std::vector<T>(items.begin(), items.begin() + size); }
+    std::vector<T> toArray() const { return std::vector<T>(items.begin(), items.begin() + size); }
 
     // The items as references of another type; an item that is not of that type raises a failed-cast error.
     template <class U> std::vector<U> toArray() const {
@@ -410,9 +417,9 @@ public:
         return result;
     }
 
-    virtual bool equalsIdentity(const Object *object) const { return equalsWith(object, true); }
+    bool equalsIdentity(const Object *object) const { return equalsWith(object, true); }
 
-    virtual std::string toString(const std::string &separator) const {
+    std::string toString(const std::string &separator) const {
         if (size == 0) return "";
         StringBuilder buffer(32);
         appendItems(buffer, separator);
@@ -428,6 +435,14 @@ protected:
     int32_t capacity() const { return static_cast<int32_t>(items.size()); }
 
 private:
+    template <class, class, class> friend class RangeCursor;
+    // Copies the item out, so that it stays valid while the loop body changes the array.
+    T *readNext(int32_t &index, T &scratch) const {
+        if (++index >= size) return nullptr;
+        scratch = items[index];
+        return &scratch;
+    }
+
     void appendItems(StringBuilder &buffer, std::string_view separator) const {
         buffer.append(items[0]);
         for (int32_t i = 1; i < size; i++) {

@@ -36,6 +36,10 @@ void ArrayErrors::belowSize(int32_t newSize, int32_t size) {
     throw ArgumentException("newSize can't be < size: " + toText(newSize) + " < " + toText(size));
 }
 
+void ArrayErrors::tooMany(int64_t needed) {
+    throw ArgumentException("Illegal capacity: " + toText(needed));
+}
+
 void ArrayErrors::empty() {
     throw StateException("Array is empty.");
 }

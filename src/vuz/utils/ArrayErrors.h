@@ -28,7 +28,8 @@ public:
     [[noreturn]] static void belowSize(int32_t newSize, int32_t size);
     // Throws unless index lies in 0..size-1, with the array's own message for index >= size.
     static void checkIndex(int32_t index, int32_t size, int32_t length) {
-        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(size)) [[unlikely]] {
+        // Two plain comparisons rather than one unsigned one, so that a loop bounded by the size drops both.
+        if (index >= size || index < 0) [[unlikely]] {
             if (index >= size) notBelowSize("index", index, size);
             outOfBounds(index, length);
         }
@@ -39,6 +40,14 @@ public:
             argument("Illegal capacity: ", capacity);
         return capacity;
     }
+    // size + additional items, refused with "Illegal capacity: " when no storage can count that many.
+    static int32_t sizeNeeded(int32_t size, int32_t additional) {
+        int64_t needed = int64_t{size} + additional;
+        if (needed > INT32_MAX) [[unlikely]]
+            tooMany(needed);
+        return static_cast<int32_t>(needed);
+    }
+    [[noreturn]] static void tooMany(int64_t needed);
     // Growth from the current size: (int) (size * factor) in single precision, saturating.
     static int32_t grown(int32_t size, float factor);
 };

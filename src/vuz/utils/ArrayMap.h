@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "vuz/math/MathUtils.h"
 #include "vuz/utils/Array.h"
 #include "vuz/utils/ArrayErrors.h"
 #include "vuz/utils/Exceptions.h"
@@ -18,6 +21,7 @@
 #include "vuz/utils/Object.h"
 #include "vuz/utils/ObjectMap.h"
 #include "vuz/utils/ObjectTraits.h"
+#include "vuz/utils/SharedRandom.h"
 #include "vuz/utils/StringBuilder.h"
 #include "vuz/utils/Text.h"
 
@@ -126,7 +130,7 @@ public:
     int32_t capacity() const { return static_cast<int32_t>(keys_.size()); }
 
     // The position where the value now stands: replaced in place, or appended.
-    virtual int32_t put(const K &key, const V &value) {
+    int32_t put(const K &key, const V &value) {
         int32_t i = indexOfKey(key);
         if (i == -1) {
             if (size == capacity()) grow();
@@ -138,7 +142,7 @@ public:
     }
 
     // Places the entry at index (counted after the key's old entry is removed).
-    virtual int32_t put(const K &key, const V &value, int32_t index) {
+    int32_t put(const K &key, const V &value, int32_t index) {
         int32_t existing = indexOfKey(key);
         // Checked first, so that a bad index never loses the key's old entry.
         int32_t limit = existing != -1 ? size - 1 : size;
@@ -155,12 +159,12 @@ public:
         return index;
     }
 
-    virtual void putAll(const ArrayMap &map) { putAll(map, 0, map.size); }
+    void putAll(const ArrayMap &map) { putAll(map, 0, map.size); }
     // Appends the other map's entries offset ... offset + length - 1 without looking for present keys.
-    virtual void putAll(const ArrayMap &map, int32_t offset, int32_t length) {
+    void putAll(const ArrayMap &map, int32_t offset, int32_t length) {
         HashCore::checkRange(offset, length, map.size);
         if (offset < 0 || length < 0) ArrayErrors::rangeOutOfBounds(offset, length, map.size);
-        int32_t needed = size + length;
+        int32_t needed = ArrayErrors::sizeNeeded(size, length);
         if (needed >= capacity()) resize(std::max(8, ArrayErrors::grown(needed, 1.75f)));
         std::copy_n(map.keys_.begin() + offset, length, keys_.begin() + size);
         std::copy_n(map.values_.begin() + offset, length, values_.begin() + size);
@@ -168,32 +172,32 @@ public:
     }
 
     // Lookups by key take the last matching position.
-    virtual V get(const K &key) const { return get(key, nullValue<V>()); }
-    virtual V get(const K &key, const V &defaultValue) const {
+    V get(const K &key) const { return get(key, nullValue<V>()); }
+    V get(const K &key, const V &defaultValue) const {
         int32_t i = lastIndexOfKey(key);
         return i >= 0 ? values_[i] : defaultValue;
     }
     // The key of the last entry holding the value, or null.
-    virtual K getKey(const V &value, bool identity) const {
+    K getKey(const V &value, bool identity) const {
         for (int32_t i = size - 1; i >= 0; i--)
             if (matches(value, values_[i], identity)) return keys_[i];
         return nullValue<K>();
     }
 
-    virtual K getKeyAt(int32_t index) const { return keys_[checkIndex(index)]; }
-    virtual V getValueAt(int32_t index) const { return values_[checkIndex(index)]; }
-    virtual K firstKey() const {
+    K getKeyAt(int32_t index) const { return keys_[checkIndex(index)]; }
+    V getValueAt(int32_t index) const { return values_[checkIndex(index)]; }
+    K firstKey() const {
         if (size == 0) throw StateException("Map is empty.");
         return keys_[0];
     }
-    virtual V firstValue() const {
+    V firstValue() const {
         if (size == 0) throw StateException("Map is empty.");
         return values_[0];
     }
-    virtual void setKey(int32_t index, const K &key) { keys_[checkIndex(index)] = key; }
-    virtual void setValue(int32_t index, const V &value) { values_[checkIndex(index)] = value; }
+    void setKey(int32_t index, const K &key) { keys_[checkIndex(index)] = key; }
+    void setValue(int32_t index, const V &value) { values_[checkIndex(index)] = value; }
 
-    virtual void insert(int32_t index, const K &key, const V &value) {
+    void insert(int32_t index, const K &key, const V &value) {
         if (index > size) throw IndexException(toText(index));
         if (index < 0) ArrayErrors::outOfBounds(index, capacity());
         if (size == capacity()) grow();
@@ -209,37 +213,37 @@ public:
         values_[index] = value;
     }
 
-    virtual bool containsKey(const K &key) const { return lastIndexOfKey(key) >= 0; }
-    virtual bool containsValue(const V &value, bool identity) const {
+    bool containsKey(const K &key) const { return lastIndexOfKey(key) >= 0; }
+    bool containsValue(const V &value, bool identity) const {
         for (int32_t i = size - 1; i >= 0; i--)
             if (matches(value, values_[i], identity)) return true;
         return false;
     }
-    virtual int32_t indexOfKey(const K &key) const {
+    int32_t indexOfKey(const K &key) const {
         for (int32_t i = 0; i < size; i++)
             if (matches(key, keys_[i], false)) return i;
         return -1;
     }
-    virtual int32_t indexOfValue(const V &value, bool identity) const {
+    int32_t indexOfValue(const V &value, bool identity) const {
         for (int32_t i = 0; i < size; i++)
             if (matches(value, values_[i], identity)) return i;
         return -1;
     }
 
-    virtual V removeKey(const K &key) {
+    V removeKey(const K &key) {
         int32_t i = indexOfKey(key);
         if (i == -1) return nullValue<V>();
         V value = values_[i];
         removeIndex(i);
         return value;
     }
-    virtual bool removeValue(const V &value, bool identity) {
+    bool removeValue(const V &value, bool identity) {
         int32_t i = indexOfValue(value, identity);
         if (i == -1) return false;
         removeIndex(i);
         return true;
     }
-    virtual void removeIndex(int32_t index) {
+    void removeIndex(int32_t index) {
         checkIndex(index);
         size--;
         if (ordered) {
@@ -253,12 +257,12 @@ public:
         values_[size] = nullValue<V>();
     }
 
-    virtual bool notEmpty() const { return size > 0; }
-    virtual bool isEmpty() const { return size == 0; }
-    virtual K peekKey() const { return keys_[checkPeek()]; }
-    virtual V peekValue() const { return values_[checkPeek()]; }
+    bool notEmpty() const { return size > 0; }
+    bool isEmpty() const { return size == 0; }
+    K peekKey() const { return keys_[checkPeek()]; }
+    V peekValue() const { return values_[checkPeek()]; }
 
-    virtual void clear(int32_t maximumCapacity) {
+    void clear(int32_t maximumCapacity) {
         if (capacity() <= maximumCapacity) {
             clear();
             return;
@@ -267,22 +271,22 @@ public:
         size = 0;
         resize(maximumCapacity);
     }
-    virtual void clear() {
+    void clear() {
         std::fill_n(keys_.begin(), size, nullValue<K>());
         std::fill_n(values_.begin(), size, nullValue<V>());
         size = 0;
     }
-    virtual void shrink() {
+    void shrink() {
         if (capacity() != size) resize(size);
     }
-    virtual void ensureCapacity(int32_t additionalCapacity) {
+    void ensureCapacity(int32_t additionalCapacity) {
         if (additionalCapacity < 0)
             throw ArgumentException("additionalCapacity must be >= 0: " + toText(additionalCapacity));
         int32_t needed = wrapAdd(size, additionalCapacity);
         if (needed > capacity()) resize(std::max({8, needed, ArrayErrors::grown(size, 1.75f)}));
     }
     // Reallocates both arrays; a size that cannot hold the entries is refused.
-    virtual void resize(int32_t newSize) {
+    void resize(int32_t newSize) {
         if (newSize < size) ArrayErrors::belowSize(newSize, size);
         std::vector<K> keys(static_cast<size_t>(newSize));
         std::vector<V> values(static_cast<size_t>(newSize));
@@ -292,21 +296,21 @@ public:
         values_ = std::move(values);
     }
 
-    virtual void reverse() {
+    void reverse() {
         for (int32_t i = 0, last = size - 1, n = size / 2; i < n; i++) {
             std::swap(keys_[i], keys_[last - i]);
             std::swap(values_[i], values_[last - i]);
         }
     }
     // One draw of the shared generator per entry, the last with i = 0.
-    virtual void shuffle() {
+    void shuffle() {
         for (int32_t i = size - 1; i >= 0; i--) {
-            int32_t j = MathUtils::random(i);
+            int32_t j = SharedRandom::upTo(i);
             std::swap(keys_[i], keys_[j]);
             std::swap(values_[i], values_[j]);
         }
     }
-    virtual void truncate(int32_t newSize) {
+    void truncate(int32_t newSize) {
         if (size <= newSize) return;
         if (newSize < 0) ArrayErrors::outOfBounds(newSize, capacity());
         std::fill(keys_.begin() + newSize, keys_.begin() + size, nullValue<K>());
@@ -325,7 +329,7 @@ public:
     }
 
     bool equals(const Object *other) const override { return equalsWith(other, false); }
-    virtual bool equalsIdentity(const Object *other) const { return equalsWith(other, true); }
+    bool equalsIdentity(const Object *other) const { return equalsWith(other, true); }
 
     std::string toString() const override {
         if (size == 0) return "{}";
@@ -341,21 +345,28 @@ public:
         return buffer.toString();
     }
 
-    virtual Ref<Entries> iterator() { return entries(); }
-    virtual Ref<Entries> entries() {
+    Ref<Entries> iterator() { return entries(); }
+    Ref<Entries> entries() {
         return entryIterators_.handOut([this] { return make<Entries>(this); });
     }
-    virtual Ref<Values> values() {
+    Ref<Values> values() {
         return valueIterators_.handOut([this] { return make<Values>(this); });
     }
-    virtual Ref<Keys> keys() {
+    Ref<Keys> keys() {
         return keyIterators_.handOut([this] { return make<Keys>(this); });
     }
 
-    typename IteratorRange<Entries>::Cursor begin() { return typename IteratorRange<Entries>::Cursor(iterator()); }
-    std::default_sentinel_t end() { return {}; }
+    // Range-for walks the positions directly and nests freely; entries() keeps the cached protocol.
+    RangeCursor<ArrayMap, EntryRef<K, V>, std::optional<EntryRef<K, V>>> begin() const { return {this, -1}; }
+    std::default_sentinel_t end() const { return {}; }
 
 private:
+    template <class, class, class> friend class RangeCursor;
+    EntryRef<K, V> *readNext(int32_t &index, std::optional<EntryRef<K, V>> &scratch) const {
+        if (++index >= size) return nullptr;
+        return &scratch.emplace(EntryRef<K, V>{keys_[index], values_[index]});
+    }
+
     // A null item matches only null; another item matches by its equals, or by identity when asked.
     template <class T> static bool matches(const T &item, const T &stored, bool identity) {
         if (isNull(item)) return isNull(stored);

@@ -1,6 +1,9 @@
 #pragma once
 // Reads the bytes of an array held in memory.
 
+#include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "vuz/utils/InputStream.h"

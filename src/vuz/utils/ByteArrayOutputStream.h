@@ -1,7 +1,9 @@
 #pragma once
 // Collects written bytes in a growing array held in memory; its operations take the stream's own lock.
 
+#include <cstdint>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "vuz/utils/OutputStream.h"

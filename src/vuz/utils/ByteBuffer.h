@@ -2,6 +2,9 @@
 // The native byte buffer: owns (with its views) a block of native memory, reads and writes wider numbers in
 // its byte order, and gives typed views of its remaining bytes.
 
+#include <cstdint>
+#include <memory>
+
 #include "vuz/utils/NumberBuffer.h"
 
 namespace vuz {

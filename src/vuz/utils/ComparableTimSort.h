@@ -2,9 +2,11 @@
 // A stable, run-based merge sort of a range of items by their natural order (compareTo); a reusable instance
 // keeps its work storage between sorts.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Object.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "vuz/utils/Array.h"
@@ -22,10 +23,10 @@ public:
     }
 
     // Starts a walk; walks may nest.
-    virtual void begin() { iterating++; }
+    void begin() { iterating++; }
 
     // Ends a walk; the outermost end applies the recorded removals, highest index first.
-    virtual void end() {
+    void end() {
         if (iterating == 0) throw StateException("begin must be called before end.");
         iterating--;
         if (iterating != 0) return;

@@ -1,7 +1,9 @@
 #pragma once
 // Reads the bytes of a file.
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "vuz/utils/InputStream.h"

@@ -2,7 +2,9 @@
 // Writes bytes to a file, replacing it or appending to it. close() reports a failure of the last buffered
 // write; the destructor closes a forgotten stream without a report.
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "vuz/utils/OutputStream.h"

@@ -15,7 +15,7 @@ public:
 
     using NumberArray::equals;
     // Equal within epsilon at every index; a NaN difference is never above epsilon, so it counts as equal.
-    virtual bool equals(const Object *object, float epsilon) const;
+    bool equals(const Object *object, float epsilon) const;
 };
 
 } // namespace vuz

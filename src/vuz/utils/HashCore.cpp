@@ -1,9 +1,9 @@
 #include "vuz/utils/HashCore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
-#include "vuz/math/MathUtils.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/Text.h"
@@ -16,7 +16,7 @@ int32_t HashCore::tableSize(int32_t capacity, float loadFactor) {
     float q = static_cast<float>(capacity) / loadFactor;
     int32_t n = std::max(2, toInt(std::ceil(static_cast<double>(q))));
     if (n > (1 << 30)) throw ArgumentException("The required capacity is too large: " + toText(capacity));
-    return MathUtils::nextPowerOfTwo(n);
+    return static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(n)));
 }
 
 void HashCore::checkLoadFactor(float loadFactor) {
@@ -34,7 +34,7 @@ int32_t HashCore::thresholdOf(int32_t tableLength, float loadFactor) {
 }
 
 void HashCore::checkRange(int32_t offset, int32_t length, int32_t size) {
-    if (wrapAdd(offset, length) > size)
+    if (int64_t{offset} + length > size)
         throw ArgumentException("offset + length must be <= size: " + toText(offset) + " + " + toText(length) +
                                 " <= " + toText(size));
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -45,10 +47,10 @@ public:
     // once, and rebuilding places the hash codes kept in the slots' tags.
     int32_t place(const K &item) const { return HashCore::place(mixOf(item), shift); }
 
-    virtual bool notEmpty() const { return size > 0; }
-    virtual bool isEmpty() const { return size == 0; }
+    bool notEmpty() const { return size > 0; }
+    bool isEmpty() const { return size == 0; }
     // Shrinks the table to what maximumCapacity (but at least the present entries) needs; never grows.
-    virtual void shrink(int32_t maximumCapacity) {
+    void shrink(int32_t maximumCapacity) {
         HashCore::checkMaximumCapacity(maximumCapacity);
         // A table below what the present entries need would have no free slot to end a search.
         int32_t t = HashCore::tableSize(std::max(maximumCapacity, size), loadFactor);
@@ -75,7 +77,7 @@ public:
         forgetZeroKey();
     }
     // Grows the table so that size + additionalCapacity entries fit; never shrinks.
-    virtual void ensureCapacity(int32_t additionalCapacity) {
+    void ensureCapacity(int32_t additionalCapacity) {
         int32_t t = HashCore::tableSize(wrapAdd(size, additionalCapacity), loadFactor);
         if (tableLength() < t) resizeTable(t);
     }
@@ -286,44 +288,58 @@ protected:
             return tags_[slot] != 0;
     }
 
-    // The slot of the key, or -(slot + 1) of the free slot that ended the search.
-    int32_t locate(const K &key) const {
+public:
+    // Where a search for a key ended, with what storing the key there needs: the lookup hands it back
+    // rather than leaving it in the table, so that concurrent readers write nothing.
+    struct KeySlot {
+        // The key's slot, or -(slot + 1) of the free slot that ended the search.
+        int32_t index;
+        // Object keys: the tag a key stored in that free slot carries.
+        uint64_t tag;
+        bool found() const { return index >= 0; }
+    };
+
+protected:
+    KeySlot lookup(const K &key) const {
         if constexpr (numberKeys) {
             for (int32_t i = place(key);; i = (i + 1) & mask) {
-                if (keyTable[i] == 0) return -(i + 1);
-                if (keyTable[i] == key) return i;
+                if (keyTable[i] == 0) return {-(i + 1), 0};
+                if (keyTable[i] == key) return {i, 0};
             }
         } else {
             if constexpr (nullableKeys) {
                 if (key == nullptr) HashCore::nullKey();
             }
             int32_t hash = hashOf(key);
-            lastTag_ = tagOf(hash);
+            uint64_t wanted = tagOf(hash);
             for (int32_t i = HashCore::place(mixOfHash(hash), shift);; i = (i + 1) & mask) {
                 uint64_t tag = tags_[i];
-                if (tag == 0) return -(i + 1);
+                if (tag == 0) return {-(i + 1), wanted};
                 // Keys with another hash code cannot be equal: only same-hash keys pay for equals, which is
                 // the stored key's, called with the searched key.
-                if (tag == lastTag_ && equalsOf(keyTable[i], key)) return i;
+                if (tag == wanted && equalsOf(keyTable[i], key)) return {i, wanted};
             }
         }
     }
 
-    // Stores a new key in the free slot that the locate() of this very key reported; the caller fills the
-    // value.
-    void storeKey(int32_t slot, const K &key) {
+    // The slot of the key, or -(slot + 1) of the free slot that ended the search.
+    int32_t locate(const K &key) const { return lookup(key).index; }
+
+    // Stores a new key in the free slot that the lookup of this very key reported and returns that slot;
+    // the caller fills the value.
+    int32_t storeKey(const KeySlot &at, const K &key) {
+        int32_t slot = -(at.index + 1);
         keyTable[slot] = key;
-        if constexpr (!numberKeys) tags_[slot] = lastTag_;
+        if constexpr (!numberKeys) tags_[slot] = at.tag;
+        return slot;
     }
 
     // The slot of the key, storing it in the free slot that ended the search when absent (the caller
     // fills the value, then calls countInsertion()).
     int32_t findOrStore(const K &key, bool &stored) {
-        int32_t i = locate(key);
-        stored = i < 0;
-        if (!stored) return i;
-        storeKey(-(i + 1), key);
-        return -(i + 1);
+        KeySlot at = lookup(key);
+        stored = !at.found();
+        return stored ? storeKey(at, key) : at.index;
     }
 
     // Counts an insertion and doubles the table when the threshold is reached.
@@ -405,6 +421,32 @@ protected:
 
     int32_t tableLength() const { return static_cast<int32_t>(keyTable.size()); }
 
+    // One range-for step over the slots, from position -2: the key 0 of number keys first (position -1),
+    // then the occupied slots upwards; false past the last slot.
+    bool nextSlot(int32_t &position) const {
+        if (position < -1) {
+            position = -1;
+            if constexpr (numberKeys) {
+                if (hasZeroValue) return true;
+            }
+        }
+        position = nextOccupied(position);
+        return position < tableLength();
+    }
+
+    // One range-for step over the entries of a map; the key 0 of number keys comes with the zeroValue the map
+    // keeps beside the table.
+    template <class Value>
+    EntryRef<K, Value> *nextEntry(int32_t &position, std::optional<EntryRef<K, Value>> &scratch,
+                                  const Value *zeroValue = nullptr) const {
+        if (!nextSlot(position)) return nullptr;
+        if constexpr (numberKeys) {
+            static const K zeroKey = 0;
+            if (position < 0) return &scratch.emplace(EntryRef<K, Value>{zeroKey, *zeroValue});
+        }
+        return &scratch.emplace(EntryRef<K, Value>{keyTable[position], valueTable[position]});
+    }
+
 private:
     static K emptyKey() {
         if constexpr (numberKeys)
@@ -441,7 +483,6 @@ private:
     }
 
     std::vector<uint64_t> tags_;
-    mutable uint64_t lastTag_ = 0;
 };
 
 } // namespace vuz

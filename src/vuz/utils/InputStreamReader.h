@@ -2,6 +2,7 @@
 // Decodes the bytes of an input stream into UTF-16 text with a named character set (UTF-8 by default).
 // Malformed or unmappable input reads as U+FFFD. Closing the reader closes its stream.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>

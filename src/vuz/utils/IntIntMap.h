@@ -3,6 +3,8 @@
 // beside the table. A vacated value slot keeps its old number.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "vuz/utils/HashTable.h"
@@ -67,31 +69,39 @@ public:
     IntIntMap(int32_t initialCapacity, float loadFactor) { initTable(initialCapacity, loadFactor); }
     explicit IntIntMap(const IntIntMap &other) : Object(), Table(other), zeroValue(other.zeroValue) {}
 
-    virtual void put(int32_t key, int32_t value);
+    void put(int32_t key, int32_t value);
     // The value replaced, or defaultValue when the key was new.
-    virtual int32_t put(int32_t key, int32_t value, int32_t defaultValue);
-    virtual void putAll(const IntIntMap &other);
-    virtual int32_t get(int32_t key, int32_t defaultValue) const;
+    int32_t put(int32_t key, int32_t value, int32_t defaultValue);
+    void putAll(const IntIntMap &other);
+    int32_t get(int32_t key, int32_t defaultValue) const;
     // The value before the increment (defaultValue when absent); stores it plus increment, wrapping.
-    virtual int32_t getAndIncrement(int32_t key, int32_t defaultValue, int32_t increment);
-    virtual int32_t remove(int32_t key, int32_t defaultValue);
-    virtual bool containsValue(int32_t value) const;
-    virtual bool containsKey(int32_t key) const { return key == 0 ? hasZeroValue : locate(key) >= 0; }
-    virtual int32_t findKey(int32_t value, int32_t notFound) const;
+    int32_t getAndIncrement(int32_t key, int32_t defaultValue, int32_t increment);
+    int32_t remove(int32_t key, int32_t defaultValue);
+    bool containsValue(int32_t value) const;
+    bool containsKey(int32_t key) const { return key == 0 ? hasZeroValue : locate(key) >= 0; }
+    int32_t findKey(int32_t value, int32_t notFound) const;
 
     int32_t hashCode() const override;
     bool equals(const Object *other) const override;
     std::string toString() const override;
 
-    virtual Ref<Entries> iterator() { return entries(); }
-    virtual Ref<Entries> entries();
-    virtual Ref<Values> values();
-    virtual Ref<Keys> keys();
+    Ref<Entries> iterator() { return entries(); }
+    Ref<Entries> entries();
+    Ref<Values> values();
+    Ref<Keys> keys();
 
-    IteratorRange<Entries>::Cursor begin() { return IteratorRange<Entries>::Cursor(iterator()); }
-    std::default_sentinel_t end() { return {}; }
+    // Range-for walks the slots directly and nests freely; entries() keeps the cached protocol.
+    RangeCursor<IntIntMap, EntryRef<int32_t, int32_t>, std::optional<EntryRef<int32_t, int32_t>>> begin() const {
+        return {this, -2};
+    }
+    std::default_sentinel_t end() const { return {}; }
 
 private:
+    template <class, class, class> friend class RangeCursor;
+    EntryRef<int32_t, int32_t> *readNext(int32_t &position, std::optional<EntryRef<int32_t, int32_t>> &scratch) const {
+        return nextEntry(position, scratch, &zeroValue);
+    }
+
     // The highest occupied slot holding value, or -1.
     int32_t findSlot(int32_t value) const;
 

@@ -1,6 +1,8 @@
 #pragma once
 // A hash map from 32-bit int keys to object values, the keys held unboxed; the key 0 lives beside the table.
 
+#include <cstdint>
+
 #include "vuz/utils/NumberKeyMap.h"
 
 namespace vuz {

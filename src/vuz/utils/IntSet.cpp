@@ -18,18 +18,18 @@ bool IntSet::add(int32_t key) {
         size++;
         return true;
     }
-    int32_t i = locate(key);
-    if (i >= 0) return false;
-    storeKey(-(i + 1), key);
+    KeySlot at = lookup(key);
+    if (at.found()) return false;
+    storeKey(at, key);
     countInsertion();
     return true;
 }
 
 void IntSet::addAll(std::span<const int32_t> keys, int32_t offset, int32_t length) {
     ensureCapacity(length);
-    for (int32_t i = offset, n = offset + length; i < n; i++) {
-        if (i < 0 || i >= static_cast<int32_t>(keys.size())) throw IndexException(toText(i));
-        add(keys[i]);
+    for (int64_t i = offset, n = int64_t{offset} + length; i < n; i++) {
+        if (i < 0 || i >= static_cast<int64_t>(keys.size())) throw IndexException(toText(static_cast<int32_t>(i)));
+        add(keys[static_cast<size_t>(i)]);
     }
 }
 

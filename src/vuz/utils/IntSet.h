@@ -42,25 +42,25 @@ public:
 
     static Ref<IntSet> with(std::initializer_list<int32_t> keys);
 
-    virtual bool add(int32_t key);
-    virtual void addAll(std::initializer_list<int32_t> keys) {
+    bool add(int32_t key);
+    void addAll(std::initializer_list<int32_t> keys) {
         addAll(std::span<const int32_t>(keys.begin(), keys.size()), 0, static_cast<int32_t>(keys.size()));
     }
     // Reserves room once, then adds keys[offset] ... keys[offset + length - 1].
-    virtual void addAll(std::span<const int32_t> keys, int32_t offset, int32_t length);
-    virtual void addAll(const IntArray &array) { addAll(std::span<const int32_t>(array.items), 0, array.size); }
-    virtual void addAll(const IntArray &array, int32_t offset, int32_t length);
-    virtual void addAll(const IntSet &other);
-    virtual bool remove(int32_t key);
-    virtual bool contains(int32_t key) const { return key == 0 ? hasZeroValue : locate(key) >= 0; }
+    void addAll(std::span<const int32_t> keys, int32_t offset, int32_t length);
+    void addAll(const IntArray &array) { addAll(std::span<const int32_t>(array.items), 0, array.size); }
+    void addAll(const IntArray &array, int32_t offset, int32_t length);
+    void addAll(const IntSet &other);
+    bool remove(int32_t key);
+    bool contains(int32_t key) const { return key == 0 ? hasZeroValue : locate(key) >= 0; }
     // 0 when it is a member, else the key of the lowest occupied slot.
-    virtual int32_t first() const;
+    int32_t first() const;
 
     int32_t hashCode() const override;
     bool equals(const Object *other) const override;
     std::string toString() const override;
 
-    virtual Ref<IntSetIterator> iterator();
+    Ref<IntSetIterator> iterator();
 
 private:
     HashCore::IteratorPair<IntSetIterator> iterators_;

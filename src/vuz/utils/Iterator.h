@@ -3,7 +3,10 @@
 // C++ range-for walk through that same protocol.
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <type_traits>
+#include <utility>
 
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Object.h"
@@ -69,5 +72,49 @@ private:
 };
 
 template <class It> IteratorRange(Ref<It>) -> IteratorRange<It>;
+
+// The range-for cursor of the containers, which walk their positions directly rather than through
+// iterator(), so that walks nest and allocate nothing. Each step asks the container for the item after the
+// current position, reading its size afresh (adding during a walk is safe): the container provides
+// Item *readNext(int32_t &position, Scratch &scratch) const, which advances position and returns the item
+// (a copy in scratch, or the container's own), or null at the end.
+template <class Source, class Item, class Scratch = Item> class RangeCursor {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = std::remove_const_t<Item>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Item *;
+    using reference = Item &;
+
+    RangeCursor(const Source *source, int32_t start) : source_(source), position_(start) { step(); }
+    RangeCursor(const RangeCursor &) = delete;
+    RangeCursor &operator=(const RangeCursor &) = delete;
+    Item &operator*() const { return *current_; }
+    Item *operator->() const { return current_; }
+    RangeCursor &operator++() {
+        step();
+        return *this;
+    }
+    void operator++(int) { step(); }
+    bool operator==(std::default_sentinel_t) const { return current_ == nullptr; }
+
+private:
+    void step() { current_ = source_->readNext(position_, scratch_); }
+
+    const Source *source_;
+    int32_t position_;
+    Item *current_ = nullptr;
+    Scratch scratch_{};
+};
+
+// A map entry as range-for hands it out: the key and the value where the map keeps them, valid until the
+// loop body changes the map (copy them first when it does).
+template <class K, class V> struct EntryRef {
+    const K &key;
+    const V &value;
+};
+
+// The scratch of a range-for walk that hands out the container's own items.
+struct NoScratch {};
 
 } // namespace vuz

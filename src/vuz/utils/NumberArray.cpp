@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vuz/math/MathUtils.h"
 #include "vuz/utils/ArrayErrors.h"
 #include "vuz/utils/ByteArray.h"
 #include "vuz/utils/Exceptions.h"
@@ -12,6 +11,7 @@
 #include "vuz/utils/LongArray.h"
 #include "vuz/utils/NumberUtils.h"
 #include "vuz/utils/Numbers.h"
+#include "vuz/utils/SharedRandom.h"
 #include "vuz/utils/ShortArray.h"
 #include "vuz/utils/StringBuilder.h"
 #include "vuz/utils/Text.h"
@@ -169,7 +169,7 @@ template <class E, class Self> void NumberArray<E, Self>::addAll(const Self &arr
 }
 
 template <class E, class Self> void NumberArray<E, Self>::addAll(const Self &array, int32_t offset, int32_t length) {
-    if (offset + length > array.size)
+    if (int64_t{offset} + length > array.size)
         throw ArgumentException("offset + length must be <= size: " + toText(offset) + " + " + toText(length) +
                                 " <= " + toText(array.size));
     addAll(std::span<const E>(array.items), offset, length);
@@ -182,7 +182,7 @@ template <class E, class Self> void NumberArray<E, Self>::addAll(std::span<const
 template <class E, class Self>
 void NumberArray<E, Self>::addAll(std::span<const E> array, int32_t offset, int32_t length) {
     checkSourceRange(static_cast<int32_t>(array.size()), offset, length);
-    int32_t sizeNeeded = size + length;
+    int32_t sizeNeeded = ArrayErrors::sizeNeeded(size, length);
     if (sizeNeeded > capacity()) {
         // The source may be this array's own storage, which growing replaces.
         std::vector<E> source(array.begin() + offset, array.begin() + offset + length);
@@ -240,7 +240,7 @@ template <class E, class Self> void NumberArray<E, Self>::insertRange(int32_t in
     if (index > size) ArrayErrors::aboveSize(index, size);
     if (index < 0) ArrayErrors::outOfBounds(index, capacity());
     if (count < 0) ArrayErrors::argument("count must be >= 0: ", count);
-    int32_t sizeNeeded = size + count;
+    int32_t sizeNeeded = ArrayErrors::sizeNeeded(size, count);
     growTo(sizeNeeded);
     std::copy_backward(items.begin() + index, items.begin() + size, items.begin() + size + count);
     size = sizeNeeded;
@@ -350,7 +350,7 @@ template <class E, class Self> std::vector<E> &NumberArray<E, Self>::shrink() {
 
 template <class E, class Self> std::vector<E> &NumberArray<E, Self>::ensureCapacity(int32_t additionalCapacity) {
     if (additionalCapacity < 0) ArrayErrors::argument("additionalCapacity must be >= 0: ", additionalCapacity);
-    growTo(size + additionalCapacity);
+    growTo(ArrayErrors::sizeNeeded(size, additionalCapacity));
     return items;
 }
 
@@ -391,7 +391,7 @@ template <class E, class Self> void NumberArray<E, Self>::reverse() {
 
 template <class E, class Self> void NumberArray<E, Self>::shuffle() {
     for (int32_t i = size - 1; i >= 0; i--) {
-        int32_t ii = MathUtils::random(i);
+        int32_t ii = SharedRandom::upTo(i);
         std::swap(items[i], items[ii]);
     }
 }
@@ -403,7 +403,7 @@ template <class E, class Self> void NumberArray<E, Self>::truncate(int32_t newSi
 
 template <class E, class Self> E NumberArray<E, Self>::random() const {
     if (size == 0) return 0;
-    return items[MathUtils::random(0, size - 1)];
+    return items[SharedRandom::between(0, size - 1)];
 }
 
 template <class E, class Self> std::vector<E> NumberArray<E, Self>::toArray() const {

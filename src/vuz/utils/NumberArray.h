@@ -38,53 +38,53 @@ public:
     int32_t hashCode() const override;
     std::string toString() const override;
 
-    virtual void add(E value);
-    virtual void add(E value1, E value2);
-    virtual void add(E value1, E value2, E value3);
-    virtual void add(E value1, E value2, E value3, E value4);
-    virtual void addAll(const Self &array);
-    virtual void addAll(const Self &array, int32_t offset, int32_t length);
-    virtual void addAll(std::span<const E> array);
-    virtual void addAll(std::span<const E> array, int32_t offset, int32_t length);
-    virtual E get(int32_t index) const;
-    virtual void set(int32_t index, E value);
-    virtual void incr(int32_t index, E value);
-    virtual void incr(E value);
-    virtual void mul(int32_t index, E value);
-    virtual void mul(E value);
-    virtual void insert(int32_t index, E value);
+    void add(E value);
+    void add(E value1, E value2);
+    void add(E value1, E value2, E value3);
+    void add(E value1, E value2, E value3, E value4);
+    void addAll(const Self &array);
+    void addAll(const Self &array, int32_t offset, int32_t length);
+    void addAll(std::span<const E> array);
+    void addAll(std::span<const E> array, int32_t offset, int32_t length);
+    E get(int32_t index) const;
+    void set(int32_t index, E value);
+    void incr(int32_t index, E value);
+    void incr(E value);
+    void mul(int32_t index, E value);
+    void mul(E value);
+    void insert(int32_t index, E value);
     // The opened slots keep what they held before.
-    virtual void insertRange(int32_t index, int32_t count);
-    virtual void swap(int32_t first, int32_t second);
-    virtual bool contains(E value) const;
-    virtual int32_t indexOf(E value) const;
-    virtual int32_t lastIndexOf(E value) const;
-    virtual bool removeValue(E value);
-    virtual Removed removeIndex(int32_t index);
+    void insertRange(int32_t index, int32_t count);
+    void swap(int32_t first, int32_t second);
+    bool contains(E value) const;
+    int32_t indexOf(E value) const;
+    int32_t lastIndexOf(E value) const;
+    bool removeValue(E value);
+    Removed removeIndex(int32_t index);
     // Removes the values from start to end, both included.
-    virtual void removeRange(int32_t start, int32_t end);
+    void removeRange(int32_t start, int32_t end);
     // Removes one equal value per value of the other array; true when the size changed.
-    virtual bool removeAll(const Self &array);
-    virtual E pop();
-    virtual E peek() const;
-    virtual E first() const;
-    virtual bool notEmpty() const { return size > 0; }
-    virtual bool isEmpty() const { return size == 0; }
+    bool removeAll(const Self &array);
+    E pop();
+    E peek() const;
+    E first() const;
+    bool notEmpty() const { return size > 0; }
+    bool isEmpty() const { return size == 0; }
     // The storage stays and is not cleared.
-    virtual void clear() { size = 0; }
-    virtual std::vector<E> &shrink();
-    virtual std::vector<E> &ensureCapacity(int32_t additionalCapacity);
-    virtual std::vector<E> &setSize(int32_t newSize);
-    virtual std::vector<E> &resize(int32_t newSize);
-    virtual void sort();
-    virtual void reverse();
+    void clear() { size = 0; }
+    std::vector<E> &shrink();
+    std::vector<E> &ensureCapacity(int32_t additionalCapacity);
+    std::vector<E> &setSize(int32_t newSize);
+    std::vector<E> &resize(int32_t newSize);
+    void sort();
+    void reverse();
     // Draws exactly size values from the shared generator, the first for the last slot.
-    virtual void shuffle();
-    virtual void truncate(int32_t newSize);
+    void shuffle();
+    void truncate(int32_t newSize);
     // A value at a slot drawn from the shared generator, or 0 (no draw) when empty.
-    virtual E random() const;
-    virtual std::vector<E> toArray() const;
-    virtual std::string toString(const std::string &separator) const;
+    E random() const;
+    std::vector<E> toArray() const;
+    std::string toString(const std::string &separator) const;
 
 protected:
     explicit NumberArray(const NumberArray &other);

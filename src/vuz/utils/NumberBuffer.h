@@ -3,8 +3,11 @@
 // which moves) or absolute (at an index below the limit).
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
+#include <utility>
 
 #include "vuz/utils/Buffer.h"
 

@@ -3,7 +3,9 @@
 // and the key 0 itself kept beside the table in two fields.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "vuz/utils/HashTable.h"
 #include "vuz/utils/IntArray.h"
@@ -50,7 +52,7 @@ public:
         virtual KeyArray &toArray(KeyArray &array) { return this->drain(*this, array); }
     };
 
-    virtual V put(N key, const V &value) {
+    V put(N key, const V &value) {
         if (key == 0) {
             V old = std::exchange(zeroValue, value);
             if (!hasZeroValue) {
@@ -59,30 +61,29 @@ public:
             }
             return old;
         }
-        int32_t i = this->locate(key);
-        if (i >= 0) return std::exchange(this->valueTable[i], value);
-        i = -(i + 1);
-        this->storeKey(i, key);
+        auto at = this->lookup(key);
+        if (at.found()) return std::exchange(this->valueTable[at.index], value);
+        int32_t i = this->storeKey(at, key);
         this->valueTable[i] = value;
         this->countInsertion();
         return nullValue<V>();
     }
 
-    virtual void putAll(const NumberKeyMap &other) {
+    void putAll(const NumberKeyMap &other) {
         this->ensureCapacity(other.size);
         if (other.hasZeroValue) put(0, other.zeroValue);
         for (int32_t i = 0, n = other.tableLength(); i < n; i++)
             if (other.occupied(i)) put(other.keyTable[i], other.valueTable[i]);
     }
 
-    virtual V get(N key) const { return get(key, nullValue<V>()); }
-    virtual V get(N key, const V &defaultValue) const {
+    V get(N key) const { return get(key, nullValue<V>()); }
+    V get(N key, const V &defaultValue) const {
         if (key == 0) return hasZeroValue ? zeroValue : defaultValue;
         int32_t i = this->locate(key);
         return i >= 0 ? this->valueTable[i] : defaultValue;
     }
 
-    virtual V remove(N key) {
+    V remove(N key) {
         if (key == 0) {
             if (!hasZeroValue) return nullValue<V>();
             V old = zeroValue;
@@ -96,12 +97,12 @@ public:
         return old;
     }
 
-    virtual bool containsValue(const V &value, bool identity) const {
+    bool containsValue(const V &value, bool identity) const {
         return (hasZeroValue && matches(zeroValue, value, identity)) || findSlot(value, identity) >= 0;
     }
-    virtual bool containsKey(N key) const { return key == 0 ? hasZeroValue : this->locate(key) >= 0; }
+    bool containsKey(N key) const { return key == 0 ? hasZeroValue : this->locate(key) >= 0; }
     // 0 when the key 0 matches, else the key of the highest matching slot, else notFound.
-    virtual N findKey(const V &value, bool identity, N notFound) const {
+    N findKey(const V &value, bool identity, N notFound) const {
         if (hasZeroValue && matches(zeroValue, value, identity)) return 0;
         int32_t i = findSlot(value, identity);
         return i >= 0 ? this->keyTable[i] : notFound;
@@ -122,7 +123,7 @@ public:
     }
 
     bool equals(const Object *other) const override { return equalsWith(other, false); }
-    virtual bool equalsIdentity(const Object *other) const { return equalsWith(other, true); }
+    bool equalsIdentity(const Object *other) const { return equalsWith(other, true); }
 
     // "[0=..., then the slots from the last down to 0]".
     std::string toString() const override {
@@ -142,19 +143,20 @@ public:
         return buffer;
     }
 
-    virtual Ref<Entries> iterator() { return entries(); }
-    virtual Ref<Entries> entries() {
+    Ref<Entries> iterator() { return entries(); }
+    Ref<Entries> entries() {
         return entryIterators_.handOut([this] { return make<Entries>(this); });
     }
-    virtual Ref<Values> values() {
+    Ref<Values> values() {
         return valueIterators_.handOut([this] { return make<Values>(this); });
     }
-    virtual Ref<Keys> keys() {
+    Ref<Keys> keys() {
         return keyIterators_.handOut([this] { return make<Keys>(this); });
     }
 
-    typename IteratorRange<Entries>::Cursor begin() { return typename IteratorRange<Entries>::Cursor(iterator()); }
-    std::default_sentinel_t end() { return {}; }
+    // Range-for walks the slots directly and nests freely; entries() keeps the cached protocol.
+    RangeCursor<NumberKeyMap, EntryRef<N, V>, std::optional<EntryRef<N, V>>> begin() const { return {this, -2}; }
+    std::default_sentinel_t end() const { return {}; }
 
 protected:
     NumberKeyMap(int32_t initialCapacity, float loadFactor) { this->initTable(initialCapacity, loadFactor); }
@@ -163,6 +165,11 @@ protected:
     void zeroKeyDropped() override { zeroValue = nullValue<V>(); }
 
 private:
+    template <class, class, class> friend class RangeCursor;
+    EntryRef<N, V> *readNext(int32_t &position, std::optional<EntryRef<N, V>> &scratch) const {
+        return this->nextEntry(position, scratch, &zeroValue);
+    }
+
     static bool matches(const V &stored, const V &value, bool identity) {
         if (isNull(value)) return isNull(stored);
         return identity ? HashCore::same(stored, value) : equalsOf(value, stored);

@@ -2,6 +2,7 @@
 // A hash map from object keys to unboxed single-precision float values, for counters and numbers attached to names.
 
 #include <cmath>
+#include <cstdint>
 
 #include "vuz/utils/ObjectNumberMap.h"
 
@@ -18,8 +19,8 @@ public:
     using ObjectNumberMap<K, float>::containsValue;
     using ObjectNumberMap<K, float>::findKey;
     // Whether a value lies within epsilon of value (the difference in single precision; NaN never does).
-    virtual bool containsValue(float value, float epsilon) const { return this->findSlot(near(value, epsilon)) >= 0; }
-    virtual K findKey(float value, float epsilon) const { return this->keyAt(this->findSlot(near(value, epsilon))); }
+    bool containsValue(float value, float epsilon) const { return this->findSlot(near(value, epsilon)) >= 0; }
+    K findKey(float value, float epsilon) const { return this->keyAt(this->findSlot(near(value, epsilon))); }
 
 private:
     static auto near(float value, float epsilon) {

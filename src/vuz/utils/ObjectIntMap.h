@@ -1,6 +1,8 @@
 #pragma once
 // A hash map from object keys to unboxed 32-bit int values, for counters and numbers attached to names.
 
+#include <cstdint>
+
 #include "vuz/utils/ObjectNumberMap.h"
 
 namespace vuz {

@@ -3,7 +3,9 @@
 // nothing per entry and iterates through cached iterators, in table-slot order.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "vuz/utils/HashTable.h"
 #include "vuz/utils/Iterator.h"
@@ -34,52 +36,52 @@ public:
     // A copy of the other map's slots: the same placement and iteration order; its own iterators.
     explicit ObjectMap(const ObjectMap &other) : Object(), Table(other) {}
 
-    virtual int32_t locateKey(const K &key) const { return this->locate(key); }
+    // Where the key is, or where it would be stored; a subclass may search another way.
+    virtual typename Table::KeySlot locateKey(const K &key) const { return this->lookup(key); }
 
     // Returns the value replaced, or null when the key is new (the stored key object stays).
     virtual V put(const K &key, const V &value) {
-        int32_t i = locateKey(key);
-        if (i >= 0) return std::exchange(this->valueTable[i], value);
-        i = -(i + 1);
-        this->storeKey(i, key);
+        auto at = locateKey(key);
+        if (at.found()) return std::exchange(this->valueTable[at.index], value);
+        int32_t i = this->storeKey(at, key);
         this->valueTable[i] = value;
         this->countInsertion();
         return nullValue<V>();
     }
 
-    virtual void putAll(const ObjectMap &other) {
+    void putAll(const ObjectMap &other) {
         this->ensureCapacity(other.size);
         for (int32_t i = 0, n = other.tableLength(); i < n; i++)
             if (other.occupied(i)) put(other.keyTable[i], other.valueTable[i]);
     }
 
-    virtual V get(const K &key) const {
-        int32_t i = locateKey(key);
+    V get(const K &key) const {
+        int32_t i = locateKey(key).index;
         return i >= 0 ? this->valueTable[i] : nullValue<V>();
     }
-    virtual V get(const K &key, const V &defaultValue) const {
-        int32_t i = locateKey(key);
+    V get(const K &key, const V &defaultValue) const {
+        int32_t i = locateKey(key).index;
         return i >= 0 ? this->valueTable[i] : defaultValue;
     }
 
     virtual V remove(const K &key) {
-        int32_t i = locateKey(key);
+        int32_t i = locateKey(key).index;
         if (i < 0) return nullValue<V>();
         V old = std::move(this->valueTable[i]);
         this->removeAt(i);
         return old;
     }
 
-    virtual bool containsValue(const V &value, bool identity) const { return findSlot(value, identity) >= 0; }
-    virtual bool containsKey(const K &key) const { return locateKey(key) >= 0; }
+    bool containsValue(const V &value, bool identity) const { return findSlot(value, identity) >= 0; }
+    bool containsKey(const K &key) const { return locateKey(key).found(); }
     // A key mapped to the value (the one in the highest slot), or null.
-    virtual K findKey(const V &value, bool identity) const {
+    K findKey(const V &value, bool identity) const {
         int32_t i = findSlot(value, identity);
         return i >= 0 ? this->keyTable[i] : nullValue<K>();
     }
 
     // Rebuilds the table at newSize slots, a power of two that leaves a free slot beside the entries.
-    virtual void resize(int32_t newSize) {
+    void resize(int32_t newSize) {
         HashCore::checkTableSize(newSize, this->size);
         this->resizeTable(newSize);
     }
@@ -97,7 +99,7 @@ public:
     }
 
     bool equals(const Object *other) const override { return equalsWith(other, false); }
-    virtual bool equalsIdentity(const Object *other) const { return equalsWith(other, true); }
+    bool equalsIdentity(const Object *other) const { return equalsWith(other, true); }
 
     std::string toString() const override { return toString(", ", true); }
     virtual std::string toString(const std::string &separator) const { return toString(separator, false); }
@@ -127,11 +129,15 @@ public:
         return keyIterators_.handOut([this] { return make<Keys>(this); });
     }
 
-    // Range-for walks entries() through the same cached-iterator protocol.
-    typename IteratorRange<Entries>::Cursor begin() { return typename IteratorRange<Entries>::Cursor(iterator()); }
-    std::default_sentinel_t end() { return {}; }
+    // Range-for walks the slots (or the order a subclass keeps) directly and nests freely; entries() keeps
+    // the cached protocol.
+    RangeCursor<ObjectMap, EntryRef<K, V>, std::optional<EntryRef<K, V>>> begin() const { return {this, -2}; }
+    std::default_sentinel_t end() const { return {}; }
 
 protected:
+    // The insertion order a subclass keeps, which range-for then follows instead of the slots.
+    const Array<K> *order_ = nullptr;
+
     template <class T> std::string itemText(const T &item) const {
         return HashCore::isSelf(item, this) ? "(this)" : textOf(item);
     }
@@ -141,6 +147,15 @@ protected:
     HashCore::IteratorPair<Keys> keyIterators_;
 
 private:
+    template <class, class, class> friend class RangeCursor;
+    EntryRef<K, V> *readNext(int32_t &position, std::optional<EntryRef<K, V>> &scratch) const {
+        if (order_ == nullptr) return this->nextEntry(position, scratch);
+        position = std::max(position, -1) + 1;
+        if (position >= order_->size) return nullptr;
+        const K &key = order_->items[position];
+        return &scratch.emplace(EntryRef<K, V>{key, this->valueTable[locateKey(key).index]});
+    }
+
     // The highest occupied slot whose value matches, or -1.
     int32_t findSlot(const V &value, bool identity) const {
         return this->lastSlotWhere([&](int32_t i) {
@@ -156,7 +171,7 @@ private:
         for (int32_t i = 0, n = this->tableLength(); i < n; i++) {
             if (!this->occupied(i)) continue;
             // An absent key never matches, not even a null value.
-            int32_t j = other->locateKey(this->keyTable[i]);
+            int32_t j = other->locateKey(this->keyTable[i]).index;
             if (j < 0) return false;
             const V &v = this->valueTable[i];
             const V &o = other->valueTable[j];

@@ -3,6 +3,8 @@
 // value slot keeps its old number, and keys are printed by their own text form whatever they are.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "vuz/utils/FloatArray.h"
@@ -51,11 +53,12 @@ public:
         virtual ValueArray &toArray(ValueArray &array) { return this->drain(*this, array); }
     };
 
-    virtual int32_t locateKey(const K &key) const { return this->locate(key); }
+    // Where the key is, or where it would be stored; a subclass may search another way.
+    virtual typename Table::KeySlot locateKey(const K &key) const { return this->lookup(key); }
 
-    virtual void put(const K &key, N value) { put(key, value, 0); }
+    void put(const K &key, N value) { put(key, value, 0); }
     // The value replaced, or defaultValue when the key was new.
-    virtual N put(const K &key, N value, N defaultValue) {
+    N put(const K &key, N value, N defaultValue) {
         bool stored;
         int32_t i = this->findOrStore(key, stored);
         N old = stored ? defaultValue : this->valueTable[i];
@@ -64,19 +67,19 @@ public:
         return old;
     }
 
-    virtual void putAll(const ObjectNumberMap &other) {
+    void putAll(const ObjectNumberMap &other) {
         this->ensureCapacity(other.size);
         for (int32_t i = 0, n = other.tableLength(); i < n; i++)
             if (other.occupied(i)) put(other.keyTable[i], other.valueTable[i]);
     }
 
-    virtual N get(const K &key, N defaultValue) const {
-        int32_t i = locateKey(key);
+    N get(const K &key, N defaultValue) const {
+        int32_t i = locateKey(key).index;
         return i >= 0 ? this->valueTable[i] : defaultValue;
     }
 
     // The value before the increment (defaultValue when absent); stores it plus increment.
-    virtual N getAndIncrement(const K &key, N defaultValue, N increment) {
+    N getAndIncrement(const K &key, N defaultValue, N increment) {
         bool stored;
         int32_t i = this->findOrStore(key, stored);
         N old = stored ? defaultValue : this->valueTable[i];
@@ -88,25 +91,25 @@ public:
         return old;
     }
 
-    virtual N remove(const K &key, N defaultValue) {
-        int32_t i = locateKey(key);
+    N remove(const K &key, N defaultValue) {
+        int32_t i = locateKey(key).index;
         if (i < 0) return defaultValue;
         N old = this->valueTable[i];
         this->removeAt(i);
         return old;
     }
 
-    virtual bool containsValue(N value) const {
+    bool containsValue(N value) const {
         return findSlot([&](N v) { return v == value; }) >= 0;
     }
-    virtual bool containsKey(const K &key) const { return locateKey(key) >= 0; }
+    bool containsKey(const K &key) const { return locateKey(key).found(); }
     // A key with the value (the one in the highest slot), or null.
-    virtual K findKey(N value) const {
+    K findKey(N value) const {
         return keyAt(findSlot([&](N v) { return v == value; }));
     }
 
     // Rebuilds the table at newSize slots, a power of two that leaves a free slot beside the entries.
-    virtual void resize(int32_t newSize) {
+    void resize(int32_t newSize) {
         HashCore::checkTableSize(newSize, this->size);
         this->resizeTable(newSize);
     }
@@ -132,28 +135,29 @@ public:
         if (other == nullptr || other->size != this->size) return false;
         for (int32_t i = 0, n = this->tableLength(); i < n; i++) {
             if (!this->occupied(i)) continue;
-            int32_t j = other->locateKey(this->keyTable[i]);
+            int32_t j = other->locateKey(this->keyTable[i]).index;
             if (j < 0 || other->valueTable[j] != this->valueTable[i]) return false;
         }
         return true;
     }
 
     std::string toString() const override { return toString(", ", true); }
-    virtual std::string toString(const std::string &separator) const { return toString(separator, false); }
+    std::string toString(const std::string &separator) const { return toString(separator, false); }
 
-    virtual Ref<Entries> iterator() { return entries(); }
-    virtual Ref<Entries> entries() {
+    Ref<Entries> iterator() { return entries(); }
+    Ref<Entries> entries() {
         return entryIterators_.handOut([this] { return make<Entries>(this); });
     }
-    virtual Ref<Values> values() {
+    Ref<Values> values() {
         return valueIterators_.handOut([this] { return make<Values>(this); });
     }
-    virtual Ref<Keys> keys() {
+    Ref<Keys> keys() {
         return keyIterators_.handOut([this] { return make<Keys>(this); });
     }
 
-    typename IteratorRange<Entries>::Cursor begin() { return typename IteratorRange<Entries>::Cursor(iterator()); }
-    std::default_sentinel_t end() { return {}; }
+    // Range-for walks the slots directly and nests freely; entries() keeps the cached protocol.
+    RangeCursor<ObjectNumberMap, EntryRef<K, N>, std::optional<EntryRef<K, N>>> begin() const { return {this, -2}; }
+    std::default_sentinel_t end() const { return {}; }
 
 protected:
     ObjectNumberMap(int32_t initialCapacity, float loadFactor) { this->initTable(initialCapacity, loadFactor); }
@@ -166,6 +170,11 @@ protected:
     K keyAt(int32_t slot) const { return slot >= 0 ? this->keyTable[slot] : nullValue<K>(); }
 
 private:
+    template <class, class, class> friend class RangeCursor;
+    EntryRef<K, N> *readNext(int32_t &position, std::optional<EntryRef<K, N>> &scratch) const {
+        return this->nextEntry(position, scratch);
+    }
+
     std::string toString(const std::string &separator, bool braces) const {
         if (this->size == 0) return braces ? "{}" : "";
         std::string buffer;

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "vuz/utils/Array.h"
 #include "vuz/utils/Exceptions.h"
@@ -55,54 +57,55 @@ public:
         return set;
     }
 
-    virtual int32_t locateKey(const T &item) const { return this->locate(item); }
+    // Where the key is, or where it would be stored; a subclass may search another way.
+    virtual typename Table::KeySlot locateKey(const T &item) const { return this->lookup(item); }
 
     // True when the item was not present; a present item keeps the stored object.
     virtual bool add(const T &item) {
-        int32_t i = locateKey(item);
-        if (i >= 0) return false;
-        this->storeKey(-(i + 1), item);
+        auto at = locateKey(item);
+        if (at.found()) return false;
+        this->storeKey(at, item);
         this->countInsertion();
         return true;
     }
 
-    virtual bool addAll(const std::vector<T> &items) { return addAll(items, 0, static_cast<int32_t>(items.size())); }
+    bool addAll(const std::vector<T> &items) { return addAll(items, 0, static_cast<int32_t>(items.size())); }
     // Reserves room once, then adds items[offset] ... items[offset + length - 1]; whether the set changed.
-    virtual bool addAll(std::span<const T> items, int32_t offset, int32_t length) {
+    bool addAll(std::span<const T> items, int32_t offset, int32_t length) {
         this->ensureCapacity(length);
         int32_t before = this->size;
-        for (int32_t i = offset, n = offset + length; i < n; i++) {
-            if (i < 0 || i >= static_cast<int32_t>(items.size())) throw IndexException(toText(i));
-            add(items[i]);
+        for (int64_t i = offset, n = int64_t{offset} + length; i < n; i++) {
+            if (i < 0 || i >= static_cast<int64_t>(items.size())) throw IndexException(toText(static_cast<int32_t>(i)));
+            add(items[static_cast<size_t>(i)]);
         }
         return before != this->size;
     }
-    virtual void addAll(const Array<T> &array) { addAll(std::span<const T>(array.items), 0, array.size); }
-    virtual void addAll(const Array<T> &array, int32_t offset, int32_t length) {
+    void addAll(const Array<T> &array) { addAll(std::span<const T>(array.items), 0, array.size); }
+    void addAll(const Array<T> &array, int32_t offset, int32_t length) {
         HashCore::checkRange(offset, length, array.size);
         addAll(std::span<const T>(array.items), offset, length);
     }
-    virtual void addAll(const ObjectSet &other) {
+    void addAll(const ObjectSet &other) {
         this->ensureCapacity(other.size);
         for (int32_t i = 0, n = other.tableLength(); i < n; i++)
             if (other.occupied(i)) add(other.keyTable[i]);
     }
 
     virtual bool remove(const T &item) {
-        int32_t i = locateKey(item);
+        int32_t i = locateKey(item).index;
         if (i < 0) return false;
         this->removeAt(i);
         return true;
     }
 
-    virtual bool contains(const T &item) const { return locateKey(item) >= 0; }
+    bool contains(const T &item) const { return locateKey(item).found(); }
     // The stored item equal to the argument (possibly another object), or null.
-    virtual T get(const T &item) const {
-        int32_t i = locateKey(item);
+    T get(const T &item) const {
+        int32_t i = locateKey(item).index;
         return i >= 0 ? this->keyTable[i] : nullValue<T>();
     }
     // The item in the lowest occupied slot.
-    virtual T first() const {
+    T first() const {
         int32_t i = this->nextOccupied(-1);
         if (i == this->tableLength()) throw StateException("ObjectSet is empty.");
         return this->keyTable[i];
@@ -141,12 +144,23 @@ public:
         return iterators_.handOut([this] { return make<ObjectSetIterator>(this); });
     }
 
-    typename IteratorRange<ObjectSetIterator>::Cursor begin() {
-        return typename IteratorRange<ObjectSetIterator>::Cursor(iterator());
-    }
-    std::default_sentinel_t end() { return {}; }
+    // Range-for walks the slots (or the order a subclass keeps) directly and nests freely; iterator() keeps
+    // the cached protocol.
+    RangeCursor<ObjectSet, const T, NoScratch> begin() const { return {this, -2}; }
+    std::default_sentinel_t end() const { return {}; }
+
+protected:
+    // The insertion order a subclass keeps, which range-for then follows instead of the slots.
+    const Array<T> *order_ = nullptr;
 
 private:
+    template <class, class, class> friend class RangeCursor;
+    const T *readNext(int32_t &position, NoScratch &) const {
+        if (order_ == nullptr) return this->nextSlot(position) ? &this->keyTable[position] : nullptr;
+        position = std::max(position, -1) + 1;
+        return position < order_->size ? &order_->items[position] : nullptr;
+    }
+
     HashCore::IteratorPair<ObjectSetIterator> iterators_;
 };
 

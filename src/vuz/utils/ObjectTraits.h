@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/Object.h"

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "vuz/utils/Array.h"
 #include "vuz/utils/ObjectMap.h"
@@ -93,7 +94,7 @@ public:
         using OrderedWalk<Values>::OrderedWalk;
         V &next() override {
             const K &key = this->keys->items[this->advanceInOrder()];
-            return this->map->valueTable[this->map->locateKey(key)];
+            return this->map->valueTable[this->map->locateKey(key).index];
         }
         void remove() override { this->removeCurrentPosition(); }
         Ref<Array<V>> toArray() override {
@@ -114,18 +115,23 @@ public:
         }
     };
 
-    OrderedMap() : Base(), keys_(make<Array<K>>(16)) {}
-    explicit OrderedMap(int32_t initialCapacity) : Base(initialCapacity), keys_(make<Array<K>>(initialCapacity)) {}
+    OrderedMap() : Base(), keys_(make<Array<K>>(16)) { this->order_ = keys_.get(); }
+    explicit OrderedMap(int32_t initialCapacity) : Base(initialCapacity), keys_(make<Array<K>>(initialCapacity)) {
+        this->order_ = keys_.get();
+    }
     OrderedMap(int32_t initialCapacity, float loadFactor)
-        : Base(initialCapacity, loadFactor), keys_(make<Array<K>>(initialCapacity)) {}
-    explicit OrderedMap(const OrderedMap &other) : Base(other), keys_(make<Array<K>>(*other.keys_)) {}
+        : Base(initialCapacity, loadFactor), keys_(make<Array<K>>(initialCapacity)) {
+        this->order_ = keys_.get();
+    }
+    explicit OrderedMap(const OrderedMap &other) : Base(other), keys_(make<Array<K>>(*other.keys_)) {
+        this->order_ = keys_.get();
+    }
 
     // A new key is appended to the order; an existing key keeps its position.
     V put(const K &key, const V &value) override {
-        int32_t i = this->locateKey(key);
-        if (i >= 0) return std::exchange(this->valueTable[i], value);
-        i = -(i + 1);
-        this->storeKey(i, key);
+        auto at = this->locateKey(key);
+        if (at.found()) return std::exchange(this->valueTable[at.index], value);
+        int32_t i = this->storeKey(at, key);
         this->valueTable[i] = value;
         keys_->add(key);
         this->countInsertion();
@@ -135,7 +141,7 @@ public:
     using Base::putAll;
     using Base::toString;
     // Puts the other map's entries in its order.
-    virtual void putAll(const OrderedMap &map) {
+    void putAll(const OrderedMap &map) {
         this->ensureCapacity(map.size);
         for (int32_t i = 0; i < map.keys_->size; i++) {
             const K &key = map.keys_->items[i];
@@ -144,14 +150,16 @@ public:
     }
 
     V remove(const K &key) override {
-        keys_->removeValue(key, false);
-        return Base::remove(key);
+        // A copy: the key may be one of this map's own, which removing it from the order moves.
+        K removed = key;
+        keys_->removeValue(removed, false);
+        return Base::remove(removed);
     }
 
-    virtual V removeIndex(int32_t index) { return Base::remove(keys_->removeIndex(index)); }
+    V removeIndex(int32_t index) { return Base::remove(keys_->removeIndex(index)); }
 
     // Replaces a key in place, keeping its value and position; false when after is present or before absent.
-    virtual bool alter(const K &before, const K &after) {
+    bool alter(const K &before, const K &after) {
         if (this->containsKey(after)) return false;
         int32_t index = keys_->indexOf(before, false);
         if (index == -1) return false;
@@ -160,7 +168,7 @@ public:
         return true;
     }
 
-    virtual bool alterIndex(int32_t index, const K &after) {
+    bool alterIndex(int32_t index, const K &after) {
         if (index < 0 || index >= this->size || this->containsKey(after)) return false;
         Base::put(after, Base::remove(keys_->get(index)));
         keys_->set(index, after);
@@ -177,7 +185,7 @@ public:
     }
 
     // The live order: reordering it changes the iteration order.
-    virtual Ref<Array<K>> orderedKeys() { return keys_; }
+    Ref<Array<K>> orderedKeys() { return keys_; }
 
     std::string toString(const std::string &separator, bool braces) const override {
         if (this->size == 0) return braces ? "{}" : "";

@@ -55,11 +55,17 @@ public:
         }
     };
 
-    OrderedSet() : Base(), items_(make<Array<T>>(16)) {}
-    explicit OrderedSet(int32_t initialCapacity) : Base(initialCapacity), items_(make<Array<T>>(initialCapacity)) {}
+    OrderedSet() : Base(), items_(make<Array<T>>(16)) { this->order_ = items_.get(); }
+    explicit OrderedSet(int32_t initialCapacity) : Base(initialCapacity), items_(make<Array<T>>(initialCapacity)) {
+        this->order_ = items_.get();
+    }
     OrderedSet(int32_t initialCapacity, float loadFactor)
-        : Base(initialCapacity, loadFactor), items_(make<Array<T>>(initialCapacity)) {}
-    explicit OrderedSet(const OrderedSet &other) : Base(other), items_(make<Array<T>>(*other.items_)) {}
+        : Base(initialCapacity, loadFactor), items_(make<Array<T>>(initialCapacity)) {
+        this->order_ = items_.get();
+    }
+    explicit OrderedSet(const OrderedSet &other) : Base(other), items_(make<Array<T>>(*other.items_)) {
+        this->order_ = items_.get();
+    }
 
     static Ref<OrderedSet> with(std::initializer_list<T> items) {
         auto set = make<OrderedSet>();
@@ -75,7 +81,7 @@ public:
     }
 
     // Places a new item at index, or moves a present one there (the position counting after its removal).
-    virtual bool add(const T &item, int32_t index) {
+    bool add(const T &item, int32_t index) {
         // The position is checked before the table changes, so that a bad one leaves both untouched.
         if (this->contains(item)) {
             int32_t old = items_->indexOf(item, true);
@@ -93,7 +99,7 @@ public:
     }
 
     using Base::addAll;
-    virtual void addAll(const OrderedSet &set) {
+    void addAll(const OrderedSet &set) {
         this->ensureCapacity(set.size);
         for (int32_t i = 0; i < set.items_->size; i++)
             add(set.items_->items[i]);
@@ -105,13 +111,13 @@ public:
         return true;
     }
 
-    virtual T removeIndex(int32_t index) {
+    T removeIndex(int32_t index) {
         T item = items_->removeIndex(index);
         Base::remove(item);
         return item;
     }
 
-    virtual bool alter(const T &before, const T &after) {
+    bool alter(const T &before, const T &after) {
         if (this->contains(after)) return false;
         if (!Base::remove(before)) return false;
         Base::add(after);
@@ -119,7 +125,7 @@ public:
         return true;
     }
 
-    virtual bool alterIndex(int32_t index, const T &after) {
+    bool alterIndex(int32_t index, const T &after) {
         if (index < 0 || index >= this->size || this->contains(after)) return false;
         Base::remove(items_->get(index));
         Base::add(after);
@@ -137,7 +143,7 @@ public:
     }
 
     // The live order: reordering it changes the iteration order.
-    virtual Ref<Array<T>> orderedItems() { return items_; }
+    Ref<Array<T>> orderedItems() { return items_; }
 
     // A set holding itself prints "(this)" for it rather than recursing.
     std::string toString() const override { return this->size == 0 ? "{}" : "{" + itemsText(", ") + "}"; }

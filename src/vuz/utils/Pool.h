@@ -4,6 +4,7 @@
 // are discarded. For one thread at a time.
 
 #include <cstdint>
+#include <memory>
 
 #include "vuz/utils/Array.h"
 #include "vuz/utils/Object.h"

@@ -1,6 +1,9 @@
 #pragma once
 // The process-wide registry of one pool per exact runtime type, made on first use as a ReflectionPool.
 
+#include <cstdint>
+#include <memory>
+
 #include "vuz/utils/Pool.h"
 #include "vuz/utils/reflect/Class.h"
 

@@ -2,6 +2,7 @@
 // A filter over items, with a reusable filtering iterable and iterator over any other iterable.
 
 #include <functional>
+#include <utility>
 
 #include "vuz/utils/Collections.h"
 #include "vuz/utils/Iterator.h"

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vuz/utils/ArrayErrors.h"
@@ -53,14 +55,14 @@ public:
         return buffer.toString();
     }
 
-    virtual void addLast(T object) {
+    void addLast(T object) {
         if (size == capacity()) grow();
         values[tail] = std::move(object);
         tail = next(tail);
         size++;
     }
 
-    virtual void addFirst(T object) {
+    void addFirst(T object) {
         if (size == capacity()) grow();
         int32_t slot = head == 0 ? capacity() - 1 : head - 1;
         values[slot] = std::move(object);
@@ -69,13 +71,13 @@ public:
     }
 
     // Makes room for size + additional items.
-    virtual void ensureCapacity(int32_t additional) {
+    void ensureCapacity(int32_t additional) {
         int64_t needed = int64_t{size} + additional;
         if (capacity() < needed) resize(static_cast<int32_t>(std::min<int64_t>(needed, INT32_MAX)));
     }
 
     // Moves the items to a new storage of newSize slots, starting at slot 0 in order.
-    virtual void resize(int32_t newSize) {
+    void resize(int32_t newSize) {
         if (newSize < size) ArrayErrors::belowSize(newSize, size);
         std::vector<T> fresh(newSize, nullValue<T>());
         if (head < tail) {
@@ -90,7 +92,7 @@ public:
         tail = size == newSize ? 0 : size;
     }
 
-    virtual T removeFirst() {
+    T removeFirst() {
         checkNotEmpty();
         T result = std::move(values[head]);
         values[head] = nullValue<T>();
@@ -99,7 +101,7 @@ public:
         return result;
     }
 
-    virtual T removeLast() {
+    T removeLast() {
         checkNotEmpty();
         int32_t slot = tail == 0 ? capacity() - 1 : tail - 1;
         T result = std::move(values[slot]);
@@ -111,7 +113,7 @@ public:
 
     // The position from the head, or -1. With identity, or for a null value, items match by reference;
     // otherwise value.equals(item).
-    virtual int32_t indexOf(const T &value, bool identity) const {
+    int32_t indexOf(const T &value, bool identity) const {
         if (size == 0) return -1;
         bool byReference = identity || isNull(value);
         auto matches = [&](const T &item) { return byReference ? sameItem(value, item) : equalsOf(value, item); };
@@ -127,7 +129,7 @@ public:
         return -1;
     }
 
-    virtual bool removeValue(const T &value, bool identity) {
+    bool removeValue(const T &value, bool identity) {
         int32_t index = indexOf(value, identity);
         if (index == -1) return false;
         removeIndex(index);
@@ -136,7 +138,7 @@ public:
 
     // Moves the items on one side of the removed one only: the tail side when it lies in the storage's
     // first run, else the head side.
-    virtual T removeIndex(int32_t index) {
+    T removeIndex(int32_t index) {
         checkIndex(index);
         int32_t slot = head + index;
         T value;
@@ -156,26 +158,26 @@ public:
         return value;
     }
 
-    virtual bool notEmpty() const { return size > 0; }
-    virtual bool isEmpty() const { return size == 0; }
+    bool notEmpty() const { return size > 0; }
+    bool isEmpty() const { return size == 0; }
 
-    virtual const T &first() const {
+    const T &first() const {
         checkNotEmpty();
         return values[head];
     }
 
-    virtual const T &last() const {
+    const T &last() const {
         checkNotEmpty();
         return values[tail == 0 ? capacity() - 1 : tail - 1];
     }
 
-    virtual const T &get(int32_t index) const {
+    const T &get(int32_t index) const {
         checkIndex(index);
         int32_t slot = head + index;
         return values[slot >= capacity() ? slot - capacity() : slot];
     }
 
-    virtual void clear() {
+    void clear() {
         if (size == 0) return;
         if (head < tail) {
             std::fill(values.begin() + head, values.begin() + tail, nullValue<T>());
@@ -193,21 +195,20 @@ public:
         return iterable->iterator();
     }
 
-    // Range-for goes through iterator(), so it follows the same protocol.
-    typename IteratorRange<Iterator<T>>::Cursor begin() {
-        return typename IteratorRange<Iterator<T>>::Cursor(iterator());
-    }
-    std::default_sentinel_t end() { return {}; }
+    // Range-for walks the items from the head by position and nests freely; iterator() keeps the cached
+    // protocol.
+    RangeCursor<Queue, T> begin() const { return {this, -1}; }
+    std::default_sentinel_t end() const { return {}; }
 
     // The items joined by separator, without brackets; the empty string for an empty queue.
-    virtual std::string toString(std::string_view separator) const {
+    std::string toString(std::string_view separator) const {
         if (size == 0) return "";
         StringBuilder buffer(64);
         appendItems(buffer, separator);
         return buffer.toString();
     }
 
-    virtual bool equalsIdentity(const Object *object) const { return equalsWith(object, true); }
+    bool equalsIdentity(const Object *object) const { return equalsWith(object, true); }
 
 protected:
     std::vector<T> values;
@@ -218,6 +219,15 @@ protected:
     int32_t capacity() const { return static_cast<int32_t>(values.size()); }
 
 private:
+    template <class, class, class> friend class RangeCursor;
+    // Copies the item out, so that it stays valid while the loop body changes the queue.
+    T *readNext(int32_t &index, T &scratch) const {
+        if (++index >= size) return nullptr;
+        int32_t slot = head + index;
+        scratch = values[slot >= capacity() ? slot - capacity() : slot];
+        return &scratch;
+    }
+
     static bool sameItem(const T &a, const T &b) {
         if constexpr (traits::Reference<T> || traits::Pointer<T>)
             return a == b;

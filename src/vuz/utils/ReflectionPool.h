@@ -2,6 +2,8 @@
 // A pool whose objects are made by the type's no-argument constructor from the type registry (a private one
 // too, made accessible).
 
+#include <cstdint>
+
 #include "vuz/utils/Pool.h"
 #include "vuz/utils/reflect/Constructor.h"
 

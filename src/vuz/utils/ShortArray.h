@@ -14,7 +14,7 @@ public:
 
     using NumberArray::add;
     // Appends the low 16 bits of value.
-    virtual void add(int32_t value);
+    void add(int32_t value);
 };
 
 } // namespace vuz

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "vuz/utils/Array.h"
@@ -104,7 +105,7 @@ public:
 
     // The storage to walk: slots 0 to the size read now, minus one. It stays as it is until the matching
     // end(), whatever changes the list meanwhile.
-    virtual std::span<const T> begin() {
+    std::span<const T> begin() {
         modified();
         snapshotLive = true;
         snapshotRetired = -1;
@@ -113,7 +114,7 @@ public:
     }
 
     // Ends one walk; the storage abandoned by the last walk to end is kept, cleared, for the next copy.
-    virtual void end() {
+    void end() {
         snapshots = std::max(0, snapshots - 1);
         if (snapshotLive || snapshotRetired >= 0) {
             if (!snapshotLive && snapshots == 0) {

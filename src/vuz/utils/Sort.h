@@ -2,6 +2,7 @@
 // The shared sorter through which items are sorted: one reusable comparator sort and one reusable
 // natural-order sort per item type, made on first use and kept.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 

@@ -3,7 +3,9 @@
 // closes streams while ignoring their errors (for inputs, and for clean-up after an error: a writer is closed
 // with close(), so that a failed last write reaches its caller).
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // A stable, run-based merge sort of a range of items under a comparator; a reusable instance keeps its work
 // storage between sorts so that sorting in a frame loop stops allocating.
 
+#include <cstdint>
 #include <span>
 
 #include "vuz/utils/ComparableTimSort.h"

@@ -8,6 +8,7 @@
 // queue. The application's listener lock is never taken while the thread lock is held.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>

@@ -1,6 +1,9 @@
 #pragma once
 // The engine's own error for failures it cannot recover from.
 
+#include <string>
+#include <utility>
+
 #include "vuz/utils/Exceptions.h"
 
 namespace vuz {

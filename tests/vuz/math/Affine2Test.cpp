@@ -1,10 +1,11 @@
+#include "vuz/math/Affine2.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "support/FloatBits.h"
-#include "vuz/math/Affine2.h"
 #include "vuz/math/Matrix3.h"
 #include "vuz/math/Matrix4.h"
 #include "vuz/math/Vector2.h"

@@ -1,9 +1,10 @@
+#include "vuz/math/CumulativeDistribution.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "vuz/math/CumulativeDistribution.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
 #include "vuz/utils/Exceptions.h"

@@ -1,9 +1,10 @@
+#include "vuz/math/EarClippingTriangulator.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "vuz/math/EarClippingTriangulator.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/FloatArray.h"
 #include "vuz/utils/ShortArray.h"

@@ -1,11 +1,14 @@
+#include "vuz/math/Frustum.h"
+
 #include <gtest/gtest.h>
 
-#include "vuz/math/Frustum.h"
+#include "support/ValuePrinters.h"
 #include "vuz/math/Matrix4.h"
 #include "vuz/math/Vector3.h"
 #include "vuz/math/collision/BoundingBox.h"
 
 using namespace vuz;
+using vuz::test::EqualsValue;
 
 namespace {
 // A camera at the origin looking down -z, near 1 and far 100.
@@ -28,12 +31,12 @@ protected:
 TEST(FrustumDefaultsTest, NewFrustumIsZeroed) {
     Frustum f;
     for (auto &plane : f.planes) {
-        EXPECT_TRUE(plane.normal.equals(Vector3(0, 0, 0)));
+        EXPECT_THAT(plane.normal, EqualsValue(Vector3(0, 0, 0)));
         EXPECT_EQ(plane.d, 0.0f);
     }
     for (auto &point : f.planePoints)
-        EXPECT_TRUE(point.equals(Vector3(0, 0, 0)));
-    EXPECT_TRUE(Frustum::clipSpacePlanePoints[6].equals(Vector3(1, 1, 1)));
+        EXPECT_THAT(point, EqualsValue(Vector3(0, 0, 0)));
+    EXPECT_THAT(Frustum::clipSpacePlanePoints[6], EqualsValue(Vector3(1, 1, 1)));
     EXPECT_EQ(Frustum::clipSpacePlanePointsArray[9], -1.0f);
 }
 

@@ -1,9 +1,10 @@
+#include "vuz/math/GeometryUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "vuz/math/GeometryUtils.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/utils/Exceptions.h"
 

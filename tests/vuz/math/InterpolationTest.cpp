@@ -1,3 +1,5 @@
+#include "vuz/math/Interpolation.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "support/FloatBits.h"
-#include "vuz/math/Interpolation.h"
 #include "vuz/utils/Exceptions.h"
 
 using namespace vuz;

@@ -1,3 +1,5 @@
+#include "vuz/math/MathUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -6,7 +8,6 @@
 #include <limits>
 
 #include "support/FloatBits.h"
-#include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
 #include "vuz/utils/Exceptions.h"
 

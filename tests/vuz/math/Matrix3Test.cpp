@@ -1,3 +1,5 @@
+#include "vuz/math/Matrix3.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,9 +7,9 @@
 #include <limits>
 #include <vector>
 
+#include "support/ValuePrinters.h"
 #include "vuz/math/Affine2.h"
 #include "vuz/math/MathUtils.h"
-#include "vuz/math/Matrix3.h"
 #include "vuz/math/Matrix4.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/math/Vector3.h"
@@ -15,6 +17,7 @@
 #include "vuz/utils/VuzRuntimeException.h"
 
 using namespace vuz;
+using vuz::test::EqualsValue;
 
 namespace {
 bool sameBits(const Matrix3 &a, const Matrix3 &b) {
@@ -192,11 +195,11 @@ TEST(Matrix3Test, TwoDimensionalForms) {
     EXPECT_EQ(m.val[Matrix3::M22], 1.0f);
 
     Vector2 out;
-    EXPECT_TRUE(m.getTranslation(out).equals(Vector2(3, 4)));
+    EXPECT_THAT(m.getTranslation(out), EqualsValue(Vector2(3, 4)));
     Matrix3 scaling;
     scaling.setToScaling(Vector2(3, 4)).translate(Vector2(1, 1)).scale(Vector2(2, 2));
-    EXPECT_TRUE(scaling.getScale(out).equals(Vector2(6, 8)));
-    EXPECT_TRUE(scaling.getTranslation(out).equals(Vector2(3, 4)));
+    EXPECT_THAT(scaling.getScale(out), EqualsValue(Vector2(6, 8)));
+    EXPECT_THAT(scaling.getTranslation(out), EqualsValue(Vector2(3, 4)));
     scaling.setToTranslation(Vector2(5, 6)).trn(Vector2(1, 1)).scl(Vector2(2, 3));
     float expectedValues[9] = {2, 0, 0, 0, 3, 0, 6, 7, 1};
     EXPECT_TRUE(sameBits(scaling, Matrix3(expectedValues)));

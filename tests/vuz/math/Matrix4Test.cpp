@@ -1,3 +1,5 @@
+#include "vuz/math/Matrix4.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,10 +7,10 @@
 #include <limits>
 #include <vector>
 
+#include "support/ValuePrinters.h"
 #include "vuz/math/Affine2.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Matrix3.h"
-#include "vuz/math/Matrix4.h"
 #include "vuz/math/Quaternion.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/math/Vector3.h"
@@ -16,6 +18,7 @@
 #include "vuz/utils/VuzRuntimeException.h"
 
 using namespace vuz;
+using vuz::test::EqualsValue;
 
 namespace {
 bool sameBits(const Matrix4 &a, const Matrix4 &b) {
@@ -143,7 +146,7 @@ TEST(Matrix4Test, CompositionAppliesTheNewFactorFirst) {
     Matrix4 m;
     m.translate(1, 2, 3).scale(2, 2, 2);
     Vector3 p = Vector3(1, 1, 1).mul(m);
-    EXPECT_TRUE(p.equals(Vector3(3, 4, 5))) << p.toString();
+    EXPECT_THAT(p, EqualsValue(Vector3(3, 4, 5)));
 
     Matrix4 r;
     r.rotate(0, 0, 1, 90).translate(1, 0, 0);
@@ -225,7 +228,7 @@ TEST(Matrix4Test, ScaleQueries) {
     Vector3 scale;
     Vector3 translation;
     trs.getTranslation(translation);
-    EXPECT_TRUE(translation.equals(Vector3(1, 2, 3)));
+    EXPECT_THAT(translation, EqualsValue(Vector3(1, 2, 3)));
     Matrix4 pureScale;
     pureScale.setToScaling(2, 3, 4);
     expectNear(pureScale.getScale(scale), 2, 3, 4, 0);
@@ -356,16 +359,16 @@ TEST(Matrix4Test, OneVectorArrayFunctions) {
     Vector3 source(0.5f, -1.5f, 2);
     float v[3] = {source.x, source.y, source.z};
     Matrix4::mulVec(m.val, v);
-    EXPECT_TRUE(Vector3(v[0], v[1], v[2]).equals(source.cpy().mul(m)));
+    EXPECT_THAT(Vector3(v[0], v[1], v[2]), EqualsValue(source.cpy().mul(m)));
     float r[3] = {source.x, source.y, source.z};
     Matrix4::rot(m.val, r);
-    EXPECT_TRUE(Vector3(r[0], r[1], r[2]).equals(source.cpy().rot(m)));
+    EXPECT_THAT(Vector3(r[0], r[1], r[2]), EqualsValue(source.cpy().rot(m)));
 
     Matrix4 projection;
     projection.setToProjection(1, 100, 60, 1.3f);
     float p[3] = {source.x, source.y, source.z};
     Matrix4::prj(projection.val, p);
-    EXPECT_TRUE(Vector3(p[0], p[1], p[2]).equals(source.cpy().prj(projection)));
+    EXPECT_THAT(Vector3(p[0], p[1], p[2]), EqualsValue(source.cpy().prj(projection)));
 
     std::vector<float> two = {1, 2};
     EXPECT_THROW(Matrix4::mulVec(m.val, two), IndexException);

@@ -1,13 +1,16 @@
+#include "vuz/math/Plane.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "vuz/math/Plane.h"
+#include "support/ValuePrinters.h"
 #include "vuz/math/Vector3.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Text.h"
 
 using namespace vuz;
+using vuz::test::EqualsValue;
 using Side = Plane::PlaneSide;
 
 TEST(PlaneTest, WindingFixesTheNormal) {
@@ -44,23 +47,23 @@ TEST(PlaneTest, TestPointClassifiesBothForms) {
 
 TEST(PlaneTest, OnlyTheConstructorsNormalise) {
     Plane normalised(Vector3(0, 2, 0), 5.0f);
-    EXPECT_TRUE(normalised.normal.equals(Vector3(0, 1, 0)));
+    EXPECT_THAT(normalised.normal, EqualsValue(Vector3(0, 1, 0)));
     EXPECT_EQ(normalised.d, 5.0f);
     Plane throughPoint(Vector3(0, 0, 3), Vector3(1, 2, 4));
-    EXPECT_TRUE(throughPoint.normal.equals(Vector3(0, 0, 1)));
+    EXPECT_THAT(throughPoint.normal, EqualsValue(Vector3(0, 0, 1)));
     EXPECT_EQ(throughPoint.d, -4.0f);
 
     Plane raw;
     raw.set(0, 2, 0, 5);
-    EXPECT_TRUE(raw.normal.equals(Vector3(0, 2, 0)));
+    EXPECT_THAT(raw.normal, EqualsValue(Vector3(0, 2, 0)));
     raw.set(Vector3(1, 2, 3), Vector3(0, 2, 0));
-    EXPECT_TRUE(raw.normal.equals(Vector3(0, 2, 0)));
+    EXPECT_THAT(raw.normal, EqualsValue(Vector3(0, 2, 0)));
     EXPECT_EQ(raw.d, -4.0f);
     raw.set(1, 2, 3, 0, 0, 3);
     EXPECT_EQ(raw.d, -9.0f);
     Plane copy;
     copy.set(raw);
-    EXPECT_TRUE(copy.normal.equals(raw.normal));
+    EXPECT_THAT(copy.normal, EqualsValue(raw.normal));
     EXPECT_EQ(copy.d, raw.d);
 }
 

@@ -1,16 +1,19 @@
+#include "vuz/math/Quaternion.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "support/ValuePrinters.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Matrix3.h"
 #include "vuz/math/Matrix4.h"
-#include "vuz/math/Quaternion.h"
 #include "vuz/math/Vector3.h"
 #include "vuz/utils/Exceptions.h"
 
 using namespace vuz;
+using vuz::test::EqualsValue;
 
 namespace {
 void expectNear(const Quaternion &q, float x, float y, float z, float w, float tolerance = 1e-5f) {
@@ -34,7 +37,7 @@ TEST(QuaternionTest, FromAxisAngle) {
     expectNear(Quaternion().setFromAxis(Vector3(0, 0, 1), -90), 0, 0, R, -R);
     expectNear(Quaternion(Vector3(0, 0, 2), 90), 0, 0, R, R);
     Quaternion zero(1, 2, 3, 4);
-    EXPECT_TRUE(zero.setFromAxisRad(0, 0, 0, 1).equals(Quaternion(0, 0, 0, 1)));
+    EXPECT_THAT(zero.setFromAxisRad(0, 0, 0, 1), EqualsValue(Quaternion(0, 0, 0, 1)));
 }
 
 TEST(QuaternionTest, EulerAngles) {
@@ -64,9 +67,9 @@ TEST(QuaternionTest, EulerAngles) {
 
 TEST(QuaternionTest, NormaliseLeavesZeroAndNearUnitUntouched) {
     Quaternion zero(0, 0, 0, 0);
-    EXPECT_TRUE(zero.nor().equals(Quaternion(0, 0, 0, 0)));
+    EXPECT_THAT(zero.nor(), EqualsValue(Quaternion(0, 0, 0, 0)));
     Quaternion nearUnit(0, 0, 0, 1.0000004f);
-    EXPECT_TRUE(nearUnit.nor().equals(Quaternion(0, 0, 0, 1.0000004f)));
+    EXPECT_THAT(nearUnit.nor(), EqualsValue(Quaternion(0, 0, 0, 1.0000004f)));
     Quaternion longer(0, 0, 3, 4);
     expectNear(longer.nor(), 0, 0, 0.6f, 0.8f);
 }
@@ -90,11 +93,11 @@ TEST(QuaternionTest, ProductsCompose) {
     b.transform(expected);
     a.transform(expected);
     EXPECT_TRUE(v.epsilonEquals(expected, 1e-5f)) << v.toString();
-    EXPECT_TRUE(b.cpy().mulLeft(a).equals(ab));
-    EXPECT_TRUE(a.cpy().mul(b.x, b.y, b.z, b.w).equals(ab));
-    EXPECT_TRUE(b.cpy().mulLeft(a.x, a.y, a.z, a.w).equals(ab));
+    EXPECT_THAT(b.cpy().mulLeft(a), EqualsValue(ab));
+    EXPECT_THAT(a.cpy().mul(b.x, b.y, b.z, b.w), EqualsValue(ab));
+    EXPECT_THAT(b.cpy().mulLeft(a.x, a.y, a.z, a.w), EqualsValue(ab));
     expectNear(a.cpy().mul(a.cpy().conjugate()), 0, 0, 0, 1);
-    EXPECT_TRUE(Quaternion(1, 2, 3, 4).add(Quaternion(1, 1, 1, 1)).mul(2).equals(Quaternion(4, 6, 8, 10)));
+    EXPECT_THAT(Quaternion(1, 2, 3, 4).add(Quaternion(1, 1, 1, 1)).mul(2), EqualsValue(Quaternion(4, 6, 8, 10)));
 }
 
 TEST(QuaternionTest, Slerp) {
@@ -127,14 +130,14 @@ TEST(QuaternionTest, AveragesAndPowers) {
     EXPECT_THROW(untouched.slerp(std::span<const Quaternion>()), IndexException);
     float one[1] = {1};
     EXPECT_THROW(untouched.slerp(same, one), IndexException);
-    EXPECT_TRUE(untouched.equals(Quaternion(1, 2, 3, 4)));
+    EXPECT_THAT(untouched, EqualsValue(Quaternion(1, 2, 3, 4)));
 }
 
 TEST(QuaternionTest, FromCross) {
     Vector3 a(1, 0, 0);
     expectSameRotation(Quaternion().setFromCross(a, Vector3(0, 1, 0)), Quaternion().setFromAxis(0, 0, 1, 90));
-    EXPECT_TRUE(Quaternion(1, 2, 3, 4).setFromCross(a, a).equals(Quaternion()));
-    EXPECT_TRUE(Quaternion(1, 2, 3, 4).setFromCross(1, 0, 0, -1, 0, 0).equals(Quaternion()));
+    EXPECT_THAT(Quaternion(1, 2, 3, 4).setFromCross(a, a), EqualsValue(Quaternion()));
+    EXPECT_THAT(Quaternion(1, 2, 3, 4).setFromCross(1, 0, 0, -1, 0, 0), EqualsValue(Quaternion()));
 }
 
 TEST(QuaternionTest, MatrixRoundTripInEveryBranch) {
@@ -167,7 +170,7 @@ TEST(QuaternionTest, MatrixRoundTripInEveryBranch) {
 TEST(QuaternionTest, AngleQueries) {
     Vector3 axis(9, 9, 9);
     EXPECT_EQ(Quaternion().getAxisAngle(axis), 0.0f);
-    EXPECT_TRUE(axis.equals(Vector3(0, 0, 0)));
+    EXPECT_THAT(axis, EqualsValue(Vector3(0, 0, 0)));
 
     Quaternion q = Quaternion().setFromAxis(0, 1, 0, 60);
     EXPECT_NEAR(q.getAxisAngle(axis), 60.0f, 1e-4f);
@@ -188,7 +191,7 @@ TEST(QuaternionTest, AngleQueries) {
 
 TEST(QuaternionTest, EqualityHashAndText) {
     EXPECT_EQ(Quaternion(0, 0, 0, 0).hashCode(), 923521);
-    EXPECT_FALSE(Quaternion(0, 0, 0, 1).equals(Quaternion(-0.0f, 0, 0, 1)));
-    EXPECT_TRUE(Quaternion(1, 2, 3, 4).equals(Quaternion(1, 2, 3, 4)));
+    EXPECT_THAT(Quaternion(0, 0, 0, 1), testing::Not(EqualsValue(Quaternion(-0.0f, 0, 0, 1))));
+    EXPECT_THAT(Quaternion(1, 2, 3, 4), EqualsValue(Quaternion(1, 2, 3, 4)));
     EXPECT_EQ(Quaternion(1, 2, 3, 4).toString(), "[1.0|2.0|3.0|4.0]");
 }

@@ -1,9 +1,10 @@
+#include "vuz/math/RandomXS128.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "vuz/math/RandomXS128.h"
 #include "vuz/utils/Exceptions.h"
 
 using namespace vuz;

@@ -1,15 +1,18 @@
+#include "vuz/math/Rectangle.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "support/ValuePrinters.h"
 #include "vuz/math/Circle.h"
-#include "vuz/math/Rectangle.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
 using namespace vuz;
+using vuz::test::EqualsValue;
 
 namespace {
 void expectRect(const Rectangle &r, float x, float y, float width, float height) {
@@ -64,8 +67,8 @@ TEST(RectangleTest, RatiosCentresAndFitting) {
 }
 
 TEST(RectangleTest, EqualityHashAndText) {
-    EXPECT_FALSE(Rectangle(0.0f, 0, 1, 1).equals(Rectangle(-0.0f, 0, 1, 1)));
-    EXPECT_TRUE(Rectangle(1, 2, 3, 4).equals(Rectangle(1, 2, 3, 4)));
+    EXPECT_THAT(Rectangle(0.0f, 0, 1, 1), testing::Not(EqualsValue(Rectangle(-0.0f, 0, 1, 1))));
+    EXPECT_THAT(Rectangle(1, 2, 3, 4), EqualsValue(Rectangle(1, 2, 3, 4)));
     // 31-based over height, width, x, y.
     const uint32_t expected = ((((31u + 0x40800000u) * 31u + 0x40400000u) * 31u + 0x3F800000u) * 31u) + 0x40000000u;
     EXPECT_EQ(Rectangle(1, 2, 3, 4).hashCode(), static_cast<int32_t>(expected));
@@ -111,10 +114,10 @@ TEST(CircleTest, ConstructionMeasuresAndIdentity) {
     EXPECT_EQ(c.radius, 4);
     EXPECT_EQ(Circle(0, 0, 1).circumference(), 6.2831855f);
     EXPECT_EQ(Circle(0, 0, 2).area(), 4 * 3.1415927f);
-    EXPECT_TRUE(Circle(0, 0, 0).equals(Circle(-0.0f, 0, 0)));
+    EXPECT_THAT(Circle(0, 0, 0), EqualsValue(Circle(-0.0f, 0, 0)));
     // Equal circles hash alike, so hashed containers find one through the other.
     EXPECT_EQ(Circle(0, 0, 0).hashCode(), Circle(-0.0f, -0.0f, -0.0f).hashCode());
-    EXPECT_FALSE(Circle(NAN, 0, 0).equals(Circle(NAN, 0, 0)));
+    EXPECT_THAT(Circle(NAN, 0, 0), testing::Not(EqualsValue(Circle(NAN, 0, 0))));
     const uint32_t expected = ((41u + 0x40400000u) * 41u + 0x3F800000u) * 41u + 0x40000000u;
     EXPECT_EQ(Circle(1, 2, 3).hashCode(), static_cast<int32_t>(expected));
     EXPECT_EQ(Circle(1, 2, 3).toString(), "1.0,2.0,3.0");

@@ -1,17 +1,20 @@
+#include "vuz/math/Vector2.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "support/ValuePrinters.h"
 #include "vuz/math/Interpolation.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Matrix3.h"
 #include "vuz/math/RandomXS128.h"
-#include "vuz/math/Vector2.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
 using namespace vuz;
+using vuz::test::EqualsValue;
 
 namespace {
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -57,7 +60,7 @@ TEST(Vector2Test, LengthControl) {
     expectVector(Vector2(0, 0).clamp(1, 2), 0, 0);
     expectVector(Vector2(3, 4).limit(10), 3, 4);
     EXPECT_FLOAT_EQ(Vector2(3, 4).limit(1).len(), 1);
-    EXPECT_TRUE(Vector2(NaN, 0).limit2(1).equals(Vector2(NaN, 0))); // a NaN length does nothing
+    EXPECT_THAT(Vector2(NaN, 0).limit2(1), EqualsValue(Vector2(NaN, 0))); // a NaN length does nothing
     EXPECT_FLOAT_EQ(Vector2(3, 4).setLength(10).x, 6);
     expectVector(Vector2(0, 0).setLength(3), 0, 0);
 }
@@ -125,8 +128,8 @@ TEST(Vector2Test, EqualityHashAndText) {
     EXPECT_FALSE(Vector2(0, 0).epsilonEquals(Vector2(0.2f, 0), 0.1f));
     EXPECT_TRUE(Vector2(1, 1).epsilonEquals(1.0000005f, 1));
     Vector2 nan(NaN, 0);
-    EXPECT_TRUE(nan.equals(nan.cpy()));
-    EXPECT_FALSE(Vector2(0.0f, 0).equals(Vector2(-0.0f, 0)));
+    EXPECT_THAT(nan, EqualsValue(nan.cpy()));
+    EXPECT_THAT(Vector2(0.0f, 0), testing::Not(EqualsValue(Vector2(-0.0f, 0))));
     // 31 * (31 + bits(1.0)) + bits(2.0), wrapping.
     EXPECT_EQ(Vector2(1, 2).hashCode(), static_cast<int32_t>(31u * (31u + 0x3F800000u) + 0x40000000u));
     EXPECT_EQ(Vector2(1.5f, -2).toString(), "(1.5,-2.0)");

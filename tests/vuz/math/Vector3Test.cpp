@@ -1,9 +1,12 @@
+#include "vuz/math/Vector3.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "support/ValuePrinters.h"
 #include "vuz/math/Interpolation.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Matrix3.h"
@@ -11,12 +14,12 @@
 #include "vuz/math/Quaternion.h"
 #include "vuz/math/RandomXS128.h"
 #include "vuz/math/Vector2.h"
-#include "vuz/math/Vector3.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
 using namespace vuz;
+using vuz::test::EqualsValue;
 
 namespace {
 void expectNear(const Vector3 &actual, float x, float y, float z, float tolerance = 1e-5f) {
@@ -26,7 +29,7 @@ void expectNear(const Vector3 &actual, float x, float y, float z, float toleranc
 }
 
 void expectBits(const Vector3 &actual, const Vector3 &expected) {
-    EXPECT_TRUE(actual.equals(expected)) << actual.toString() << " vs " << expected.toString();
+    EXPECT_THAT(actual, EqualsValue(expected));
 }
 } // namespace
 
@@ -128,11 +131,11 @@ TEST(Vector3Test, ProjectionDividesByW) {
 }
 
 TEST(Vector3Test, EqualityHashAndText) {
-    EXPECT_FALSE(Vector3(0, 0, 0).equals(Vector3(-0.0f, 0, 0)));
+    EXPECT_THAT(Vector3(0, 0, 0), testing::Not(EqualsValue(Vector3(-0.0f, 0, 0))));
     EXPECT_TRUE(Vector3(0, 0, 0).idt(Vector3(-0.0f, 0, 0)));
     EXPECT_TRUE(Vector3(0, 0, 0).epsilonEquals(Vector3(-0.0f, 0, 0)));
     float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_TRUE(Vector3(nan, 0, 0).equals(Vector3(nan, 0, 0)));
+    EXPECT_THAT(Vector3(nan, 0, 0), EqualsValue(Vector3(nan, 0, 0)));
     EXPECT_FALSE(Vector3(nan, 0, 0).idt(Vector3(nan, 0, 0)));
     EXPECT_EQ(Vector3(0, 0, 0).hashCode(), 29791);
     EXPECT_EQ(Vector3(1, 2, 3).hashCode(),
@@ -212,7 +215,7 @@ TEST(Vector3Test, SphericalAndRandomDirections) {
     expectBits(Vector3().setToRandomDirection(), first);
     expectBits(Vector3().setToRandomDirection(), second);
     EXPECT_NEAR(first.len(), 1.0f, 1e-3f);
-    EXPECT_FALSE(first.equals(second));
+    EXPECT_THAT(first, testing::Not(EqualsValue(second)));
 
     // Seeded content relies on the draws: the azimuth from the first float, the polar angle from the second.
     MathUtils::random_().setSeed(0);

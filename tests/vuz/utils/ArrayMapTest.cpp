@@ -1,3 +1,5 @@
+#include "vuz/utils/ArrayMap.h"
+
 #include <gtest/gtest.h>
 
 #include "support/ErrorMessage.h"
@@ -5,7 +7,6 @@
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
 #include "vuz/utils/Array.h"
-#include "vuz/utils/ArrayMap.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/VuzRuntimeException.h"
 

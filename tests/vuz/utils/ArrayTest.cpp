@@ -122,11 +122,16 @@ TEST(ArrayTest, IndexChecks) {
         {"additionalCapacity must be >= 0: -1", [&] { array->ensureCapacity(-1); }},
         {"newSize must be >= 0: -2", [&] { array->setSize(-2); }},
         {"newSize must be >= 0: -2", [&] { array->truncate(-2); }},
+        // Sums past the largest int are refused, not wrapped.
+        {"start + count must be <= size: 2147483647 + 1 <= 3", [&] { array->addAll(*letters("xyz"), INT32_MAX, 1); }},
+        {"Illegal capacity: 2147483650", [&] { array->ensureCapacity(INT32_MAX); }},
+        {"Illegal capacity: 2147483650", [&] { array->insertRange(1, INT32_MAX); }},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(errorMessageOf(c.call), c.message);
         EXPECT_EQ(names(*array), "abc");
+        EXPECT_EQ(array->items.size(), 3u);
     }
     // Negative indexes fail at the storage, still before anything changes.
     for (auto call : std::vector<std::function<void()>>{
@@ -303,18 +308,18 @@ TEST(ArrayTest, FirstIteratorIsTheSecondCachedOne) {
     EXPECT_EQ(array->iterator(), one);
 }
 
-TEST(ArrayTest, NestedWalksFailAndSequentialWalksWork) {
+TEST(ArrayTest, NestedCachedWalksFailAndSequentialWalksWork) {
     auto array = letters("abc");
     std::string seen;
-    for (auto &item : *array)
+    for (auto &item : IteratorRange(array->iterator()))
         seen += item->toString();
-    for (auto &item : *array)
+    for (auto &item : IteratorRange(array->iterator()))
         seen += item->toString();
     EXPECT_EQ(seen, "abcabc");
 
     EXPECT_EQ(errorMessageOf([&] {
-                  for (auto &outer : *array) {
-                      for (auto &inner : *array)
+                  for (auto &outer : IteratorRange(array->iterator())) {
+                      for (auto &inner : IteratorRange(array->iterator()))
                           (void)inner;
                       (void)outer;
                   }
@@ -323,11 +328,28 @@ TEST(ArrayTest, NestedWalksFailAndSequentialWalksWork) {
 
     Collections::allocateIterators = true;
     int pairs = 0;
-    for (auto &outer : *array)
-        for (auto &inner : *array)
+    for (auto &outer : IteratorRange(array->iterator()))
+        for (auto &inner : IteratorRange(array->iterator()))
             pairs += outer != nullptr && inner != nullptr;
     Collections::allocateIterators = false;
     EXPECT_EQ(pairs, 9);
+}
+
+TEST(ArrayTest, RangeForNestsAndSeesItemsAddedDuringTheWalk) {
+    auto array = letters("ab");
+    std::string pairs;
+    for (auto &outer : *array)
+        for (auto &inner : *array)
+            pairs += outer->toString() + inner->toString() + " ";
+    EXPECT_EQ(pairs, "aa ab ba bb ");
+
+    // Growing replaces the storage; the walk reads it afresh and the item in hand stays valid.
+    std::string seen;
+    for (auto &item : *array) {
+        if (array->size < 40) array->add(named("c"));
+        seen += item->toString();
+    }
+    EXPECT_EQ(seen, "ab" + std::string(38, 'c'));
 }
 
 TEST(ArrayTest, IteratorStepsAndRemoval) {
@@ -469,21 +491,9 @@ public:
         calls += "removeIndex ";
         return Array::removeIndex(index);
     }
-    std::vector<Ref<Object>> &resize(int32_t newSize) override {
-        calls += "resize ";
-        return Array::resize(newSize);
-    }
-    bool contains(const Ref<Object> &value, bool identity) const override {
-        calls += "contains ";
-        return Array::contains(value, identity);
-    }
     void truncate(int32_t newSize) override {
         calls += "truncate ";
         Array::truncate(newSize);
-    }
-    void addAll(std::span<const Ref<Object>> array, int32_t start, int32_t count) override {
-        calls += "addAll ";
-        Array::addAll(array, start, count);
     }
     mutable std::string calls;
 };
@@ -494,15 +504,7 @@ TEST(ArrayTest, InternalCallsGoThroughTheVirtualOperations) {
         std::function<void(Spy &)> call;
         std::string expected;
     } cases[] = {
-        {[](Spy &s) { s.add(nullptr); }, "resize "},
-        {[](Spy &s) { s.insert(0, nullptr); }, "resize "},
-        {[](Spy &s) { s.ensureCapacity(5); }, "resize "},
-        {[](Spy &s) { s.setSize(5); }, "truncate resize "},
-        {[](Spy &s) {
-             s.clear();
-             s.shrink();
-         },
-         "resize "},
+        {[](Spy &s) { s.setSize(5); }, "truncate "},
         {[](Spy &s) { s.removeValue(s.get(0), true); }, "removeIndex "},
         {[](Spy &s) { s.removeAll(*letters("a"), false); }, "removeIndex "},
         {[](Spy &s) {
@@ -511,9 +513,6 @@ TEST(ArrayTest, InternalCallsGoThroughTheVirtualOperations) {
              it->remove();
          },
          "removeIndex "},
-        {[](Spy &s) { s.containsAll(*letters("ab"), false); }, "contains contains "},
-        {[](Spy &s) { s.containsAny(*letters("b"), false); }, "contains "},
-        {[](Spy &s) { s.addAll(*letters("b")); }, "addAll resize "},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.expected);

@@ -1,3 +1,5 @@
+#include "vuz/utils/BufferUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 
 #include "vuz/math/Matrix3.h"
 #include "vuz/math/Matrix4.h"
-#include "vuz/utils/BufferUtils.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
 namespace vuz {

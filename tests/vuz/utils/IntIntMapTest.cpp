@@ -1,8 +1,9 @@
+#include "vuz/utils/IntIntMap.h"
+
 #include <gtest/gtest.h>
 
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/IntArray.h"
-#include "vuz/utils/IntIntMap.h"
 #include "vuz/utils/IntSet.h"
 #include "vuz/utils/VuzRuntimeException.h"
 

@@ -1,8 +1,9 @@
+#include "vuz/utils/IntMap.h"
+
 #include <gtest/gtest.h>
 
 #include "support/HashKey.h"
 #include "vuz/utils/Exceptions.h"
-#include "vuz/utils/IntMap.h"
 #include "vuz/utils/LongArray.h"
 #include "vuz/utils/LongMap.h"
 #include "vuz/utils/VuzRuntimeException.h"

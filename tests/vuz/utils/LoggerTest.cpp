@@ -1,7 +1,8 @@
+#include "vuz/utils/Logger.h"
+
 #include <gtest/gtest.h>
 
 #include "support/RecordingApplication.h"
-#include "vuz/utils/Logger.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
 using namespace vuz;
@@ -18,7 +19,8 @@ std::string logAll(Logger &logger, RecordingApplication &app) {
     logger.error("e");
     logger.error("e2", error);
     std::string kinds;
-    for (auto &line : app.lines()) kinds += line.message + " ";
+    for (auto &line : app.lines())
+        kinds += line.message + " ";
     return kinds;
 }
 } // namespace
@@ -28,12 +30,8 @@ TEST(LoggerTest, LevelFiltering) {
         int level;
         const char *passed;
     } cases[] = {
-        {Logger::NONE, ""},
-        {Logger::ERROR, "e e2 "},
-        {Logger::INFO, "i i2 e e2 "},
-        {Logger::DEBUG, "d d2 i i2 e e2 "},
-        {-5, ""},
-        {99, "d d2 i i2 e e2 "},
+        {Logger::NONE, ""}, {Logger::ERROR, "e e2 "}, {Logger::INFO, "i i2 e e2 "}, {Logger::DEBUG, "d d2 i i2 e e2 "},
+        {-5, ""},           {99, "d d2 i i2 e e2 "},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.level);

@@ -140,6 +140,13 @@ TEST(NumberArrayTest, Errors) {
         {"newSize must be >= 0: -1", [&] { array->truncate(-1); }},
         {"newSize can't be < size: 2 < 3", [&] { array->resize(2); }},
         {"Illegal capacity: -1", [&] { IntArray bad(-1); }},
+        // Sums past the largest int are refused, not wrapped.
+        {"offset + length must be <= size: 2147483647 + 1 <= 3",
+         [&] {
+             array->addAll(*ints({1, 2, 3}), INT32_MAX, 1);
+         }},
+        {"Illegal capacity: 2147483650", [&] { array->ensureCapacity(INT32_MAX); }},
+        {"Illegal capacity: 2147483650", [&] { array->insertRange(0, INT32_MAX); }},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.message);

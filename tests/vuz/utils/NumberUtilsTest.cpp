@@ -1,9 +1,9 @@
+#include "vuz/utils/NumberUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <limits>
-
-#include "vuz/utils/NumberUtils.h"
 
 using namespace vuz;
 
@@ -40,6 +40,7 @@ TEST(NumberUtilsTest, ColourPacking) {
     }
     // A float whose top byte is 0 comes back unchanged; 254 widens to 255.
     EXPECT_EQ(NumberUtils::floatToIntColor(NumberUtils::intBitsToFloat(0x00123456)), 0x00123456);
-    EXPECT_EQ(static_cast<uint32_t>(NumberUtils::floatToIntColor(NumberUtils::intBitsToFloat(0x7E123456))), 0x7E123456u);
+    EXPECT_EQ(static_cast<uint32_t>(NumberUtils::floatToIntColor(NumberUtils::intBitsToFloat(0x7E123456))),
+              0x7E123456u);
     EXPECT_EQ(static_cast<uint32_t>(NumberUtils::floatToIntColor(std::bit_cast<float>(0xFE123456u))), 0xFF123456u);
 }

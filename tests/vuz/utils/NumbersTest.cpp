@@ -1,10 +1,11 @@
+#include "vuz/utils/Numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "vuz/utils/Exceptions.h"
-#include "vuz/utils/Numbers.h"
 
 using namespace vuz;
 
@@ -59,8 +60,12 @@ TEST(NumbersTest, FloatTotalOrder) {
 
 // Built for a CPU with fused multiply-add, the compiler would contract a*b+c into one rounding unless
 // contraction is off; seeded content depends on the two separate roundings.
-__attribute__((target("fma"), noinline)) static float multiplyAdd(float a, float b, float c) { return a * b + c; }
-__attribute__((noinline)) static float multiplyAddPlain(float a, float b, float c) { return a * b + c; }
+__attribute__((target("fma"), noinline)) static float multiplyAdd(float a, float b, float c) {
+    return a * b + c;
+}
+__attribute__((noinline)) static float multiplyAddPlain(float a, float b, float c) {
+    return a * b + c;
+}
 
 TEST(NumbersTest, MultiplyAddIsNeverFused) {
     float a = 1.0f + 0x1p-13f; // a*a = 1 + 2^-12 + 2^-26, which rounds to 1 + 2^-12 in single precision

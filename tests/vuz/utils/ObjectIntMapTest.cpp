@@ -1,3 +1,5 @@
+#include "vuz/utils/ObjectIntMap.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -6,7 +8,6 @@
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/FloatArray.h"
 #include "vuz/utils/ObjectFloatMap.h"
-#include "vuz/utils/ObjectIntMap.h"
 
 using namespace vuz;
 using vuz::test::key;

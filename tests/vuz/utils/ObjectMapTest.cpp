@@ -1,3 +1,5 @@
+#include "vuz/utils/ObjectMap.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "vuz/utils/Array.h"
 #include "vuz/utils/Collections.h"
 #include "vuz/utils/Exceptions.h"
-#include "vuz/utils/ObjectMap.h"
 #include "vuz/utils/ObjectSet.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
@@ -28,6 +29,19 @@ std::string order(Map &map) {
         out += e.key->toString();
     return out;
 }
+
+// Consults a fallback key after each lookup that misses, as a subclass may; a new key must still be stored
+// with its own hash, not the fallback's.
+class FallbackMap : public Map {
+public:
+    KeySlot locateKey(const Ref<Object> &key) const override {
+        KeySlot at = Map::locateKey(key);
+        if (!at.found()) fallbackSeen += Map::locateKey(fallback).found();
+        return at;
+    }
+    Ref<Object> fallback = test::key("fallback", 99);
+    mutable int fallbackSeen = 0;
+};
 
 struct AllocateIterators {
     AllocateIterators() { Collections::allocateIterators = true; }
@@ -178,7 +192,7 @@ TEST(ObjectMapTest, PutGetRemoveAndNullValues) {
     EXPECT_EQ(map.put(first, v1), nullptr);
     EXPECT_EQ(map.put(second, v2), v1);
     EXPECT_EQ(map.size, 1);
-    EXPECT_EQ(map.keyTable[map.locateKey(second)], first);
+    EXPECT_EQ(map.keyTable[map.locateKey(second).index], first);
     EXPECT_EQ(map.get(first), v2);
 
     auto nullKey = key("n", 9);
@@ -197,6 +211,21 @@ TEST(ObjectMapTest, PutGetRemoveAndNullValues) {
         EXPECT_EQ(errorMessageOf(op), "key cannot be null.");
     }
     EXPECT_EQ(map.size, 1);
+}
+
+TEST(ObjectMapTest, StoresKeepTheirOwnLookupWhateverOtherLookupsRunBetween) {
+    FallbackMap map;
+    map.put(map.fallback, key("f", 0));
+    for (int i = 0; i < 20; i++) // past the first threshold: the rebuild places keys by their stored hashes
+        map.put(key("k" + std::to_string(i), i * 7), key("v" + std::to_string(i), 0));
+    for (int i = 0; i < 20; i++) {
+        SCOPED_TRACE(i);
+        auto value = map.get(key("k" + std::to_string(i), i * 7));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->toString(), "v" + std::to_string(i));
+    }
+    EXPECT_EQ(map.size, 21);
+    EXPECT_EQ(map.fallbackSeen, 20);
 }
 
 TEST(ObjectMapTest, ValueSearchesPreferTheHighestSlot) {
@@ -261,22 +290,27 @@ TEST(ObjectMapTest, CachedIteratorsAlternateAndInvalidate) {
     EXPECT_EQ(map.entries(), first); // reset and valid again
     EXPECT_TRUE(first->hasNext());
 
-    // A range-for nested in another over the same map invalidates the outer walk.
+    // A cached walk nested in another over the same map invalidates the outer walk; range-for nests.
     map.put(key("b", 2), nullptr);
     auto nested = [&] {
-        for (auto &outer : map)
-            for (auto &inner : map)
+        for (auto &outer : IteratorRange(map.entries()))
+            for (auto &inner : IteratorRange(map.entries()))
                 (void)outer, (void)inner;
     };
     EXPECT_THROW(nested(), VuzRuntimeException);
+    int walks = 0;
+    for (auto &outer : map)
+        for (auto &inner : map)
+            (void)outer, (void)inner, walks++;
+    EXPECT_EQ(walks, 4);
 
     AllocateIterators fresh;
     auto x = map.keys(), y = map.keys();
     EXPECT_TRUE(x->hasNext());
     EXPECT_TRUE(y->hasNext());
-    int walks = 0;
-    for (auto &outer : map)
-        for (auto &inner : map)
+    walks = 0;
+    for (auto &outer : IteratorRange(map.entries()))
+        for (auto &inner : IteratorRange(map.entries()))
             (void)outer, (void)inner, walks++;
     EXPECT_EQ(walks, 4);
 }

@@ -1,12 +1,15 @@
+#include "vuz/utils/ObjectSet.h"
+
 #include <gtest/gtest.h>
 
+#include "support/ErrorMessage.h"
 #include "support/HashKey.h"
 #include "vuz/utils/Array.h"
 #include "vuz/utils/Exceptions.h"
-#include "vuz/utils/ObjectSet.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
 using namespace vuz;
+using vuz::test::errorMessageOf;
 using vuz::test::key;
 
 namespace {
@@ -63,6 +66,14 @@ TEST(ObjectSetTest, AddAllPlainArrays) {
     auto c = key("c", 3);
     EXPECT_THROW(set.addAll({c, nullptr}), ArgumentException);
     EXPECT_TRUE(set.contains(c));
+
+    // Ranges ending past the largest int are refused, not wrapped into an empty range.
+    Array<Ref<Object>> array;
+    array.add(a, b);
+    EXPECT_EQ(errorMessageOf([&] { set.addAll(array, INT32_MAX, 1); }),
+              "offset + length must be <= size: 2147483647 + 1 <= 2");
+    EXPECT_EQ(errorMessageOf([&] { set.addAll(one, INT32_MAX, 1); }), "2147483647");
+    EXPECT_EQ(set.size, 3);
 }
 
 TEST(ObjectSetTest, RemoveEqualsAndHashCode) {

@@ -1,3 +1,5 @@
+#include "vuz/utils/Object.h"
+
 #include <gtest/gtest.h>
 
 #include "vuz/utils/ObjectTraits.h"

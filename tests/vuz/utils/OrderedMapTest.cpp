@@ -1,10 +1,11 @@
+#include "vuz/utils/OrderedMap.h"
+
 #include <gtest/gtest.h>
 
 #include "support/HashKey.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/ObjectMap.h"
 #include "vuz/utils/ObjectSet.h"
-#include "vuz/utils/OrderedMap.h"
 #include "vuz/utils/OrderedSet.h"
 
 using namespace vuz;
@@ -56,6 +57,38 @@ TEST(OrderedMapTest, InsertionOrderAndText) {
     // The live order decides iteration.
     map->orderedKeys()->reverse();
     EXPECT_EQ(order(*map), "cba");
+}
+
+TEST(OrderedMapTest, RangeForFollowsTheOrderThroughThePlainTypes) {
+    auto map = abc();
+    map->put("a", 10);
+    std::string seen;
+    ObjectMap<std::string, int32_t> &plain = *map;
+    for (auto &e : plain)
+        seen += e.key + "=" + std::to_string(e.value) + " ";
+    EXPECT_EQ(seen, "a=10 b=2 c=3 ");
+
+    Set set;
+    set.add(key("z", 1));
+    set.add(key("y", 1));
+    ObjectSet<Ref<Object>> &plainSet = set;
+    seen.clear();
+    for (auto &item : plainSet)
+        seen += item->toString();
+    EXPECT_EQ(seen, "zy");
+}
+
+TEST(OrderedMapTest, RemovingTheKeyInHandDuringAWalk) {
+    // The entry's key lives in the order, which the removal shifts; the right key still goes.
+    auto map = abc();
+    for (auto &e : *map) {
+        if (e.key == "a") {
+            EXPECT_EQ(map->remove(e.key), 1);
+            break;
+        }
+    }
+    EXPECT_EQ(map->toString(), "{b=2, c=3}");
+    EXPECT_EQ(map->size, 2);
 }
 
 TEST(OrderedMapTest, AlterAndRemoveIndex) {

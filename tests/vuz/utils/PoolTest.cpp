@@ -1,3 +1,5 @@
+#include "vuz/utils/Pool.h"
+
 #include <gtest/gtest.h>
 
 #include "vuz/utils/Pools.h"

@@ -1,8 +1,8 @@
+#include "vuz/utils/Predicate.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "vuz/utils/Predicate.h"
 
 using namespace vuz;
 
@@ -33,7 +33,8 @@ public:
 
 VectorIterable numbers(std::initializer_list<int> values) {
     VectorIterable iterable;
-    for (int v : values) iterable.items.push_back(v < 0 ? nullptr : std::make_shared<int>(v));
+    for (int v : values)
+        iterable.items.push_back(v < 0 ? nullptr : std::make_shared<int>(v));
     return iterable;
 }
 
@@ -81,7 +82,8 @@ TEST(PredicateTest, IterableReusesItsIteratorAndAsksTheSourceEachTime) {
     Predicate<Ref<int>>::PredicateIterable iterable(source, even);
     for (int walk = 0; walk < 2; walk++) {
         std::vector<int> seen;
-        for (auto &v : iterable.items()) seen.push_back(*v);
+        for (auto &v : iterable.items())
+            seen.push_back(*v);
         EXPECT_EQ(seen, (std::vector<int>{2, 4, 6}));
     }
     EXPECT_EQ(source.requests, 2);

@@ -304,16 +304,16 @@ TEST(QueueTest, CachedIteratorsRefuseNesting) {
     EXPECT_EQ(queue.iterator(), first);
 
     int sum = 0;
-    for (int value : queue)
+    for (int value : IteratorRange(queue.iterator()))
         sum += value;
-    for (int value : queue)
+    for (int value : IteratorRange(queue.iterator()))
         sum += value;
     EXPECT_EQ(sum, 6);
 
     expectError<VuzRuntimeException>(
         [&] {
-            for (int outer : queue) {
-                for (int inner : queue)
+            for (int outer : IteratorRange(queue.iterator())) {
+                for (int inner : IteratorRange(queue.iterator()))
                     sum += inner;
                 sum += outer;
             }
@@ -375,11 +375,23 @@ TEST(QueueTest, AllocatedIteratorsNest) {
     queue.addLast(1);
     queue.addLast(2);
     int pairs = 0;
-    for (int outer : queue)
-        for (int inner : queue)
+    for (int outer : IteratorRange(queue.iterator()))
+        for (int inner : IteratorRange(queue.iterator()))
             pairs += outer * inner;
     EXPECT_EQ(pairs, 9);
     EXPECT_NE(queue.iterator(), queue.iterator());
+}
+
+TEST(QueueTest, RangeForNestsOverAWrappedQueue) {
+    OpenQueue<int> queue;
+    fillWrapped(queue);
+    std::string seen;
+    for (int outer : queue) {
+        if (outer > 1) break;
+        for (int inner : queue)
+            seen += std::to_string(outer) + std::to_string(inner) + " ";
+    }
+    EXPECT_EQ(seen, "00 01 02 03 04 05 06 10 11 12 13 14 15 16 ");
 }
 
 } // namespace

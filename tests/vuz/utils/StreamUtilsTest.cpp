@@ -1,3 +1,5 @@
+#include "vuz/utils/StreamUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/FileInputStream.h"
 #include "vuz/utils/FileOutputStream.h"
-#include "vuz/utils/StreamUtils.h"
 
 namespace vuz {
 namespace {

@@ -1,3 +1,5 @@
+#include "vuz/utils/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
-#include "vuz/utils/Text.h"
 
 using namespace vuz;
 
@@ -88,14 +89,17 @@ static void expectFloatReadsBack(uint32_t bits) {
 }
 
 TEST(TextTest, FloatTextReadsBackOverSampledBitPatterns) {
-    for (uint64_t bits = 0; bits <= 0xFFFFFFFFull; bits += 65521) expectFloatReadsBack(static_cast<uint32_t>(bits));
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFull; bits += 65521)
+        expectFloatReadsBack(static_cast<uint32_t>(bits));
     std::mt19937 random(7);
-    for (int i = 0; i < 200000; i++) expectFloatReadsBack(random());
+    for (int i = 0; i < 200000; i++)
+        expectFloatReadsBack(random());
 }
 
 // Run by hand with --gtest_also_run_disabled_tests: every float bit pattern.
 TEST(TextTest, DISABLED_FloatTextReadsBackForEveryBitPattern) {
-    for (uint64_t bits = 0; bits <= 0xFFFFFFFFull; bits++) expectFloatReadsBack(static_cast<uint32_t>(bits));
+    for (uint64_t bits = 0; bits <= 0xFFFFFFFFull; bits++)
+        expectFloatReadsBack(static_cast<uint32_t>(bits));
 }
 
 TEST(TextTest, DoubleTextReadsBack) {
@@ -142,7 +146,7 @@ TEST(TextTest, ParseNumbers) {
 TEST(TextTest, StringHashRunsOverUtf16Units) {
     EXPECT_EQ(stringHash(""), 0);
     EXPECT_EQ(stringHash("abc"), 96354);
-    EXPECT_EQ(stringHash("\xC3\xA9"), 233);                              // é
+    EXPECT_EQ(stringHash("\xC3\xA9"), 233);                                // é
     EXPECT_EQ(stringHash("\xE6\x97\xA5\xE6\x9C\xAC"), 26085 * 31 + 26412); // 日本
     EXPECT_EQ(stringHash("\xF0\x9F\x98\x80"), 0xD83D * 31 + 0xDE00);       // one emoji, two units
     EXPECT_EQ(stringHash(u"abc"), 96354);

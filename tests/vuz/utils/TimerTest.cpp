@@ -1,3 +1,5 @@
+#include "vuz/utils/Timer.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,7 +11,6 @@
 #include "vuz/Vuz.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/TimeUtils.h"
-#include "vuz/utils/Timer.h"
 
 namespace vuz {
 namespace {

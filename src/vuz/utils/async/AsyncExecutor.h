@@ -3,12 +3,14 @@
 // AsyncResult per task. The asset manager loads files on one.
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "vuz/utils/Disposable.h"

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <future>
+#include <utility>
 
 #include "vuz/utils/Object.h"
 #include "vuz/utils/VuzRuntimeException.h"

@@ -2,6 +2,8 @@
 // Plain arrays of a runtime element type (the typed containers' storage, the JSON mapper's array fields):
 // creation, length and boxed element access.
 
+#include <cstdint>
+
 #include "vuz/utils/reflect/Value.h"
 
 namespace vuz {

@@ -3,13 +3,16 @@
 // no-argument factory, fields, methods and enumeration constants. Types are registered in their own .cpp with
 // VUZ_TYPE (see the end of this header); every other type gets a bare description on first use.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "vuz/utils/Exceptions.h"

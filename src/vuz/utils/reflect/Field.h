@@ -2,6 +2,8 @@
 // The facade's handle of one field of a registered type: its name, declared type, type arguments and
 // modifiers, and boxed reading and writing of its value.
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "vuz/utils/reflect/Annotation.h"

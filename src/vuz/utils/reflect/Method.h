@@ -1,6 +1,8 @@
 #pragma once
 // The facade's handle of one method of a registered type, callable by name with boxed arguments.
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "vuz/utils/reflect/Annotation.h"

@@ -2,6 +2,9 @@
 // The type-description facade's own error: a lookup, creation or member access that failed, with the
 // underlying failure as its cause. Callers are expected to catch it explicitly.
 
+#include <string>
+#include <utility>
+
 #include "vuz/utils/Exceptions.h"
 
 namespace vuz {

@@ -3,7 +3,9 @@
 // string, an enumeration constant or an object reference (plain arrays and value classes travel as boxes).
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 

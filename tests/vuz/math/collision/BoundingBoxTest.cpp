@@ -1,14 +1,17 @@
+#include "vuz/math/collision/BoundingBox.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "support/ValuePrinters.h"
 #include "vuz/math/Matrix4.h"
 #include "vuz/math/Vector3.h"
-#include "vuz/math/collision/BoundingBox.h"
 
 using namespace vuz;
+using vuz::test::EqualsValue;
 
 namespace {
 void expectBox(const BoundingBox &box, Vector3 min, Vector3 max, float tolerance = 0) {
@@ -31,7 +34,7 @@ TEST(BoundingBoxTest, NewAndEmptyBoxes) {
     box.inf();
     EXPECT_FALSE(box.isValid());
     EXPECT_TRUE(std::isinf(box.min.x));
-    EXPECT_TRUE(box.cnt.equals(Vector3(0, 0, 0)));
+    EXPECT_THAT(box.cnt, EqualsValue(Vector3(0, 0, 0)));
     box.ext(Vector3(1, 2, 3));
     expectBox(box, Vector3(1, 2, 3), Vector3(1, 2, 3));
 
@@ -51,8 +54,8 @@ TEST(BoundingBoxTest, CornersInAnyOrder) {
     BoundingBox box(Vector3(1, 5, 0), Vector3(3, 2, 4));
     expectBox(box, Vector3(1, 2, 0), Vector3(3, 5, 4));
     Vector3 corner;
-    EXPECT_TRUE(box.getCorner011(corner).equals(Vector3(1, 5, 4)));
-    EXPECT_TRUE(box.getCorner100(corner).equals(Vector3(3, 2, 0)));
+    EXPECT_THAT(box.getCorner011(corner), EqualsValue(Vector3(1, 5, 4)));
+    EXPECT_THAT(box.getCorner100(corner), EqualsValue(Vector3(3, 2, 0)));
     EXPECT_EQ(box.getWidth(), 2.0f);
     EXPECT_EQ(box.getHeight(), 3.0f);
     EXPECT_EQ(box.getDepth(), 4.0f);

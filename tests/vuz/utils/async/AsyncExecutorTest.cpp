@@ -1,3 +1,5 @@
+#include "vuz/utils/async/AsyncExecutor.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -5,7 +7,6 @@
 #include <mutex>
 #include <vector>
 
-#include "vuz/utils/async/AsyncExecutor.h"
 #include "vuz/utils/async/ThreadUtils.h"
 
 namespace vuz {

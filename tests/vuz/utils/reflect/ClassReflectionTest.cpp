@@ -1,7 +1,8 @@
+#include "vuz/utils/reflect/ClassReflection.h"
+
 #include <gtest/gtest.h>
 
 #include "vuz/utils/reflect/ArrayReflection.h"
-#include "vuz/utils/reflect/ClassReflection.h"
 #include "vuz/utils/reflect/Deprecated.h"
 #include "vuz/utils/reflect/ReflectionException.h"
 
