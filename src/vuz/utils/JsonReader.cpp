@@ -511,11 +511,12 @@ void JsonReader::Machine::skipComment() {
 void JsonReader::Machine::makeBareValue() {
     std::optional<std::string> name = takeName();
     std::string text = tokenText();
-    if (text == "true" || text == "false") {
-        reader_.boolean(std::move(name), text == "true");
+    std::string_view view = text;
+    if (view == std::string_view("true") || view == std::string_view("false")) {
+        reader_.boolean(std::move(name), view.size() == 4);
         return;
     }
-    if (text == "null") {
+    if (view == std::string_view("null")) {
         reader_.string(std::move(name), std::nullopt);
         return;
     }
