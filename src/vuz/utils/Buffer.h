@@ -19,6 +19,8 @@ public:
     public:
         // Zero-filled or left as the allocator gives it.
         Memory(int64_t size, bool zeroed);
+        // Memory that something else made (a file mapping); release() hands it to free once.
+        Memory(uint8_t *bytes, int64_t size, void (*free)(uint8_t *bytes, int64_t size));
         ~Memory() { release(); }
         Memory(const Memory &) = delete;
         Memory &operator=(const Memory &) = delete;
@@ -27,6 +29,8 @@ public:
 
     private:
         uint8_t *bytes_;
+        int64_t size_ = 0;
+        void (*free_)(uint8_t *, int64_t) = nullptr;
     };
 
     static ByteOrder nativeOrder();
