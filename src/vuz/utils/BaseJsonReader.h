@@ -5,6 +5,7 @@
 
 namespace vuz {
 
+class FileHandle;
 class InputStream;
 class JsonValue;
 
@@ -13,6 +14,8 @@ public:
     virtual ~BaseJsonReader() = default;
     // The root of the document the stream holds; failures raise SerializationException.
     virtual Ref<JsonValue> parse(InputStream &input) = 0;
+    // The whole file; failures are "Error parsing file: " + the handle's text form, with the cause.
+    virtual Ref<JsonValue> parse(const FileHandle &file) = 0;
 };
 
 } // namespace vuz

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#include "vuz/files/FileHandle.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/InputStream.h"
+#include "vuz/utils/Reader.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/Text.h"
@@ -681,6 +683,39 @@ Ref<JsonValue> JsonReader::parse(InputStream &input) {
         return parse(text);
     } catch (...) {
         throw SerializationException("Error reading stream.", std::current_exception());
+    }
+}
+
+Ref<JsonValue> JsonReader::parse(Reader &reader) {
+    std::u16string buffer(1024, u'\0');
+    size_t count = 0;
+    try {
+        while (true) {
+            if (count == buffer.size()) buffer.resize(buffer.size() * 2);
+            int32_t n = reader.read(std::span<char16_t>(buffer.data() + count, buffer.size() - count));
+            if (n < 0) break;
+            count += static_cast<size_t>(n);
+        }
+    } catch (const IOException &) {
+        StreamUtils::closeQuietly(&reader);
+        throw SerializationException("Error reading input.", std::current_exception());
+    }
+    StreamUtils::closeQuietly(&reader);
+    buffer.resize(count);
+    return parse(toUtf8(buffer));
+}
+
+Ref<JsonValue> JsonReader::parse(const FileHandle &file) {
+    Ref<Reader> reader;
+    try {
+        reader = file.reader(std::optional<std::string>("UTF-8"));
+    } catch (...) {
+        throw SerializationException("Error reading file: " + file.toString(), std::current_exception());
+    }
+    try {
+        return parse(*reader);
+    } catch (...) {
+        throw SerializationException("Error parsing file: " + file.toString(), std::current_exception());
     }
 }
 

@@ -20,6 +20,8 @@
 
 namespace vuz {
 
+class Reader;
+
 class JsonReader : public Object, public BaseJsonReader {
 public:
     JsonReader() = default;
@@ -30,6 +32,11 @@ public:
     Ref<JsonValue> parse(std::string_view json);
     // The whole stream, decoded as UTF-8 and closed; any failure is "Error reading stream." with its cause.
     Ref<JsonValue> parse(InputStream &input) override;
+    // The whole text of the reader, which is closed in every case; an I/O error is "Error reading input.".
+    Ref<JsonValue> parse(Reader &reader);
+    // Through the file's UTF-8 reader: "Error reading file: " when it cannot be opened, "Error parsing file: "
+    // for any later failure, each followed by the handle's text form.
+    Ref<JsonValue> parse(const FileHandle &file) override;
     // The UTF-8 text data[offset, end) (end is an index, not a count). Line numbers count from data's start.
     Ref<JsonValue> parse(std::string_view data, int32_t offset, int32_t end);
 

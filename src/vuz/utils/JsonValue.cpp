@@ -17,11 +17,12 @@ public:
     enum class Layout { compact, pretty, prettyStream };
 
     JsonPrinter(std::string &out, Layout layout, std::optional<JsonWriter::OutputType> outputType,
-                int32_t singleLineColumns = 0, bool wrapNumericArrays = false)
+                int32_t singleLineColumns = 0, bool wrapNumericArrays = false, Writer *sink = nullptr)
         : out_(out), layout_(layout), outputType_(outputType), singleLineColumns_(singleLineColumns),
-          wrapNumericArrays_(wrapNumericArrays) {}
+          wrapNumericArrays_(wrapNumericArrays), sink_(sink) {}
 
     void print(const JsonValue &root);
+    void printNested();
 
     static void appendValueText(std::string &out, const JsonValue &value, JsonWriter::OutputType outputType);
 
@@ -74,6 +75,8 @@ private:
     std::optional<JsonWriter::OutputType> outputType_;
     int32_t singleLineColumns_;
     bool wrapNumericArrays_;
+    // Streamed output goes out in blocks, between children, where nothing is ever taken back.
+    Writer *sink_;
     std::vector<Frame> stack_;
 };
 
@@ -112,10 +115,21 @@ void JsonPrinter::appendValueText(std::string &out, const JsonValue &value, Json
 void JsonPrinter::print(const JsonValue &root) {
     if (root.isValue()) {
         valueText(root);
-        return;
+    } else if (open(root, 0)) {
+        printNested();
     }
-    if (!open(root, 0)) return;
+    if (sink_) {
+        sink_->write(out_);
+        out_.clear();
+    }
+}
+
+void JsonPrinter::printNested() {
     while (!stack_.empty()) {
+        if (sink_ && out_.size() >= 65536) {
+            sink_->write(out_);
+            out_.clear();
+        }
         Frame &frame = stack_.back();
         const JsonValue *child = frame.current;
         if (!child) {
@@ -710,6 +724,11 @@ std::string JsonValue::prettyPrint(const PrettyPrintSettings &settings) const {
                 settings.wrapNumericArrays)
         .print(*this);
     return out;
+}
+
+void JsonValue::prettyPrint(JsonWriter::OutputType outputType, Writer &writer) const {
+    std::string out;
+    JsonPrinter(out, JsonPrinter::Layout::prettyStream, outputType, 0, false, &writer).print(*this);
 }
 
 std::string JsonValue::toString() const {

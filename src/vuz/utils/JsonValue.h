@@ -175,6 +175,9 @@ public:
     std::optional<std::string> toJson(JsonWriter::OutputType outputType) const;
     std::string prettyPrint(JsonWriter::OutputType outputType, int32_t singleLineColumns) const;
     std::string prettyPrint(const PrettyPrintSettings &settings) const;
+    // Onto a writer, deciding each layout up front: a container without nested containers stays on one line
+    // (an object only up to 6 members). The writer's errors pass through; what was written stays.
+    void prettyPrint(JsonWriter::OutputType outputType, Writer &writer) const;
     // The path of the node from its root, as {}.a[0].b.
     std::string trace() const;
 

@@ -1,6 +1,11 @@
 #include "vuz/utils/JsonWriter.h"
 
+#include <cmath>
+
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/Numbers.h"
+#include "vuz/utils/Text.h"
+#include "vuz/utils/reflect/Class.h"
 
 namespace vuz {
 
@@ -98,6 +103,118 @@ void appendQuoted(std::string &out, std::string_view s) {
 }
 
 } // namespace
+
+JsonWriter::JsonWriter(Ref<Writer> writer) : writer_(std::move(writer)) {
+    if (!writer_) throw NullReferenceException("writer cannot be null.");
+}
+
+void JsonWriter::requireCommaOrName() {
+    if (stack_.empty()) return;
+    JsonObject &current = stack_.back();
+    if (current.array) {
+        if (current.needsComma)
+            writer_->write(std::string_view(","));
+        else
+            current.needsComma = true;
+        return;
+    }
+    if (!named_) throw StateException("Name must be set.");
+    named_ = false;
+}
+
+JsonWriter &JsonWriter::name(std::string_view name) {
+    if (stack_.empty() || stack_.back().array) throw StateException("Current item must be an object.");
+    JsonObject &current = stack_.back();
+    std::string text;
+    if (current.needsComma)
+        text += ',';
+    else
+        current.needsComma = true;
+    appendQuotedName(text, outputType_, name);
+    text += ':';
+    writer_->write(text);
+    named_ = true;
+    return *this;
+}
+
+void JsonWriter::open(bool array) {
+    requireCommaOrName();
+    writer_->write(std::string_view(array ? "[" : "{"));
+    stack_.push_back({array});
+}
+
+JsonWriter &JsonWriter::object() {
+    open(false);
+    return *this;
+}
+
+JsonWriter &JsonWriter::array() {
+    open(true);
+    return *this;
+}
+
+JsonWriter &JsonWriter::value(const Value &value) {
+    std::string text;
+    bool bare = true;
+    int kind = reflect_detail::numberKind(value);
+    if (value.isNull()) {
+        text = "null";
+    } else if (value.holds<bool>()) {
+        text = value.get<bool>() ? "true" : "false";
+    } else if (kind >= 0 && kind != 2) {
+        bool wide = value.holds<int64_t>() || value.holds<double>();
+        if (quoteLongValues_ && wide) {
+            text = value.toString();
+            bare = false;
+        } else {
+            // An integral number is written as an integer: 1.0 as 1, -0.0 as 0.
+            double d = reflect_detail::numberAs<double>(value);
+            int64_t l = value.holds<int64_t>() ? value.get<int64_t>() : toLong(d);
+            text = value.holds<int64_t>() || d == static_cast<double>(l) ? toText(l) : value.toString();
+        }
+    } else {
+        text = value.toString();
+        bare = false;
+    }
+    requireCommaOrName();
+    if (bare) {
+        writer_->write(text);
+    } else {
+        std::string quoted;
+        appendQuotedValue(quoted, outputType_, text);
+        writer_->write(quoted);
+    }
+    return *this;
+}
+
+JsonWriter &JsonWriter::json(std::string_view json) {
+    requireCommaOrName();
+    writer_->write(json);
+    return *this;
+}
+
+JsonWriter &JsonWriter::pop() {
+    if (named_) throw StateException("Expected an object, array, or value since a name was set.");
+    if (stack_.empty()) throw StateException("Array is empty.");
+    bool array = stack_.back().array;
+    stack_.pop_back();
+    writer_->write(std::string_view(array ? "]" : "}"));
+    return *this;
+}
+
+void JsonWriter::flush() {
+    writer_->flush();
+}
+
+void JsonWriter::close() {
+    while (!stack_.empty())
+        pop();
+    writer_->close();
+}
+
+void JsonWriter::writeUnits(std::u16string_view text) {
+    writer_->write(text);
+}
 
 JsonWriter::OutputType JsonWriter::outputTypeOf(std::string_view name) {
     for (OutputType type : outputTypes())

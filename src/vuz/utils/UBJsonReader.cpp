@@ -1,5 +1,6 @@
 #include "vuz/utils/UBJsonReader.h"
 
+#include "vuz/files/FileHandle.h"
 #include "vuz/utils/DataInputStream.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/StreamUtils.h"
@@ -74,6 +75,15 @@ Ref<JsonValue> UBJsonReader::parse(InputStream &input) {
         return parse(data);
     } catch (const IOException &) {
         throw SerializationException(std::current_exception());
+    }
+}
+
+Ref<JsonValue> UBJsonReader::parse(const FileHandle &file) {
+    try {
+        Ref<InputStream> input = file.read(8192);
+        return parse(*input);
+    } catch (...) {
+        throw SerializationException("Error parsing file: " + file.toString(), std::current_exception());
     }
 }
 

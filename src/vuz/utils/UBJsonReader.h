@@ -28,6 +28,8 @@ public:
     // stream among them) becomes a SerializationException with it as cause.
     Ref<JsonValue> parse(InputStream &input) override;
     Ref<JsonValue> parse(DataInputStream &input);
+    // Through an 8192-byte buffer; any failure is "Error parsing file: " + the handle's text form.
+    Ref<JsonValue> parse(const FileHandle &file) override;
     // The value that the type byte introduces.
     virtual Ref<JsonValue> parse(DataInputStream &input, int8_t type);
 

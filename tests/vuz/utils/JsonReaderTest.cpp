@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "support/ErrorMessage.h"
+#include "support/TempFiles.h"
 #include "vuz/utils/ByteArrayInputStream.h"
 #include "vuz/utils/SerializationException.h"
 
@@ -227,6 +228,24 @@ TEST(JsonReaderTest, ParsesARangeOfLargerText) {
     // Lines count from the start of the data, not of the range.
     EXPECT_EQ(test::errorMessageOf([] { JsonReader().parse("\n\n[1]]", 2, 6); }),
               "Error parsing JSON on line 3 near: \n\n[1]*ERROR*]");
+}
+
+TEST(JsonReaderTest, ReadsFilesThroughTheirHandles) {
+    test::TempFiles files;
+    Ref<FileHandle> save = files.local("save/world.json");
+    save->writeString("{a:[1,\"\xC3\xA9\"]}", false);
+    EXPECT_EQ(*JsonReader().parse(*save)->toJson(JsonWriter::OutputType::json), "{\"a\":[1,\"\xC3\xA9\"]}");
+
+    save->writeString("{a:", false);
+    try {
+        JsonReader().parse(*save);
+        FAIL();
+    } catch (const SerializationException &e) {
+        EXPECT_EQ(std::string(e.what()), "Error parsing file: save/world.json");
+        EXPECT_EQ(exceptionToString(e.getCause()), "vuz::SerializationException: Error parsing JSON, unmatched brace.");
+    }
+    EXPECT_EQ(test::errorMessageOf([&] { JsonReader().parse(*files.local("missing.json")); }),
+              "Error reading file: missing.json");
 }
 
 // A subclass sees the callbacks in text order with the member names.

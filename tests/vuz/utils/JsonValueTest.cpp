@@ -9,6 +9,7 @@
 #include "support/ErrorMessage.h"
 #include "vuz/utils/JsonReader.h"
 #include "vuz/utils/SerializationException.h"
+#include "vuz/utils/StringWriter.h"
 
 namespace vuz {
 namespace {
@@ -261,6 +262,18 @@ TEST(JsonValueTest, PrettyPrintsWithTheLayoutRules) {
     JsonValue::PrettyPrintSettings unset;
     EXPECT_EQ(read("[1]")->prettyPrint(unset), "[ 1 ]");
     EXPECT_EQ(errorMessageOf([&] { read("[a]")->prettyPrint(unset); }), "outputType cannot be null.");
+}
+
+TEST(JsonValueTest, PrettyPrintsOntoAWriterWithLayoutsDecidedUpFront) {
+    auto text = make<StringWriter>();
+    read("{a:1,b:2,c:3,d:4,e:5,f:6}")->prettyPrint(JsonWriter::OutputType::minimal, *text);
+    EXPECT_EQ(text->toString(), "{ a: 1, b: 2, c: 3, d: 4, e: 5, f: 6 }");
+    auto seven = make<StringWriter>();
+    read("{a:1,b:2,c:3,d:4,e:5,f:6,g:7}")->prettyPrint(JsonWriter::OutputType::minimal, *seven);
+    EXPECT_EQ(seven->toString(), "{\na: 1\nb: 2\nc: 3\nd: 4\ne: 5\nf: 6\ng: 7\n}");
+    auto nested = make<StringWriter>();
+    read("{list:[1,2,3],o:{x:[a]}}")->prettyPrint(JsonWriter::OutputType::json, *nested);
+    EXPECT_EQ(nested->toString(), "{\n\"list\": [ 1, 2, 3 ],\n\"o\": {\n\t\"x\": [ \"a\" ]\n}\n}");
 }
 
 TEST(JsonValueTest, CompactFormQuotesChildrenButNotATopLevelValue) {

@@ -4,6 +4,7 @@
 
 #include "support/Bytes.h"
 #include "support/ErrorMessage.h"
+#include "support/TempFiles.h"
 #include "vuz/utils/ByteArrayInputStream.h"
 #include "vuz/utils/DataInputStream.h"
 #include "vuz/utils/SerializationException.h"
@@ -154,6 +155,22 @@ TEST(UBJsonReaderTest, BlocksAreLinkedBothWays) {
     EXPECT_EQ(array->get(1)->prev(), array->get(0));
     EXPECT_EQ(array->get(1)->asInt(), 3);
     EXPECT_EQ(array->size(), 2);
+}
+
+TEST(UBJsonReaderTest, ReadsFilesThroughTheirHandles) {
+    test::TempFiles files;
+    Ref<FileHandle> model = files.local("model.ubj");
+    std::vector<int8_t> bytes = bytesOf({'{', 'i', 1, 'n', 'S', 'i', 2, 'o', 'k', '}'});
+    model->writeBytes(bytes, false);
+    EXPECT_EQ(UBJsonReader().parse(*model)->getString("n"), "ok");
+    model->writeBytes(bytesOf({'[', 'N', ']'}), false);
+    try {
+        UBJsonReader().parse(*model);
+        FAIL();
+    } catch (const SerializationException &e) {
+        EXPECT_EQ(std::string(e.what()), "Error parsing file: model.ubj");
+        EXPECT_EQ(exceptionToString(e.getCause()), "vuz::VuzRuntimeException: Unrecognized data type");
+    }
 }
 
 TEST(UBJsonReaderTest, ClosesTheStreamEvenWhenItFails) {
