@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vuz/files/FileHandle.h"
 #include "vuz/utils/JsonReader.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/StringWriter.h"
@@ -214,6 +215,14 @@ void Json::toJson(const Value &object, const Class *knownType, const Class *elem
     writeValue(object, knownType, elementType);
 }
 
+void Json::toJson(const Value &object, const Class *knownType, const Class *elementType, const FileHandle &file) {
+    try {
+        toJson(object, knownType, elementType, file.writer(false, std::optional<std::string>("UTF-8")));
+    } catch (...) {
+        throw SerializationException("Error writing file: " + file.toString(), std::current_exception());
+    }
+}
+
 void Json::writeValue(const Value &value, const Class *knownType, const Class *elementType) {
     writing([&] {
         if (value.isNull() || isValueType(knownType)) {
@@ -240,6 +249,23 @@ void Json::writeValue(const Value &value, const Class *knownType, const Class *e
         }
         if (auto array = std::dynamic_pointer_cast<Value::Array>(object)) {
             writeArray(*array, elementType ? elementType : array->componentType);
+            return;
+        }
+        if (const Class::ContainerInfo *container = actualType->getContainer()) {
+            const Class *element = elementType ? elementType : container->elementType();
+            if (container->map) {
+                writeObjectStart(actualType, knownType);
+                container->forEach(object.get(), [&](const Value &key, const Value &item) {
+                    writer_->name(convertToString(key));
+                    writeValue(item, element, nullptr);
+                });
+                writeObjectEnd();
+            } else {
+                writer_->array();
+                container->forEach(object.get(),
+                                   [&](const Value &, const Value &item) { writeValue(item, element, nullptr); });
+                writer_->pop();
+            }
             return;
         }
         if (value.holds<Value::EnumConstant>()) {
@@ -374,6 +400,14 @@ Value Json::fromJson(const Class *type, std::string_view json, const Class *elem
     return readValue(type, elementType, JsonReader().parse(json));
 }
 
+Value Json::fromJson(const Class *type, const FileHandle &file, const Class *elementType) {
+    try {
+        return readValue(type, elementType, JsonReader().parse(file));
+    } catch (...) {
+        throw SerializationException("Error reading file: " + file.toString(), std::current_exception());
+    }
+}
+
 Value Json::readValue(std::string_view name, const Class *type, const Class *elementType,
                       const Ref<JsonValue> &jsonData, const Value &defaultValue) {
     Ref<JsonValue> member = jsonData->get(name);
@@ -415,13 +449,24 @@ Value Json::readValue(const Class *type, const Class *elementType, const Ref<Jso
             return instance;
         }
         if (instance.holds<Value::EnumConstant>()) return instance;
+        if (const Class::ContainerInfo *container = type->getContainer(); container && container->map) {
+            const Class *element = elementType ? elementType : container->elementType();
+            for (const Ref<JsonValue> &child : *jsonData) {
+                if (typeName_ && child->name() == *typeName_) continue;
+                container->add(instance.object().get(), child->name().value_or("null"),
+                               readValue(element, nullptr, child));
+            }
+            return instance;
+        }
         readFields(instance, jsonData);
         return instance;
     }
     if (type) {
         if (Ref<Serializer> serializer = getSerializer(type)) return serializer->read(*this, jsonData, type);
-        // A self-reading type may take any node; only types with a constructor can be one.
-        if (!isValueType(type) && !type->isArray() && !type->isEnum() && type->getConstructor()) {
+        // A self-reading type may take any node but null, which stays none so that written nulls read back;
+        // only types with a constructor can be one.
+        if (!jsonData->isNull() && !isValueType(type) && !type->isArray() && !type->isEnum() &&
+            type->getConstructor()) {
             Value instance = newInstance(type);
             if (auto *serializable = dynamic_cast<Serializable *>(instance.object().get())) {
                 serializable->read(*this, jsonData);
@@ -431,6 +476,13 @@ Value Json::readValue(const Class *type, const Class *elementType, const Ref<Jso
     }
     if (jsonData->isArray()) {
         if (!type || type == Class::of<Object>()) type = Class::arrayOf(Class::of<Object>());
+        if (const Class::ContainerInfo *container = type->getContainer(); container && !container->map) {
+            Value instance = newInstance(type);
+            const Class *element = elementType ? elementType : container->elementType();
+            for (const Ref<JsonValue> &child : *jsonData)
+                container->add(instance.object().get(), std::string(), readValue(element, nullptr, child));
+            return instance;
+        }
         if (!type->isArray()) unableToConvert(jsonData, type);
         const Class *component = elementType ? elementType : type->getComponentType();
         std::vector<Value> items;

@@ -24,6 +24,7 @@
 namespace vuz {
 
 class Field;
+class FileHandle;
 
 class Json : public Object {
 public:
@@ -96,6 +97,8 @@ public:
     std::string toJson(const Value &object, const Class *knownType = nullptr, const Class *elementType = nullptr);
     // Onto a writer, which is closed (quietly) afterwards.
     void toJson(const Value &object, const Class *knownType, const Class *elementType, const Ref<Writer> &writer);
+    // Into the file, overwritten as UTF-8; any failure is "Error writing file: " + the handle's text form.
+    void toJson(const Value &object, const Class *knownType, const Class *elementType, const FileHandle &file);
     template <class T> std::string toJson(const T &object) { return toJson(box(object), Class::of<T>()); }
 
     // Writing in pieces (for Serializable and Serializer implementations)
@@ -121,6 +124,8 @@ public:
     // Reading
     Value fromJson(const Class *type, std::string_view json, const Class *elementType = nullptr);
     template <class T> T fromJson(std::string_view json) { return unbox<T>(fromJson(Class::of<T>(), json)); }
+    // Any failure, parsing included, is "Error reading file: " + the handle's text form.
+    Value fromJson(const Class *type, const FileHandle &file, const Class *elementType = nullptr);
     virtual Value readValue(const Class *type, const Class *elementType, const Ref<JsonValue> &jsonData);
     // The named member (found ignoring case), or the default when it is missing.
     Value readValue(std::string_view name, const Class *type, const Class *elementType, const Ref<JsonValue> &jsonData,

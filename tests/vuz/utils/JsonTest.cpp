@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "support/ErrorMessage.h"
-#include "support/TempDir.h"
-#include "vuz/utils/FileInputStream.h"
-#include "vuz/utils/FileOutputStream.h"
-#include "vuz/utils/OutputStreamWriter.h"
+#include "support/TempFiles.h"
+#include "vuz/utils/Array.h"
+#include "vuz/utils/OrderedMap.h"
 #include "vuz/utils/SerializationException.h"
-#include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/reflect/ReflectionException.h"
 
 namespace vuz::jsontest {
@@ -63,6 +61,9 @@ struct Spell : Object, Json::Serializable {
 struct Book : Object {
     Ref<Spell> first;
     std::vector<Ref<Spell>> spells;
+    Ref<Array<Ref<Spell>>> shelf;
+    Ref<OrderedMap<std::string, int32_t>> index;
+    Ref<OrderedMap<std::string, Ref<Entity>>> owners;
 };
 
 // Only constructible with an argument.
@@ -109,7 +110,12 @@ VUZ_TYPE(vuz::jsontest::Spell) {
     type.constructor().field("power", &Spell::power).field("level", &Spell::level);
 }
 VUZ_TYPE(vuz::jsontest::Book) {
-    type.constructor().field("first", &Book::first).field("spells", &Book::spells);
+    type.constructor()
+        .field("first", &Book::first)
+        .field("spells", &Book::spells)
+        .field("shelf", &Book::shelf)
+        .field("index", &Book::index)
+        .field("owners", &Book::owners);
 }
 VUZ_TYPE(vuz::jsontest::Fixed) {
     type.field("value", &Fixed::value);
@@ -136,14 +142,11 @@ TEST(JsonTest, ARecordOfNineFieldsRoundTripsThroughAFile) {
     EXPECT_EQ(text, "{versionCode:27,time:1700000000123,victory:true,total:4200,cause:Killed by a \"demon\","
                     "turns:311,depth:16,portals:2}");
 
-    test::TempDir dir;
-    std::string path = (dir.path() / "fleece-scores.json").string();
-    {
-        auto writer = make<OutputStreamWriter>(make<FileOutputStream>(path, false));
-        json.toJson(Value(entry), Class::of<ScoreEntry>(), nullptr, writer);
-    }
-    FileInputStream input(path);
-    auto back = json.fromJson<Ref<ScoreEntry>>(StreamUtils::copyStreamToString(input));
+    test::TempFiles files;
+    Ref<FileHandle> scores = files.local("fleece-scores.json");
+    json.toJson(Value(entry), Class::of<ScoreEntry>(), nullptr, *scores);
+    EXPECT_EQ(scores->readString(), text);
+    auto back = unbox<Ref<ScoreEntry>>(json.fromJson(Class::of<ScoreEntry>(), *scores));
     EXPECT_EQ(back->versionCode, 27);
     EXPECT_EQ(back->time, 1700000000123);
     EXPECT_TRUE(back->victory);
@@ -153,6 +156,13 @@ TEST(JsonTest, ARecordOfNineFieldsRoundTripsThroughAFile) {
     EXPECT_EQ(back->depth, 16);
     EXPECT_EQ(back->altars, 0);
     EXPECT_EQ(back->portals, 2);
+
+    scores->writeString("{versionCode:", false);
+    EXPECT_EQ(errorMessageOf([&] { json.fromJson(Class::of<ScoreEntry>(), *scores); }),
+              "Error reading file: fleece-scores.json");
+    Ref<FileHandle> internal = files.internal("data/scores.json");
+    EXPECT_EQ(errorMessageOf([&] { json.toJson(Value(entry), nullptr, nullptr, *internal); }),
+              "Error writing file: data/scores.json");
 }
 
 TEST(JsonTest, ATaggedSubclassReadsBackThroughItsBaseType) {
@@ -211,6 +221,36 @@ TEST(JsonTest, SelfWritingObjectsAndArraysOfThem) {
     EXPECT_EQ(json.fromJson<Ref<Spell>>("\"ice\"")->power, "ice");
 }
 
+TEST(JsonTest, EngineArraysAndOrderedMapsRoundTrip) {
+    Json json;
+    json.addClassTag("PLAYER", Class::of<Player>());
+    auto book = make<Book>();
+    book->shelf = make<Array<Ref<Spell>>>();
+    book->shelf->add(make<Spell>());
+    book->shelf->add(nullptr);
+    book->shelf->items[0]->power = "wind";
+    book->index = make<OrderedMap<std::string, int32_t>>();
+    for (const char *key : {"zeta", "alpha", "mid"})
+        book->index->put(key, static_cast<int32_t>(std::string(key).size()));
+    book->owners = make<OrderedMap<std::string, Ref<Entity>>>();
+    book->owners->put("hero", make<Player>());
+    book->owners->put("nobody", nullptr);
+    std::string text = json.toJson(book);
+    EXPECT_EQ(text,
+              "{shelf:[{p:wind,l:1},null],index:{zeta:4,alpha:5,mid:3},owners:{hero:{class:PLAYER},nobody:null}}");
+    auto back = json.fromJson<Ref<Book>>(text);
+    ASSERT_EQ(back->shelf->size, 2);
+    EXPECT_EQ(back->shelf->items[0]->power, "wind");
+    EXPECT_EQ(back->shelf->items[1], nullptr);
+    std::string order;
+    for (auto &entry : *back->index)
+        order += entry.key + "=" + std::to_string(entry.value) + " ";
+    EXPECT_EQ(order, "zeta=4 alpha=5 mid=3 ");
+    EXPECT_NE(std::dynamic_pointer_cast<Player>(back->owners->get("hero")), nullptr);
+    EXPECT_TRUE(back->owners->containsKey("nobody"));
+    EXPECT_EQ(json.toJson(back), text);
+}
+
 TEST(JsonTest, ValuesAndWrappers) {
     Json json;
     EXPECT_EQ(json.toJson(Value()), "null");
@@ -244,6 +284,8 @@ TEST(JsonTest, ReadingFailuresCarryTheFieldTrace) {
         {"{pet:{class:vuz::jsontest::Fixed}}", "Class cannot be created (missing no-arg constructor): "
                                                "vuz::jsontest::Fixed\nSerialization trace:\npet "
                                                "(vuz::jsontest::Player)"},
+        {"{pet:{class:Nope}}", "Serialization trace:\npet (vuz::jsontest::Player)"},
+        {"{pet:{class:vuz::jsontest::ScoreEntry}}", "Error accessing field: pet (vuz::jsontest::Player)"},
         {"{tiles:{a:1}}", "Encountered JSON object when expected array of type: int32_t[]\nSerialization "
                           "trace:\ntiles (vuz::jsontest::Player)"},
         {"{pet:{tiles:[1,x]}}", "Unable to convert value to required type: x (int32_t)\nSerialization trace:\ntiles "
