@@ -394,6 +394,18 @@ void Json::writeType(const Class *type) {
     writing([&] { writer_->set(*typeName_, Value(tag ? *tag : type->getName())); });
 }
 
+std::string Json::prettyPrint(const Value &object, int32_t singleLineColumns) {
+    return prettyPrint(toJson(object, object.getType(), nullptr), singleLineColumns);
+}
+
+std::string Json::prettyPrint(std::string_view json, int32_t singleLineColumns) {
+    return JsonReader().parse(json)->prettyPrint(outputType_, singleLineColumns);
+}
+
+std::string Json::prettyPrint(std::string_view json, const JsonValue::PrettyPrintSettings &settings) {
+    return JsonReader().parse(json)->prettyPrint(settings);
+}
+
 // --- Reading ---
 
 Value Json::fromJson(const Class *type, std::string_view json, const Class *elementType) {

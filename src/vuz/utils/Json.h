@@ -121,6 +121,15 @@ public:
     void writeArrayEnd();
     virtual void writeType(const Class *type);
 
+    // Pretty printing: the object's text (or the given JSON text) laid out by the document tree, in the
+    // mapper's dialect.
+    std::string prettyPrint(const Value &object, int32_t singleLineColumns = 0);
+    std::string prettyPrint(std::string_view json, int32_t singleLineColumns = 0);
+    std::string prettyPrint(const std::string &json, int32_t singleLineColumns = 0) {
+        return prettyPrint(std::string_view(json), singleLineColumns);
+    }
+    std::string prettyPrint(std::string_view json, const JsonValue::PrettyPrintSettings &settings);
+
     // Reading
     Value fromJson(const Class *type, std::string_view json, const Class *elementType = nullptr);
     template <class T> T fromJson(std::string_view json) { return unbox<T>(fromJson(Class::of<T>(), json)); }

@@ -7,6 +7,8 @@
 #include "vuz/utils/Array.h"
 #include "vuz/utils/OrderedMap.h"
 #include "vuz/utils/SerializationException.h"
+#include "vuz/utils/StringWriter.h"
+#include "vuz/utils/reflect/Deprecated.h"
 #include "vuz/utils/reflect/ReflectionException.h"
 
 namespace vuz::jsontest {
@@ -66,6 +68,17 @@ struct Book : Object {
     Ref<OrderedMap<std::string, Ref<Entity>>> owners;
 };
 
+// A value class, held by value in its owner.
+struct Point {
+    float x = 0, y = 0;
+    bool operator==(const Point &) const = default;
+};
+
+struct Marker : Object {
+    Point where;
+    int32_t oldScore = 0; // deprecated
+};
+
 // Only constructible with an argument.
 struct Fixed : Object {
     explicit Fixed(int32_t value) : value(value) {}
@@ -116,6 +129,12 @@ VUZ_TYPE(vuz::jsontest::Book) {
         .field("shelf", &Book::shelf)
         .field("index", &Book::index)
         .field("owners", &Book::owners);
+}
+VUZ_TYPE(vuz::jsontest::Point) {
+    type.constructor().field("x", &Point::x).field("y", &Point::y);
+}
+VUZ_TYPE(vuz::jsontest::Marker) {
+    type.constructor().field("where", &Marker::where).field("oldScore", &Marker::oldScore).annotate<vuz::Deprecated>();
 }
 VUZ_TYPE(vuz::jsontest::Fixed) {
     type.field("value", &Fixed::value);
@@ -305,6 +324,39 @@ TEST(JsonTest, ReadingFailuresCarryTheFieldTrace) {
     Json lenient;
     lenient.setIgnoreUnknownFields(true);
     EXPECT_EQ(lenient.fromJson<Ref<Entity>>("{hp:9,nope:2,\"my name\":1}")->hp, 9);
+}
+
+TEST(JsonTest, ValueClassesAndDeprecatedFields) {
+    Json json;
+    auto marker = make<Marker>();
+    marker->where = {1.5f, -2};
+    marker->oldScore = 9;
+    std::string text = json.toJson(marker);
+    EXPECT_EQ(text, "{where:{x:1.5,y:-2},oldScore:9}");
+    auto back = json.fromJson<Ref<Marker>>(text);
+    EXPECT_EQ(back->where, (Point{1.5f, -2}));
+    EXPECT_EQ(back->oldScore, 9);
+
+    Json modern;
+    modern.setIgnoreDeprecated(true);
+    EXPECT_EQ(modern.toJson(marker), "{where:{x:1.5,y:-2}}");
+    EXPECT_EQ(modern.fromJson<Ref<Marker>>(text)->oldScore, 0);
+    modern.setReadDeprecated(true);
+    EXPECT_EQ(modern.fromJson<Ref<Marker>>(text)->oldScore, 9);
+}
+
+TEST(JsonTest, AnInstalledWriterKeepsTheDialectItWasGiven) {
+    Json json;
+    auto text = make<StringWriter>();
+    json.setWriter(text);
+    json.setOutputType(JsonWriter::OutputType::json);
+    json.writeArrayStart();
+    json.writeValue(Value(make<ScoreEntry>()), Class::of<ScoreEntry>(), nullptr);
+    json.writeValue(Value(std::string("a b")), Class::of<std::string>(), nullptr);
+    json.writeArrayEnd();
+    EXPECT_EQ(text->toString(), "[{},a b]");
+    EXPECT_EQ(json.toJson(std::string("a b")), "\"a b\"");
+    EXPECT_EQ(json.prettyPrint(std::string_view("{a:1,b:[1,2]}"), 40), "{\n\"a\": 1,\n\"b\": [ 1, 2 ]\n}");
 }
 
 TEST(JsonTest, FieldMetadataAndCopying) {
