@@ -412,6 +412,14 @@ Value Json::fromJson(const Class *type, std::string_view json, const Class *elem
     return readValue(type, elementType, JsonReader().parse(json));
 }
 
+Value Json::fromJson(const Class *type, InputStream &input, const Class *elementType) {
+    return readValue(type, elementType, JsonReader().parse(input));
+}
+
+Value Json::fromJson(const Class *type, Reader &reader, const Class *elementType) {
+    return readValue(type, elementType, JsonReader().parse(reader));
+}
+
 Value Json::fromJson(const Class *type, const FileHandle &file, const Class *elementType) {
     try {
         return readValue(type, elementType, JsonReader().parse(file));

@@ -25,6 +25,8 @@ namespace vuz {
 
 class Field;
 class FileHandle;
+class InputStream;
+class Reader;
 
 class Json : public Object {
 public:
@@ -133,6 +135,9 @@ public:
     // Reading
     Value fromJson(const Class *type, std::string_view json, const Class *elementType = nullptr);
     template <class T> T fromJson(std::string_view json) { return unbox<T>(fromJson(Class::of<T>(), json)); }
+    // The whole stream or reader, parsed as the text reader does; its errors pass through.
+    Value fromJson(const Class *type, InputStream &input, const Class *elementType = nullptr);
+    Value fromJson(const Class *type, Reader &reader, const Class *elementType = nullptr);
     // Any failure, parsing included, is "Error reading file: " + the handle's text form.
     Value fromJson(const Class *type, const FileHandle &file, const Class *elementType = nullptr);
     virtual Value readValue(const Class *type, const Class *elementType, const Ref<JsonValue> &jsonData);

@@ -166,6 +166,8 @@ TEST(JsonTest, ARecordOfNineFieldsRoundTripsThroughAFile) {
     json.toJson(Value(entry), Class::of<ScoreEntry>(), nullptr, *scores);
     EXPECT_EQ(scores->readString(), text);
     auto back = unbox<Ref<ScoreEntry>>(json.fromJson(Class::of<ScoreEntry>(), *scores));
+    auto viaStream = unbox<Ref<ScoreEntry>>(json.fromJson(Class::of<ScoreEntry>(), *scores->read()));
+    EXPECT_EQ(viaStream->turns, 311);
     EXPECT_EQ(back->versionCode, 27);
     EXPECT_EQ(back->time, 1700000000123);
     EXPECT_TRUE(back->victory);
