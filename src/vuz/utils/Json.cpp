@@ -442,6 +442,13 @@ void Json::unableToConvert(const Ref<JsonValue> &jsonData, const Class *type) co
 
 Value Json::readValue(const Class *type, const Class *elementType, const Ref<JsonValue> &jsonData) {
     if (!jsonData) return Value();
+    if (readDepth_ >= MAX_READ_DEPTH)
+        throw SerializationException("Nesting deeper than " + toText(MAX_READ_DEPTH) + " levels");
+    struct Depth {
+        int32_t &depth;
+        explicit Depth(int32_t &depth) : depth(depth) { depth++; }
+        ~Depth() { depth--; }
+    } depth(readDepth_);
     if (jsonData->isObject()) {
         if (typeName_) {
             Ref<JsonValue> key = jsonData->get(*typeName_);

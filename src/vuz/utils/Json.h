@@ -132,7 +132,8 @@ public:
     }
     std::string prettyPrint(std::string_view json, const JsonValue::PrettyPrintSettings &settings);
 
-    // Reading
+    // Reading. Documents nested deeper than MAX_READ_DEPTH are refused rather than exhausting the stack.
+    static constexpr int32_t MAX_READ_DEPTH = 1000;
     Value fromJson(const Class *type, std::string_view json, const Class *elementType = nullptr);
     template <class T> T fromJson(std::string_view json) { return unbox<T>(fromJson(Class::of<T>(), json)); }
     // The whole stream or reader, parsed as the text reader does; its errors pass through.
@@ -170,6 +171,7 @@ private:
                   const Ref<JsonValue> &child, const Class *namedType);
 
     Ref<JsonWriter> writer_;
+    int32_t readDepth_ = 0;
     std::optional<std::string> typeName_ = std::string("class");
     bool usePrototypes_ = true;
     JsonWriter::OutputType outputType_ = JsonWriter::OutputType::minimal;

@@ -361,6 +361,14 @@ TEST(JsonTest, AnInstalledWriterKeepsTheDialectItWasGiven) {
     EXPECT_EQ(json.prettyPrint(std::string_view("{a:1,b:[1,2]}"), 40), "{\n\"a\": 1,\n\"b\": [ 1, 2 ]\n}");
 }
 
+TEST(JsonTest, RefusesDocumentsNestedBeyondItsLimit) {
+    Json json;
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(errorMessageOf([&] { json.fromJson(nullptr, deep); }), "Nesting deeper than 1000 levels");
+    std::string fine = std::string(50, '[') + std::string(50, ']');
+    EXPECT_TRUE(json.fromJson(nullptr, fine).object());
+}
+
 TEST(JsonTest, FieldMetadataAndCopying) {
     Json json;
     EXPECT_EQ(errorMessageOf([&] { json.setElementType(Class::of<Entity>(), "cache", nullptr); }),
