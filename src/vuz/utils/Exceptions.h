@@ -48,6 +48,8 @@ VUZ_EXCEPTION_KIND(ArithmeticException, RuntimeException)
 VUZ_EXCEPTION_KIND(NullReferenceException, RuntimeException)
 VUZ_EXCEPTION_KIND(CastException, RuntimeException)
 VUZ_EXCEPTION_KIND(IOException, Exception)
+// A read that found its stream at the end before it had all the bytes it needed.
+VUZ_EXCEPTION_KIND(EOFException, IOException)
 
 #undef VUZ_EXCEPTION_KIND
 

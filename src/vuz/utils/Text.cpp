@@ -94,12 +94,14 @@ void appendUtf8(std::string &out, char32_t cp) {
 // Splits a scientific to_chars result ("d.ddde+XX") into its digits and decimal exponent.
 void splitScientific(const char *begin, const char *end, std::string &digits, int &exponent) {
     const char *e = begin;
-    while (e < end && *e != 'e') e++;
+    while (e < end && *e != 'e')
+        e++;
     digits.clear();
     for (const char *p = begin; p < e; p++)
         if (*p >= '0' && *p <= '9') digits += *p;
     std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exponent);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
 }
 
 template <class F> std::string floatText(F value) {
@@ -123,14 +125,17 @@ template <class F> std::string floatText(F value) {
     if (exponent >= -3 && exponent < 7) {
         if (exponent >= 0) {
             std::string whole = digits.substr(0, std::min<size_t>(digits.size(), exponent + 1));
-            while (static_cast<int>(whole.size()) < exponent + 1) whole += '0';
-            std::string fraction = digits.size() > static_cast<size_t>(exponent + 1) ? digits.substr(exponent + 1) : "0";
+            while (static_cast<int>(whole.size()) < exponent + 1)
+                whole += '0';
+            std::string fraction =
+                digits.size() > static_cast<size_t>(exponent + 1) ? digits.substr(exponent + 1) : "0";
             out += whole + "." + fraction;
         } else {
             out += "0." + std::string(-exponent - 1, '0') + digits;
         }
     } else {
-        out += digits.substr(0, 1) + "." + (digits.size() > 1 ? digits.substr(1) : "0") + "E" + std::to_string(exponent);
+        out +=
+            digits.substr(0, 1) + "." + (digits.size() > 1 ? digits.substr(1) : "0") + "E" + std::to_string(exponent);
     }
     return out;
 }
@@ -146,11 +151,15 @@ template <class I> I parseInteger(std::string_view text, int radix) {
         if (text.size() == 1) badNumber(text);
     }
     using U = std::make_unsigned_t<I>;
-    U limit = negative ? static_cast<U>(std::numeric_limits<I>::max()) + 1 : static_cast<U>(std::numeric_limits<I>::max());
+    U limit =
+        negative ? static_cast<U>(std::numeric_limits<I>::max()) + 1 : static_cast<U>(std::numeric_limits<I>::max());
     U result = 0;
     for (; i < text.size(); i++) {
         char c = text[i];
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'z' ? c - 'a' + 10 : c >= 'A' && c <= 'Z' ? c - 'A' + 10 : 99;
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'z' ? c - 'a' + 10
+                : c >= 'A' && c <= 'Z' ? c - 'A' + 10
+                                       : 99;
         if (d >= radix) badNumber(text);
         if (result > (limit - d) / radix) badNumber(text);
         result = result * radix + d;
@@ -160,8 +169,10 @@ template <class I> I parseInteger(std::string_view text, int radix) {
 
 template <class F> F parseFloating(std::string_view original) {
     std::string_view text = original;
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
     if (text.empty()) badNumber(original);
     bool negative = false;
     if (text[0] == '-' || text[0] == '+') {
@@ -219,7 +230,47 @@ std::string toUtf8(std::u16string_view utf16) {
     return out;
 }
 
-std::string toUtf8(char16_t unit) { return toUtf8(std::u16string_view(&unit, 1)); }
+std::string toUtf8(char16_t unit) {
+    return toUtf8(std::u16string_view(&unit, 1));
+}
+
+std::string repairUtf8(std::string_view bytes) {
+    // Standard UTF-8 (no encoded surrogates) stays as it is; anything else goes through the decoder, which
+    // reads each malformed sequence as U+FFFD.
+    size_t i = 0, n = bytes.size();
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    while (i < n) {
+        unsigned char b = byte(i);
+        if (b < 0x80) {
+            i++;
+            continue;
+        }
+        size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        if (length == 0 || i + length > n) break;
+        bool continuation = true;
+        for (size_t k = 1; k < length; k++)
+            continuation = continuation && (byte(i + k) & 0xC0) == 0x80;
+        if (!continuation) break;
+        size_t before = i;
+        char32_t cp = decodeUtf8(bytes, i);
+        if (i != before + length || cp == 0xFFFD || (cp >= 0xD800 && cp < 0xE000)) {
+            i = before;
+            break;
+        }
+    }
+    if (i == n) return std::string(bytes);
+    return toUtf8(toUtf16(bytes));
+}
+
+int32_t utf16Length(std::string_view utf8) {
+    int32_t units = 0;
+    for (char c : utf8) {
+        auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) units++;
+        if (b >= 0xF0) units++;
+    }
+    return units;
+}
 
 int32_t stringHash(std::string_view utf8) {
     // ASCII bytes are their own UTF-16 units: hash them four at a time (31^4 = 923521), which keeps the
@@ -237,7 +288,8 @@ int32_t stringHash(std::string_view utf8) {
 
 int32_t stringHash(std::u16string_view utf16) {
     uint32_t h = 0;
-    for (char16_t u : utf16) h = 31 * h + u;
+    for (char16_t u : utf16)
+        h = 31 * h + u;
     return static_cast<int32_t>(h);
 }
 
@@ -256,12 +308,50 @@ int compareStrings(std::string_view a, std::string_view b) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-std::string toText(int32_t value) { return std::to_string(value); }
-std::string toText(int64_t value) { return std::to_string(value); }
-std::string toText(float value) { return floatText(value); }
-std::string toText(double value) { return floatText(value); }
-std::string toText(bool value) { return value ? "true" : "false"; }
-std::string toText(char16_t value) { return toUtf8(value); }
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    auto unitsMatch = [](char16_t x, char16_t y) {
+        if (x == y) return true;
+        char16_t ux = toUpperCase(x), uy = toUpperCase(y);
+        return ux == uy || toLowerCase(ux) == toLowerCase(uy);
+    };
+    bool ascii = true;
+    for (std::string_view s : {a, b})
+        for (char c : s)
+            if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+    if (ascii) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); i++) {
+            char x = a[i], y = b[i];
+            if (x != y && (x | 0x20) != (y | 0x20)) return false;
+            if (x != y && !((x | 0x20) >= 'a' && (x | 0x20) <= 'z')) return false;
+        }
+        return true;
+    }
+    std::u16string x = toUtf16(a), y = toUtf16(b);
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); i++)
+        if (!unitsMatch(x[i], y[i])) return false;
+    return true;
+}
+
+std::string toText(int32_t value) {
+    return std::to_string(value);
+}
+std::string toText(int64_t value) {
+    return std::to_string(value);
+}
+std::string toText(float value) {
+    return floatText(value);
+}
+std::string toText(double value) {
+    return floatText(value);
+}
+std::string toText(bool value) {
+    return value ? "true" : "false";
+}
+std::string toText(char16_t value) {
+    return toUtf8(value);
+}
 
 std::string toHexString(int32_t value) {
     char buf[16];
@@ -275,10 +365,18 @@ std::string toHexString(int64_t value) {
     return std::string(buf, r.ptr);
 }
 
-int32_t parseInt(std::string_view text, int radix) { return parseInteger<int32_t>(text, radix); }
-int64_t parseLong(std::string_view text, int radix) { return parseInteger<int64_t>(text, radix); }
-float parseFloat(std::string_view text) { return parseFloating<float>(text); }
-double parseDouble(std::string_view text) { return parseFloating<double>(text); }
+int32_t parseInt(std::string_view text, int radix) {
+    return parseInteger<int32_t>(text, radix);
+}
+int64_t parseLong(std::string_view text, int radix) {
+    return parseInteger<int64_t>(text, radix);
+}
+float parseFloat(std::string_view text) {
+    return parseFloating<float>(text);
+}
+double parseDouble(std::string_view text) {
+    return parseFloating<double>(text);
+}
 
 char16_t toUpperCase(char16_t unit) {
     if (unit >= 0xD800 && unit < 0xE000) return unit;
@@ -292,7 +390,11 @@ char16_t toLowerCase(char16_t unit) {
     return mapped > 0xFFFF ? unit : static_cast<char16_t>(mapped);
 }
 
-int32_t toUpperCaseCodePoint(int32_t codePoint) { return u_toupper(codePoint); }
-int32_t toLowerCaseCodePoint(int32_t codePoint) { return u_tolower(codePoint); }
+int32_t toUpperCaseCodePoint(int32_t codePoint) {
+    return u_toupper(codePoint);
+}
+int32_t toLowerCaseCodePoint(int32_t codePoint) {
+    return u_tolower(codePoint);
+}
 
 } // namespace vuz

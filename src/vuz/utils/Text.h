@@ -11,6 +11,10 @@ namespace vuz {
 std::u16string toUtf16(std::string_view utf8);
 std::string toUtf8(std::u16string_view utf16);
 std::string toUtf8(char16_t unit);
+// The text itself when it is well-formed UTF-8, else its decoding with every malformed sequence read as U+FFFD.
+std::string repairUtf8(std::string_view bytes);
+// The number of UTF-16 code units the UTF-8 text stands for.
+int32_t utf16Length(std::string_view utf8);
 
 // h = 31 * h + unit over the UTF-16 code units, wrapping; "" hashes to 0.
 int32_t stringHash(std::string_view utf8);
@@ -18,6 +22,9 @@ int32_t stringHash(std::u16string_view utf16);
 
 // Orders two strings by their UTF-16 code units; only the sign is meaningful.
 int compareStrings(std::string_view a, std::string_view b);
+// Equal ignoring letter case unit by unit: two UTF-16 units match when equal or when their simple case
+// mappings agree; texts of different UTF-16 length never match.
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
 std::string toText(int32_t value);
 std::string toText(int64_t value);

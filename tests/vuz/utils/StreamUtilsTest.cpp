@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "support/Bytes.h"
 #include "support/TempDir.h"
 #include "vuz/utils/BufferUtils.h"
 #include "vuz/utils/ByteArrayInputStream.h"
@@ -16,12 +17,7 @@
 namespace vuz {
 namespace {
 
-std::vector<int8_t> bytesOf(std::initializer_list<int> values) {
-    std::vector<int8_t> bytes;
-    for (int v : values)
-        bytes.push_back(static_cast<int8_t>(v));
-    return bytes;
-}
+using test::bytesOf;
 
 std::vector<int8_t> pattern(size_t size) {
     std::vector<int8_t> bytes(size);

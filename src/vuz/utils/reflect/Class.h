@@ -68,6 +68,17 @@ public:
         std::string name;
         int64_t value;
     };
+    // How the JSON mapper walks and fills an engine container: an Array (a sequence) or a map of the ObjectMap
+    // family. Filled in for every such instantiation on first use, so containers need no registration.
+    struct ContainerInfo {
+        bool map;
+        // The element type of a sequence, the value type of a map.
+        TypeThunk elementType;
+        // Calls visit with each key (none for a sequence) and value, in the container's order.
+        std::function<void(Object *, const std::function<void(const Value &, const Value &)> &)> forEach;
+        // Appends the value, or puts it under the key (given as text and read as the key type).
+        std::function<void(Object *, const std::string &, const Value &)> add;
+    };
 
     template <class T> class Builder;
 
@@ -102,6 +113,7 @@ public:
     const std::deque<FieldInfo> &getFields() const { return fields_; }
     const std::deque<MethodInfo> &getMethods() const { return methods_; }
     const std::vector<Constant> &getConstants() const { return constants_; }
+    const ContainerInfo *getContainer() const { return container_ ? &*container_ : nullptr; }
     std::vector<const Class *> getAnnotations() const;
     // The constant's name, or its number's text when it has none.
     std::string constantName(int64_t value) const;
@@ -150,6 +162,9 @@ private:
     std::deque<FieldInfo> fields_;
     std::deque<MethodInfo> methods_;
     std::vector<Constant> constants_;
+    std::optional<ContainerInfo> container_;
+
+    template <class T> static void describeContainer(Class &type);
 };
 
 namespace reflect_detail {
@@ -184,7 +199,11 @@ template <class T> const Class *Class::of() {
     else if constexpr (std::is_same_v<T, Value>)
         return of<Object>();
     else {
-        static const Class *const described = &describe(traitsOf<T>());
+        static const Class *const described = [] {
+            Class &type = describe(traitsOf<T>());
+            describeContainer<T>(type);
+            return &type;
+        }();
         return described;
     }
 }
@@ -309,6 +328,61 @@ template <class T> T unbox(const Value &value) {
         if (auto held = std::dynamic_pointer_cast<Value::Of<T>>(value.object())) return held->value;
     }
     unfit(value, Class::of<T>());
+}
+
+namespace reflect_detail {
+// An engine Array: public items and size, and add.
+template <class T>
+concept EngineSequence = std::is_base_of_v<Object, T> && requires(T &t) {
+    t.items;
+    t.size;
+    t.ordered;
+    t.add(t.items[0]);
+};
+// A map of the ObjectMap family: entries with key and value, put and get.
+template <class T>
+concept EngineMap = std::is_base_of_v<Object, T> && requires(T &t, typename T::Entry &e) {
+    t.put(e.key, e.value);
+    t.get(e.key);
+};
+} // namespace reflect_detail
+
+template <class T> void Class::describeContainer(Class &type) {
+    using namespace reflect_detail;
+    if constexpr (EngineSequence<T>) {
+        using E = std::remove_cvref_t<decltype(std::declval<T &>().items[0])>;
+        type.container_ =
+            ContainerInfo{false, &Class::of<E>,
+                          [](Object *object, const std::function<void(const Value &, const Value &)> &visit) {
+                              T &sequence = static_cast<T &>(*object);
+                              for (int32_t i = 0; i < sequence.size; i++)
+                                  visit(Value(), box<E>(sequence.items[i]));
+                          },
+                          [](Object *object, const std::string &, const Value &value) {
+                              static_cast<T &>(*object).add(unbox<E>(value));
+                          }};
+    } else if constexpr (EngineMap<T>) {
+        using K = decltype(std::declval<typename T::Entry &>().key);
+        using V = decltype(std::declval<typename T::Entry &>().value);
+        type.container_ =
+            ContainerInfo{true, &Class::of<V>,
+                          [](Object *object, const std::function<void(const Value &, const Value &)> &visit) {
+                              for (auto &entry : static_cast<T &>(*object))
+                                  visit(box<K>(entry.key), box<V>(entry.value));
+                          },
+                          [](Object *object, const std::string &key, const Value &value) {
+                              K converted;
+                              if constexpr (std::is_same_v<K, std::string>)
+                                  converted = key;
+                              else if constexpr (std::is_integral_v<K>)
+                                  converted = static_cast<K>(parseLong(key));
+                              else
+                                  converted = unbox<K>(Value(key));
+                              static_cast<T &>(*object).put(converted, unbox<V>(value));
+                          }};
+    }
+    if constexpr ((EngineSequence<T> || EngineMap<T>)&&std::is_default_constructible_v<T>)
+        type.constructor_ = ConstructorInfo{PUBLIC, [] { return Ref<Object>(make<T>()); }};
 }
 
 template <class T> const Class *Value::Of<T>::getBoxedType() const {

@@ -1,0 +1,102 @@
+// The JSON reader and the tree's pretty printer against RapidJSON's DOM parser and pretty writer, on one
+// generated ~10 MB document of nested objects, arrays of numbers and strings with escapes.
+// Run: build/bench/bench/JsonBench (configured with -DCMAKE_BUILD_TYPE=Release -DZEREL_BENCH=ON).
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "vuz/utils/JsonReader.h"
+#include "vuz/utils/JsonValue.h"
+
+using namespace vuz;
+
+namespace {
+
+const std::string &document() {
+    static const std::string text = [] {
+        std::mt19937 random(42);
+        std::uniform_real_distribution<double> real(-1000.0, 1000.0);
+        std::uniform_int_distribution<int> integer(-100000, 100000);
+        std::string out = "{\"version\":3,\"entities\":[";
+        for (int i = 0; out.size() < 10 * 1000 * 1000; i++) {
+            if (i > 0) out += ',';
+            out += "{\"id\":" + std::to_string(i) + ",\"name\":\"entity \\\"" + std::to_string(i) +
+                   "\\\"\\tof\\\\the\\nworld\",\"tile\":{\"x\":" + std::to_string(integer(random)) +
+                   ",\"y\":" + std::to_string(integer(random)) + ",\"lava\":" + (i % 3 ? "false" : "true") +
+                   ",\"owner\":null},\"stats\":[";
+            for (int k = 0; k < 12; k++) {
+                if (k > 0) out += ',';
+                char buffer[32];
+                std::snprintf(buffer, sizeof buffer, "%.6g", real(random));
+                out += buffer;
+            }
+            out += "],\"counts\":[";
+            for (int k = 0; k < 8; k++) {
+                if (k > 0) out += ',';
+                out += std::to_string(integer(random));
+            }
+            out += "],\"tags\":[\"walker\",\"demon\\u00e9\",\"fire/ice\"]}";
+        }
+        return out + "]}";
+    }();
+    return text;
+}
+
+void VuzParse(benchmark::State &state) {
+    const std::string &text = document();
+    JsonReader reader;
+    for (auto _ : state) {
+        Ref<JsonValue> root = reader.parse(text);
+        benchmark::DoNotOptimize(root.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void RapidJsonParse(benchmark::State &state) {
+    const std::string &text = document();
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse(text.c_str(), text.size());
+        benchmark::DoNotOptimize(doc.IsObject());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void VuzPrettyPrint(benchmark::State &state) {
+    Ref<JsonValue> root = JsonReader().parse(document());
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string out = root->prettyPrint(JsonWriter::OutputType::json, 0);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void RapidJsonPrettyPrint(benchmark::State &state) {
+    rapidjson::Document doc;
+    doc.Parse(document().c_str(), document().size());
+    size_t bytes = 0;
+    for (auto _ : state) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+        writer.SetIndent('\t', 1);
+        doc.Accept(writer);
+        bytes = buffer.GetSize();
+        benchmark::DoNotOptimize(buffer.GetString());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+} // namespace
+
+BENCHMARK(VuzParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(RapidJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(VuzPrettyPrint)->Unit(benchmark::kMillisecond);
+BENCHMARK(RapidJsonPrettyPrint)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,824 @@
+#include "vuz/utils/JsonReader.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "vuz/files/FileHandle.h"
+#include "vuz/utils/Exceptions.h"
+#include "vuz/utils/InputStream.h"
+#include "vuz/utils/Reader.h"
+#include "vuz/utils/SerializationException.h"
+#include "vuz/utils/StreamUtils.h"
+#include "vuz/utils/Text.h"
+
+namespace vuz {
+
+namespace {
+
+// Character classes of the machine; every byte of a multi-byte UTF-8 character is "other".
+enum CharClass : uint8_t { WS, NL, SLASH, QUOTE, COMMA, COLON, LBRACE, LBRACKET, RBRACE, RBRACKET, OTHER, CLASSES };
+
+// D: the document; O: inside an object; A: inside an array.
+enum State : uint8_t { D1, D2, D3, O1, O2, O3, O4, O5, O6, O7, O8, O9, A1, A2, A3, A4, A5, A6, STATES };
+
+enum Action : uint8_t {
+    GO,
+    FAIL,
+    COMMENT,
+    QUOTED_NAME,
+    QUOTED_VALUE,
+    BARE_NAME,
+    BARE_VALUE,
+    END_NAME,
+    END_NAME_COMMENT,
+    END_VALUE,
+    END_VALUE_COMMENT,
+    END_VALUE_CLOSE,
+    OPEN_OBJECT,
+    OPEN_ARRAY,
+    CLOSE,
+    EMPTY_VALUE_CLOSE, // '}' right after ':'
+    ARRAY_BRACE,       // '}' where an array element may begin
+};
+
+struct Transition {
+    Action action;
+    State target;
+};
+
+struct Tables {
+    std::array<CharClass, 256> classOf{};
+    std::array<std::array<Transition, CLASSES>, STATES> next{};
+    // Bytes that end or interrupt a token scan.
+    std::array<bool, 256> bareValueStop{}, bareNameStop{}, quotedStop{};
+
+    Tables() {
+        classOf.fill(OTHER);
+        classOf[' '] = classOf['\t'] = WS;
+        classOf['\n'] = classOf['\r'] = NL;
+        classOf['/'] = SLASH;
+        classOf['"'] = QUOTE;
+        classOf[','] = COMMA;
+        classOf[':'] = COLON;
+        classOf['{'] = LBRACE;
+        classOf['['] = LBRACKET;
+        classOf['}'] = RBRACE;
+        classOf[']'] = RBRACKET;
+        for (unsigned char c : std::string_view("}],\r\n/\\"))
+            bareValueStop[c] = true;
+        for (unsigned char c : std::string_view(":\r\n/\\"))
+            bareNameStop[c] = true;
+        quotedStop['"'] = quotedStop['\\'] = true;
+
+        // Rows list, per class: WS NL / " , : { [ } ] other.
+        auto row = [&](State s, std::array<Transition, CLASSES> r) { next[s] = r; };
+        const Transition E{FAIL, D1};
+        row(D1, {{{GO, D1},
+                  {GO, D1},
+                  {COMMENT, D1},
+                  {QUOTED_VALUE, D3},
+                  E,
+                  E,
+                  {OPEN_OBJECT, D3},
+                  {OPEN_ARRAY, D3},
+                  E,
+                  E,
+                  {BARE_VALUE, D2}}});
+        row(D2, {{{END_VALUE, D3}, {END_VALUE, D3}, {END_VALUE_COMMENT, D3}, E, E, E, E, E, E, E, E}});
+        row(D3, {{{GO, D3}, {GO, D3}, {COMMENT, D3}, E, E, E, E, E, E, E, E}});
+
+        const Transition bareName{BARE_NAME, O2};
+        row(O1, {{{GO, O1},
+                  {GO, O1},
+                  {COMMENT, O1},
+                  {QUOTED_NAME, O3},
+                  {GO, O9},
+                  E,
+                  bareName,
+                  bareName,
+                  {CLOSE, D1},
+                  bareName,
+                  bareName}});
+        row(O2, {{{END_NAME, O3}, {END_NAME, O3}, {END_NAME_COMMENT, O3}, E, E, {END_NAME, O4}, E, E, E, E, E}});
+        row(O3, {{{GO, O3}, {GO, O3}, {COMMENT, O3}, E, E, {GO, O4}, E, E, E, E, E}});
+        row(O4, {{{GO, O4},
+                  {GO, O4},
+                  {COMMENT, O4},
+                  {QUOTED_VALUE, O6},
+                  E,
+                  E,
+                  {OPEN_OBJECT, O6},
+                  {OPEN_ARRAY, O6},
+                  {EMPTY_VALUE_CLOSE, D1},
+                  E,
+                  {BARE_VALUE, O5}}});
+        row(O5, {{{END_VALUE, O6},
+                  {END_VALUE, O7},
+                  {END_VALUE_COMMENT, O6},
+                  E,
+                  {END_VALUE, O9},
+                  E,
+                  E,
+                  E,
+                  {END_VALUE_CLOSE, D1},
+                  E,
+                  E}});
+        row(O6, {{{GO, O6}, {GO, O7}, {COMMENT, O6}, E, {GO, O9}, E, E, E, {CLOSE, D1}, E, E}});
+        row(O7, {{{GO, O7},
+                  {GO, O7},
+                  {COMMENT, O7},
+                  {QUOTED_NAME, O3},
+                  {GO, O8},
+                  E,
+                  bareName,
+                  bareName,
+                  {CLOSE, D1},
+                  bareName,
+                  bareName}});
+        row(O8,
+            {{{GO, O8}, {GO, O8}, {COMMENT, O8}, {QUOTED_NAME, O3}, E, E, bareName, bareName, E, bareName, bareName}});
+        row(O9, {{{GO, O9},
+                  {GO, O9},
+                  {COMMENT, O9},
+                  {QUOTED_NAME, O3},
+                  E,
+                  E,
+                  bareName,
+                  bareName,
+                  {CLOSE, D1},
+                  bareName,
+                  bareName}});
+
+        const Transition quoted{QUOTED_VALUE, A3}, object{OPEN_OBJECT, A3}, array{OPEN_ARRAY, A3}, bare{BARE_VALUE, A2},
+            brace{ARRAY_BRACE, D1};
+        row(A1, {{{GO, A1}, {GO, A1}, {COMMENT, A1}, quoted, {GO, A6}, E, object, array, brace, {CLOSE, D1}, bare}});
+        row(A2, {{{END_VALUE, A3},
+                  {END_VALUE, A4},
+                  {END_VALUE_COMMENT, A3},
+                  E,
+                  {END_VALUE, A6},
+                  E,
+                  E,
+                  E,
+                  E,
+                  {END_VALUE_CLOSE, D1},
+                  E}});
+        row(A3, {{{GO, A3}, {GO, A4}, {COMMENT, A3}, E, {GO, A6}, E, E, E, E, {CLOSE, D1}, E}});
+        row(A4, {{{GO, A4}, {GO, A4}, {COMMENT, A4}, quoted, {GO, A5}, E, object, array, brace, {CLOSE, D1}, bare}});
+        row(A5, {{{GO, A5}, {GO, A5}, {COMMENT, A5}, quoted, E, E, object, array, brace, E, bare}});
+        row(A6, {{{GO, A6}, {GO, A6}, {COMMENT, A6}, quoted, E, E, object, array, brace, {CLOSE, D1}, bare}});
+    }
+};
+
+const Tables &tables() {
+    static const Tables instance;
+    return instance;
+}
+
+// White space for trimming bare tokens and for the '}' rule: space, tab, LF, FF, CR.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// An optional '-' and one or more digits, within the 64-bit range.
+bool parseLongToken(std::string_view text, int64_t &out) {
+    size_t i = 0;
+    bool negative = false;
+    if (!text.empty() && text[0] == '-') {
+        negative = true;
+        i = 1;
+    }
+    if (i == text.size() || text.size() - i > 19) return false;
+    uint64_t value = 0;
+    for (; i < text.size(); i++) {
+        if (!isDigit(text[i])) return false;
+        value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+    }
+    uint64_t limit = negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
+    if (value > limit) return false;
+    out = negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
+    return true;
+}
+
+// An optional sign, digits with an optional '.' and fraction (at least one digit in all), an optional exponent;
+// beyond the double range it gives infinity or zero.
+bool parseDoubleToken(std::string_view text, double &out) {
+    size_t i = 0;
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        i = 1;
+    }
+    size_t start = i;
+    size_t intDigits = 0, fractionDigits = 0, leadingZeros = 0;
+    bool nonZeroInt = false;
+    while (i < text.size() && isDigit(text[i])) {
+        if (text[i] != '0') nonZeroInt = true;
+        if (nonZeroInt) intDigits++;
+        i++;
+    }
+    bool nonZeroFraction = false;
+    size_t anyDigits = i - start;
+    if (i < text.size() && text[i] == '.') {
+        i++;
+        while (i < text.size() && isDigit(text[i])) {
+            if (text[i] != '0') nonZeroFraction = true;
+            if (!nonZeroFraction) leadingZeros++;
+            fractionDigits++;
+            i++;
+        }
+    }
+    if (anyDigits + fractionDigits == 0) return false;
+    int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        i++;
+        bool negativeExponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+        if (i == text.size()) return false;
+        while (i < text.size() && isDigit(text[i])) {
+            exponent = std::min<int64_t>(exponent * 10 + (text[i] - '0'), 1000000000);
+            i++;
+        }
+        if (negativeExponent) exponent = -exponent;
+    }
+    if (i != text.size()) return false;
+    double value = 0;
+    auto result = std::from_chars(text.data() + start, text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // The decimal exponent of the first significant digit says which way the range was left.
+        int64_t magnitude = nonZeroInt ? static_cast<int64_t>(intDigits) - 1 : -static_cast<int64_t>(leadingZeros) - 1;
+        value = magnitude + exponent >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        return false;
+    }
+    out = negative ? -value : value;
+    return true;
+}
+
+// Appends one UTF-16 unit as UTF-8; a low surrogate right after a high one joins it into one character.
+void appendUnit(std::string &out, char16_t unit) {
+    size_t n = out.size();
+    if (unit >= 0xDC00 && unit < 0xE000 && n >= 3 && static_cast<unsigned char>(out[n - 3]) == 0xED &&
+        (static_cast<unsigned char>(out[n - 2]) & 0xF0) == 0xA0) {
+        char16_t high = static_cast<char16_t>(0xD000 | ((out[n - 2] & 0x3F) << 6) | (out[n - 1] & 0x3F));
+        out.resize(n - 3);
+        out += toUtf8(std::u16string{high, unit});
+        return;
+    }
+    if (unit < 0x80) {
+        out += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+        out += static_cast<char>(0xC0 | (unit >> 6));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (unit >> 12));
+        out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string unescape(std::string_view token) {
+    std::string out;
+    out.reserve(token.size() + 16);
+    size_t i = 0, n = token.size();
+    while (i < n) {
+        size_t run = i;
+        while (run < n && token[run] != '\\')
+            run++;
+        out.append(token.data() + i, run - i);
+        i = run;
+        if (i >= n) break;
+        if (++i == n) break; // a backslash at the very end is dropped
+        char c = token[i++];
+        switch (c) {
+        case '"':
+        case '\\':
+        case '/':
+            out += c;
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'u': {
+            std::string_view digits = token.substr(i, 4);
+            int value = 0;
+            for (char d : digits) {
+                int h = hexValue(d);
+                if (h < 0) {
+                    value = -1;
+                    break;
+                }
+                value = value * 16 + h;
+            }
+            if (digits.size() < 4 || value < 0)
+                throw NumberFormatException("For input string: \"" + repairUtf8(digits) + "\" under radix 16");
+            appendUnit(out, static_cast<char16_t>(value));
+            i += 4;
+            break;
+        }
+        default: {
+            // The whole character after the backslash, also when it takes several bytes.
+            size_t end = i;
+            while (end < n && (static_cast<unsigned char>(token[end]) & 0xC0) == 0x80)
+                end++;
+            throw SerializationException("Illegal escaped character: \\" +
+                                         repairUtf8(token.substr(i - 1, end - i + 1)));
+        }
+        }
+    }
+    return out;
+}
+
+// Up to count UTF-16 units of text before (backward) or from (forward) a byte position, whole characters only.
+size_t unitsBack(std::string_view data, size_t from, int32_t count) {
+    size_t p = from;
+    int32_t units = 0;
+    while (p > 0) {
+        size_t start = p - 1;
+        while (start > 0 && p - start < 4 && (static_cast<unsigned char>(data[start]) & 0xC0) == 0x80)
+            start--;
+        int32_t width = static_cast<unsigned char>(data[start]) >= 0xF0 ? 2 : 1;
+        if (units + width > count) break;
+        units += width;
+        p = start;
+    }
+    return p;
+}
+
+size_t unitsForward(std::string_view data, size_t from, size_t end, int32_t count) {
+    size_t p = from;
+    int32_t units = 0;
+    while (p < end) {
+        auto lead = static_cast<unsigned char>(data[p]);
+        int32_t width = lead >= 0xF0 ? 2 : 1;
+        if (units + width > count) break;
+        units += width;
+        size_t next = p + 1;
+        while (next < end && next - p < 4 && (static_cast<unsigned char>(data[next]) & 0xC0) == 0x80)
+            next++;
+        p = next;
+    }
+    return p;
+}
+
+} // namespace
+
+// One parse: the position, the machine state, the return states of the open containers and the token in hand.
+class JsonReader::Machine {
+public:
+    Machine(JsonReader &reader, std::string_view data, size_t offset, size_t end)
+        : reader_(reader), data_(data.data()), p_(offset), end_(end) {
+        returns_.reserve(4);
+    }
+
+    void run();
+    size_t position() const { return p_; }
+    bool finishedInBareValue() const { return state_ == D2; }
+    // The innermost open container: 0 none, 1 object, 2 array.
+    int innermost() const { return returns_.empty() ? 0 : (returns_.back() & 0x80) ? 1 : 2; }
+    void endBareValue() { makeBareValue(); }
+
+private:
+    [[noreturn]] void failAt(size_t position, const std::exception_ptr &cause) {
+        p_ = position;
+        std::rethrow_exception(cause);
+    }
+    std::optional<std::string> takeName() {
+        std::optional<std::string> name = std::move(name_);
+        name_.reset();
+        return name;
+    }
+    std::string tokenText() const {
+        std::string_view token(data_ + tokenStart_, tokenEnd_ - tokenStart_);
+        return escaped_ ? unescape(token) : std::string(token);
+    }
+    void scanBare(const std::array<bool, 256> &stops);
+    // Scans a quoted token from the opening quote; false when the text ends first.
+    bool scanQuoted();
+    // Skips a comment starting at the '/', which the caller saw followed by '/', '*' or the end of the text.
+    void skipComment();
+    void makeBareValue();
+    void open(bool object, State back);
+    void close();
+
+    JsonReader &reader_;
+    const char *data_;
+    size_t p_;
+    size_t end_;
+    State state_ = D1;
+    std::vector<uint8_t> returns_;
+    size_t tokenStart_ = 0, tokenEnd_ = 0;
+    bool escaped_ = false;
+    std::optional<std::string> name_;
+};
+
+void JsonReader::Machine::scanBare(const std::array<bool, 256> &stops) {
+    size_t p = p_;
+    escaped_ = false;
+    tokenStart_ = p;
+    while (p < end_) {
+        auto c = static_cast<unsigned char>(data_[p]);
+        if (!stops[c]) {
+            p++;
+            continue;
+        }
+        if (c == '\\') {
+            escaped_ = true;
+            p++;
+            continue;
+        }
+        if (c == '/' && !(p + 1 < end_ && (data_[p + 1] == '/' || data_[p + 1] == '*'))) {
+            p++;
+            continue;
+        }
+        break;
+    }
+    size_t tokenEnd = p;
+    while (tokenEnd > tokenStart_ && isBlank(data_[tokenEnd - 1]))
+        tokenEnd--;
+    tokenEnd_ = tokenEnd;
+    p_ = p;
+}
+
+bool JsonReader::Machine::scanQuoted() {
+    const auto &stops = tables().quotedStop;
+    size_t p = p_ + 1;
+    escaped_ = false;
+    tokenStart_ = p;
+    while (true) {
+        while (p < end_ && !stops[static_cast<unsigned char>(data_[p])])
+            p++;
+        if (p >= end_) {
+            // A backslash as the last character leaves the scan past the end.
+            if (p > end_) failAt(end_, std::make_exception_ptr(SerializationException("Text ends after a backslash.")));
+            p_ = end_;
+            return false;
+        }
+        if (data_[p] == '"') break;
+        escaped_ = true;
+        p += 2;
+    }
+    tokenEnd_ = p;
+    p_ = p; // at the closing quote while the token is used
+    return true;
+}
+
+void JsonReader::Machine::skipComment() {
+    size_t p = p_;
+    if (p + 1 >= end_) {
+        p_ = end_;
+        return;
+    }
+    char c = data_[p + 1];
+    if (c == '/') {
+        const void *lf = std::memchr(data_ + p + 2, '\n', end_ - (p + 2));
+        p_ = lf ? static_cast<size_t>(static_cast<const char *>(lf) - data_) : end_;
+        return;
+    }
+    for (size_t q = p + 2; q + 1 < end_; q++) {
+        if (data_[q] == '*' && data_[q + 1] == '/') {
+            p_ = q + 2;
+            return;
+        }
+    }
+    failAt(end_ - 1, std::make_exception_ptr(SerializationException("Unclosed comment.")));
+}
+
+void JsonReader::Machine::makeBareValue() {
+    std::optional<std::string> name = takeName();
+    std::string text = tokenText();
+    std::string_view view = text;
+    if (view == std::string_view("true") || view == std::string_view("false")) {
+        reader_.boolean(std::move(name), view.size() == 4);
+        return;
+    }
+    if (view == std::string_view("null")) {
+        reader_.string(std::move(name), std::nullopt);
+        return;
+    }
+    bool couldBeDouble = false, couldBeLong = true;
+    for (char c : text) {
+        if (isDigit(c) || c == '+' || c == '-') continue;
+        if (c == '.' || c == 'e' || c == 'E') {
+            couldBeDouble = true;
+            couldBeLong = false;
+            continue;
+        }
+        couldBeDouble = couldBeLong = false;
+        break;
+    }
+    if (couldBeDouble) {
+        double value;
+        if (parseDoubleToken(text, value)) {
+            reader_.number(std::move(name), value, std::move(text));
+            return;
+        }
+    } else if (couldBeLong) {
+        int64_t value;
+        if (parseLongToken(text, value)) {
+            reader_.number(std::move(name), value, std::move(text));
+            return;
+        }
+    }
+    reader_.string(std::move(name), std::move(text));
+}
+
+void JsonReader::Machine::open(bool object, State back) {
+    returns_.push_back(static_cast<uint8_t>(back | (object ? 0x80 : 0)));
+    if (object) {
+        reader_.startObject(takeName());
+        state_ = O1;
+    } else {
+        reader_.startArray(takeName());
+        state_ = A1;
+    }
+}
+
+void JsonReader::Machine::close() {
+    reader_.pop();
+    state_ = static_cast<State>(returns_.back() & 0x7F);
+    returns_.pop_back();
+}
+
+void JsonReader::Machine::run() {
+    const Tables &t = tables();
+    while (p_ < end_) {
+        auto c = static_cast<unsigned char>(data_[p_]);
+        Transition tr = t.next[state_][t.classOf[c]];
+        switch (tr.action) {
+        case GO:
+            state_ = tr.target;
+            p_++;
+            break;
+        case FAIL:
+            return;
+        case END_NAME_COMMENT:
+            name_ = tokenText();
+            [[fallthrough]];
+        case COMMENT:
+            if (p_ + 1 < end_ && data_[p_ + 1] != '/' && data_[p_ + 1] != '*') {
+                p_++; // no transition for the character after the '/'
+                return;
+            }
+            state_ = tr.target;
+            skipComment();
+            break;
+        case QUOTED_NAME:
+            if (!scanQuoted()) return;
+            name_ = tokenText();
+            state_ = tr.target;
+            p_++;
+            break;
+        case QUOTED_VALUE:
+            if (!scanQuoted()) return;
+            reader_.string(takeName(), tokenText());
+            state_ = tr.target;
+            p_++;
+            break;
+        case BARE_NAME:
+            scanBare(t.bareNameStop);
+            state_ = tr.target;
+            break;
+        case BARE_VALUE:
+            scanBare(t.bareValueStop);
+            state_ = tr.target;
+            break;
+        case END_NAME:
+            name_ = tokenText();
+            state_ = tr.target;
+            p_++;
+            break;
+        case END_VALUE:
+            makeBareValue();
+            state_ = tr.target;
+            p_++;
+            break;
+        case END_VALUE_COMMENT:
+            makeBareValue();
+            if (p_ + 1 < end_ && data_[p_ + 1] != '/' && data_[p_ + 1] != '*') {
+                p_++;
+                return;
+            }
+            state_ = tr.target;
+            skipComment();
+            break;
+        case END_VALUE_CLOSE:
+            makeBareValue();
+            close();
+            p_++;
+            break;
+        case OPEN_OBJECT:
+        case OPEN_ARRAY:
+            open(tr.action == OPEN_OBJECT, tr.target);
+            p_++;
+            break;
+        case CLOSE:
+            close();
+            p_++;
+            break;
+        case EMPTY_VALUE_CLOSE:
+        case ARRAY_BRACE: {
+            // A '}' where a value may begin: after white space it is a failure at the start of that white
+            // space; otherwise an object member gets the empty string and an array refuses the '}'.
+            if (isBlank(data_[p_ - 1])) {
+                size_t q = p_ - 1;
+                while (q > 0 && isBlank(data_[q - 1]))
+                    q--;
+                failAt(q, std::make_exception_ptr(SerializationException("Value expected.")));
+            }
+            if (tr.action == ARRAY_BRACE) return;
+            reader_.string(takeName(), std::string());
+            close();
+            p_++;
+            break;
+        }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+Ref<JsonValue> JsonReader::parse(std::string_view json) {
+    return parse(json, 0, static_cast<int32_t>(std::min<size_t>(json.size(), std::numeric_limits<int32_t>::max())));
+}
+
+Ref<JsonValue> JsonReader::parse(InputStream &input) {
+    try {
+        std::vector<int8_t> bytes;
+        try {
+            bytes = StreamUtils::copyStreamToByteArray(input);
+        } catch (const IOException &) {
+            StreamUtils::closeQuietly(&input);
+            throw SerializationException("Error reading input.", std::current_exception());
+        }
+        StreamUtils::closeQuietly(&input);
+        std::string text = repairUtf8(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
+        bytes = {};
+        return parse(text);
+    } catch (...) {
+        throw SerializationException("Error reading stream.", std::current_exception());
+    }
+}
+
+Ref<JsonValue> JsonReader::parse(Reader &reader) {
+    std::u16string buffer(1024, u'\0');
+    size_t count = 0;
+    try {
+        while (true) {
+            if (count == buffer.size()) buffer.resize(buffer.size() * 2);
+            int32_t n = reader.read(std::span<char16_t>(buffer.data() + count, buffer.size() - count));
+            if (n < 0) break;
+            count += static_cast<size_t>(n);
+        }
+    } catch (const IOException &) {
+        StreamUtils::closeQuietly(&reader);
+        throw SerializationException("Error reading input.", std::current_exception());
+    }
+    StreamUtils::closeQuietly(&reader);
+    buffer.resize(count);
+    return parse(toUtf8(buffer));
+}
+
+Ref<JsonValue> JsonReader::parse(const FileHandle &file) {
+    Ref<Reader> reader;
+    try {
+        reader = file.reader(std::optional<std::string>("UTF-8"));
+    } catch (...) {
+        throw SerializationException("Error reading file: " + file.toString(), std::current_exception());
+    }
+    try {
+        return parse(*reader);
+    } catch (...) {
+        throw SerializationException("Error parsing file: " + file.toString(), std::current_exception());
+    }
+}
+
+Ref<JsonValue> JsonReader::parse(std::string_view data, int32_t offset, int32_t end) {
+    if (offset < 0 || end < offset || static_cast<size_t>(end) > data.size())
+        throw IndexException("offset " + toText(offset) + ", end " + toText(end) + ", length " +
+                             toText(static_cast<int64_t>(data.size())));
+    Machine machine(*this, data, static_cast<size_t>(offset), static_cast<size_t>(end));
+    std::exception_ptr failure;
+    try {
+        machine.run();
+        if (machine.position() >= static_cast<size_t>(end) && machine.finishedInBareValue()) machine.endBareValue();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    Ref<JsonValue> root = std::move(root_);
+    root_.reset();
+    current_.reset();
+    elements_.clear();
+    lastChild_.clear();
+
+    size_t stop = machine.position();
+    if (stop < static_cast<size_t>(end)) {
+        size_t line = 1 + static_cast<size_t>(std::count(data.begin(), data.begin() + stop, '\n'));
+        size_t from = unitsBack(data, stop, 32);
+        size_t to = unitsForward(data, stop, static_cast<size_t>(end), 64);
+        throw SerializationException("Error parsing JSON on line " + std::to_string(line) +
+                                         " near: " + repairUtf8(data.substr(from, stop - from)) + "*ERROR*" +
+                                         repairUtf8(data.substr(stop, to - stop)),
+                                     failure);
+    }
+    if (int open = machine.innermost())
+        throw SerializationException(open == 1 ? "Error parsing JSON, unmatched brace."
+                                               : "Error parsing JSON, unmatched bracket.");
+    if (failure) throw SerializationException("Error parsing JSON: " + repairUtf8(data), failure);
+    return root;
+}
+
+// --- Tree building ---
+
+void JsonReader::startObject(std::optional<std::string> name) {
+    Ref<JsonValue> node = make<JsonValue>(JsonValue::ValueType::object);
+    if (current_) addChild(std::move(name), node);
+    elements_.push_back(node);
+    current_ = std::move(node);
+}
+
+void JsonReader::startArray(std::optional<std::string> name) {
+    Ref<JsonValue> node = make<JsonValue>(JsonValue::ValueType::array);
+    if (current_) addChild(std::move(name), node);
+    elements_.push_back(node);
+    current_ = std::move(node);
+}
+
+void JsonReader::pop() {
+    if (elements_.empty()) throw StateException("Array is empty.");
+    root_ = std::move(elements_.back());
+    elements_.pop_back();
+    if (current_ && current_->size_ > 0 && !lastChild_.empty()) lastChild_.pop_back();
+    current_ = elements_.empty() ? nullptr : elements_.back();
+}
+
+void JsonReader::string(std::optional<std::string> name, std::optional<std::string> value) {
+    addChild(std::move(name), make<JsonValue>(std::move(value)));
+}
+
+void JsonReader::number(std::optional<std::string> name, double value, std::optional<std::string> stringValue) {
+    addChild(std::move(name), make<JsonValue>(value, std::move(stringValue)));
+}
+
+void JsonReader::number(std::optional<std::string> name, int64_t value, std::optional<std::string> stringValue) {
+    addChild(std::move(name), make<JsonValue>(value, std::move(stringValue)));
+}
+
+void JsonReader::boolean(std::optional<std::string> name, bool value) {
+    addChild(std::move(name), make<JsonValue>(value));
+}
+
+void JsonReader::addChild(std::optional<std::string> name, Ref<JsonValue> child) {
+    child->name_ = std::move(name);
+    if (!current_) {
+        current_ = child;
+        root_ = std::move(child);
+        return;
+    }
+    if (!current_->isArray() && !current_->isObject()) {
+        root_ = current_;
+        return;
+    }
+    child->parent_ = current_;
+    JsonValue &container = *current_;
+    if (container.size_ == 0 || lastChild_.empty()) {
+        container.child_ = std::move(child);
+        lastChild_.push_back(&container.child_);
+    } else {
+        Ref<JsonValue> *slot = lastChild_.back();
+        JsonValue *last = slot->get();
+        child->prev_ = *slot;
+        last->next_ = std::move(child);
+        lastChild_.back() = &last->next_;
+    }
+    container.size_++;
+}
+
+} // namespace vuz

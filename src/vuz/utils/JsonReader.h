@@ -1,0 +1,68 @@
+#pragma once
+// Reads JSON text into a document tree. The dialect is lenient, as the engine's own files and the save text
+// use it: comments, names and values without quotes, line breaks in place of commas, and leading and trailing
+// commas inside containers. A table-driven machine reports what it reads through the callbacks below, whose
+// defaults build the tree; a subclass may override them to read the text another way.
+//
+// Usage example:
+//     JsonReader reader;
+//     Ref<JsonValue> root = reader.parse("{ name: spear, damage: 2 }");
+//     int32_t damage = root->getInt("damage");
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vuz/utils/BaseJsonReader.h"
+#include "vuz/utils/JsonValue.h"
+
+namespace vuz {
+
+class Reader;
+
+class JsonReader : public Object, public BaseJsonReader {
+public:
+    JsonReader() = default;
+
+    // Parsing; each returns the root, or null when the text holds no value. Errors raise
+    // SerializationException ("Error parsing JSON on line ..." with the text around the fault, or
+    // "Error parsing JSON, unmatched brace." / "... bracket.").
+    Ref<JsonValue> parse(std::string_view json);
+    // The whole stream, decoded as UTF-8 and closed; any failure is "Error reading stream." with its cause.
+    Ref<JsonValue> parse(InputStream &input) override;
+    // The whole text of the reader, which is closed in every case; an I/O error is "Error reading input.".
+    Ref<JsonValue> parse(Reader &reader);
+    // Through the file's UTF-8 reader: "Error reading file: " when it cannot be opened, "Error parsing file: "
+    // for any later failure, each followed by the handle's text form.
+    Ref<JsonValue> parse(const FileHandle &file) override;
+    // The UTF-8 text data[offset, end) (end is an index, not a count). Line numbers count from data's start.
+    Ref<JsonValue> parse(std::string_view data, int32_t offset, int32_t end);
+
+protected:
+    // Callbacks, in text order: a container's start (with its member name, or none in arrays), its members,
+    // then pop() at its closing bracket.
+    virtual void startObject(std::optional<std::string> name);
+    virtual void startArray(std::optional<std::string> name);
+    virtual void pop();
+    // A null value makes a null node.
+    virtual void string(std::optional<std::string> name, std::optional<std::string> value);
+    virtual void number(std::optional<std::string> name, double value, std::optional<std::string> stringValue);
+    virtual void number(std::optional<std::string> name, int64_t value, std::optional<std::string> stringValue);
+    virtual void boolean(std::optional<std::string> name, bool value);
+    // Names the child and appends it to the innermost open container (or makes it the root).
+    void addChild(std::optional<std::string> name, Ref<JsonValue> child);
+
+private:
+    class Machine;
+
+    // The open containers, innermost last.
+    std::vector<Ref<JsonValue>> elements_;
+    // For every open container with children, the link that holds its last child, so appending is O(1).
+    std::vector<Ref<JsonValue> *> lastChild_;
+    Ref<JsonValue> root_;
+    Ref<JsonValue> current_;
+};
+
+} // namespace vuz

@@ -1,0 +1,280 @@
+#pragma once
+// One node of a JSON document: an object, array, string, number, boolean or null. Containers hold their
+// children as a doubly linked list, so a tree is built one child at a time, walked without indexes and edited
+// in place; values are read out by name or index with typed conversions and defaults.
+//
+// A container owns its children (child_ and next_ are Refs); parent_ and prev_ are weak back links, so a child
+// that a caller still holds stays valid, and merely reports no parent, once its tree is gone.
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vuz/utils/JsonWriter.h"
+#include "vuz/utils/Object.h"
+
+namespace vuz {
+
+class JsonValue : public Object {
+public:
+    enum class ValueType : uint8_t { object, array, stringValue, doubleValue, longValue, booleanValue, nullValue };
+    class JsonIterator;
+    class PrettyPrintSettings;
+    // Range-for over the children, in list order.
+    class ChildIterator;
+
+    // Kinds
+    static std::array<ValueType, 7> valueTypes();
+    // Looks a kind up by its exact name; any other name raises an argument error.
+    static ValueType valueTypeOf(std::string_view name);
+    static std::string_view nameOf(ValueType type);
+
+    // Links, public so that readers can link nodes directly (keeping the invariants is then their job).
+    std::optional<std::string> name_;
+    Ref<JsonValue> child_;
+    std::weak_ptr<JsonValue> parent_;
+    Ref<JsonValue> next_;
+    std::weak_ptr<JsonValue> prev_;
+    int32_t size_ = 0;
+
+    // Construction: no name, no links, no children.
+    explicit JsonValue(ValueType type);
+    explicit JsonValue(std::optional<std::string> value);
+    explicit JsonValue(const char *value) : JsonValue(std::optional<std::string>(value)) {}
+    explicit JsonValue(double value);
+    explicit JsonValue(int64_t value);
+    explicit JsonValue(int32_t value) : JsonValue(static_cast<int64_t>(value)) {}
+    JsonValue(double value, std::optional<std::string> stringValue);
+    JsonValue(int64_t value, std::optional<std::string> stringValue);
+    explicit JsonValue(bool value);
+    // Releases the children without recursion, so that neither long sibling lists nor deep nesting can
+    // exhaust the stack.
+    ~JsonValue() override;
+
+    // Finding children
+    // Steps index times along the list (an index of 0 or less gives the first child); null past the end.
+    Ref<JsonValue> get(int32_t index) const;
+    // The first child whose name equals the given one ignoring case; null when there is none.
+    Ref<JsonValue> get(std::string_view name) const;
+    bool has(std::string_view name) const { return find(name) != nullptr; }
+    Ref<JsonValue> require(int32_t index) const;
+    Ref<JsonValue> require(std::string_view name) const;
+    // The first child of the named child; null when it is missing or empty.
+    Ref<JsonValue> getChild(std::string_view name) const;
+    bool hasChild(std::string_view name) const { return getChild(name) != nullptr; }
+    // Over the named child's children; yields nothing when there is no such child.
+    JsonIterator iterator(std::string_view name) const;
+    JsonIterator iterator() const;
+    ChildIterator begin() const;
+    ChildIterator end() const;
+
+    // Reading the node
+    ValueType type() const { return type_; }
+    const std::optional<std::string> &name() const { return name_; }
+    Ref<JsonValue> parent() const { return parent_.lock(); }
+    const Ref<JsonValue> &child() const { return child_; }
+    const Ref<JsonValue> &next() const { return next_; }
+    Ref<JsonValue> prev() const { return prev_.lock(); }
+    int32_t size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+    bool notEmpty() const { return size_ > 0; }
+    bool isObject() const { return type_ == ValueType::object; }
+    bool isArray() const { return type_ == ValueType::array; }
+    bool isString() const { return type_ == ValueType::stringValue; }
+    bool isDouble() const { return type_ == ValueType::doubleValue; }
+    bool isLong() const { return type_ == ValueType::longValue; }
+    bool isBoolean() const { return type_ == ValueType::booleanValue; }
+    bool isNull() const { return type_ == ValueType::nullValue; }
+    bool isNumber() const { return isDouble() || isLong(); }
+    bool isValue() const { return !isObject() && !isArray(); }
+
+    // Converting a value node; objects, arrays and impossible cases raise a state error naming the kind.
+    // Strings are parsed as numbers (NumberFormatException when they are not).
+    std::optional<std::string> asString() const;
+    float asFloat() const;
+    double asDouble() const;
+    int64_t asLong() const;
+    int32_t asInt() const;
+    bool asBoolean() const;
+    int8_t asByte() const;
+    int16_t asShort() const;
+    char16_t asChar() const;
+
+    // Converting an array node element by element; other kinds raise "Value is not an array: " + kind.
+    std::vector<std::optional<std::string>> asStringArray() const;
+    std::vector<float> asFloatArray() const;
+    std::vector<double> asDoubleArray() const;
+    std::vector<int64_t> asLongArray() const;
+    std::vector<int32_t> asIntArray() const;
+    std::vector<bool> asBooleanArray() const;
+    std::vector<int8_t> asByteArray() const;
+    std::vector<int16_t> asShortArray() const;
+    std::vector<char16_t> asCharArray() const;
+
+    // Typed getters: by name with a default (a missing, container or null child gives the default), by name
+    // ("Named value not found: " when missing) and by index ("Indexed value not found: " + this node's name).
+    std::optional<std::string> getString(std::string_view name, std::optional<std::string> defaultValue) const;
+    float getFloat(std::string_view name, float defaultValue) const;
+    double getDouble(std::string_view name, double defaultValue) const;
+    int64_t getLong(std::string_view name, int64_t defaultValue) const;
+    int32_t getInt(std::string_view name, int32_t defaultValue) const;
+    bool getBoolean(std::string_view name, bool defaultValue) const;
+    int8_t getByte(std::string_view name, int8_t defaultValue) const;
+    int16_t getShort(std::string_view name, int16_t defaultValue) const;
+    char16_t getChar(std::string_view name, char16_t defaultValue) const;
+    std::optional<std::string> getString(std::string_view name) const;
+    float getFloat(std::string_view name) const;
+    double getDouble(std::string_view name) const;
+    int64_t getLong(std::string_view name) const;
+    int32_t getInt(std::string_view name) const;
+    bool getBoolean(std::string_view name) const;
+    int8_t getByte(std::string_view name) const;
+    int16_t getShort(std::string_view name) const;
+    char16_t getChar(std::string_view name) const;
+    std::optional<std::string> getString(int32_t index) const;
+    float getFloat(int32_t index) const;
+    double getDouble(int32_t index) const;
+    int64_t getLong(int32_t index) const;
+    int32_t getInt(int32_t index) const;
+    bool getBoolean(int32_t index) const;
+    int8_t getByte(int32_t index) const;
+    int16_t getShort(int32_t index) const;
+    char16_t getChar(int32_t index) const;
+
+    // Setting the value (name, links and children stay as they are)
+    void setType(ValueType type) { type_ = type; }
+    void set(std::optional<std::string> value);
+    void set(const char *value) { set(std::optional<std::string>(value)); }
+    void set(double value, std::optional<std::string> stringValue);
+    void set(int64_t value, std::optional<std::string> stringValue);
+    void set(bool value);
+    void setName(std::optional<std::string> name) { name_ = std::move(name); }
+    void setNext(Ref<JsonValue> next) { next_ = std::move(next); }
+    void setPrev(const Ref<JsonValue> &prev) { prev_ = prev; }
+
+    // Editing
+    // Names the value and appends it; a null name is an argument error.
+    void addChild(std::optional<std::string> name, const Ref<JsonValue> &value);
+    // Appends the value as the last child; it leaves any list it was in before only in name, since its own
+    // next_ is cleared and its prev_ set to the new neighbour. An object's child needs a name (state error).
+    void addChild(const Ref<JsonValue> &value);
+    // Unlinks and returns the child; null when there is none.
+    Ref<JsonValue> remove(int32_t index);
+    Ref<JsonValue> remove(std::string_view name);
+    // Unlinks this node from its parent (the node keeps its own parent_, next_ and prev_). A node without a
+    // parent, or one no longer in its parent's list, raises a state error.
+    void remove();
+
+    // Text forms
+    // Compact JSON; for a value node its asString() text, unquoted.
+    std::optional<std::string> toJson(JsonWriter::OutputType outputType) const;
+    std::string prettyPrint(JsonWriter::OutputType outputType, int32_t singleLineColumns) const;
+    std::string prettyPrint(const PrettyPrintSettings &settings) const;
+    // Onto a writer, deciding each layout up front: a container without nested containers stays on one line
+    // (an object only up to 6 members). The writer's errors pass through; what was written stays.
+    void prettyPrint(JsonWriter::OutputType outputType, Writer &writer) const;
+    // The path of the node from its root, as {}.a[0].b.
+    std::string trace() const;
+
+    // Object
+    // A short pretty print: "name: value" for named values, containers in the minimal dialect.
+    std::string toString() const override;
+
+private:
+    friend class JsonReader;
+    friend class UBJsonReader;
+    friend class JsonPrinter;
+
+    // The child by name or index without touching reference counts.
+    JsonValue *find(std::string_view name) const;
+    JsonValue *find(int32_t index) const;
+    Ref<JsonValue> refOf(const JsonValue *node) const;
+    // Whether this node is (still) in the given container's list.
+    bool isChildOf(const JsonValue &parent) const;
+    // Takes this node out of its parent's list; the node's own links stay.
+    void unlink(JsonValue &parent);
+    [[noreturn]] void conversionFailure(const char *text) const;
+
+    ValueType type_;
+    std::optional<std::string> stringValue_;
+    double doubleValue_ = 0;
+    int64_t longValue_ = 0;
+};
+
+class JsonValue::PrettyPrintSettings {
+public:
+    // Dialect of names and strings; must be set before anything quoted is printed.
+    std::optional<JsonWriter::OutputType> outputType;
+    // Longest text, in UTF-16 units, that a container without nested containers may take on one line.
+    int32_t singleLineColumns = 0;
+    // Whether arrays of numbers are broken over lines by the column limit too.
+    bool wrapNumericArrays = false;
+};
+
+class JsonValue::ChildIterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Ref<JsonValue>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Ref<JsonValue> *;
+    using reference = const Ref<JsonValue> &;
+
+    ChildIterator() = default;
+    explicit ChildIterator(const Ref<JsonValue> *slot) : slot_(slot && *slot ? slot : nullptr) {}
+    reference operator*() const { return *slot_; }
+    pointer operator->() const { return slot_; }
+    ChildIterator &operator++() {
+        slot_ = (*slot_)->next_ ? &(*slot_)->next_ : nullptr;
+        return *this;
+    }
+    ChildIterator operator++(int) {
+        ChildIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const ChildIterator &other) const { return slot_ == other.slot_; }
+
+private:
+    const Ref<JsonValue> *slot_ = nullptr;
+};
+
+// Walks one node's children and may remove the one it returned last; iteration goes on with its successor.
+class JsonValue::JsonIterator {
+public:
+    explicit JsonIterator(Ref<JsonValue> owner);
+
+    bool hasNext() const { return entry != nullptr; }
+    // The next child; NoElementException past the end.
+    Ref<JsonValue> next();
+    // Unlinks the child returned last; a state error before any next() or twice for one child.
+    void remove();
+    JsonIterator &iterator() { return *this; }
+
+    // Range-for over what is left.
+    class Position {
+    public:
+        explicit Position(JsonIterator *owner) : owner_(owner) {}
+        Ref<JsonValue> operator*() const { return owner_->next(); }
+        Position &operator++() { return *this; }
+        bool operator!=(const Position &) const { return owner_->hasNext(); }
+
+    private:
+        JsonIterator *owner_;
+    };
+    Position begin() { return Position(this); }
+    Position end() { return Position(this); }
+
+    // The child the next call of next() returns, and the one it returned last.
+    Ref<JsonValue> entry;
+    Ref<JsonValue> current;
+
+private:
+    Ref<JsonValue> owner_;
+};
+
+} // namespace vuz

@@ -1,0 +1,281 @@
+#include "vuz/utils/JsonReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/ErrorMessage.h"
+#include "support/TempFiles.h"
+#include "vuz/utils/ByteArrayInputStream.h"
+#include "vuz/utils/SerializationException.h"
+
+namespace vuz {
+namespace {
+
+// The tree as compact json text: strings are quoted, doubles carry a point, longs do not.
+std::string treeOf(const std::string &text) {
+    JsonReader reader;
+    Ref<JsonValue> root = reader.parse(text);
+    if (!root) return "(none)";
+    if (root->isValue())
+        return std::string(JsonValue::nameOf(root->type())) + " " + root->prettyPrint(JsonWriter::OutputType::json, 0);
+    return *root->toJson(JsonWriter::OutputType::json);
+}
+
+std::string causeOf(const std::string &text) {
+    try {
+        JsonReader().parse(text);
+    } catch (const SerializationException &e) {
+        return e.getCause() ? exceptionToString(e.getCause()) : "(no cause)";
+    }
+    return "(nothing raised)";
+}
+
+struct Case {
+    const char *text;
+    const char *tree;
+};
+
+TEST(JsonReaderTest, ReadsTheLenientDialect) {
+    const Case cases[] = {
+        {"", "(none)"},
+        {" \n // only a comment\n /* and another */ ", "(none)"},
+        {"\"unclosed", "(none)"},
+        {"{a:1,b:[true,false,null]}", R"({"a":1,"b":[true,false,null]})"},
+        {"true", "booleanValue true"},
+        {"null", "nullValue null"},
+        {"True", "stringValue \"True\""},
+        {"007", "longValue 7"},
+        {"-0", "longValue 0"},
+        {".5", "doubleValue 0.5"},
+        {"5.", "doubleValue 5.0"},
+        {"1e5", "doubleValue 100000.0"},
+        {"1E400", "doubleValue Infinity"},
+        {"-1e-400", "doubleValue 0.0"},
+        {"+1.5", "doubleValue 1.5"},
+        {"+1", "stringValue \"+1\""},
+        {"1e", "stringValue \"1e\""},
+        {"1-2", "stringValue \"1-2\""},
+        {"0x10", "stringValue \"0x10\""},
+        {"-", "stringValue \"-\""},
+        {"1.2.3", "stringValue \"1.2.3\""},
+        {"e5", "stringValue \"e5\""},
+        {"99999999999999999999", "stringValue \"99999999999999999999\""},
+        {"9223372036854775807", "longValue 9223372036854775807"},
+        {"-9223372036854775808", "longValue -9223372036854775808"},
+        {"\"123\"", "stringValue \"123\""},
+        {"{a:1 b:2}", R"({"a":"1 b:2"})"},
+        {"{a:1\nb:2}", R"({"a":1,"b":2})"},
+        {"{my name : x y }", R"({"my name":"x y"})"},
+        {"[1\n2]", "[1,2]"},
+        {"[1,2,]", "[1,2]"},
+        {"[,1]", "[1]"},
+        {"{,a:1,}", R"({"a":1})"},
+        {"[]", "[]"},
+        {"{a:}", R"({"a":""})"},
+        {"{a:/* c */}", R"({"a":""})"},
+        {"hello world", "stringValue \"hello world\""},
+        {"a/b", "stringValue \"a/b\""},
+        {"a /", "stringValue \"a /\""},
+        {"{}/", "{}"},
+        {"[a // comment\n,b]", R"(["a","b"])"},
+        {"[a /* c */ , b]", R"(["a","b"])"},
+        {"{\"a b\":{c:[[]]}}", R"({"a b":{"c":[[]]}})"},
+        {"{a:1,a:2}", R"({"a":1,"a":2})"},
+        {"[\"\\u0041\\n\\\"\\\\\\/\\t\"]", R"(["A\n\"\\/\t"])"},
+        {"[\"\\uD83D\\uDE00\"]", "[\"\xF0\x9F\x98\x80\"]"},
+        {"[a\\u0041]", R"(["aA"])"},
+        {"[a\\]", R"(["a"])"},
+        {"[x:y]", R"(["x:y"])"},
+        {"[\"a\nb\"]", R"(["a\nb"])"},
+        {"{a:{b:[1,{c:d}]}}", R"({"a":{"b":[1,{"c":"d"}]}})"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(treeOf(c.text), c.tree);
+    }
+}
+
+TEST(JsonReaderTest, RefusesFaultsWithTheirPositionOrKind) {
+    const Case cases[] = {
+        {"{a:1}x", "Error parsing JSON on line 1 near: {a:1}*ERROR*x"},
+        {"\"a\" \"b\"", "Error parsing JSON on line 1 near: \"a\" *ERROR*\"b\""},
+        {"[1,,2]", "Error parsing JSON on line 1 near: [1,*ERROR*,2]"},
+        {"{a:\"1\":2}", "Error parsing JSON on line 1 near: {a:\"1\"*ERROR*:2}"},
+        {"{a:1]", "Error parsing JSON on line 1 near: {a:1*ERROR*]"},
+        {"[1\n,]", "Error parsing JSON on line 2 near: [1\n,*ERROR*]"},
+        {"}", "Error parsing JSON on line 1 near: *ERROR*}"},
+        {"{a: }", "Error parsing JSON on line 1 near: {a:*ERROR* }"},
+        {"[}", "Error parsing JSON on line 1 near: [*ERROR*}"},
+        {"[1,\n }", "Error parsing JSON on line 1 near: [1,*ERROR*\n }"},
+        {"[/x]", "Error parsing JSON on line 1 near: [/*ERROR*x]"},
+        {"[/*ab", "Error parsing JSON on line 1 near: [/*a*ERROR*b"},
+        {"[\"\\x\"]", "Error parsing JSON on line 1 near: [\"\\x*ERROR*\"]"},
+        {"[\"\\u00g1\"]", "Error parsing JSON on line 1 near: [\"\\u00g1*ERROR*\"]"},
+        {"{a:1", "Error parsing JSON, unmatched brace."},
+        {"[{a:1}", "Error parsing JSON, unmatched bracket."},
+        {"{a:\"x", "Error parsing JSON, unmatched brace."},
+        {"[1/", "Error parsing JSON, unmatched bracket."},
+        {"[\"a\\", "Error parsing JSON, unmatched bracket."},
+        {"\"a\\", "Error parsing JSON: \"a\\"},
+        {"a\\q", "Error parsing JSON: a\\q"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(test::errorMessageOf([&] { JsonReader().parse(c.text); }), c.tree);
+    }
+    EXPECT_EQ(causeOf("[\"\\x\"]"), "vuz::SerializationException: Illegal escaped character: \\x");
+    EXPECT_EQ(causeOf("{a:1}x"), "(no cause)");
+    EXPECT_NE(causeOf("{a: }"), "(no cause)");
+    EXPECT_NE(causeOf("[/*ab"), "(no cause)");
+}
+
+TEST(JsonReaderTest, ErrorTextsShowThirtyTwoUnitsBeforeAndSixtyFourAfter) {
+    std::string before(40, 'a'), after(80, 'b');
+    std::string text = "[" + before + "\n,]" + after;
+    std::string message = test::errorMessageOf([&] { JsonReader().parse(text); });
+    EXPECT_EQ(message,
+              "Error parsing JSON on line 2 near: " + std::string(30, 'a') + "\n,*ERROR*]" + std::string(63, 'b'));
+    // Units, not bytes: each é is one unit of two bytes.
+    std::string accents;
+    for (int i = 0; i < 40; i++)
+        accents += "\xC3\xA9";
+    message = test::errorMessageOf([&] { JsonReader().parse("[" + accents + "\n,]"); });
+    std::string expected;
+    for (int i = 0; i < 30; i++)
+        expected += "\xC3\xA9";
+    EXPECT_EQ(message, "Error parsing JSON on line 2 near: " + expected + "\n,*ERROR*]");
+}
+
+TEST(JsonReaderTest, KeepsTheSourceSpellingOfNumbers) {
+    Ref<JsonValue> root = JsonReader().parse("[007, 1e5, -0, 2.50]");
+    EXPECT_EQ(root->asStringArray(), (std::vector<std::optional<std::string>>{"007", "1e5", "-0", "2.50"}));
+    EXPECT_EQ(root->get(1)->asDouble(), 100000.0);
+    EXPECT_EQ(root->prettyPrint(JsonWriter::OutputType::json, 80), "[ 7, 100000.0, 0, 2.5 ]");
+}
+
+TEST(JsonReaderTest, LinksTheTreeBothWays) {
+    Ref<JsonValue> root = JsonReader().parse("{a:1,b:[x,y,z],c:{}}");
+    ASSERT_EQ(root->size(), 3);
+    Ref<JsonValue> b = root->get("B");
+    EXPECT_EQ(b->parent(), root);
+    EXPECT_EQ(b->prev(), root->get("a"));
+    EXPECT_EQ(b->next(), root->get("c"));
+    EXPECT_EQ(b->size(), 3);
+    EXPECT_EQ(b->get(2)->prev(), b->get(1));
+    EXPECT_EQ(b->get(2)->next(), nullptr);
+    EXPECT_EQ(root->child()->prev(), nullptr);
+    EXPECT_EQ(root->parent(), nullptr);
+    EXPECT_EQ(root->get("c")->size(), 0);
+}
+
+TEST(JsonReaderTest, AReaderIsReadyForTheNextTextAfterAFault) {
+    JsonReader reader;
+    EXPECT_THROW(reader.parse("{a:[1,"), SerializationException);
+    EXPECT_THROW(reader.parse("[1]]"), SerializationException);
+    EXPECT_EQ(*reader.parse("{b:2}")->toJson(JsonWriter::OutputType::json), R"({"b":2})");
+}
+
+TEST(JsonReaderTest, ReadsDeepAndLongDocumentsWithoutRecursion) {
+    const int depth = 200000;
+    std::string text = std::string(depth, '[') + std::string(depth, ']');
+    Ref<JsonValue> root = JsonReader().parse(text);
+    int levels = 0;
+    for (Ref<JsonValue> node = root; node; node = node->child())
+        levels++;
+    EXPECT_EQ(levels, depth);
+    EXPECT_EQ(root->toJson(JsonWriter::OutputType::json)->size(), text.size());
+    root.reset(); // released without recursion
+
+    std::string list = "[";
+    for (int i = 0; i < depth; i++)
+        list += "1,";
+    Ref<JsonValue> wide = JsonReader().parse(list + "]");
+    EXPECT_EQ(wide->size(), depth);
+}
+
+TEST(JsonReaderTest, StreamsAreDecodedAsUtf8AndClosed) {
+    class Closing : public ByteArrayInputStream {
+    public:
+        using ByteArrayInputStream::ByteArrayInputStream;
+        void close() override { closed = true; }
+        bool closed = false;
+    };
+    std::string text = "[\"caf\xC3\xA9\", \"\xFF\"]";
+    Closing input(std::vector<int8_t>(text.begin(), text.end()));
+    Ref<JsonValue> root = JsonReader().parse(input);
+    EXPECT_TRUE(input.closed);
+    EXPECT_EQ(root->getString(0), "caf\xC3\xA9");
+    EXPECT_EQ(root->getString(1), "\xEF\xBF\xBD");
+
+    std::string bad = "[1";
+    Closing faulty(std::vector<int8_t>(bad.begin(), bad.end()));
+    try {
+        JsonReader().parse(faulty);
+        FAIL();
+    } catch (const SerializationException &e) {
+        EXPECT_STREQ(e.what(), "Error reading stream.");
+        EXPECT_EQ(exceptionToString(e.getCause()),
+                  "vuz::SerializationException: Error parsing JSON, unmatched bracket.");
+    }
+    EXPECT_TRUE(faulty.closed);
+}
+
+TEST(JsonReaderTest, ParsesARangeOfLargerText) {
+    std::string data = "xx[1,2]yy";
+    EXPECT_EQ(*JsonReader().parse(data, 2, 7)->toJson(JsonWriter::OutputType::json), "[1,2]");
+    EXPECT_THROW(JsonReader().parse(data, 5, 20), IndexException);
+    // Lines count from the start of the data, not of the range.
+    EXPECT_EQ(test::errorMessageOf([] { JsonReader().parse("\n\n[1]]", 2, 6); }),
+              "Error parsing JSON on line 3 near: \n\n[1]*ERROR*]");
+}
+
+TEST(JsonReaderTest, ReadsFilesThroughTheirHandles) {
+    test::TempFiles files;
+    Ref<FileHandle> save = files.local("save/world.json");
+    save->writeString("{a:[1,\"\xC3\xA9\"]}", false);
+    EXPECT_EQ(*JsonReader().parse(*save)->toJson(JsonWriter::OutputType::json), "{\"a\":[1,\"\xC3\xA9\"]}");
+
+    save->writeString("{a:", false);
+    try {
+        JsonReader().parse(*save);
+        FAIL();
+    } catch (const SerializationException &e) {
+        EXPECT_EQ(std::string(e.what()), "Error parsing file: save/world.json");
+        EXPECT_EQ(exceptionToString(e.getCause()), "vuz::SerializationException: Error parsing JSON, unmatched brace.");
+    }
+    EXPECT_EQ(test::errorMessageOf([&] { JsonReader().parse(*files.local("missing.json")); }),
+              "Error reading file: missing.json");
+}
+
+// A subclass sees the callbacks in text order with the member names.
+TEST(JsonReaderTest, CallbacksComeInTextOrder) {
+    class Recorder : public JsonReader {
+    public:
+        std::string log;
+
+    protected:
+        static std::string n(const std::optional<std::string> &name) { return name ? *name : "-"; }
+        void startObject(std::optional<std::string> name) override { log += "{" + n(name) + " "; }
+        void startArray(std::optional<std::string> name) override { log += "[" + n(name) + " "; }
+        void pop() override { log += "pop "; }
+        void string(std::optional<std::string> name, std::optional<std::string> value) override {
+            log += "s:" + n(name) + "=" + n(value) + " ";
+        }
+        void number(std::optional<std::string> name, double, std::optional<std::string> text) override {
+            log += "d:" + n(name) + "=" + n(text) + " ";
+        }
+        void number(std::optional<std::string> name, int64_t, std::optional<std::string> text) override {
+            log += "l:" + n(name) + "=" + n(text) + " ";
+        }
+        void boolean(std::optional<std::string> name, bool value) override {
+            log += "b:" + n(name) + "=" + (value ? "t" : "f") + " ";
+        }
+    };
+    Recorder recorder;
+    EXPECT_EQ(recorder.parse("{a:[1,2.0,x],b:{c:true},d:null}"), nullptr);
+    EXPECT_EQ(recorder.log, "{- [a l:-=1 d:-=2.0 s:-=x pop {b b:c=t pop s:d=- pop ");
+}
+
+} // namespace
+} // namespace vuz

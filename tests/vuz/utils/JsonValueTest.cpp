@@ -1,0 +1,308 @@
+#include "vuz/utils/JsonValue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "support/ErrorMessage.h"
+#include "vuz/utils/JsonReader.h"
+#include "vuz/utils/SerializationException.h"
+#include "vuz/utils/StringWriter.h"
+
+namespace vuz {
+namespace {
+
+using Type = JsonValue::ValueType;
+using test::errorMessageOf;
+
+Ref<JsonValue> read(const std::string &text) {
+    return JsonReader().parse(text);
+}
+
+// Checks the list links and the stored size of a container against each other.
+void expectWellLinked(const Ref<JsonValue> &container) {
+    int32_t count = 0;
+    Ref<JsonValue> previous;
+    for (Ref<JsonValue> c = container->child(); c; c = c->next()) {
+        EXPECT_EQ(c->prev(), previous);
+        EXPECT_EQ(c->parent(), container);
+        previous = c;
+        count++;
+    }
+    EXPECT_EQ(count, container->size());
+}
+
+std::string names(const Ref<JsonValue> &container) {
+    std::string out;
+    for (const Ref<JsonValue> &c : *container)
+        out += c->name() ? *c->name() : "-";
+    return out;
+}
+
+TEST(JsonValueTest, ConvertsEachKindAsItsTableSays) {
+    auto str = make<JsonValue>("12");
+    auto dbl = make<JsonValue>(300.7);
+    auto lng = make<JsonValue>(int64_t{4294967297});
+    auto yes = make<JsonValue>(true);
+    EXPECT_EQ(str->asInt(), 12);
+    EXPECT_EQ(str->asDouble(), 12.0);
+    EXPECT_FALSE(str->asBoolean());
+    EXPECT_EQ(str->asChar(), u'1');
+    EXPECT_EQ(dbl->asByte(), 44);
+    EXPECT_EQ(dbl->asShort(), 300);
+    EXPECT_EQ(dbl->asLong(), 300);
+    EXPECT_EQ(dbl->asString(), "300.7");
+    EXPECT_EQ(lng->asInt(), 1);
+    EXPECT_EQ(lng->asString(), "4294967297");
+    EXPECT_EQ(lng->asFloat(), 4294967297.0f);
+    EXPECT_EQ(yes->asInt(), 1);
+    EXPECT_EQ(yes->asString(), "true");
+    EXPECT_EQ(yes->asDouble(), 1.0);
+    EXPECT_EQ(make<JsonValue>(1e10)->asShort(), -1);
+    EXPECT_EQ(make<JsonValue>(1e30)->asLong(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(make<JsonValue>(std::nan(""))->asLong(), 0);
+    EXPECT_FALSE(make<JsonValue>(std::nan(""))->asBoolean());
+    EXPECT_FALSE(make<JsonValue>(0.0)->asBoolean());
+    EXPECT_EQ(make<JsonValue>(int64_t{65601})->asChar(), u'A');
+    EXPECT_EQ(make<JsonValue>("")->asChar(), 0);
+    EXPECT_TRUE(make<JsonValue>("TRUE")->asBoolean());
+    EXPECT_FALSE(make<JsonValue>("yes")->asBoolean());
+    EXPECT_EQ(make<JsonValue>(std::nullopt)->asString(), std::nullopt);
+    EXPECT_EQ(make<JsonValue>(100000.0)->asString(), "100000.0");
+}
+
+TEST(JsonValueTest, RefusedConversionsNameTheOperationAndTheKind) {
+    auto object = make<JsonValue>(Type::object);
+    auto null = make<JsonValue>(Type::nullValue);
+    const std::pair<std::function<void()>, const char *> cases[] = {
+        {[&] { object->asInt(); }, "Value cannot be converted to int: object"},
+        {[&] { object->asString(); }, "Value cannot be converted to string: object"},
+        {[&] { null->asFloat(); }, "Value cannot be converted to float: nullValue"},
+        {[&] { null->asBoolean(); }, "Value cannot be converted to boolean: nullValue"},
+        {[&] { make<JsonValue>(Type::array)->asChar(); }, "Value cannot be converted to char: array"},
+        {[&] { make<JsonValue>("1.5")->asInt(); }, "For input string: \"1.5\""},
+        {[&] { make<JsonValue>("+1")->asLong(); }, "For input string: \"+1\""},
+        {[&] { make<JsonValue>("300")->asByte(); }, "Value out of range. Value:\"300\" Radix:10"},
+        {[&] { make<JsonValue>(int64_t{1})->asStringArray(); }, "Value is not an array: longValue"},
+        {[&] { read("[1,{}]")->asIntArray(); }, "Value cannot be converted to int: object"},
+        {[&] { read("{a:{}}")->getInt("a"); }, "Value cannot be converted to int: object"},
+        {[&] { read("{a:1}")->getInt("b"); }, "Named value not found: b"},
+        {[&] { read("[1]")->getString(7); }, "Indexed value not found: null"},
+        {[&] { read("{x:[1]}")->get("x")->getString(7); }, "Indexed value not found: x"},
+        {[&] { read("[1]")->require(3); }, "Child not found with index: 3"},
+        {[&] { read("{a:1}")->require("b"); }, "Child not found with name: b"},
+        {[&] { make<JsonValue>(Type::object)->addChild(make<JsonValue>(int64_t{5})); },
+         "An object child requires a name: 5"},
+        {[&] { make<JsonValue>(Type::array)->addChild(std::nullopt, make<JsonValue>(true)); }, "name cannot be null."},
+        {[&] { JsonValue::valueTypeOf("Object"); }, "No enum constant vuz::JsonValue::ValueType.Object"},
+    };
+    for (const auto &[call, message] : cases) {
+        SCOPED_TRACE(message);
+        EXPECT_EQ(errorMessageOf(call), message);
+    }
+    EXPECT_THROW(make<JsonValue>(Type::object)->asInt(), StateException);
+    EXPECT_THROW(make<JsonValue>("x")->asDouble(), NumberFormatException);
+    EXPECT_THROW(read("[1]")->getString(7), ArgumentException);
+}
+
+TEST(JsonValueTest, ArraysConvertElementByElement) {
+    EXPECT_EQ(read("[1, 2.9, \"3\"]")->asIntArray(), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(read("[0, 2, \"true\"]")->asBooleanArray(), (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(read("[a, 1e5, null]")->asStringArray(),
+              (std::vector<std::optional<std::string>>{"a", "1e5", std::nullopt}));
+    EXPECT_EQ(read("[]")->asFloatArray(), std::vector<float>{});
+    EXPECT_EQ(read("[65, \"B\"]")->asCharArray(), (std::vector<char16_t>{u'A', u'B'}));
+}
+
+TEST(JsonValueTest, FindsChildrenByIndexAndByNameIgnoringCase) {
+    auto root = read("{alpha:1, Beta:2, beta:3, \"\xC3\x89t\xC3\xA9\":4}");
+    EXPECT_EQ(root->get(-1)->name(), "alpha");
+    EXPECT_EQ(root->get(0)->name(), "alpha");
+    EXPECT_EQ(root->get(root->size()), nullptr);
+    EXPECT_EQ(root->get("ALPHA")->asInt(), 1);
+    EXPECT_EQ(root->get("beta")->asInt(), 2);
+    EXPECT_EQ(root->getInt("\xC3\xA9T\xC3\x89"), 4);
+    EXPECT_EQ(root->get("alph"), nullptr);
+    EXPECT_TRUE(make<JsonValue>(Type::array)->get(0) == nullptr);
+    EXPECT_EQ(root->getInt("missing", 5), 5);
+    auto nested = read("{a:{b:1}, e:{}, n:null}");
+    EXPECT_EQ(nested->getInt("a", 5), 5);
+    EXPECT_EQ(nested->getString("n", "d"), "d");
+    EXPECT_EQ(nested->getChild("a")->name(), "b");
+    EXPECT_FALSE(nested->hasChild("e"));
+    EXPECT_FALSE(nested->hasChild("zz"));
+    EXPECT_FALSE(nested->iterator("zz").hasNext());
+}
+
+TEST(JsonValueTest, RemovingKeepsTheListAndTheRemovedNodesLinks) {
+    auto root = read("{a:1,b:2,c:3}");
+    Ref<JsonValue> a = root->get("a"), b = root->get("b"), c = root->get("c");
+    EXPECT_EQ(root->remove("B"), b);
+    EXPECT_EQ(names(root), "ac");
+    expectWellLinked(root);
+    EXPECT_EQ(b->prev(), a);
+    EXPECT_EQ(b->next(), c);
+    EXPECT_EQ(b->parent(), root);
+    EXPECT_EQ(root->remove("zz"), nullptr);
+    EXPECT_EQ(root->remove(0), a);
+    EXPECT_EQ(names(root), "c");
+    expectWellLinked(root);
+    c->remove();
+    EXPECT_EQ(root->child(), nullptr);
+    EXPECT_EQ(root->size(), 0);
+    EXPECT_EQ(errorMessageOf([&] { make<JsonValue>(true)->remove(); }), "");
+    EXPECT_THROW(make<JsonValue>(true)->remove(), StateException);
+}
+
+TEST(JsonValueTest, ARemovedNodeCannotBeRemovedAgainNorCutItsOldNeighbours) {
+    auto root = read("[1,2,3]");
+    Ref<JsonValue> two = root->get(1);
+    two->remove();
+    EXPECT_EQ(errorMessageOf([&] { two->remove(); }), "Value is no longer in its parent's list.");
+    EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[1,3]");
+    expectWellLinked(root);
+}
+
+TEST(JsonValueTest, ARemovedNodeAddedElsewhereBringsNoOldSiblingsAlong) {
+    auto from = read("[1,2,3]");
+    auto to = read("[9]");
+    Ref<JsonValue> two = from->remove(1);
+    to->addChild(two);
+    EXPECT_EQ(to->size(), 2);
+    EXPECT_EQ(*to->toJson(JsonWriter::OutputType::json), "[9,2]");
+    EXPECT_EQ(*from->toJson(JsonWriter::OutputType::json), "[1,3]");
+    expectWellLinked(to);
+    expectWellLinked(from);
+    // Back into an empty container: no stale predecessor either.
+    auto empty = make<JsonValue>(Type::array);
+    empty->addChild(to->remove(1));
+    expectWellLinked(empty);
+    EXPECT_EQ(*empty->toJson(JsonWriter::OutputType::json), "[2]");
+}
+
+TEST(JsonValueTest, AHeldChildOutlivesItsTree) {
+    auto root = read("{a:[1,2,3],b:{c:x}}");
+    Ref<JsonValue> list = root->get("a");
+    Ref<JsonValue> middle = list->get(1);
+    Ref<JsonValue> removed = root->remove("b");
+    root.reset();
+    EXPECT_EQ(list->parent(), nullptr);
+    EXPECT_EQ(list->size(), 3);
+    EXPECT_EQ(middle->next()->asInt(), 3);
+    EXPECT_EQ(removed->parent(), nullptr);
+    EXPECT_EQ(removed->getString("c"), "x");
+    EXPECT_EQ(removed->trace(), "{}");
+    EXPECT_THROW(removed->remove(), StateException);
+}
+
+TEST(JsonValueTest, TheIteratorRemovesWhatItReturned) {
+    auto root = read("[1,2,3,4]");
+    JsonValue::JsonIterator it = root->iterator();
+    EXPECT_EQ(errorMessageOf([&] { it.remove(); }), "next() must be called before remove().");
+    while (it.hasNext())
+        if (it.next()->asInt() % 2 == 0) it.remove();
+    EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[1,3]");
+    expectWellLinked(root);
+    int sum = 0;
+    for (const Ref<JsonValue> &v : root->iterator()) {
+        sum += v->asInt();
+    }
+    EXPECT_EQ(sum, 4);
+    JsonValue::JsonIterator all = root->iterator();
+    while (all.hasNext()) {
+        all.next();
+        all.remove();
+    }
+    EXPECT_EQ(root->child(), nullptr);
+    EXPECT_EQ(root->size(), 0);
+    EXPECT_THROW(all.next(), NoElementException);
+}
+
+TEST(JsonValueTest, SettingAValueKeepsTheRest) {
+    auto node = make<JsonValue>("text");
+    node->setName("n");
+    node->set(true);
+    EXPECT_EQ(node->type(), Type::booleanValue);
+    EXPECT_EQ(node->asString(), "true");
+    EXPECT_EQ(node->name(), "n");
+    node->set(-2.5, "-2.50");
+    EXPECT_EQ(node->asLong(), -2);
+    EXPECT_EQ(node->asString(), "-2.50");
+    node->set(std::nullopt);
+    EXPECT_TRUE(node->isNull());
+    EXPECT_EQ(JsonValue::valueTypeOf("booleanValue"), Type::booleanValue);
+    EXPECT_EQ(JsonValue::nameOf(Type::nullValue), "nullValue");
+}
+
+// --- Text forms ---
+
+TEST(JsonValueTest, PrettyPrintsWithTheLayoutRules) {
+    using OT = JsonWriter::OutputType;
+    auto ab = read("{a:1,b:[1,2]}");
+    EXPECT_EQ(ab->toString(), "{\na: 1\nb: [ 1, 2 ]\n}");
+    auto flat = read("{a:1,b:2}");
+    EXPECT_EQ(flat->prettyPrint(OT::json, 40), "{ \"a\": 1, \"b\": 2 }");
+    EXPECT_EQ(flat->prettyPrint(OT::json, 5), "{\n\"a\": 1,\n\"b\": 2\n}");
+    EXPECT_EQ(read("{a:{b:{c:1}}}")->prettyPrint(OT::minimal, 0), "{\na: {\n\tb: {\n\t\tc: 1\n\t}\n}\n}");
+    EXPECT_EQ(read("[aaaa,bbbb,cccc]")->prettyPrint(OT::minimal, 10), "[\naaaa\nbbbb\ncccc\n]");
+    EXPECT_EQ(read("[1111,2222,3333]")->prettyPrint(OT::minimal, 10), "[ 1111, 2222, 3333 ]");
+    JsonValue::PrettyPrintSettings wrap;
+    wrap.outputType = OT::json;
+    wrap.singleLineColumns = 10;
+    wrap.wrapNumericArrays = true;
+    EXPECT_EQ(read("[1111,2222,3333]")->prettyPrint(wrap), "[\n1111,\n2222,\n3333\n]");
+    EXPECT_EQ(read("{a:[{b:1},[]]}")->prettyPrint(OT::json, 80), "{\n\"a\": [\n\t{ \"b\": 1 },\n\t[]\n]\n}");
+    EXPECT_EQ(read("[]")->prettyPrint(OT::json, 0), "[]");
+    EXPECT_EQ(read("[-0.0, 2.0, 1e5, 0.5]")->prettyPrint(OT::json, 80), "[ 0.0, 2.0, 100000.0, 0.5 ]");
+    // Column limits count UTF-16 units: six two-byte letters fit a limit of 15.
+    EXPECT_EQ(read("[\xC3\xA9\xC3\xA9\xC3\xA9,\xC3\xA9\xC3\xA9\xC3\xA9]")->prettyPrint(OT::minimal, 15),
+              "[ \xC3\xA9\xC3\xA9\xC3\xA9, \xC3\xA9\xC3\xA9\xC3\xA9 ]");
+    JsonValue::PrettyPrintSettings unset;
+    EXPECT_EQ(read("[1]")->prettyPrint(unset), "[ 1 ]");
+    EXPECT_EQ(errorMessageOf([&] { read("[a]")->prettyPrint(unset); }), "outputType cannot be null.");
+}
+
+TEST(JsonValueTest, PrettyPrintsOntoAWriterWithLayoutsDecidedUpFront) {
+    auto text = make<StringWriter>();
+    read("{a:1,b:2,c:3,d:4,e:5,f:6}")->prettyPrint(JsonWriter::OutputType::minimal, *text);
+    EXPECT_EQ(text->toString(), "{ a: 1, b: 2, c: 3, d: 4, e: 5, f: 6 }");
+    auto seven = make<StringWriter>();
+    read("{a:1,b:2,c:3,d:4,e:5,f:6,g:7}")->prettyPrint(JsonWriter::OutputType::minimal, *seven);
+    EXPECT_EQ(seven->toString(), "{\na: 1\nb: 2\nc: 3\nd: 4\ne: 5\nf: 6\ng: 7\n}");
+    auto nested = make<StringWriter>();
+    read("{list:[1,2,3],o:{x:[a]}}")->prettyPrint(JsonWriter::OutputType::json, *nested);
+    EXPECT_EQ(nested->toString(), "{\n\"list\": [ 1, 2, 3 ],\n\"o\": {\n\t\"x\": [ \"a\" ]\n}\n}");
+}
+
+TEST(JsonValueTest, CompactFormQuotesChildrenButNotATopLevelValue) {
+    auto quote = make<JsonValue>("say \"hi\"");
+    EXPECT_EQ(quote->toJson(JsonWriter::OutputType::json), "say \"hi\"");
+    auto array = make<JsonValue>(Type::array);
+    array->addChild(quote);
+    EXPECT_EQ(array->toJson(JsonWriter::OutputType::json), "[\"say \\\"hi\\\"\"]");
+    EXPECT_EQ(make<JsonValue>(Type::nullValue)->toJson(JsonWriter::OutputType::json), std::nullopt);
+    EXPECT_EQ(read("{a b:[x,{}], c:null}")->toJson(JsonWriter::OutputType::minimal), "{a b:[x,{}],c:null}");
+    EXPECT_EQ(read("{a b:[x,{}]}")->toJson(JsonWriter::OutputType::javascript), "{\"a b\":[\"x\",{}]}");
+}
+
+TEST(JsonValueTest, TextFormsOfNamedValuesAndContainers) {
+    auto root = read("{n:5, s:null, o:{x:1}}");
+    EXPECT_EQ(root->get("n")->toString(), "n: 5");
+    EXPECT_EQ(root->get("s")->toString(), "s: null");
+    EXPECT_EQ(root->get("o")->toString(), "o: {\nx: 1\n}");
+    EXPECT_EQ(make<JsonValue>(2.0)->toString(), "2.0");
+}
+
+TEST(JsonValueTest, TracesThePathFromTheRoot) {
+    auto root = read("{a:[{b:1}], \"x.y\":{\"q\\\"z.w\":2}}");
+    EXPECT_EQ(root->get("a")->get(0)->get("b")->trace(), "{}.a[0].b");
+    EXPECT_EQ(root->get("x.y")->trace(), "{}.\"x.y\"");
+    EXPECT_EQ(root->get("x.y")->get(0)->trace(), "{}.\"x.y\".\"q\\\"z.w\"");
+    EXPECT_EQ(read("[1,2,3]")->get(2)->trace(), "[][2]");
+    EXPECT_EQ(make<JsonValue>(true)->trace(), "");
+}
+
+} // namespace
+} // namespace vuz
