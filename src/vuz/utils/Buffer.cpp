@@ -17,8 +17,15 @@ Buffer::Memory::Memory(int64_t size, bool zeroed) {
     if (!bytes_) throw std::bad_alloc();
 }
 
+std::shared_ptr<Buffer::Memory> Buffer::Memory::borrow(uint8_t *bytes) {
+    std::shared_ptr<Memory> memory(new Memory());
+    memory->bytes_ = bytes;
+    memory->owned_ = false;
+    return memory;
+}
+
 void Buffer::Memory::release() {
-    std::free(bytes_);
+    if (owned_) std::free(bytes_);
     bytes_ = nullptr;
 }
 

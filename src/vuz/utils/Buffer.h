@@ -19,6 +19,9 @@ public:
     public:
         // Zero-filled or left as the allocator gives it.
         Memory(int64_t size, bool zeroed);
+        // Memory owned elsewhere (a native image's pixels): neither release() nor the destructor frees it, and
+        // the owner keeps it alive while buffers over it are used.
+        static std::shared_ptr<Memory> borrow(uint8_t *bytes);
         ~Memory() { release(); }
         Memory(const Memory &) = delete;
         Memory &operator=(const Memory &) = delete;
@@ -26,7 +29,9 @@ public:
         uint8_t *bytes() const { return bytes_; }
 
     private:
-        uint8_t *bytes_;
+        Memory() = default;
+        uint8_t *bytes_ = nullptr;
+        bool owned_ = true;
     };
 
     static ByteOrder nativeOrder();
