@@ -1,9 +1,12 @@
-// Resets the process-wide state that tests share (the seeded generator, the pool registry) before every
-// test, so no test depends on which tests ran before it in the same process.
+// Resets the process-wide state that tests share (the seeded generator, the pool registry, the default locale
+// and the bundle switches) before every test, so no test depends on which tests ran before it in the same
+// process.
 
 #include <gtest/gtest.h>
 
 #include "vuz/math/MathUtils.h"
+#include "vuz/utils/I18NBundle.h"
+#include "vuz/utils/Locale.h"
 #include "vuz/utils/Pools.h"
 
 namespace {
@@ -12,6 +15,9 @@ class ResetProcessState : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override {
         vuz::MathUtils::resetRandom();
         vuz::Pools::reset();
+        vuz::Locale::resetDefault();
+        vuz::I18NBundle::setSimpleFormatter(false);
+        vuz::I18NBundle::setExceptionOnMissingKey(true);
     }
 };
 

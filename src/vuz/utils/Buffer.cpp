@@ -17,15 +17,15 @@ Buffer::Memory::Memory(int64_t size, bool zeroed) {
     if (!bytes_) throw std::bad_alloc();
 }
 
-std::shared_ptr<Buffer::Memory> Buffer::Memory::borrow(uint8_t *bytes) {
-    std::shared_ptr<Memory> memory(new Memory());
-    memory->bytes_ = bytes;
-    memory->owned_ = false;
-    return memory;
-}
+Buffer::Memory::Memory(uint8_t *bytes, int64_t size, void (*free)(uint8_t *, int64_t))
+    : bytes_(bytes), size_(size), free_(free) {}
 
 void Buffer::Memory::release() {
-    if (owned_) std::free(bytes_);
+    if (!bytes_) return;
+    if (free_)
+        free_(bytes_, size_);
+    else
+        std::free(bytes_);
     bytes_ = nullptr;
 }
 

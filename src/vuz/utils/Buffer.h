@@ -19,9 +19,8 @@ public:
     public:
         // Zero-filled or left as the allocator gives it.
         Memory(int64_t size, bool zeroed);
-        // Memory owned elsewhere (a native image's pixels): neither release() nor the destructor frees it, and
-        // the owner keeps it alive while buffers over it are used.
-        static std::shared_ptr<Memory> borrow(uint8_t *bytes);
+        // Memory that something else made (a file mapping); release() hands it to free once.
+        Memory(uint8_t *bytes, int64_t size, void (*free)(uint8_t *bytes, int64_t size));
         ~Memory() { release(); }
         Memory(const Memory &) = delete;
         Memory &operator=(const Memory &) = delete;
@@ -29,9 +28,9 @@ public:
         uint8_t *bytes() const { return bytes_; }
 
     private:
-        Memory() = default;
-        uint8_t *bytes_ = nullptr;
-        bool owned_ = true;
+        uint8_t *bytes_;
+        int64_t size_ = 0;
+        void (*free_)(uint8_t *, int64_t) = nullptr;
     };
 
     static ByteOrder nativeOrder();

@@ -11,6 +11,14 @@ namespace vuz {
 
 FileInputStream::FileInputStream(const std::string &path) : path(path), file(std::fopen(path.c_str(), "rb")) {
     if (!file) throw IOException(path + " (" + std::strerror(errno) + ")");
+    // A directory opens like a file here and fails only at the first read; refuse it now, as a name that is
+    // not a readable file.
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        file = nullptr;
+        throw IOException(path + " (" + std::strerror(EISDIR) + ")");
+    }
 }
 
 FileInputStream::~FileInputStream() {

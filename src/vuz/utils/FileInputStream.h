@@ -10,7 +10,7 @@ namespace vuz {
 
 class FileInputStream : public InputStream {
 public:
-    // Opens the file; IOException naming the path and the reason when it cannot be opened.
+    // Opens the file; IOException naming the path and the reason when it cannot be opened or is a directory.
     explicit FileInputStream(const std::string &path);
     ~FileInputStream() override;
 

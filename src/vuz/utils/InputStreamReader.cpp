@@ -2,18 +2,20 @@
 
 #include <unicode/ucnv.h>
 
+#include "vuz/utils/Charsets.h"
 #include "vuz/utils/Exceptions.h"
 
 namespace vuz {
 
 InputStreamReader::InputStreamReader(InputStream &input, const std::optional<std::string> &charsetName)
-    : input(input), bytes(8192) {
+    : input(input), converter(charsets::open(charsetName)), bytes(8192) {
     UErrorCode error = U_ZERO_ERROR;
-    std::string name = charsetName.value_or("UTF-8");
-    converter = ucnv_open(name.c_str(), &error);
-    if (U_FAILURE(error) || !converter) throw IOException(name);
-    error = U_ZERO_ERROR;
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &error);
+}
+
+InputStreamReader::InputStreamReader(Ref<InputStream> input, const std::optional<std::string> &charsetName)
+    : InputStreamReader(*input, charsetName) {
+    owned = std::move(input);
 }
 
 InputStreamReader::~InputStreamReader() {

@@ -1,6 +1,6 @@
 #pragma once
 // Decodes the bytes of an input stream into UTF-16 text with a named character set (UTF-8 by default).
-// Malformed or unmappable input reads as U+FFFD. Closing the reader closes nothing else.
+// Malformed or unmappable input reads as U+FFFD. Closing the reader closes its stream.
 
 #include <optional>
 #include <span>
@@ -8,22 +8,27 @@
 #include <vector>
 
 #include "vuz/utils/InputStream.h"
+#include "vuz/utils/Reader.h"
 
 struct UConverter;
 
 namespace vuz {
 
-class InputStreamReader : public Object, public Closeable {
+class InputStreamReader : public Reader {
 public:
     // An unknown character set raises IOException with its name, before anything is read.
+    // Reads a stream that the caller keeps alive.
     explicit InputStreamReader(InputStream &input, const std::optional<std::string> &charsetName = std::nullopt);
+    // Reads a stream that the reader keeps alive.
+    explicit InputStreamReader(Ref<InputStream> input, const std::optional<std::string> &charsetName = std::nullopt);
     ~InputStreamReader() override;
 
-    // Reads up to buffer.size() code units; the count read (0 only for an empty buffer) or -1 at the end.
-    int32_t read(std::span<char16_t> buffer);
-    void close() override {}
+    using Reader::read;
+    int32_t read(std::span<char16_t> buffer) override;
+    void close() override { input.close(); }
 
 private:
+    Ref<InputStream> owned;
     InputStream &input;
     UConverter *converter;
     std::vector<int8_t> bytes;

@@ -101,6 +101,10 @@ std::string StreamUtils::copyStreamToString(InputStream &input, int32_t estimate
     return toUtf8(text);
 }
 
+void StreamUtils::checkBufferSize(int32_t size) {
+    if (size <= 0) throw ArgumentException("Buffer size <= 0");
+}
+
 void StreamUtils::closeQuietly(Closeable *closeable) noexcept {
     if (!closeable) return;
     try {

@@ -46,6 +46,8 @@ public:
     static std::string copyStreamToString(InputStream &input, int32_t estimatedSize);
     static std::string copyStreamToString(InputStream &input, int32_t estimatedSize,
                                           const std::optional<std::string> &charset);
+    // Raises the argument error "Buffer size <= 0" for a buffer size below 1.
+    static void checkBufferSize(int32_t size);
     // Closes the closeable (null: nothing) and drops any error of the close.
     static void closeQuietly(Closeable *closeable) noexcept;
 };

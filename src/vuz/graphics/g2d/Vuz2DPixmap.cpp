@@ -24,6 +24,9 @@ void checkRange(int64_t offset, int64_t length, int64_t size) {
                              ") out of bounds for length " + toText(size));
 }
 
+// The native image owns its pixels; buffers over them free nothing.
+void keepPixels(uint8_t *, int64_t) {}
+
 RasterPixmap *decode(const uint8_t *bytes, int32_t length) {
     RasterPixmap *raster = raster_load(bytes, length);
     if (!raster) throw IOException("Error loading pixmap: " + Vuz2DPixmap::getFailureReason());
@@ -87,7 +90,8 @@ void Vuz2DPixmap::adopt(RasterPixmap *raster) {
     format_ = static_cast<int32_t>(raster->format);
     nativeData_ = {basePtr_, width_, height_, format_};
     int32_t size = width_ * height_ * static_cast<int32_t>(raster_bytes_per_pixel(raster->format));
-    pixelPtr_ = make<ByteBuffer>(Buffer::Memory::borrow(raster->pixels), size, Buffer::nativeOrder());
+    pixelPtr_ = make<ByteBuffer>(std::make_shared<Buffer::Memory>(raster->pixels, size, keepPixels), size,
+                                 Buffer::nativeOrder());
 }
 
 int32_t Vuz2DPixmap::getPixel(int32_t x, int32_t y) const {

@@ -1,0 +1,47 @@
+#include "vuz/utils/BufferedReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "vuz/utils/StreamUtils.h"
+
+namespace vuz {
+
+namespace {
+
+size_t checkedSize(int32_t size) {
+    StreamUtils::checkBufferSize(size);
+    return static_cast<size_t>(size);
+}
+
+} // namespace
+
+BufferedReader::BufferedReader(Reader &input, int32_t size) : input_(input), units_(checkedSize(size)) {}
+
+BufferedReader::BufferedReader(Ref<Reader> input, int32_t size) : BufferedReader(*input, size) {
+    owned_ = std::move(input);
+}
+
+bool BufferedReader::fill() {
+    int32_t n;
+    while ((n = input_.read(std::span<char16_t>(units_))) == 0) {
+    }
+    start_ = 0;
+    end_ = n < 0 ? 0 : static_cast<size_t>(n);
+    return n > 0;
+}
+
+int32_t BufferedReader::read(std::span<char16_t> buffer) {
+    if (buffer.empty()) return 0;
+    if (start_ == end_) {
+        // A request at least as large as the buffer goes straight to the input: copying through gains nothing.
+        if (buffer.size() >= units_.size()) return input_.read(buffer);
+        if (!fill()) return -1;
+    }
+    size_t n = std::min(buffer.size(), end_ - start_);
+    std::memcpy(buffer.data(), units_.data() + start_, n * sizeof(char16_t));
+    start_ += n;
+    return static_cast<int32_t>(n);
+}
+
+} // namespace vuz

@@ -1,0 +1,38 @@
+#pragma once
+// Reads another reader in large blocks so that reading unit by unit stays cheap. Closing it closes the
+// reader it reads.
+
+#include <vector>
+
+#include "vuz/utils/Reader.h"
+
+namespace vuz {
+
+class BufferedReader : public Reader {
+public:
+    static constexpr int32_t DEFAULT_SIZE = 8192;
+
+    // A size below 1 raises an argument error. Reads a reader that the caller keeps alive.
+    explicit BufferedReader(Reader &input, int32_t size = DEFAULT_SIZE);
+    // Reads a reader that this one keeps alive.
+    explicit BufferedReader(Ref<Reader> input, int32_t size = DEFAULT_SIZE);
+
+    int32_t read(std::span<char16_t> buffer) override;
+    // One code unit, or -1 at the end.
+    int32_t read() {
+        if (start_ == end_ && !fill()) return -1;
+        return units_[start_++];
+    }
+    void close() override { input_.close(); }
+
+private:
+    // Refills the empty buffer; false at the end of the input.
+    bool fill();
+
+    Ref<Reader> owned_;
+    Reader &input_;
+    std::vector<char16_t> units_;
+    size_t start_ = 0, end_ = 0;
+};
+
+} // namespace vuz

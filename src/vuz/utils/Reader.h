@@ -1,0 +1,21 @@
+#pragma once
+// A source of UTF-16 text read in blocks: the decoders of byte streams and their buffers read through it.
+
+#include <cstdint>
+#include <span>
+
+#include "vuz/utils/Closeable.h"
+#include "vuz/utils/Object.h"
+
+namespace vuz {
+
+class Reader : public Object, public Closeable {
+public:
+    // Reads up to buffer.size() code units; the count read (0 only for an empty buffer) or -1 at the end.
+    // Raises IOException when reading fails.
+    virtual int32_t read(std::span<char16_t> buffer) = 0;
+    // One code unit, or -1 at the end.
+    int32_t read();
+};
+
+} // namespace vuz
