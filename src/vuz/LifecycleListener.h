@@ -2,7 +2,8 @@
 
 namespace vuz {
 
-// Told when the application pauses, resumes and is disposed.
+// Told when the application pauses and resumes (and, at termination, pauses once more); engine parts such as
+// the timer thread use it to stand still while the application is inactive.
 class LifecycleListener {
 public:
     virtual ~LifecycleListener() = default;

@@ -1,6 +1,6 @@
-// Resets the process-wide state that tests share (the seeded generator, the pool registry, the default locale
-// and the bundle switches) before every test, so no test depends on which tests ran before it in the same
-// process.
+// Resets the process-wide state that tests share (the seeded generator, the pool registry, the default locale,
+// the bundle switches and the clock) before every test, so no test depends on which tests ran before it in the
+// same process.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "vuz/utils/I18NBundle.h"
 #include "vuz/utils/Locale.h"
 #include "vuz/utils/Pools.h"
+#include "vuz/utils/TimeUtils.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ class ResetProcessState : public ::testing::EmptyTestEventListener {
         vuz::Locale::resetDefault();
         vuz::I18NBundle::setSimpleFormatter(false);
         vuz::I18NBundle::setExceptionOnMissingKey(true);
+        vuz::TimeUtils::setClock(nullptr);
     }
 };
 

@@ -1,105 +1,80 @@
 #include "support/RecordingApplication.h"
 
-#include <algorithm>
-
+#include "vuz/ApplicationLogger.h"
 #include "vuz/LifecycleListener.h"
 #include "vuz/Vuz.h"
 #include "vuz/utils/Exceptions.h"
 
 namespace vuz::test {
 
-RecordingApplication::RecordingApplication(int level) : level_(level), previous_(Vuz::app) { Vuz::app = this; }
+// The sink: keeps each admitted line with its kind.
+class RecordingApplication::Recorder : public ApplicationLogger {
+public:
+    void log(const std::string &tag, const std::string &message) override { add("info", tag, message, nullptr); }
+    void log(const std::string &tag, const std::string &message, std::exception_ptr exception) override {
+        add("info", tag, message, exception);
+    }
+    void error(const std::string &tag, const std::string &message) override { add("error", tag, message, nullptr); }
+    void error(const std::string &tag, const std::string &message, std::exception_ptr exception) override {
+        add("error", tag, message, exception);
+    }
+    void debug(const std::string &tag, const std::string &message) override { add("debug", tag, message, nullptr); }
+    void debug(const std::string &tag, const std::string &message, std::exception_ptr exception) override {
+        add("debug", tag, message, exception);
+    }
 
-RecordingApplication::~RecordingApplication() { Vuz::app = previous_; }
+    std::vector<Line> lines() {
+        std::lock_guard guard(lock);
+        return recorded;
+    }
 
-void RecordingApplication::record(const char *kind, int threshold, const std::string &tag, const std::string &message,
-                                  std::exception_ptr exception) {
-    if (level_ < threshold) return;
-    std::lock_guard lock(mutex_);
-    lines_.push_back({kind, tag, message, exception ? describeException(exception) : ""});
+private:
+    void add(const char *kind, const std::string &tag, const std::string &message, const std::exception_ptr &e) {
+        std::lock_guard guard(lock);
+        recorded.push_back({kind, tag, message, e ? describeException(e) : ""});
+    }
+
+    std::mutex lock;
+    std::vector<Line> recorded;
+};
+
+RecordingApplication::RecordingApplication(int level, Ref<ApplicationListener> listener)
+    : AbstractApplication(std::move(listener), level), previous_(Vuz::app), recorder_(std::make_shared<Recorder>()) {
+    setApplicationLogger(recorder_);
+    Vuz::app = this;
 }
 
-void RecordingApplication::log(const std::string &tag, const std::string &message) {
-    record("info", LOG_INFO, tag, message, nullptr);
+RecordingApplication::~RecordingApplication() {
+    for (const Ref<LifecycleListener> &listener : getLifecycleListeners())
+        listener->dispose();
+    Vuz::app = previous_;
 }
-void RecordingApplication::log(const std::string &tag, const std::string &message, std::exception_ptr exception) {
-    record("info", LOG_INFO, tag, message, exception);
-}
-void RecordingApplication::error(const std::string &tag, const std::string &message) {
-    record("error", LOG_ERROR, tag, message, nullptr);
-}
-void RecordingApplication::error(const std::string &tag, const std::string &message, std::exception_ptr exception) {
-    record("error", LOG_ERROR, tag, message, exception);
-}
-void RecordingApplication::debug(const std::string &tag, const std::string &message) {
-    record("debug", LOG_DEBUG, tag, message, nullptr);
-}
-void RecordingApplication::debug(const std::string &tag, const std::string &message, std::exception_ptr exception) {
-    record("debug", LOG_DEBUG, tag, message, exception);
+
+Ref<Preferences> RecordingApplication::getPreferences(const std::string &) {
+    throw UnsupportedException("No preferences in tests");
 }
 
 void RecordingApplication::postRunnable(Runnable runnable) {
+    AbstractApplication::postRunnable(std::move(runnable));
     {
-        std::lock_guard lock(mutex_);
-        runnables_.push_back(std::move(runnable));
+        std::lock_guard lock(postedLock_);
         postedCount_++;
     }
     posted_.notify_all();
 }
 
-int RecordingApplication::runPending() {
-    std::vector<Runnable> batch;
-    {
-        std::lock_guard lock(mutex_);
-        batch.swap(runnables_);
-    }
-    for (auto &r : batch) {
-        try {
-            r();
-        } catch (...) {
-            error("RecordingApplication", "runnable failed", std::current_exception());
-        }
-    }
-    return static_cast<int>(batch.size());
-}
-
 bool RecordingApplication::waitForPosted(int count, std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(postedLock_);
     return posted_.wait_for(lock, timeout, [&] { return postedCount_ >= count; });
 }
 
 int RecordingApplication::postedCount() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(postedLock_);
     return postedCount_;
 }
 
-void RecordingApplication::addLifecycleListener(const Ref<LifecycleListener> &listener) {
-    std::lock_guard lock(listenerMutex_);
-    listeners_.push_back(listener);
-}
-
-void RecordingApplication::removeLifecycleListener(const Ref<LifecycleListener> &listener) {
-    std::lock_guard lock(listenerMutex_);
-    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
-    if (it != listeners_.end()) listeners_.erase(it);
-}
-
-std::vector<Ref<LifecycleListener>> RecordingApplication::listeners() {
-    std::lock_guard lock(listenerMutex_);
-    return listeners_;
-}
-
-void RecordingApplication::pauseListeners() {
-    for (auto &l : listeners()) l->pause();
-}
-
-void RecordingApplication::resumeListeners() {
-    for (auto &l : listeners()) l->resume();
-}
-
 std::vector<RecordingApplication::Line> RecordingApplication::lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
+    return recorder_->lines();
 }
 
 } // namespace vuz::test

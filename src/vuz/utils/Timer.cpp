@@ -321,6 +321,11 @@ Ref<Timer::Task> Timer::schedule(const Ref<Task> &task, float delaySeconds, floa
     return instance()->scheduleTask(task, delaySeconds, intervalSeconds, repeatCount);
 }
 
+void Timer::wake() {
+    ThreadLock held;
+    state().wake.notify_all();
+}
+
 void Timer::reset() {
     ThreadLock held;
     if (state().current) state().current->dispose();

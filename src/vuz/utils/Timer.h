@@ -81,6 +81,8 @@ public:
     // Ends the current timer thread's service (its timers are forgotten); the next use starts a new one for the
     // application then current. For tests, which change applications.
     static void reset();
+    // Makes the timer thread read the clock again at once, for a clock that was stepped by hand.
+    static void wake();
 
 private:
     std::mutex lock;

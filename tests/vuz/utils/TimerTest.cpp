@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "support/ManualClock.h"
 #include "support/RecordingApplication.h"
 #include "vuz/Vuz.h"
 #include "vuz/utils/Exceptions.h"
@@ -148,6 +149,24 @@ TEST_F(TimerTest, CancelClearStopAndNegativeDelays) {
     EXPECT_EQ(app.postedCount(), 1);
     timer->start();
     ASSERT_TRUE(app.waitForPosted(2, 3s)) << "its tasks survive the stop";
+}
+
+TEST_F(TimerTest, OnAManualClockATaskFallsDueWhenTheClockIsSteppedPastIt) {
+    auto clock = test::ManualClock::install();
+    auto timer = make<Timer>();
+    auto task = make<CountingTask>();
+    timer->scheduleTask(task, 2);
+    clock->advance(1999ms);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(app.postedCount(), 0);
+    clock->advance(1ms);
+    ASSERT_TRUE(app.waitForPosted(1, 3s)) << "the step wakes the timer thread";
+    app.pauseListeners();
+    timer->scheduleTask(task, 1);
+    clock->advance(5s);
+    app.resumeListeners();
+    EXPECT_EQ(task->getExecuteTimeMillis(), TimeUtils::nanoTime() / TimeUtils::nanosPerMilli + 1000)
+        << "shifted by the pause";
 }
 
 TEST_F(TimerTest, TheStaticTimerIsOneProcessWideInstance) {

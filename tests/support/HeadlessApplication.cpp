@@ -1,0 +1,63 @@
+#include "support/HeadlessApplication.h"
+
+#include "vuz/ApplicationListener.h"
+#include "vuz/Vuz.h"
+
+namespace vuz::test {
+
+HeadlessApplication::HeadlessApplication(Ref<ApplicationListener> listener, int width, int height)
+    : RecordingApplication(LOG_DEBUG, std::move(listener)), clock_(ManualClock::install()), graphics_(width, height),
+      input_(make<HeadlessInput>()), previousGraphics_(Vuz::graphics), previousInput_(Vuz::input) {
+    Vuz::graphics = &graphics_;
+    Vuz::input = input_.get();
+}
+
+HeadlessApplication::~HeadlessApplication() {
+    Vuz::graphics = previousGraphics_;
+    Vuz::input = previousInput_;
+}
+
+void HeadlessApplication::frame() {
+    processRunnables();
+    if (paused_) return;
+    Ref<ApplicationListener> listener = getApplicationListener();
+    if (!created_) {
+        created_ = true;
+        if (listener) {
+            listener->create();
+            listener->resize(graphics_.getWidth(), graphics_.getHeight());
+        }
+    }
+    graphics_.frameStarted();
+    input_->processEvents();
+    if (listener) listener->render();
+}
+
+void HeadlessApplication::pause() {
+    if (paused_) return;
+    paused_ = true;
+    pauseLifecycleListeners();
+    if (Ref<ApplicationListener> listener = getApplicationListener()) listener->pause();
+}
+
+void HeadlessApplication::resume() {
+    if (!paused_) return;
+    paused_ = false;
+    resumeLifecycleListeners();
+    graphics_.resumed();
+    if (Ref<ApplicationListener> listener = getApplicationListener()) listener->resume();
+}
+
+void HeadlessApplication::terminate() {
+    pauseLifecycleListeners();
+    if (Ref<ApplicationListener> listener = getApplicationListener()) listener->dispose();
+}
+
+void HeadlessApplication::resize(int width, int height) {
+    if (width == graphics_.getWidth() && height == graphics_.getHeight()) return;
+    graphics_.setSize(width, height);
+    if (!created_) return;
+    if (Ref<ApplicationListener> listener = getApplicationListener()) listener->resize(width, height);
+}
+
+} // namespace vuz::test
