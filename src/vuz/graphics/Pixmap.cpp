@@ -1,5 +1,9 @@
 #include "vuz/graphics/Pixmap.h"
 
+#include "vuz/Vuz.h"
+#include "vuz/files/FileHandle.h"
+#include "vuz/graphics/Color.h"
+#include "vuz/graphics/GL20.h"
 #include "vuz/graphics/g2d/Vuz2DPixmap.h"
 #include "vuz/utils/BufferUtils.h"
 #include "vuz/utils/ByteBuffer.h"
@@ -10,10 +14,13 @@
 namespace vuz {
 namespace {
 
-// Color::rgba8888 of four components: each clamped to 0..1 and scaled to a byte by truncation.
-int32_t rgba8888(float r, float g, float b, float a) {
-    auto byte = [](float v) { return static_cast<uint32_t>((v < 0 ? 0 : v > 1 ? 1 : v) * 255); };
-    return static_cast<int32_t>(byte(r) << 24 | byte(g) << 16 | byte(b) << 8 | byte(a));
+Ref<Vuz2DPixmap> decodeFile(const Ref<FileHandle> &file) {
+    try {
+        std::vector<int8_t> bytes = file->readBytes();
+        return make<Vuz2DPixmap>(bytes, 0, static_cast<int32_t>(bytes.size()), 0);
+    } catch (...) {
+        throw VuzRuntimeException("Couldn't load file: " + file->toString(), std::current_exception());
+    }
 }
 
 Ref<Vuz2DPixmap> decodeImageData(std::span<const int8_t> bytes, int32_t offset, int32_t length) {
@@ -48,7 +55,16 @@ Pixmap::Pixmap(const Ref<ByteBuffer> &buffer, int32_t offset, int32_t length)
 
 Pixmap::Pixmap(const Ref<ByteBuffer> &buffer) : Pixmap(buffer, buffer->position(), buffer->remaining()) {}
 
+Pixmap::Pixmap(const Ref<FileHandle> &file) : pixmap_(decodeFile(file)) {}
+
 Pixmap::Pixmap(Ref<Vuz2DPixmap> pixmap) : pixmap_(std::move(pixmap)) {}
+
+Ref<Pixmap> Pixmap::createFromFrameBuffer(int32_t x, int32_t y, int32_t w, int32_t h) {
+    Vuz::gl->glPixelStorei(GL20::GL_PACK_ALIGNMENT, 1);
+    auto pixmap = make<Pixmap>(w, h, Format::RGBA8888);
+    Vuz::gl->glReadPixels(x, y, w, h, GL20::GL_RGBA, GL20::GL_UNSIGNED_BYTE, pixmap->getPixels().get());
+    return pixmap;
+}
 
 int32_t Pixmap::getPixel(int32_t x, int32_t y) const {
     return native().getPixel(x, y);
@@ -95,7 +111,11 @@ void Pixmap::setFilter(Filter filter) {
 }
 
 void Pixmap::setColor(float r, float g, float b, float a) {
-    color_ = rgba8888(r, g, b, a);
+    color_ = Color::rgba8888(r, g, b, a);
+}
+
+void Pixmap::setColor(const Color &color) {
+    color_ = Color::rgba8888(color.r, color.g, color.b, color.a);
 }
 
 void Pixmap::fill() {

@@ -14,6 +14,8 @@
 namespace vuz {
 
 class ByteBuffer;
+class Color;
+class FileHandle;
 class Vuz2DPixmap;
 
 class Pixmap : public Object, public Disposable {
@@ -31,8 +33,12 @@ public:
     Pixmap(const Ref<ByteBuffer> &buffer, int32_t offset, int32_t length);
     // The buffer's remaining bytes from its position.
     explicit Pixmap(const Ref<ByteBuffer> &buffer);
+    // Reads and decodes the whole file; VuzRuntimeException "Couldn't load file: " + file, with the cause.
+    explicit Pixmap(const Ref<FileHandle> &file);
     // Wraps an existing native image with the default blending, filter and colour.
     explicit Pixmap(Ref<Vuz2DPixmap> pixmap);
+    // An RGBA8888 pixmap of the current GL frame buffer's area; its first row is the area's bottom row.
+    static Ref<Pixmap> createFromFrameBuffer(int32_t x, int32_t y, int32_t w, int32_t h);
 
     // Queries.
     int32_t getPixel(int32_t x, int32_t y) const;
@@ -54,6 +60,7 @@ public:
     void setFilter(Filter filter);
     void setColor(int32_t rgba8888) { color_ = rgba8888; }
     void setColor(float r, float g, float b, float a);
+    void setColor(const Color &color);
 
     // Drawing with the current colour (fill ignores blending).
     void fill();
