@@ -255,6 +255,7 @@ void KTXTextureData::consumeCustomData(int32_t target) {
         for (int32_t level = 0; level < numberOfMipmapLevels_; level++) {
             int32_t width = level < 31 ? std::max(1, pixelWidth_ >> level) : 1;
             int32_t height = level < 31 ? std::max(1, pixelHeight_ >> level) : 1;
+            data.clear();
             int32_t imageSize = intAt(pos);
             int64_t aligned = align4(imageSize);
             pos += 4;
