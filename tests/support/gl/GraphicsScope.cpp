@@ -8,12 +8,10 @@
 namespace vuz::test {
 
 GraphicsScope::GraphicsScope(GLContext::Version version)
-    : context(version), graphics(context.width(), context.height()), previous_(Vuz::graphics) {
-    Vuz::graphics = &graphics;
-}
-
-GraphicsScope::~GraphicsScope() {
-    Vuz::graphics = previous_;
+    : context(version), graphics(context.width(), context.height()) {
+    // The service answers for the context's GL interfaces without changing the slots the context filled.
+    graphics.setGL20(Vuz::gl20);
+    graphics.setGL30(Vuz::gl30);
 }
 
 std::vector<uint32_t> GraphicsScope::read(int32_t target, int32_t textureHandle, int32_t width, int32_t height) {

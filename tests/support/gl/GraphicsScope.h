@@ -1,5 +1,5 @@
 #pragma once
-// A real headless GL context together with a headless graphics service in Vuz::graphics, for tests of
+// A real headless GL context together with a test graphics service in Vuz::graphics, for tests of
 // textures and frame buffers; reads textures back through a frame buffer of its own.
 //
 //     GraphicsScope scope;
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/HeadlessGraphics.h"
+#include "support/TestGraphics.h"
 #include "support/gl/GLContext.h"
 
 namespace vuz {
@@ -21,7 +21,6 @@ namespace vuz::test {
 class GraphicsScope {
 public:
     explicit GraphicsScope(GLContext::Version version = GLContext::ES3);
-    ~GraphicsScope();
     GraphicsScope(const GraphicsScope &) = delete;
     GraphicsScope &operator=(const GraphicsScope &) = delete;
 
@@ -30,10 +29,7 @@ public:
     std::vector<uint32_t> read(const GLTexture &texture, int32_t width, int32_t height);
 
     GLContext context;
-    HeadlessGraphics graphics;
-
-private:
-    Graphics *previous_;
+    TestGraphics graphics;
 };
 
 } // namespace vuz::test
