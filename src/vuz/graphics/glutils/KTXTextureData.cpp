@@ -117,7 +117,7 @@ void KTXTextureData::readZktx() {
             throw IOException("Expected " + toText(size) + " bytes, found " +
                               toText(static_cast<int32_t>(bytes.size())));
         auto buffer = BufferUtils::newUnsafeByteBuffer(size);
-        std::memcpy(buffer->address(), bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(buffer->address(), bytes.data(), bytes.size());
         compressedData_ = buffer;
         StreamUtils::closeQuietly(input.get());
     } catch (...) {
@@ -140,7 +140,7 @@ void KTXTextureData::prepare() {
     } else {
         std::vector<int8_t> bytes = file_->readBytes();
         auto buffer = ByteBuffer::allocateDirect(static_cast<int32_t>(bytes.size()));
-        std::memcpy(buffer->address(), bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(buffer->address(), bytes.data(), bytes.size());
         compressedData_ = buffer;
     }
     // Every check below reads only inside the data; a failure drops it again.
