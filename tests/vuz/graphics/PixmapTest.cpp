@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "support/ErrorMessage.h"
+#include "support/gl/GraphicsScope.h"
+#include "vuz/Vuz.h"
+#include "vuz/graphics/Color.h"
+#include "vuz/graphics/GL20.h"
 #include "vuz/graphics/g2d/Vuz2DPixmap.h"
 #include "vuz/utils/ByteArrayInputStream.h"
 #include "vuz/utils/ByteBuffer.h"
@@ -153,4 +157,24 @@ TEST(Vuz2DPixmapTest, ConvertsToTheRequestedFormat) {
     std::vector<int8_t> junk(3, 0);
     ByteArrayInputStream bad(junk);
     EXPECT_EQ(nullptr, Vuz2DPixmap::newPixmap(bad, 0));
+}
+
+TEST(PixmapTest, FromTheFrameBufferRowZeroIsTheBottomRow) {
+    test::GraphicsScope scope(test::GLContext::ES2);
+    GL20 &gl = *Vuz::gl;
+    gl.glClearColor(0, 0, 1, 1);
+    gl.glClear(GL20::GL_COLOR_BUFFER_BIT);
+    gl.glEnable(GL20::GL_SCISSOR_TEST);
+    gl.glScissor(0, 0, 16, 1);
+    gl.glClearColor(1, 0, 0, 1);
+    gl.glClear(GL20::GL_COLOR_BUFFER_BIT);
+    gl.glDisable(GL20::GL_SCISSOR_TEST);
+    auto pixmap = Pixmap::createFromFrameBuffer(0, 0, 3, 2);
+    EXPECT_EQ(Pixmap::Format::RGBA8888, pixmap->getFormat());
+    EXPECT_EQ(static_cast<int32_t>(0xFF0000FF), pixmap->getPixel(2, 0));
+    EXPECT_EQ(0x0000FFFF, pixmap->getPixel(2, 1));
+
+    Color half(0.5f, 1, 0, 1);
+    pixmap->setColor(half);
+    EXPECT_EQ(Color::rgba8888(half), pixmap->getColor());
 }
