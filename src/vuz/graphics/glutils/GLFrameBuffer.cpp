@@ -265,6 +265,8 @@ template <class T> void GLFrameBuffer<T>::build() {
 }
 
 template <class T> void GLFrameBuffer<T>::dispose() {
+    // Once: a second dispose would delete names GL may have handed out again.
+    if (framebufferHandle_ == 0) return;
     GL20 &gl = *Vuz::gl20;
     for (const Ref<T> &texture : textureAttachments_)
         disposeColorTexture(texture);
@@ -275,6 +277,7 @@ template <class T> void GLFrameBuffer<T>::dispose() {
         if (bufferBuilder_->hasStencilRenderBuffer) gl.glDeleteRenderbuffer(stencilbufferHandle_);
     }
     gl.glDeleteFramebuffer(framebufferHandle_);
+    framebufferHandle_ = 0;
     unregister();
 }
 

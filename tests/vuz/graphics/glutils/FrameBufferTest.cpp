@@ -71,7 +71,10 @@ TEST(FrameBufferTest, ARebuildReplacesTheAttachments) {
     EXPECT_NE(first, frameBuffer->getColorBufferTexture());
     EXPECT_EQ("Managed buffers/app: { 1 }", FrameBuffer::getManagedStatus());
     first->dispose();
+    auto &recorder = scope.context.record();
     frameBuffer->dispose();
+    frameBuffer->dispose();
+    EXPECT_EQ(1, recorder.count("glDeleteFramebuffer"));
     EXPECT_EQ("Managed buffers/app: { 0 }", FrameBuffer::getManagedStatus());
     FrameBuffer::clearAllFrameBuffers(Vuz::app);
 }
