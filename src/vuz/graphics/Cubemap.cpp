@@ -79,8 +79,12 @@ void Cubemap::dispose() {
 }
 
 void Cubemap::unregister() {
-    for (auto &[app, list] : managedCubemaps())
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // An application's entry goes with its last cubemap, so no entry outlives the application.
+    auto &registry = managedCubemaps();
+    for (auto it = registry.begin(); it != registry.end();) {
+        std::erase(it->second, this);
+        it = it->second.empty() ? registry.erase(it) : std::next(it);
+    }
 }
 
 std::array<Cubemap::CubemapSide, 6> Cubemap::sideValues() {

@@ -99,9 +99,11 @@ void Texture::dispose() {
 }
 
 void Texture::unregister() {
-    for (auto it = managedTextures().begin(); it != managedTextures().end(); ++it) {
-        auto &list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // An application's entry goes with its last texture, so no entry outlives the application.
+    auto &registry = managedTextures();
+    for (auto it = registry.begin(); it != registry.end();) {
+        std::erase(it->second, this);
+        it = it->second.empty() ? registry.erase(it) : std::next(it);
     }
 }
 

@@ -282,8 +282,12 @@ template <class T> void GLFrameBuffer<T>::dispose() {
 }
 
 template <class T> void GLFrameBuffer<T>::unregister() {
-    for (auto &[app, list] : registry<T>())
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // An application's entry goes with its last frame buffer, so no entry outlives the application.
+    auto &buffers = registry<T>();
+    for (auto it = buffers.begin(); it != buffers.end();) {
+        std::erase(it->second, this);
+        it = it->second.empty() ? buffers.erase(it) : std::next(it);
+    }
 }
 
 template <class T> void GLFrameBuffer<T>::bind() {

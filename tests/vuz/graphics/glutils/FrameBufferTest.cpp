@@ -75,8 +75,7 @@ TEST(FrameBufferTest, ARebuildReplacesTheAttachments) {
     frameBuffer->dispose();
     frameBuffer->dispose();
     EXPECT_EQ(1, recorder.count("glDeleteFramebuffer"));
-    EXPECT_EQ("Managed buffers/app: { 0 }", FrameBuffer::getManagedStatus());
-    FrameBuffer::clearAllFrameBuffers(Vuz::app);
+    EXPECT_EQ("Managed buffers/app: { }", FrameBuffer::getManagedStatus());
 }
 
 TEST(FrameBufferTest, GLES2RefusesWhatItLacksBeforeAnyGLObject) {
@@ -118,4 +117,17 @@ TEST(FrameBufferTest, MultipleRenderTargetsOnGLES3) {
     EXPECT_EQ(2u, frameBuffer->getTextureAttachments().size());
     scope.context.stopRecording();
     frameBuffer->dispose();
+}
+
+TEST(FrameBufferTest, AnIncompleteBufferDeletesWhatItMadeAndSaysWhy) {
+    GraphicsScope scope;
+    FrameBuffer::FrameBufferBuilder builder(2, 2);
+    builder.addColorTextureAttachment(GL20::GL_LUMINANCE_ALPHA, GL20::GL_LUMINANCE_ALPHA, GL20::GL_UNSIGNED_BYTE)
+        .addBasicDepthRenderBuffer();
+    auto &recorder = scope.context.record();
+    EXPECT_EQ("Frame buffer couldn't be constructed: incomplete attachment", errorMessageOf([&] { builder.build(); }));
+    EXPECT_EQ(1, recorder.count("glDeleteFramebuffer"));
+    EXPECT_EQ(1, recorder.count("glDeleteRenderbuffer"));
+    EXPECT_EQ(1, recorder.count("glDeleteTexture"));
+    EXPECT_EQ("Managed buffers/app: { }", FrameBuffer::getManagedStatus());
 }
