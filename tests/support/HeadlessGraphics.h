@@ -17,6 +17,7 @@ public:
     int64_t getFrameId() override { return frameId_; }
     void requestRendering() override { renderingRequests_++; }
 
+    // The logical and back-buffer sizes together.
     void setSize(int width, int height);
     // Starts a rendered frame: takes the time and advances the frame id.
     void frameStarted();

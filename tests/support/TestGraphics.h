@@ -2,6 +2,9 @@
 // A stand-in graphics service for tests: a surface of settable logical and back-buffer size and density,
 // fixed answers elsewhere. While alive it is installed in Vuz::graphics.
 
+#include <set>
+#include <string>
+
 #include "vuz/Graphics.h"
 
 namespace vuz::test {
@@ -52,7 +55,7 @@ public:
     void setVSync(bool) override {}
     void setForegroundFPS(int32_t) override {}
     Ref<BufferFormat> getBufferFormat() override { return make<BufferFormat>(8, 8, 8, 8, 16, 0, 0, false); }
-    bool supportsExtension(const std::string &) override { return false; }
+    bool supportsExtension(const std::string &extension) override { return extensions.count(extension) > 0; }
     void setContinuousRendering(bool continuous) override { continuous_ = continuous; }
     bool isContinuousRendering() override { return continuous_; }
     void requestRendering() override { requests++; }
@@ -62,6 +65,8 @@ public:
     void setSystemCursor(Cursor::SystemCursor) override {}
 
     int requests = 0;
+    // The GL extensions the device claims; none at first.
+    std::set<std::string> extensions;
 
 private:
     Graphics *previous_;
