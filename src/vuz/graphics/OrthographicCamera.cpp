@@ -1,11 +1,14 @@
 #include "vuz/graphics/OrthographicCamera.h"
 
+#include "vuz/Graphics.h"
+#include "vuz/Vuz.h"
+
 namespace vuz {
 
 OrthographicCamera::OrthographicCamera(float viewportWidth, float viewportHeight) {
-    near = 0;
     this->viewportWidth = viewportWidth;
     this->viewportHeight = viewportHeight;
+    near = 0;
     update();
 }
 
@@ -14,11 +17,16 @@ void OrthographicCamera::update(bool updateFrustum) {
                           zoom * viewportHeight / 2, near, far);
     view.setToLookAt(position, tmp_.set(position).add(direction), up);
     combined.set(projection);
-    combined.mul(view);
+    Matrix4::mul(combined.val, view.val);
     if (updateFrustum) {
         invProjectionView.set(combined);
-        invProjectionView.inv();
+        Matrix4::inv(invProjectionView.val);
+        frustum.update(invProjectionView);
     }
+}
+
+void OrthographicCamera::setToOrtho(bool yDown) {
+    setToOrtho(yDown, static_cast<float>(Vuz::graphics->getWidth()), static_cast<float>(Vuz::graphics->getHeight()));
 }
 
 void OrthographicCamera::setToOrtho(bool yDown, float viewportWidth, float viewportHeight) {
