@@ -51,6 +51,8 @@ protected:
     bool touchDragged(float stageX, float stageY, int pointer = 0);
     bool touchUp(float stageX, float stageY, int pointer = 0, int button = 0);
 
+    // What the tests' listeners hear; it outlives the stage, whose disposal may still tell them.
+    std::vector<std::string> log;
     HeadlessApplication app{nullptr, WIDTH, HEIGHT};
     GLContext gl{GLContext::ES2};
     Ref<RecordingBatch> batch = make<RecordingBatch>();
