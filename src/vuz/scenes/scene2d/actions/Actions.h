@@ -1,6 +1,7 @@
 #pragma once
 // The factory of actions: each operation takes the action from the process-wide pool of its type and sets
-// the parameters it names; none attaches the action. Left-out durations are 0, interpolations none.
+// the parameters it names; none attaches the action. Left-out durations are 0, interpolations none. It brings
+// every action type along, so that composing them needs this header only.
 //
 //     actor->addAction(Actions::sequence(Actions::fadeOut(0.25f), Actions::removeActor()));
 
@@ -10,37 +11,37 @@
 #include "vuz/scenes/scene2d/Action.h"
 #include "vuz/scenes/scene2d/EventListener.h"
 #include "vuz/scenes/scene2d/Touchable.h"
+#include "vuz/scenes/scene2d/actions/AddAction.h"
+#include "vuz/scenes/scene2d/actions/AddListenerAction.h"
+#include "vuz/scenes/scene2d/actions/AfterAction.h"
+#include "vuz/scenes/scene2d/actions/AlphaAction.h"
+#include "vuz/scenes/scene2d/actions/ColorAction.h"
+#include "vuz/scenes/scene2d/actions/DelayAction.h"
+#include "vuz/scenes/scene2d/actions/LayoutAction.h"
+#include "vuz/scenes/scene2d/actions/MoveByAction.h"
+#include "vuz/scenes/scene2d/actions/MoveToAction.h"
+#include "vuz/scenes/scene2d/actions/ParallelAction.h"
+#include "vuz/scenes/scene2d/actions/RemoveAction.h"
+#include "vuz/scenes/scene2d/actions/RemoveActorAction.h"
+#include "vuz/scenes/scene2d/actions/RemoveListenerAction.h"
+#include "vuz/scenes/scene2d/actions/RepeatAction.h"
+#include "vuz/scenes/scene2d/actions/RotateByAction.h"
+#include "vuz/scenes/scene2d/actions/RotateToAction.h"
+#include "vuz/scenes/scene2d/actions/RunnableAction.h"
+#include "vuz/scenes/scene2d/actions/ScaleByAction.h"
+#include "vuz/scenes/scene2d/actions/ScaleToAction.h"
+#include "vuz/scenes/scene2d/actions/SequenceAction.h"
+#include "vuz/scenes/scene2d/actions/SizeByAction.h"
+#include "vuz/scenes/scene2d/actions/SizeToAction.h"
+#include "vuz/scenes/scene2d/actions/TimeScaleAction.h"
+#include "vuz/scenes/scene2d/actions/TouchableAction.h"
+#include "vuz/scenes/scene2d/actions/VisibleAction.h"
 #include "vuz/utils/Pools.h"
 
 namespace vuz {
 
-class AddAction;
-class AddListenerAction;
-class AfterAction;
-class AlphaAction;
 class Color;
-class ColorAction;
-class DelayAction;
 class Interpolation;
-class LayoutAction;
-class MoveByAction;
-class MoveToAction;
-class ParallelAction;
-class RemoveAction;
-class RemoveActorAction;
-class RemoveListenerAction;
-class RepeatAction;
-class RotateByAction;
-class RotateToAction;
-class RunnableAction;
-class ScaleByAction;
-class ScaleToAction;
-class SequenceAction;
-class SizeByAction;
-class SizeToAction;
-class TimeScaleAction;
-class TouchableAction;
-class VisibleAction;
 
 class Actions {
 public:
