@@ -6,6 +6,7 @@
 
 #include "support/ErrorMessage.h"
 #include "support/FloatBits.h"
+#include "vuz/graphics/Colors.h"
 #include "vuz/utils/Exceptions.h"
 
 namespace vuz {
@@ -89,6 +90,18 @@ TEST(ColorTest, ArithmeticClampsAndChains) {
     EXPECT_EQ(components(Color(0.5f, 0.5f, 0.5f, 0.5f).add(Color::WHITE).mul(0.5f)),
               (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(components(Color(1, 1, 1, 0.5f).premultiplyAlpha()), (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f}));
+}
+
+TEST(ColorTest, NamedColoursAreTheConstantsThemselves) {
+    Colors::reset();
+    EXPECT_EQ(Colors::get("RED"), &Color::RED);
+    EXPECT_EQ(Colors::get("red"), nullptr);
+    EXPECT_EQ(Colors::getColors().size, 34);
+    Color mine(0.25f, 0.5f, 0.75f, 1);
+    EXPECT_EQ(Colors::put("RED", &mine), &Color::RED);
+    EXPECT_EQ(Colors::get("RED"), &mine);
+    Colors::reset();
+    EXPECT_EQ(Colors::get("RED"), &Color::RED);
 }
 
 } // namespace

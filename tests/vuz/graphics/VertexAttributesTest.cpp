@@ -69,5 +69,18 @@ TEST(VertexAttributesTest, Order) {
     EXPECT_FALSE(unit0->equals(unit1.get()));
 }
 
+TEST(VertexAttributesTest, NestedWalksAreDetected) {
+    auto list = layout({VertexAttribute::Position(), VertexAttribute::Normal()});
+    auto outer = list->iterator();
+    EXPECT_EQ(outer->next()->alias, "a_position");
+    auto inner = list->iterator();
+    EXPECT_NE(inner.get(), outer.get());
+    EXPECT_EQ(test::errorMessageOf([&] { outer->hasNext(); }), "#iterator() cannot be used nested.");
+    EXPECT_EQ(test::errorMessageOf([&] { inner->remove(); }), "Remove not allowed.");
+    inner->next();
+    inner->next();
+    EXPECT_EQ(test::errorMessageOf([&] { inner->next(); }), "2");
+}
+
 } // namespace
 } // namespace vuz

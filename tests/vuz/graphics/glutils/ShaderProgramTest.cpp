@@ -109,6 +109,17 @@ TEST_F(ShaderProgramTest, ManagedProgramsPerApplication) {
     ShaderProgram::clearAllShaderPrograms(&app);
 }
 
+TEST_F(ShaderProgramTest, InvalidatedProgramsCompileAgainAtOnce) {
+    auto program = make<ShaderProgram>(VERTEX, FRAGMENT);
+    int32_t before = program->getHandle();
+    ShaderProgram::invalidateAllShaderPrograms(&app);
+    EXPECT_TRUE(program->isCompiled());
+    EXPECT_NE(program->getHandle(), before);
+    EXPECT_TRUE(Vuz::gl->glIsProgram(program->getHandle()));
+    Vuz::gl->glDeleteProgram(before);
+    program->dispose();
+}
+
 TEST_F(ShaderProgramTest, AttributeNameFormsSkipMissingInputs) {
     auto program = make<ShaderProgram>(VERTEX, FRAGMENT);
     auto &recorder = context.record();
