@@ -4,6 +4,7 @@
 
 #include "vuz/Graphics.h"
 #include "vuz/Vuz.h"
+#include "vuz/graphics/glutils/ShapeRenderer.h"
 #include "vuz/math/Rectangle.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/scenes/scene2d/Action.h"
@@ -566,6 +567,17 @@ Vector2 &Actor::localToAscendantCoordinates(const Actor *ascendant, Vector2 &loc
 Vector2 &Actor::localToActorCoordinates(const Actor &actor, Vector2 &localCoords) const {
     localToStageCoordinates(localCoords);
     return actor.stageToLocalCoordinates(localCoords);
+}
+
+void Actor::drawDebug(ShapeRenderer &shapes) {
+    drawDebugBounds(shapes);
+}
+
+void Actor::drawDebugBounds(ShapeRenderer &shapes) {
+    if (!debug_) return;
+    shapes.set(ShapeRenderer::ShapeType::Line);
+    if (stage_) shapes.setColor(stage_->getDebugColor());
+    shapes.rect(x_, y_, originX_, originY_, width_, height_, scaleX_, scaleY_, rotation_);
 }
 
 void Actor::setDebug(bool enabled) {

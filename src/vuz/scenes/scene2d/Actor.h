@@ -173,6 +173,7 @@ public:
     Vector2 &localToActorCoordinates(const Actor &actor, Vector2 &localCoords) const;
 
     // Debug outlines; enabling one also turns on the stages' debug pass.
+    virtual void drawDebug(ShapeRenderer &shapes);
     virtual void setDebug(bool enabled);
     bool getDebug() const { return debug_; }
     Actor &debug();
@@ -181,6 +182,8 @@ public:
     std::string toString() const override;
 
 protected:
+    // The outline of the actor's bounds in the stage's debug colour, when its debug flag is set.
+    virtual void drawDebugBounds(ShapeRenderer &shapes);
     virtual void positionChanged() {}
     virtual void sizeChanged() {}
     virtual void scaleChanged() {}

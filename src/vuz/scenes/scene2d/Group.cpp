@@ -1,6 +1,7 @@
 #include "vuz/scenes/scene2d/Group.h"
 
 #include "vuz/graphics/g2d/Batch.h"
+#include "vuz/graphics/glutils/ShapeRenderer.h"
 #include "vuz/math/Rectangle.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/scenes/scene2d/SceneInternals.h"
@@ -62,8 +63,16 @@ void Group::drawChildren(Batch &batch, float parentAlpha) {
         }
         return;
     }
+    drawMoved(
+        children, [&](Actor &child) { return child.isVisible() && !culled(child); },
+        [&](Actor &child) { child.draw(batch, parentAlpha); });
+}
+
+template <class Drawn, class Draw>
+void Group::drawMoved(const scene_detail::SnapshotWalk<Ref<Actor>> &children, Drawn drawn, Draw draw) {
     // No transform of its own: the children are drawn moved by the group's position, and the group itself
-    // stands at the origin meanwhile, so nested groups without transform add up their offsets.
+    // stands at the origin meanwhile, so nested groups without transform add up their offsets. Positions are
+    // written directly: nobody hears of these moves.
     float offsetX = getX(), offsetY = getY();
     x_ = 0;
     y_ = 0;
@@ -77,11 +86,11 @@ void Group::drawChildren(Batch &batch, float parentAlpha) {
     } restore{*this, offsetX, offsetY};
     for (int32_t i = 0; i < children.size(); i++) {
         Actor &child = *children[i];
-        if (!child.isVisible() || culled(child)) continue;
+        if (!drawn(child)) continue;
         float cx = child.x_, cy = child.y_;
         child.x_ = cx + offsetX;
         child.y_ = cy + offsetY;
-        child.draw(batch, parentAlpha);
+        draw(child);
         child.x_ = cx;
         child.y_ = cy;
     }
@@ -109,6 +118,37 @@ void Group::applyTransform(Batch &batch, const Matrix4 &transform) {
 
 void Group::resetTransform(Batch &batch) {
     batch.setTransformMatrix(oldTransform_);
+}
+
+void Group::drawDebug(ShapeRenderer &shapes) {
+    drawDebugBounds(shapes);
+    if (transform_) applyTransform(shapes, computeTransform());
+    drawDebugChildren(shapes);
+    if (transform_) resetTransform(shapes);
+}
+
+void Group::drawDebugChildren(ShapeRenderer &shapes) {
+    SnapshotWalk<Ref<Actor>> children(children_);
+    auto visited = [](Actor &child) {
+        return child.isVisible() && (child.getDebug() || dynamic_cast<Group *>(&child) != nullptr);
+    };
+    if (transform_) {
+        for (int32_t i = 0; i < children.size(); i++)
+            if (visited(*children[i])) children[i]->drawDebug(shapes);
+        shapes.flush();
+        return;
+    }
+    drawMoved(children, visited, [&](Actor &child) { child.drawDebug(shapes); });
+}
+
+void Group::applyTransform(ShapeRenderer &shapes, const Matrix4 &transform) {
+    oldTransform_.set(shapes.getTransformMatrix());
+    shapes.setTransformMatrix(transform);
+    shapes.flush();
+}
+
+void Group::resetTransform(ShapeRenderer &shapes) {
+    shapes.setTransformMatrix(oldTransform_);
 }
 
 Actor *Group::hit(float x, float y, bool touchable) {

@@ -13,6 +13,9 @@
 
 namespace vuz {
 
+namespace scene_detail {
+template <class T> class SnapshotWalk;
+}
 class Rectangle;
 
 class Group : public Actor, public Cullable {
@@ -65,6 +68,8 @@ public:
     Vector2 &localToDescendantCoordinates(const Actor &descendant, Vector2 &localCoords) const;
 
     // Debug
+    // The group's outline, then its children's through its transform.
+    void drawDebug(ShapeRenderer &shapes) override;
     void setDebug(bool enabled) override { Actor::setDebug(enabled); }
     virtual void setDebug(bool enabled, bool recursively);
     Group &debugAll();
@@ -79,10 +84,17 @@ protected:
     virtual const Matrix4 &computeTransform();
     void applyTransform(Batch &batch, const Matrix4 &transform);
     void resetTransform(Batch &batch);
+    // As for the batch; what the renderer drew so far keeps the old transform.
+    void applyTransform(ShapeRenderer &shapes, const Matrix4 &transform);
+    void resetTransform(ShapeRenderer &shapes);
+    // Visible children with their debug flag set, and every visible child group; no culling.
+    virtual void drawDebugChildren(ShapeRenderer &shapes);
     // Called after every change of the child list made through the add and remove operations.
     virtual void childrenChanged() {}
 
 private:
+    template <class Drawn, class Draw>
+    void drawMoved(const scene_detail::SnapshotWalk<Ref<Actor>> &children, Drawn drawn, Draw draw);
     void adopt(const Ref<Actor> &actor);
     void unfocusOnStage(Actor &actor);
 

@@ -6,9 +6,12 @@
 
 #include "vuz/Application.h"
 #include "vuz/Graphics.h"
+#include "vuz/Input.h"
 #include "vuz/Vuz.h"
 #include "vuz/graphics/Camera.h"
+#include "vuz/graphics/GL20.h"
 #include "vuz/graphics/g2d/Batch.h"
+#include "vuz/graphics/glutils/ShapeRenderer.h"
 #include "vuz/math/Rectangle.h"
 #include "vuz/scenes/scene2d/Action.h"
 #include "vuz/scenes/scene2d/Group.h"
@@ -292,6 +295,46 @@ void Stage::draw() {
     batch.begin();
     root_->draw(batch, 1);
     batch.end();
+    if (debug) drawDebug();
+}
+
+namespace {
+// Clears the debug flags of the tree except the subtree of the actor kept.
+void disableDebug(Actor &actor, const Actor *except) {
+    if (&actor == except) return;
+    actor.setDebug(false);
+    if (auto *group = dynamic_cast<Group *>(&actor)) {
+        SnapshotArray<Ref<Actor>> &children = group->getChildren();
+        for (int32_t i = 0; i < children.size; i++)
+            disableDebug(*children.items[i], except);
+    }
+}
+} // namespace
+
+void Stage::drawDebug() {
+    if (!debugShapes_) {
+        debugShapes_ = make<ShapeRenderer>();
+        debugShapes_->setAutoShapeType(true);
+    }
+    if (debugUnderMouse_ || debugParentUnderMouse_) {
+        screenToStageCoordinates(
+            tempCoords_.set(static_cast<float>(Vuz::input->getX()), static_cast<float>(Vuz::input->getY())));
+        Actor *actor = hit(tempCoords_.x, tempCoords_.y, true);
+        if (!actor) return;
+        if (debugParentUnderMouse_ && actor->hasParent()) actor = actor->getParent();
+        actor->setDebug(true);
+        if (auto *group = dynamic_cast<Group *>(actor); group && debugAll_) group->debugAll();
+        disableDebug(*root_, actor);
+    } else if (debugAll_) {
+        root_->debugAll();
+    }
+
+    Vuz::gl->glEnable(GL20::GL_BLEND);
+    debugShapes_->setProjectionMatrix(viewport_->getCamera().combined);
+    debugShapes_->begin();
+    root_->drawDebug(*debugShapes_);
+    debugShapes_->end();
+    Vuz::gl->glDisable(GL20::GL_BLEND);
 }
 
 void Stage::addTouchFocus(const Ref<EventListener> &listener, Actor *listenerActor, Actor *target, int pointer,
@@ -475,7 +518,9 @@ Vector2 &Stage::toScreenCoordinates(Vector2 &coords, const Matrix4 &transformMat
 }
 
 void Stage::calculateScissors(const Rectangle &localRect, Rectangle &scissorRect) const {
-    viewport_->calculateScissors(batch_->getTransformMatrix(), localRect, scissorRect);
+    const Matrix4 &transform =
+        debugShapes_ && debugShapes_->isDrawing() ? debugShapes_->getTransformMatrix() : batch_->getTransformMatrix();
+    viewport_->calculateScissors(transform, localRect, scissorRect);
 }
 
 bool Stage::isInsideViewport(int screenX, int screenY) const {
@@ -509,6 +554,7 @@ void Stage::setDebugParentUnderMouse(bool debugParentUnderMouse) {
 void Stage::dispose() {
     clear();
     if (ownsBatch_) batch_->dispose();
+    if (debugShapes_) debugShapes_->dispose();
 }
 
 } // namespace vuz

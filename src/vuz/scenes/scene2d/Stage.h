@@ -23,6 +23,7 @@ class EventListener;
 class Group;
 class Matrix4;
 class Rectangle;
+class ShapeRenderer;
 class Viewport;
 
 class Stage : public InputAdapter, public Disposable {
@@ -67,6 +68,7 @@ public:
     void act();
     // Enter and exit for the pointers, then the actors act.
     void act(float delta);
+    // The tree through the batch, then, while Stage::debug is on, the debug outlines.
     void draw();
 
     // Touch focus
@@ -141,6 +143,7 @@ private:
     Ref<Actor> fireEnterAndExit(Actor *overLast, int screenX, int screenY, int pointer);
     bool setFocus(Ref<Actor> &focus, Actor *actor, bool keyboard);
     void setDebugSwitch(bool &debugSwitch, bool enabled);
+    void drawDebug();
     static void checkPointer(int pointer);
 
     Ref<Viewport> viewport_;
@@ -158,6 +161,7 @@ private:
     Ref<Actor> scrollFocus_;
     SnapshotArray<Ref<TouchFocus>> touchFocuses_{true, 4};
     bool actionsRequestRendering_ = true;
+    Ref<ShapeRenderer> debugShapes_;
     bool debugAll_ = false;
     bool debugUnderMouse_ = false;
     bool debugParentUnderMouse_ = false;

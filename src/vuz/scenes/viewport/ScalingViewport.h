@@ -14,6 +14,7 @@ public:
     ScalingViewport(const Scaling &scaling, float worldWidth, float worldHeight);
     ScalingViewport(const Scaling &scaling, float worldWidth, float worldHeight, Ref<Camera> camera);
 
+    using Viewport::update;
     void update(int screenWidth, int screenHeight, bool centerCamera) override;
     const Scaling &getScaling() const { return *scaling_; }
     void setScaling(const Scaling &scaling) { scaling_ = &scaling; }

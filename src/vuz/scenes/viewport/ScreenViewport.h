@@ -11,6 +11,7 @@ public:
     ScreenViewport();
     explicit ScreenViewport(Ref<Camera> camera);
 
+    using Viewport::update;
     void update(int screenWidth, int screenHeight, bool centerCamera) override;
     float getUnitsPerPixel() const { return unitsPerPixel_; }
     void setUnitsPerPixel(float unitsPerPixel) { unitsPerPixel_ = unitsPerPixel; }
