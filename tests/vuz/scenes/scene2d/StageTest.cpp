@@ -8,6 +8,7 @@
 
 #include "support/ErrorMessage.h"
 #include "support/scene/SceneFixture.h"
+#include "vuz/graphics/GL20.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/scenes/scene2d/Group.h"
 #include "vuz/scenes/scene2d/InputEvent.h"
@@ -363,6 +364,42 @@ TEST_F(StageTest, NothingOutlivesADisposedStage) {
     EXPECT_TRUE(focused.expired());
     EXPECT_TRUE(listener.expired());
     EXPECT_TRUE(action.expired());
+}
+
+} // namespace
+} // namespace vuz
+
+namespace vuz {
+namespace {
+
+class StageDebugTest : public test::SceneTest {
+protected:
+    ~StageDebugTest() override { Stage::debug = false; }
+};
+
+TEST_F(StageDebugTest, DebugUnderTheFirstPointerKeepsOnlyThatActorsOutline) {
+    Ref<Group> panel = groupAt(0, 0, 400, 400, "panel");
+    Ref<Actor> button = actorAt(100, 100, 50, 50, "button");
+    Ref<Actor> other = actorAt(500, 300, 50, 50, "other");
+    panel->addActor(button);
+    stage->addActor(panel);
+    stage->addActor(other);
+    other->setDebug(true);
+    stage->setDebugParentUnderMouse(true);
+    EXPECT_TRUE(Stage::debug);
+    app.input().pressTouch(110, HEIGHT - 110, 0); // the first pointer, over the button
+    stage->draw();
+    EXPECT_TRUE(panel->getDebug());  // the button's parent
+    EXPECT_FALSE(other->getDebug()); // outside the chosen subtree
+    EXPECT_FALSE(gl.gl().glIsEnabled(GL20::GL_BLEND));
+
+    stage->setDebugParentUnderMouse(false); // switching off clears the whole tree
+    EXPECT_FALSE(panel->getDebug());
+    stage->setDebugAll(true);
+    stage->setDebugParentUnderMouse(false);
+    app.input().releaseTouch(110, HEIGHT - 110, 0);
+    stage->draw();
+    EXPECT_TRUE(button->getDebug() && other->getDebug() && stage->getRoot().getDebug());
 }
 
 } // namespace
