@@ -35,7 +35,7 @@ bool AfterAction::delegate(float delta) {
         if (!present) waitForActions_.removeIndex(i);
     }
     if (waitForActions_.size > 0) return false;
-    return action_->act(delta);
+    return !action_ || action_->act(delta); // without a wrapped action, waiting is all it does
 }
 
 } // namespace vuz

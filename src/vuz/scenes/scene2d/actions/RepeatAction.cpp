@@ -10,11 +10,12 @@ namespace vuz {
 
 bool RepeatAction::delegate(float delta) {
     if (executedCount_ == repeatCount_) return true;
+    if (!action_) return true; // nothing to repeat
     if (action_->act(delta)) {
         if (finished_) return true;
         if (repeatCount_ > 0) executedCount_++;
         if (executedCount_ == repeatCount_) return true;
-        if (action_) action_->restart();
+        action_->restart();
     }
     return false;
 }

@@ -178,6 +178,14 @@ TEST_F(ActionsTest, RepeatRestartsBetweenRuns) {
     EXPECT_EQ(actUntilDone({1, 1}), 2);
 }
 
+TEST_F(ActionsTest, WrappersWithoutAnActionAreDoneInsteadOfFailing) {
+    actor->addAction(Actions::repeat(2, nullptr));
+    actor->addAction(Actions::timeScale(2, nullptr));
+    EXPECT_EQ(actUntilDone({0}), 1);
+    actor->addAction(Actions::after(nullptr));
+    EXPECT_EQ(actUntilDone({0}), 1);
+}
+
 TEST_F(ActionsTest, TimeScaleMultipliesTheDelta) {
     auto steps = make<Steps>();
     actor->addAction(Actions::timeScale(2, steps));
