@@ -30,6 +30,7 @@ private:
     int64_t lastFrameTime_;
     int64_t frameId_ = -1;
     bool resumed_ = false;
+    bool continuous_ = true;
     std::atomic<int> renderingRequests_{0};
 };
 

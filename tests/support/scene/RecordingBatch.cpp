@@ -1,0 +1,38 @@
+#include "support/scene/RecordingBatch.h"
+
+#include "vuz/utils/Exceptions.h"
+
+namespace vuz::test {
+
+std::vector<std::string> RecordingBatch::names() const {
+    std::vector<std::string> result;
+    for (const Call &call : calls)
+        result.push_back(call.what);
+    return result;
+}
+
+void RecordingBatch::begin() {
+    if (drawing_) throw StateException("end must be called before begin.");
+    drawing_ = true;
+    note("begin");
+}
+
+void RecordingBatch::end() {
+    if (!drawing_) throw StateException("begin must be called before end.");
+    drawing_ = false;
+    note("end");
+}
+
+void RecordingBatch::setProjectionMatrix(const Matrix4 &projection) {
+    projection_.set(projection);
+    note("projection");
+}
+
+void RecordingBatch::setTransformMatrix(const Matrix4 &transform) {
+    // Like a real batch, what was drawn so far keeps the old transform.
+    if (drawing_) note("flush");
+    transform_.set(transform);
+    note("transform");
+}
+
+} // namespace vuz::test
