@@ -1,10 +1,8 @@
 // Rasterises a TrueType font into the engine's built-in bitmap font: a text font file and one page image.
 // It covers printable ASCII and Latin-1 and writes the font's kerning pairs; the output is committed, so the
-// program only runs when the built-in font is to be remade. To regenerate (from the checkout's root):
+// program only runs when the built-in font is to be remade. To regenerate, from the checkout's root:
 //
-//   cmake -S . -B build/tools -G Ninja && cmake --build build/tools --target font_generator &&
-//   build/tools/tools/font_generator /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 15
-//   assets-engine/vuz/utils/default-15
+//   cmake -S . -B build/tools -G Ninja && cmake --build build/tools --target default_font
 //
 // (The font comes from Debian's fonts-dejavu-core; its licence sits beside the output.)
 
