@@ -7,7 +7,8 @@ target_link_libraries(test_support_gl PUBLIC test_support ios_backend)
 
 function(vuz_gl_test_program name)
     add_executable(${name} ${ARGN})
-    target_link_libraries(${name} PRIVATE test_support_gl GTest::gtest_main)
+    # The shared fixtures (temporary files, recording application) come with test_support's own objects.
+    target_link_libraries(${name} PRIVATE test_support test_support_gl GTest::gtest_main)
     # Whole archives, as for the core's tests, now that the layers also link each other plainly.
     set_target_properties(${name} PROPERTIES LINK_LIBRARY_OVERRIDE_vuz_core WHOLE_ARCHIVE
         LINK_LIBRARY_OVERRIDE_vuz_gfx WHOLE_ARCHIVE)
