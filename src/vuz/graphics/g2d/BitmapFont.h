@@ -99,7 +99,7 @@ public:
         // Appends the glyphs of text[start, end) and their advances to a run's two arrays, continuing after
         // lastGlyph (none at the start of a line).
         virtual void getGlyphs(Array<Ref<Glyph>> &glyphs, FloatArray &xAdvances, std::u16string_view text,
-                               int32_t start, int32_t end, Ref<Glyph> lastGlyph);
+                               int32_t start, int32_t end, Ref<Glyph> lastGlyph) const;
         // Where a line may break when glyph index - 1 is the first that does not fit; 0 for nowhere.
         virtual int32_t getWrapIndex(const Array<Ref<Glyph>> &glyphs, int32_t index) const;
         virtual bool isBreakChar(char16_t ch) const;
@@ -169,7 +169,7 @@ public:
     virtual void setUseIntegerPositions(bool integer);
     virtual bool usesIntegerPositions() const { return integer_; }
     virtual BitmapFontCache &getCache() { return *cache_; }
-    virtual BitmapFontData &getData() const { return *data_; }
+    BitmapFontData &getData() const { return *data_; }
     virtual bool ownsTexture() const { return ownsTexture_; }
     virtual void setOwnsTexture(bool ownsTexture) { ownsTexture_ = ownsTexture; }
     virtual Ref<BitmapFontCache> newFontCache();

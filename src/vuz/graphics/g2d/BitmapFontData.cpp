@@ -360,7 +360,8 @@ Ref<BitmapFont::Glyph> BitmapFont::BitmapFontData::getGlyph(char16_t ch) const {
 }
 
 void BitmapFont::BitmapFontData::getGlyphs(Array<Ref<Glyph>> &runGlyphs, FloatArray &xAdvances,
-                                           std::u16string_view text, int32_t start, int32_t end, Ref<Glyph> lastGlyph) {
+                                           std::u16string_view text, int32_t start, int32_t end,
+                                           Ref<Glyph> lastGlyph) const {
     int32_t max = end - start;
     if (max == 0) return;
     bool markup = markupEnabled;
