@@ -4,6 +4,7 @@
 // framework calls so far.)
 
 #include <cstdint>
+#include <string>
 
 namespace vuz {
 
@@ -17,6 +18,13 @@ public:
     virtual float getDeltaTime() = 0;
     // Asks for at least one more frame.
     virtual void requestRendering() = 0;
+    // Size of the GL drawing surface in pixels.
+    virtual int getBackBufferWidth() = 0;
+    virtual int getBackBufferHeight() = 0;
+    // A GL ES 3.0 interface is in use.
+    virtual bool isGL30Available() = 0;
+    // The GL extension string contains the name.
+    virtual bool supportsExtension(const std::string &extension) = 0;
 };
 
 } // namespace vuz

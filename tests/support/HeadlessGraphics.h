@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "vuz/Graphics.h"
 
@@ -17,6 +19,14 @@ public:
     int getHeight() override { return height_; }
     float getDeltaTime() override { return deltaTime_; }
     void requestRendering() override { renderingRequests_++; }
+    int getBackBufferWidth() override { return width_; }
+    int getBackBufferHeight() override { return height_; }
+    // Whatever GL ES 3.0 interface sits in Vuz::gl30.
+    bool isGL30Available() override;
+    bool supportsExtension(const std::string &extension) override { return extensions.count(extension) > 0; }
+
+    // The extensions the device claims; none at first.
+    std::set<std::string> extensions;
 
     void setSize(int width, int height);
     // Starts a rendered frame: takes the time and advances the frame id.
