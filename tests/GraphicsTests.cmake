@@ -3,20 +3,19 @@
 # The shared GL fixture: a surfaceless EGL context and a recording GL.
 file(GLOB SUPPORT_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/gl/*.cpp)
 add_library(test_support_gl OBJECT ${SUPPORT_GL_SOURCES})
-target_link_libraries(test_support_gl PUBLIC test_support ios_backend)
+target_include_directories(test_support_gl PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(test_support_gl PUBLIC ios_backend GTest::gtest)
 
 function(vuz_gl_test_program name)
     add_executable(${name} ${ARGN})
-    # test_support directly as well: an object library's objects reach only the programs that name it.
-    target_link_libraries(${name} PRIVATE test_support_gl test_support GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE test_support test_support_gl GTest::gtest_main)
     # Whole archives, as for the core's tests, now that the layers also link each other plainly.
     set_target_properties(${name} PROPERTIES LINK_LIBRARY_OVERRIDE_vuz_core WHOLE_ARCHIVE
         LINK_LIBRARY_OVERRIDE_vuz_gfx WHOLE_ARCHIVE)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
 endfunction()
 
-file(GLOB_RECURSE GFX_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/vuz/graphics/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/vuz2d/*.cpp)
+file(GLOB_RECURSE GFX_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/vuz/graphics/*.cpp)
 vuz_gl_test_program(vuz_gfx_tests ${GFX_TEST_SOURCES})
 
 file(GLOB_RECURSE BACKEND_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/backends/*.cpp)

@@ -6,7 +6,7 @@
 namespace vuz::test {
 
 HeadlessGraphics::HeadlessGraphics(int width, int height)
-    : width_(width), height_(height), lastFrameTime_(TimeUtils::nanoTime()) {}
+    : TestGraphics(width, height), width_(width), height_(height), lastFrameTime_(TimeUtils::nanoTime()) {}
 
 bool HeadlessGraphics::isGL30Available() {
     return Vuz::gl30 != nullptr;

@@ -7,11 +7,12 @@
 #include <set>
 #include <string>
 
-#include "vuz/Graphics.h"
+#include "support/TestGraphics.h"
 
 namespace vuz::test {
 
-class HeadlessGraphics : public Graphics {
+// The parts of the service it does not model answer as the plain test stand-in does.
+class HeadlessGraphics : public TestGraphics {
 public:
     HeadlessGraphics(int width, int height);
 
@@ -33,7 +34,7 @@ public:
     void frameStarted();
     // The next frame's delta time is 0.
     void resumed() { resumed_ = true; }
-    int64_t getFrameId() const { return frameId_; }
+    int64_t getFrameId() override { return frameId_; }
     int renderingRequests() const { return renderingRequests_; }
 
 private:

@@ -1,22 +1,26 @@
 #pragma once
-// The process-wide registry of colours by name (upper-case names such as "RED"), read by text markup.
+// The process-wide table of colour names used by text colour markup and skins: the named Color constants
+// under their own names, and any a caller adds.
 
 #include <string>
-#include <string_view>
 
-#include "vuz/graphics/Color.h"
+#include "vuz/utils/ObjectMap.h"
 
 namespace vuz {
+
+class Color;
 
 class Colors {
 public:
     Colors() = delete;
 
-    // The colour registered under exactly that name, or null; the registry's own object.
-    static Color *get(std::string_view name);
-    // Registers a copy of the colour under the name, replacing any other; returns the registered object.
-    static Color &put(const std::string &name, const Color &color);
-    // Back to the named colours of Color only, for tests.
+    // The table itself; it holds the constants, not copies.
+    static ObjectMap<std::string, const Color *> &getColors();
+    // The colour under exactly this name, or null.
+    static const Color *get(const std::string &name);
+    // Registers the colour (which must outlive its entry); returns the one it replaces, or null.
+    static const Color *put(const std::string &name, const Color *color);
+    // Empties the table and registers the named constants again.
     static void reset();
 };
 

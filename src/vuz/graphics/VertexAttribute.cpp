@@ -15,8 +15,8 @@ VertexAttribute::VertexAttribute(int32_t usage, int32_t numComponents, std::stri
     : VertexAttribute(usage, numComponents, usage == Usage::ColorPacked ? GL20::GL_UNSIGNED_BYTE : GL20::GL_FLOAT,
                       usage == Usage::ColorPacked, std::move(alias), unit) {}
 
-VertexAttribute::VertexAttribute(int32_t usage, int32_t numComponents, int32_t type, bool normalized,
-                                 std::string alias, int32_t unit)
+VertexAttribute::VertexAttribute(int32_t usage, int32_t numComponents, int32_t type, bool normalized, std::string alias,
+                                 int32_t unit)
     : usage(usage), numComponents(numComponents), normalized(normalized), type(type), alias(std::move(alias)),
       unit(unit), usageIndex_(std::countr_zero(static_cast<uint32_t>(usage))) {}
 
@@ -50,8 +50,8 @@ Ref<VertexAttribute> VertexAttribute::copy() const {
 }
 
 bool VertexAttribute::equals(const VertexAttribute *other) const {
-    return other != nullptr && usage == other->usage && numComponents == other->numComponents &&
-           type == other->type && normalized == other->normalized && alias == other->alias && unit == other->unit;
+    return other != nullptr && usage == other->usage && numComponents == other->numComponents && type == other->type &&
+           normalized == other->normalized && alias == other->alias && unit == other->unit;
 }
 
 bool VertexAttribute::equals(const Object *other) const {

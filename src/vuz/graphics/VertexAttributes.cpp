@@ -1,8 +1,10 @@
 #include "vuz/graphics/VertexAttributes.h"
 
+#include "vuz/utils/Collections.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/Text.h"
+#include "vuz/utils/VuzRuntimeException.h"
 
 namespace vuz {
 
@@ -75,6 +77,35 @@ int32_t VertexAttributes::hashCode() const {
     for (auto &attribute : attributes_)
         result = wrapAdd(wrapMul(result, int64_t{61}), static_cast<int64_t>(attribute->hashCode()));
     return static_cast<int32_t>(result ^ (result >> 32));
+}
+
+Ref<VertexAttributes::ReadonlyIterator> VertexAttributes::iterator() {
+    if (Collections::allocateIterators) return make<ReadonlyIterator>(attributes_);
+    if (iterator1_ == nullptr) {
+        iterator1_ = make<ReadonlyIterator>(attributes_);
+        iterator2_ = make<ReadonlyIterator>(attributes_);
+    }
+    auto &out = iterator1_->valid_ ? iterator2_ : iterator1_;
+    auto &other = iterator1_->valid_ ? iterator1_ : iterator2_;
+    out->index_ = 0;
+    out->valid_ = true;
+    other->valid_ = false;
+    return out;
+}
+
+bool VertexAttributes::ReadonlyIterator::hasNext() {
+    if (!valid_) throw VuzRuntimeException("#iterator() cannot be used nested.");
+    return index_ < array_.size();
+}
+
+Ref<VertexAttribute> &VertexAttributes::ReadonlyIterator::next() {
+    if (index_ >= array_.size()) throw NoElementException(toText(static_cast<int32_t>(index_)));
+    if (!valid_) throw VuzRuntimeException("#iterator() cannot be used nested.");
+    return const_cast<Ref<VertexAttribute> &>(array_[index_++]);
+}
+
+void VertexAttributes::ReadonlyIterator::remove() {
+    throw VuzRuntimeException("Remove not allowed.");
 }
 
 std::string VertexAttributes::toString() const {

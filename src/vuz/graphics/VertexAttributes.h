@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vuz/graphics/VertexAttribute.h"
+#include "vuz/utils/Iterator.h"
 
 namespace vuz {
 
@@ -22,6 +23,23 @@ public:
         static constexpr int32_t BoneWeight = 64;
         static constexpr int32_t Tangent = 128;
         static constexpr int32_t Binormal = 256;
+    };
+
+    // A walk over the attributes that fails once a newer walk of the same list has started.
+    class ReadonlyIterator : public Object, public Iterator<Ref<VertexAttribute>> {
+    public:
+        explicit ReadonlyIterator(const std::vector<Ref<VertexAttribute>> &array) : array_(array) {}
+        bool hasNext() override;
+        Ref<VertexAttribute> &next() override;
+        void remove() override;
+        void reset() { index_ = 0; }
+        ReadonlyIterator &iterator() { return *this; }
+
+    private:
+        friend class VertexAttributes;
+        const std::vector<Ref<VertexAttribute>> &array_;
+        size_t index_ = 0;
+        bool valid_ = true;
     };
 
     // The size of one vertex in bytes.
@@ -45,6 +63,9 @@ public:
     int64_t getMaskWithSizePacked() const { return getMask() | (static_cast<int64_t>(size()) << 32); }
     int32_t compareTo(const VertexAttributes &other) const;
 
+    // Two reusable walks handed out in turn (a fresh one each time when Collections::allocateIterators is on),
+    // so a nested walk of the same list is detected. Range-for walks the storage directly.
+    Ref<ReadonlyIterator> iterator();
     auto begin() const { return attributes_.begin(); }
     auto end() const { return attributes_.end(); }
 
@@ -55,6 +76,7 @@ public:
 private:
     std::vector<Ref<VertexAttribute>> attributes_;
     mutable int64_t mask_ = -1;
+    Ref<ReadonlyIterator> iterator1_, iterator2_;
 
     static int32_t calculateOffsets(const std::vector<Ref<VertexAttribute>> &attributes);
 };

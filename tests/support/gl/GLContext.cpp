@@ -84,7 +84,8 @@ GL20 &GLContext::gl() {
 
 RecordingGL &GLContext::record() {
     GL30 *gl30 = version_ == ES3 ? dynamic_cast<GL30 *>(gl_.get()) : nullptr;
-    recording_ = std::make_unique<RecordingGL>(gl_.get(), gl30);
+    if (recording_ == nullptr) recording_ = std::make_unique<RecordingGL>(gl_.get(), gl30);
+    recording_->clear();
     Vuz::gl = Vuz::gl20 = recording_.get();
     Vuz::gl30 = gl30 != nullptr ? recording_.get() : nullptr;
     return *recording_;

@@ -30,7 +30,7 @@ public:
 
     // The platform GL object, unrecorded.
     GL20 &gl();
-    // Puts a recording GL in the slots in front of the real one, or takes it out again.
+    // Puts the recording GL, emptied, in the slots in front of the real one, or takes it out again.
     RecordingGL &record();
     void stopRecording();
 

@@ -12,13 +12,16 @@ void IndexArray::setIndices(std::span<const int16_t> indices, int32_t offset, in
     copyIn(indices, offset, count);
 }
 
-void IndexArray::setIndices(ShortBuffer &indices) { copyIn(indices); }
+void IndexArray::setIndices(ShortBuffer &indices) {
+    copyIn(indices);
+}
 
-void IndexArray::updateIndices(int32_t targetOffset, std::span<const int16_t> indices, int32_t offset,
-                               int32_t count) {
+void IndexArray::updateIndices(int32_t targetOffset, std::span<const int16_t> indices, int32_t offset, int32_t count) {
     copyOver(targetOffset, indices, offset, count);
 }
 
-void IndexArray::dispose() { BufferUtils::disposeUnsafeByteBuffer(byteBuffer_); }
+void IndexArray::dispose() {
+    BufferUtils::disposeUnsafeByteBuffer(byteBuffer_);
+}
 
 } // namespace vuz

@@ -19,8 +19,7 @@ public:
     int32_t getNumMaxIndices() override { return empty_ ? 0 : buffer_->capacity(); }
     void setIndices(std::span<const int16_t> indices, int32_t offset, int32_t count) override;
     void setIndices(ShortBuffer &indices) override;
-    void updateIndices(int32_t targetOffset, std::span<const int16_t> indices, int32_t offset,
-                       int32_t count) override;
+    void updateIndices(int32_t targetOffset, std::span<const int16_t> indices, int32_t offset, int32_t count) override;
     ShortBuffer &getBuffer() override;
     void bind() override;
     void unbind() override;

@@ -8,7 +8,9 @@
 namespace vuz {
 
 namespace {
-GL20 &gl() { return *Vuz::gl20; }
+GL20 &gl() {
+    return *Vuz::gl20;
+}
 } // namespace
 
 IndexBufferObjectSubData::IndexBufferObjectSubData(bool isStatic, int32_t maxIndices)

@@ -9,7 +9,9 @@
 namespace vuz {
 
 namespace {
-GL20 &gl() { return *Vuz::gl20; }
+GL20 &gl() {
+    return *Vuz::gl20;
+}
 } // namespace
 
 InstanceBufferObject::InstanceBufferObject(bool isStatic, int32_t numInstances,

@@ -23,8 +23,7 @@ public:
                                     int32_t count) = 0;
     // count floats from the source's position.
     virtual void setInstanceData(FloatBuffer &data, int32_t count) = 0;
-    virtual void updateInstanceData(int32_t targetOffset, FloatBuffer &data, int32_t sourceOffset,
-                                    int32_t count) = 0;
+    virtual void updateInstanceData(int32_t targetOffset, FloatBuffer &data, int32_t sourceOffset, int32_t count) = 0;
     virtual FloatBuffer &getBuffer() = 0;
     virtual void bind(ShaderProgram &shader) = 0;
     virtual void bind(ShaderProgram &shader, std::span<const int32_t> locations) = 0;

@@ -17,7 +17,9 @@ namespace vuz {
 
 namespace {
 
-GL20 &gl() { return *Vuz::gl20; }
+GL20 &gl() {
+    return *Vuz::gl20;
+}
 
 using Registry = std::unordered_map<Application *, std::vector<ShaderProgram *>>;
 
@@ -44,7 +46,9 @@ ShaderProgram::ShaderProgram(std::string vertexShader, std::string fragmentShade
     }
 }
 
-ShaderProgram::~ShaderProgram() { unregister(); }
+ShaderProgram::~ShaderProgram() {
+    unregister();
+}
 
 void ShaderProgram::compileShaders(const std::string &vertexShader, const std::string &fragmentShader) {
     vertexShaderHandle_ = loadShader(GL20::GL_VERTEX_SHADER, vertexShader);
@@ -307,8 +311,12 @@ void ShaderProgram::setUniformMatrix4fv(const std::string &name, std::span<const
                                         int32_t length) {
     setUniformMatrix4fv(fetchUniformLocation(name), values, offset, length);
 }
-void ShaderProgram::setUniformf(const std::string &name, const Vector2 &values) { setUniformf(name, values.x, values.y); }
-void ShaderProgram::setUniformf(int32_t location, const Vector2 &values) { setUniformf(location, values.x, values.y); }
+void ShaderProgram::setUniformf(const std::string &name, const Vector2 &values) {
+    setUniformf(name, values.x, values.y);
+}
+void ShaderProgram::setUniformf(int32_t location, const Vector2 &values) {
+    setUniformf(location, values.x, values.y);
+}
 void ShaderProgram::setUniformf(const std::string &name, const Vector3 &values) {
     setUniformf(name, values.x, values.y, values.z);
 }
@@ -392,6 +400,8 @@ void ShaderProgram::unregister() {
     if (it == shaders().end()) return;
     auto &list = it->second;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // An application's entry goes with its last object, so no entry outlives the application.
+    if (list.empty()) shaders().erase(it);
 }
 
 void ShaderProgram::invalidateAllShaderPrograms(Application *app) {
@@ -404,7 +414,9 @@ void ShaderProgram::invalidateAllShaderPrograms(Application *app) {
     }
 }
 
-void ShaderProgram::clearAllShaderPrograms(Application *app) { shaders().erase(app); }
+void ShaderProgram::clearAllShaderPrograms(Application *app) {
+    shaders().erase(app);
+}
 
 std::string ShaderProgram::getManagedStatus() {
     std::string out = "Managed shaders/app: { ";

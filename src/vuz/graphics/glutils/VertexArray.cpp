@@ -31,6 +31,8 @@ void VertexArray::unbind(ShaderProgram &shader, const std::span<const int32_t> *
     isBound_ = false;
 }
 
-void VertexArray::dispose() { BufferUtils::disposeUnsafeByteBuffer(byteBuffer_); }
+void VertexArray::dispose() {
+    BufferUtils::disposeUnsafeByteBuffer(byteBuffer_);
+}
 
 } // namespace vuz

@@ -8,7 +8,9 @@
 namespace vuz {
 
 namespace {
-GL20 &gl() { return *Vuz::gl20; }
+GL20 &gl() {
+    return *Vuz::gl20;
+}
 } // namespace
 
 VertexBufferObject::VertexBufferObject(bool isStatic, int32_t numVertices, const Ref<VertexAttributes> &attributes)

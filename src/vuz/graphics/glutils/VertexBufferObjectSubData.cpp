@@ -7,7 +7,9 @@
 namespace vuz {
 
 namespace {
-GL20 &gl() { return *Vuz::gl20; }
+GL20 &gl() {
+    return *Vuz::gl20;
+}
 } // namespace
 
 VertexBufferObjectSubData::VertexBufferObjectSubData(bool isStatic, int32_t numVertices,

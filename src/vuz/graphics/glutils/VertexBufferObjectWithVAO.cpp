@@ -8,19 +8,19 @@
 namespace vuz {
 
 namespace {
-GL30 &gl30() { return *Vuz::gl30; }
+GL30 &gl30() {
+    return *Vuz::gl30;
+}
 } // namespace
 
 VertexBufferObjectWithVAO::VertexBufferObjectWithVAO(bool isStatic, int32_t numVertices,
-                                                     const Ref<VertexAttributes> &attributes)
-{
+                                                     const Ref<VertexAttributes> &attributes) {
     ownsBuffer_ = true;
     init(isStatic, BufferUtils::newUnsafeByteBuffer(attributes->vertexSize * numVertices), attributes);
 }
 
 VertexBufferObjectWithVAO::VertexBufferObjectWithVAO(bool isStatic, const Ref<ByteBuffer> &unmanagedBuffer,
-                                                     const Ref<VertexAttributes> &attributes)
-{
+                                                     const Ref<VertexAttributes> &attributes) {
     init(isStatic, unmanagedBuffer, attributes);
 }
 
@@ -106,7 +106,9 @@ void VertexBufferObjectWithVAO::unbind(ShaderProgram &) {
     isBound_ = false;
 }
 
-void VertexBufferObjectWithVAO::unbind(ShaderProgram &shader, std::span<const int32_t>) { unbind(shader); }
+void VertexBufferObjectWithVAO::unbind(ShaderProgram &shader, std::span<const int32_t>) {
+    unbind(shader);
+}
 
 void VertexBufferObjectWithVAO::invalidate() {
     bufferHandle_ = gl30().glGenBuffer();

@@ -26,8 +26,7 @@ protected:
     void adopt(const Ref<ByteBuffer> &block);
     // Replaces the block and the layout, freeing an owned old block; refused while bound or for a block that
     // is not a ByteBuffer, and then nothing changes.
-    void replaceBuffer(const Ref<Buffer> &data, bool ownsBuffer, const Ref<VertexAttributes> &attributes,
-                       bool isBound);
+    void replaceBuffer(const Ref<Buffer> &data, bool ownsBuffer, const Ref<VertexAttributes> &attributes, bool isBound);
     // Frees the block when owned, once.
     void releaseBuffer();
     bool ownsBuffer_ = false;
@@ -40,8 +39,7 @@ protected:
                               const std::span<const int32_t> *locations, size_t index);
     // Enables and points every attribute with a location at byte offsets into the bound array buffer, or at
     // the client block when client is set; unit adds to instance attributes' locations.
-    void pointAttributes(ShaderProgram &shader, const std::span<const int32_t> *locations, bool client,
-                         bool addUnit);
+    void pointAttributes(ShaderProgram &shader, const std::span<const int32_t> *locations, bool client, bool addUnit);
     void disableAttributes(ShaderProgram &shader, const std::span<const int32_t> *locations, bool addUnit);
 };
 
