@@ -89,6 +89,8 @@ public:
         // Reads the font file. "Already loaded." (state error) when image paths are set; every failure while
         // reading is raised as "Error loading font file: " + path with the failure as its cause.
         virtual void load(const Ref<FileHandle> &fontFile, bool flip);
+        // Fills the glyph's texture coordinates from the region of its page.
+        virtual void setGlyphRegion(Glyph &glyph, const TextureRegion &region);
         virtual void setLineHeight(float height);
         // Stores the glyph under a code 0..65535 (an index error otherwise).
         virtual void setGlyph(int32_t ch, const Ref<Glyph> &glyph);

@@ -218,7 +218,8 @@ TEST_F(GlyphLayoutTest, ColoursStayOnTheirGlyphsWhenBlanksAreDroppedAtAWrap) {
     EXPECT_EQ(colors(), (std::vector<int32_t>{0, WHITE, 4, RED}));
 
     // Two tags inside the dropped blanks: the later colour wins on the first glyph after them.
-    Colors::put("BLUEISH", Color(0, 0, 0.5f, 1));
+    static const Color blueish(0, 0, 0.5f, 1);
+    Colors::put("BLUEISH", &blueish);
     layout(u"ab [RED] [BLUEISH]cd", 18, LEFT, true);
     EXPECT_EQ(colors(), (std::vector<int32_t>{0, WHITE, 2, Color(0, 0, 0.5f, 1).toIntBits()}));
 }
