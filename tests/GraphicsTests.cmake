@@ -20,3 +20,6 @@ vuz_gl_test_program(vuz_gfx_tests ${GFX_TEST_SOURCES})
 
 file(GLOB_RECURSE BACKEND_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/backends/*.cpp)
 vuz_gl_test_program(ios_backend_tests ${BACKEND_TEST_SOURCES})
+
+# The engine's own class-path resources (the built-in font), read by the 2D tests.
+target_compile_definitions(vuz_gfx_tests PRIVATE VUZ_ENGINE_RESOURCES="${CMAKE_SOURCE_DIR}/assets-engine")
