@@ -1,0 +1,100 @@
+#include "vuz/graphics/g2d/TextureAtlas.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempFiles.h"
+#include "support/gl/GLContext.h"
+#include "vuz/files/FileHandle.h"
+#include "vuz/graphics/Pixmap.h"
+
+namespace vuz {
+namespace {
+
+using test::GLContext;
+using test::TempFiles;
+using Data = TextureAtlas::TextureAtlasData;
+
+class TextureAtlasTest : public ::testing::Test {
+protected:
+    // Reads the pack text and hands every page a 64 x 64 texture, as the asset loader does.
+    Ref<Data> data(const std::string &text, bool flip = false) {
+        TempFiles::put(files_.internalRoot() / "pack.atlas", text);
+        Ref<FileHandle> file = files_.internal("pack.atlas");
+        Ref<Data> read = make<Data>(file, file->parent(), flip);
+        for (int32_t i = 0; i < read->getPages().size; i++)
+            read->getPages().items[i]->texture = make<Texture>(make<Pixmap>(64, 64, Pixmap::Format::RGBA8888), false);
+        return read;
+    }
+
+    GLContext context_;
+    TempFiles files_;
+};
+
+const char *const PACK = "page.png\n"
+                         "size: 64, 64\n"
+                         "filter: Linear, Nearest\n"
+                         "repeat: y\n"
+                         "run\n  xy: 0, 0\n  size: 8, 8\n  index: 2\n"
+                         "run\n  xy: 8, 0\n  size: 8, 8\n  index: 0\n"
+                         "run\n  xy: 16, 0\n  size: 8, 8\n  index: 1\n"
+                         "run\n  xy: 24, 0\n  size: 8, 8\n"
+                         "turned\n  rotate: true\n  xy: 0, 16\n  size: 10, 4\n"
+                         "stripped\n  xy: 32, 0\n  size: 6, 8\n  orig: 10, 12\n  offset: 1, 2\n";
+
+TEST_F(TextureAtlasTest, BuildsRegionsAndFindsThemByName) {
+    Ref<Data> read = data(PACK);
+    TextureAtlas atlas(*read);
+    const Ref<Texture> &texture = read->getPages().items[0]->texture;
+    EXPECT_EQ(atlas.getTextures(), std::vector<Ref<Texture>>{texture});
+    EXPECT_EQ(texture->getMinFilter(), Texture::TextureFilter::Linear);
+    EXPECT_EQ(texture->getVWrap(), Texture::TextureWrap::Repeat);
+    EXPECT_EQ(texture->getUWrap(), Texture::TextureWrap::ClampToEdge);
+
+    Ref<TextureAtlas::AtlasRegion> run = atlas.findRegion("run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->index, 0);
+    EXPECT_EQ(run->getRegionX(), 8);
+    EXPECT_EQ(atlas.findRegion("run", 1)->getRegionX(), 16);
+    EXPECT_EQ(atlas.findRegion("Run"), nullptr);
+    EXPECT_EQ(atlas.findRegion("run", 5), nullptr);
+
+    Ref<Array<Ref<TextureAtlas::AtlasRegion>>> frames = atlas.findRegions("run");
+    ASSERT_EQ(frames->size, 4);
+    std::vector<int32_t> indexes;
+    for (int32_t i = 0; i < frames->size; i++)
+        indexes.push_back(frames->items[i]->index);
+    EXPECT_EQ(indexes, (std::vector<int32_t>{0, 1, 2, -1}));
+    EXPECT_NE(frames->items[0], run); // copies
+    EXPECT_EQ(frames->items[0]->name, "run");
+
+    Ref<TextureAtlas::AtlasRegion> turned = atlas.findRegion("turned");
+    EXPECT_EQ(turned->packedWidth, 4);
+    EXPECT_EQ(turned->packedHeight, 10);
+    EXPECT_EQ(turned->getRotatedPackedWidth(), 10);
+    EXPECT_EQ(turned->getRotatedPackedHeight(), 4);
+    EXPECT_EQ(turned->regionWidth, 4);
+
+    Ref<TextureAtlas::AtlasRegion> stripped = atlas.findRegion("stripped");
+    EXPECT_EQ(stripped->originalWidth, 10);
+    EXPECT_EQ(stripped->offsetY, 2);
+    EXPECT_EQ(stripped->toString(), "stripped");
+
+    Ref<TextureAtlas::AtlasRegion> added = atlas.addRegion("extra", texture, 1, 2, 3, 4);
+    EXPECT_EQ(atlas.findRegion("extra"), added);
+    EXPECT_EQ(added->packedWidth, 3);
+    EXPECT_EQ(atlas.getTextures().size(), 1u);
+    atlas.dispose();
+    EXPECT_TRUE(atlas.getTextures().empty());
+}
+
+TEST_F(TextureAtlasTest, FlippedReadingMovesTheStrippedMargins) {
+    Ref<Data> read = data(PACK, true);
+    TextureAtlas atlas(*read);
+    Ref<TextureAtlas::AtlasRegion> stripped = atlas.findRegion("stripped");
+    EXPECT_TRUE(stripped->isFlipY());
+    EXPECT_EQ(stripped->offsetY, 12 - 2 - 8);
+    atlas.dispose();
+}
+
+} // namespace
+} // namespace vuz
