@@ -5,6 +5,8 @@
 #include "vuz/Files.h"
 #include "vuz/Vuz.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/graphics/g2d/NinePatch.h"
+#include "vuz/utils/Exceptions.h"
 
 namespace vuz {
 
@@ -151,6 +153,20 @@ Ref<Array<Ref<TextureAtlas::AtlasRegion>>> TextureAtlas::findRegions(const std::
         if (region->name == name) matched->add(make<AtlasRegion>(*region));
     }
     return matched;
+}
+
+Ref<NinePatch> TextureAtlas::createPatch(const std::string &name) const {
+    Ref<AtlasRegion> region = findRegion(name);
+    if (!region) return nullptr;
+    // The reader keeps only "split" and "pad" lists of four numbers.
+    const std::vector<int32_t> *split = region->findValue("split");
+    if (!split) throw ArgumentException("Region does not have ninepatch splits: " + name);
+    Ref<NinePatch> patch = make<NinePatch>(std::static_pointer_cast<TextureRegion>(region), (*split)[0], (*split)[1],
+                                           (*split)[2], (*split)[3]);
+    if (const std::vector<int32_t> *pad = region->findValue("pad"))
+        patch->setPadding(static_cast<float>((*pad)[0]), static_cast<float>((*pad)[1]), static_cast<float>((*pad)[2]),
+                          static_cast<float>((*pad)[3]));
+    return patch;
 }
 
 void TextureAtlas::dispose() {

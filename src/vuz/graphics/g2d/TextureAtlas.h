@@ -16,6 +16,7 @@
 namespace vuz {
 
 class FileHandle;
+class NinePatch;
 
 class TextureAtlas : public Object, public Disposable {
 public:
@@ -124,6 +125,9 @@ public:
     virtual Ref<AtlasRegion> findRegion(const std::string &name, int32_t index) const;
     // Copies of every region of that name.
     virtual Ref<Array<Ref<AtlasRegion>>> findRegions(const std::string &name) const;
+    // A new nine-patch of the region's "split" (and "pad") values; null for an unknown name; an argument
+    // error "Region does not have ninepatch splits: " + name without them.
+    virtual Ref<NinePatch> createPatch(const std::string &name) const;
     virtual const std::vector<Ref<Texture>> &getTextures() const { return textures_; }
     // Disposes every texture the atlas owns.
     void dispose() override;

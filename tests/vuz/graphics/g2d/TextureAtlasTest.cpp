@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ErrorMessage.h"
 #include "support/TempFiles.h"
 #include "support/gl/GLContext.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/Pixmap.h"
+#include "vuz/graphics/g2d/NinePatch.h"
 
 namespace vuz {
 namespace {
@@ -85,6 +87,22 @@ TEST_F(TextureAtlasTest, BuildsRegionsAndFindsThemByName) {
     EXPECT_EQ(atlas.getTextures().size(), 1u);
     atlas.dispose();
     EXPECT_TRUE(atlas.getTextures().empty());
+}
+
+TEST_F(TextureAtlasTest, PatchesComeFromSplitAndPadValues) {
+    Ref<Data> read = data("page.png\nbutton\n  xy: 0, 0\n  size: 30, 30\n  split: 10, 10, 10, 10\n"
+                          "  pad: 1, 2, 3, 4\nplain\n  xy: 0, 0\n  size: 4, 4\n");
+    TextureAtlas atlas(*read);
+    Ref<NinePatch> patch = atlas.createPatch("button");
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(patch->getLeftWidth(), 10);
+    EXPECT_EQ(patch->getTotalWidth(), 30);
+    EXPECT_EQ(patch->getPadTop(), 3);
+    EXPECT_NE(atlas.createPatch("button"), patch);
+    EXPECT_EQ(atlas.createPatch("missing"), nullptr);
+    EXPECT_EQ(test::errorMessageOf([&] { atlas.createPatch("plain"); }),
+              "Region does not have ninepatch splits: plain");
+    atlas.dispose();
 }
 
 TEST_F(TextureAtlasTest, FlippedReadingMovesTheStrippedMargins) {
