@@ -392,7 +392,8 @@ int32_t GlyphLayout::parseColorMarkup(std::u16string_view str, int32_t start, in
     }
     for (int32_t i = start + 1; i < end; i++) {
         if (str[static_cast<size_t>(i)] != u']') continue;
-        const Color *color = Colors::get(toUtf8(str.substr(static_cast<size_t>(start), static_cast<size_t>(i - start))));
+        const Color *color =
+            Colors::get(toUtf8(str.substr(static_cast<size_t>(start), static_cast<size_t>(i - start))));
         if (!color) return NOT_A_TAG;
         colorStack().add(color->toIntBits());
         return i - start + 1;

@@ -89,6 +89,10 @@ bool Sprite::patchable() {
 }
 
 void Sprite::setBounds(float x, float y, float width, float height) {
+    placeBounds(x, y, width, height);
+}
+
+void Sprite::placeBounds(float x, float y, float width, float height) {
     x_ = x;
     y_ = y;
     width_ = width;
@@ -106,11 +110,11 @@ void Sprite::setBounds(float x, float y, float width, float height) {
 }
 
 void Sprite::setSize(float width, float height) {
-    setBounds(x_, y_, width, height);
+    placeBounds(x_, y_, width, height);
 }
 
 void Sprite::setPosition(float x, float y) {
-    setBounds(x, y, width_, height_);
+    placeBounds(x, y, width_, height_);
 }
 
 void Sprite::setX(float x) {

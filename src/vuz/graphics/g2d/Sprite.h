@@ -89,6 +89,8 @@ protected:
     bool isDirty() const { return dirty_; }
 
 private:
+    // The shared step of setBounds, setSize and setPosition, which subclasses may each override.
+    void placeBounds(float x, float y, float width, float height);
     void setColorSlots(float packed);
     // Whether a geometry change may patch the cache instead of marking it.
     bool patchable();

@@ -51,6 +51,129 @@ const std::vector<int32_t> *TextureAtlas::AtlasRegion::findValue(const std::stri
     return nullptr;
 }
 
+// AtlasSprite
+
+TextureAtlas::AtlasSprite::AtlasSprite(const AtlasRegion &region)
+    : region_(make<AtlasRegion>(region)), originalOffsetX_(region.offsetX), originalOffsetY_(region.offsetY) {
+    setRegion(*region_);
+    setOrigin(static_cast<float>(region.originalWidth) / 2, static_cast<float>(region.originalHeight) / 2);
+    float width = static_cast<float>(region.getRegionWidth()), height = static_cast<float>(region.getRegionHeight());
+    if (region.rotate) {
+        Sprite::rotate90(true);
+        std::swap(width, height);
+    }
+    Sprite::setBounds(region.offsetX, region.offsetY, width, height);
+    setColor(1, 1, 1, 1);
+}
+
+TextureAtlas::AtlasSprite::AtlasSprite(const AtlasSprite *sprite)
+    : region_(sprite->region_), originalOffsetX_(sprite->originalOffsetX_), originalOffsetY_(sprite->originalOffsetY_) {
+    set(sprite);
+}
+
+void TextureAtlas::AtlasSprite::setPosition(float x, float y) {
+    Sprite::setPosition(x + region_->offsetX, y + region_->offsetY);
+}
+
+void TextureAtlas::AtlasSprite::setX(float x) {
+    Sprite::setX(x + region_->offsetX);
+}
+
+void TextureAtlas::AtlasSprite::setY(float y) {
+    Sprite::setY(y + region_->offsetY);
+}
+
+void TextureAtlas::AtlasSprite::setBounds(float x, float y, float width, float height) {
+    float widthRatio = width / static_cast<float>(region_->originalWidth);
+    float heightRatio = height / static_cast<float>(region_->originalHeight);
+    region_->offsetX = originalOffsetX_ * widthRatio;
+    region_->offsetY = originalOffsetY_ * heightRatio;
+    Sprite::setBounds(x + region_->offsetX, y + region_->offsetY, region_->getRotatedPackedWidth() * widthRatio,
+                      region_->getRotatedPackedHeight() * heightRatio);
+}
+
+void TextureAtlas::AtlasSprite::setSize(float width, float height) {
+    setBounds(getX(), getY(), width, height);
+}
+
+void TextureAtlas::AtlasSprite::setOrigin(float originX, float originY) {
+    Sprite::setOrigin(originX - region_->offsetX, originY - region_->offsetY);
+}
+
+void TextureAtlas::AtlasSprite::setOriginCenter() {
+    Sprite::setOrigin(Sprite::getWidth() / 2 - region_->offsetX, Sprite::getHeight() / 2 - region_->offsetY);
+}
+
+void TextureAtlas::AtlasSprite::flip(bool x, bool y) {
+    // The texture coordinates of a rotated region run the other way round.
+    if (region_->rotate)
+        Sprite::flip(y, x);
+    else
+        Sprite::flip(x, y);
+    float oldOriginX = getOriginX(), oldOriginY = getOriginY();
+    float oldOffsetX = region_->offsetX, oldOffsetY = region_->offsetY;
+    float widthRatio = getWidthRatio(), heightRatio = getHeightRatio();
+    region_->offsetX = originalOffsetX_;
+    region_->offsetY = originalOffsetY_;
+    region_->flip(x, y);
+    originalOffsetX_ = region_->offsetX;
+    originalOffsetY_ = region_->offsetY;
+    region_->offsetX *= widthRatio;
+    region_->offsetY *= heightRatio;
+    translate(region_->offsetX - oldOffsetX, region_->offsetY - oldOffsetY);
+    setOrigin(oldOriginX, oldOriginY);
+}
+
+void TextureAtlas::AtlasSprite::rotate90(bool clockwise) {
+    Sprite::rotate90(clockwise);
+    float oldOriginX = getOriginX(), oldOriginY = getOriginY();
+    float oldOffsetX = region_->offsetX, oldOffsetY = region_->offsetY;
+    float widthRatio = getWidthRatio(), heightRatio = getHeightRatio();
+    if (clockwise) {
+        region_->offsetX = oldOffsetY;
+        region_->offsetY = static_cast<float>(region_->originalHeight) * heightRatio - oldOffsetX -
+                           static_cast<float>(region_->packedWidth) * widthRatio;
+    } else {
+        region_->offsetX = static_cast<float>(region_->originalWidth) * widthRatio - oldOffsetY -
+                           static_cast<float>(region_->packedHeight) * heightRatio;
+        region_->offsetY = oldOffsetX;
+    }
+    translate(region_->offsetX - oldOffsetX, region_->offsetY - oldOffsetY);
+    setOrigin(oldOriginX, oldOriginY);
+}
+
+float TextureAtlas::AtlasSprite::getX() const {
+    return Sprite::getX() - region_->offsetX;
+}
+
+float TextureAtlas::AtlasSprite::getY() const {
+    return Sprite::getY() - region_->offsetY;
+}
+
+float TextureAtlas::AtlasSprite::getOriginX() const {
+    return Sprite::getOriginX() + region_->offsetX;
+}
+
+float TextureAtlas::AtlasSprite::getOriginY() const {
+    return Sprite::getOriginY() + region_->offsetY;
+}
+
+float TextureAtlas::AtlasSprite::getWidth() const {
+    return Sprite::getWidth() / region_->getRotatedPackedWidth() * static_cast<float>(region_->originalWidth);
+}
+
+float TextureAtlas::AtlasSprite::getHeight() const {
+    return Sprite::getHeight() / region_->getRotatedPackedHeight() * static_cast<float>(region_->originalHeight);
+}
+
+float TextureAtlas::AtlasSprite::getWidthRatio() const {
+    return Sprite::getWidth() / region_->getRotatedPackedWidth();
+}
+
+float TextureAtlas::AtlasSprite::getHeightRatio() const {
+    return Sprite::getHeight() / region_->getRotatedPackedHeight();
+}
+
 // TextureAtlas
 
 TextureAtlas::TextureAtlas() = default;
@@ -153,6 +276,44 @@ Ref<Array<Ref<TextureAtlas::AtlasRegion>>> TextureAtlas::findRegions(const std::
         if (region->name == name) matched->add(make<AtlasRegion>(*region));
     }
     return matched;
+}
+
+Ref<Sprite> TextureAtlas::newSprite(const Ref<AtlasRegion> &region) const {
+    if (region->packedWidth == region->originalWidth && region->packedHeight == region->originalHeight) {
+        if (!region->rotate) return make<Sprite>(*region);
+        Ref<Sprite> sprite = make<Sprite>(*region);
+        sprite->setBounds(0, 0, static_cast<float>(region->getRegionHeight()),
+                          static_cast<float>(region->getRegionWidth()));
+        sprite->rotate90(true);
+        return sprite;
+    }
+    return make<AtlasSprite>(*region);
+}
+
+Ref<Array<Ref<Sprite>>> TextureAtlas::createSprites() const {
+    Ref<Array<Ref<Sprite>>> sprites = make<Array<Ref<Sprite>>>(true, regions_.size);
+    for (int32_t i = 0; i < regions_.size; i++)
+        sprites->add(newSprite(regions_.items[static_cast<size_t>(i)]));
+    return sprites;
+}
+
+Ref<Sprite> TextureAtlas::createSprite(const std::string &name) const {
+    Ref<AtlasRegion> region = findRegion(name);
+    return region ? newSprite(region) : nullptr;
+}
+
+Ref<Sprite> TextureAtlas::createSprite(const std::string &name, int32_t index) const {
+    Ref<AtlasRegion> region = findRegion(name, index);
+    return region ? newSprite(region) : nullptr;
+}
+
+Ref<Array<Ref<Sprite>>> TextureAtlas::createSprites(const std::string &name) const {
+    Ref<Array<Ref<Sprite>>> sprites = make<Array<Ref<Sprite>>>();
+    for (int32_t i = 0; i < regions_.size; i++) {
+        const Ref<AtlasRegion> &region = regions_.items[static_cast<size_t>(i)];
+        if (region->name == name) sprites->add(newSprite(region));
+    }
+    return sprites;
 }
 
 Ref<NinePatch> TextureAtlas::createPatch(const std::string &name) const {

@@ -9,6 +9,7 @@
 
 #include "vuz/graphics/Pixmap.h"
 #include "vuz/graphics/Texture.h"
+#include "vuz/graphics/g2d/Sprite.h"
 #include "vuz/graphics/g2d/TextureRegion.h"
 #include "vuz/utils/Array.h"
 #include "vuz/utils/Disposable.h"
@@ -103,6 +104,38 @@ public:
         std::string toString() const override { return name; }
     };
 
+    // A sprite of a stripped region: positioned and sized as the unstripped picture, drawn where the stored
+    // picture lies inside it.
+    class AtlasSprite : public Sprite {
+    public:
+        explicit AtlasSprite(const AtlasRegion &region);
+        explicit AtlasSprite(const AtlasSprite *sprite);
+
+        void flip(bool x, bool y) override;
+        void setBounds(float x, float y, float width, float height) override;
+        void setSize(float width, float height) override;
+        void setPosition(float x, float y) override;
+        void setX(float x) override;
+        void setY(float y) override;
+        void setOrigin(float originX, float originY) override;
+        void setOriginCenter() override;
+        void rotate90(bool clockwise) override;
+        float getX() const override;
+        float getY() const override;
+        float getWidth() const override;
+        float getHeight() const override;
+        float getOriginX() const override;
+        float getOriginY() const override;
+        virtual float getWidthRatio() const;
+        virtual float getHeightRatio() const;
+        virtual const Ref<AtlasRegion> &getAtlasRegion() const { return region_; }
+        std::string toString() const override { return region_->toString(); }
+
+    private:
+        Ref<AtlasRegion> region_;
+        float originalOffsetX_ = 0, originalOffsetY_ = 0;
+    };
+
     // Construction: empty; from a pack file (images beside it, or in a given folder; optionally flipped);
     // from read data.
     TextureAtlas();
@@ -125,6 +158,11 @@ public:
     virtual Ref<AtlasRegion> findRegion(const std::string &name, int32_t index) const;
     // Copies of every region of that name.
     virtual Ref<Array<Ref<AtlasRegion>>> findRegions(const std::string &name) const;
+    // Sprites of the regions: plain sprites for unstripped regions, atlas sprites for stripped ones.
+    virtual Ref<Array<Ref<Sprite>>> createSprites() const;
+    virtual Ref<Sprite> createSprite(const std::string &name) const;
+    virtual Ref<Sprite> createSprite(const std::string &name, int32_t index) const;
+    virtual Ref<Array<Ref<Sprite>>> createSprites(const std::string &name) const;
     // A new nine-patch of the region's "split" (and "pad") values; null for an unknown name; an argument
     // error "Region does not have ninepatch splits: " + name without them.
     virtual Ref<NinePatch> createPatch(const std::string &name) const;
@@ -133,6 +171,7 @@ public:
     void dispose() override;
 
 private:
+    Ref<Sprite> newSprite(const Ref<AtlasRegion> &region) const;
     void own(const Ref<Texture> &texture);
 
     // The owned textures, each once, in the order they came.

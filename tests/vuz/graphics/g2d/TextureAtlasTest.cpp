@@ -7,6 +7,7 @@
 #include "support/gl/GLContext.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/Pixmap.h"
+#include "vuz/graphics/g2d/Batch.h"
 #include "vuz/graphics/g2d/NinePatch.h"
 
 namespace vuz {
@@ -102,6 +103,44 @@ TEST_F(TextureAtlasTest, PatchesComeFromSplitAndPadValues) {
     EXPECT_EQ(atlas.createPatch("missing"), nullptr);
     EXPECT_EQ(test::errorMessageOf([&] { atlas.createPatch("plain"); }),
               "Region does not have ninepatch splits: plain");
+    atlas.dispose();
+}
+
+TEST_F(TextureAtlasTest, SpritesOfStrippedRegionsStandForTheWholePicture) {
+    Ref<Data> read = data(PACK);
+    TextureAtlas atlas(*read);
+    Ref<Sprite> plain = atlas.createSprite("run");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<TextureAtlas::AtlasSprite *>(plain.get()), nullptr);
+    EXPECT_EQ(plain->getWidth(), 8);
+    EXPECT_EQ(atlas.createSprite("nothing"), nullptr);
+    EXPECT_EQ(atlas.createSprites("run")->size, 4);
+    EXPECT_EQ(atlas.createSprites()->size, 6);
+
+    Ref<Sprite> turned = atlas.createSprite("turned");
+    EXPECT_EQ(turned->getWidth(), 10);
+    EXPECT_EQ(turned->getHeight(), 4);
+
+    Ref<Sprite> sprite = atlas.createSprite("stripped");
+    auto *atlasSprite = dynamic_cast<TextureAtlas::AtlasSprite *>(sprite.get());
+    ASSERT_NE(atlasSprite, nullptr);
+    EXPECT_EQ(sprite->getX(), 0);
+    EXPECT_EQ(sprite->getY(), 0);
+    EXPECT_EQ(sprite->getWidth(), 10);
+    EXPECT_EQ(sprite->getHeight(), 12);
+    EXPECT_EQ(sprite->getVertices()[Batch::X1], 1); // the stored picture starts at the offsets
+    EXPECT_EQ(sprite->getVertices()[Batch::Y1], 2);
+    EXPECT_EQ(sprite->getVertices()[Batch::X3], 7);
+
+    sprite->setBounds(0, 0, 20, 24);
+    EXPECT_EQ(atlasSprite->getAtlasRegion()->offsetX, 2);
+    EXPECT_EQ(atlasSprite->getAtlasRegion()->offsetY, 4);
+    EXPECT_EQ(sprite->getVertices()[Batch::X3], 2 + 12);
+    EXPECT_EQ(sprite->getWidth(), 20);
+
+    sprite->setPosition(5, 5);
+    EXPECT_EQ(sprite->getX(), 5);
+    EXPECT_EQ(sprite->getVertices()[Batch::X1], 7);
     atlas.dispose();
 }
 
