@@ -45,10 +45,7 @@ float TextureAtlas::AtlasRegion::getRotatedPackedHeight() const {
 }
 
 const std::vector<int32_t> *TextureAtlas::AtlasRegion::findValue(const std::string &name) const {
-    if (!names) return nullptr;
-    for (size_t i = 0; i < names->size(); i++)
-        if ((*names)[i] == name) return &(*values)[i];
-    return nullptr;
+    return TextureAtlas::findValue(names, values, name);
 }
 
 // AtlasSprite

@@ -171,6 +171,10 @@ public:
     void dispose() override;
 
 private:
+    // The values of the first custom key of that name, or null; shared by the data and atlas regions.
+    static const std::vector<int32_t> *findValue(const std::shared_ptr<const std::vector<std::string>> &names,
+                                                 const std::shared_ptr<const std::vector<std::vector<int32_t>>> &values,
+                                                 const std::string &name);
     Ref<Sprite> newSprite(const Ref<AtlasRegion> &region) const;
     void own(const Ref<Texture> &texture);
 

@@ -132,11 +132,18 @@ std::optional<std::string> nextLine(BufferedReader &reader) {
 
 } // namespace
 
-const std::vector<int32_t> *TextureAtlas::TextureAtlasData::Region::findValue(const std::string &name) const {
+const std::vector<int32_t> *
+TextureAtlas::findValue(const std::shared_ptr<const std::vector<std::string>> &names,
+                        const std::shared_ptr<const std::vector<std::vector<int32_t>>> &values,
+                        const std::string &name) {
     if (!names) return nullptr;
     for (size_t i = 0; i < names->size(); i++)
         if ((*names)[i] == name) return &(*values)[i];
     return nullptr;
+}
+
+const std::vector<int32_t> *TextureAtlas::TextureAtlasData::Region::findValue(const std::string &name) const {
+    return TextureAtlas::findValue(names, values, name);
 }
 
 TextureAtlas::TextureAtlasData::TextureAtlasData(const Ref<FileHandle> &packFile, const Ref<FileHandle> &imagesDir,
