@@ -5,6 +5,7 @@
 
 #include "vuz/graphics/Color.h"
 #include "vuz/graphics/Colors.h"
+#include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/Text.h"
 
@@ -98,6 +99,9 @@ std::string GlyphLayout::GlyphRun::toString() const {
 void GlyphLayout::setText(const BitmapFontData &fontData, std::u16string_view str, int32_t start, int32_t end,
                           const Color &color, float targetWidth, int32_t halign, bool wrap,
                           const std::optional<std::u16string> &truncate) {
+    if (start < 0 || start > end || end > static_cast<int32_t>(str.size()))
+        throw IndexException("Text range " + toText(start) + " to " + toText(end) + " outside a text of length " +
+                             toText(static_cast<int32_t>(str.size())));
     reset();
     if (start == end) {
         height = fontData.capHeight;

@@ -224,6 +224,16 @@ TEST_F(GlyphLayoutTest, ColoursStayOnTheirGlyphsWhenBlanksAreDroppedAtAWrap) {
     EXPECT_EQ(colors(), (std::vector<int32_t>{0, WHITE, 2, Color(0, 0, 0.5f, 1).toIntBits()}));
 }
 
+TEST_F(GlyphLayoutTest, ARangeOutsideTheTextIsRefusedBeforeAnythingChanges) {
+    layout(u"ab");
+    for (auto [start, end] : {std::pair{-1, 1}, std::pair{0, 3}, std::pair{2, 1}}) {
+        SCOPED_TRACE(start);
+        EXPECT_THROW(layout_.setText(data_, u"ab", start, end, Color(1, 1, 1, 1), 0, LEFT, false, std::nullopt),
+                     IndexException);
+    }
+    EXPECT_EQ(lines(), (std::vector<std::u16string>{u"ab"}));
+}
+
 TEST_F(GlyphLayoutTest, ResetReturnsRunsForReuse) {
     layout(u"ab\ncd");
     Ref<GlyphLayout::GlyphRun> first = layout_.runs.items[0];
