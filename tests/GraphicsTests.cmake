@@ -9,3 +9,6 @@ target_precompile_headers(test_support_gl REUSE_FROM test_support)
 
 vuz_layer_tests(vuz_gfx_tests vuz_gfx FOLDERS vuz/graphics vuz/assets vuz2d SUPPORT test_support_gl)
 vuz_layer_tests(ios_backend_tests ios_backend FOLDERS backends SUPPORT test_support_gl)
+
+# The engine's own class-path resources (the built-in font), read by the 2D tests.
+target_compile_definitions(vuz_gfx_tests PRIVATE VUZ_ENGINE_RESOURCES="${CMAKE_SOURCE_DIR}/assets-engine")
