@@ -1,11 +1,16 @@
 #include "support/HeadlessGraphics.h"
 
+#include "vuz/Vuz.h"
 #include "vuz/utils/TimeUtils.h"
 
 namespace vuz::test {
 
 HeadlessGraphics::HeadlessGraphics(int width, int height)
-    : width_(width), height_(height), lastFrameTime_(TimeUtils::nanoTime()) {}
+    : TestGraphics(width, height), width_(width), height_(height), lastFrameTime_(TimeUtils::nanoTime()) {}
+
+bool HeadlessGraphics::isGL30Available() {
+    return Vuz::gl30 != nullptr;
+}
 
 void HeadlessGraphics::setSize(int width, int height) {
     width_ = width;

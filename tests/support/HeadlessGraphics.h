@@ -4,12 +4,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <set>
+#include <string>
 
-#include "vuz/Graphics.h"
+#include "support/TestGraphics.h"
 
 namespace vuz::test {
 
-class HeadlessGraphics : public Graphics {
+// The parts of the service it does not model answer as the plain test stand-in does.
+class HeadlessGraphics : public TestGraphics {
 public:
     HeadlessGraphics(int width, int height);
 
@@ -17,13 +20,21 @@ public:
     int getHeight() override { return height_; }
     float getDeltaTime() override { return deltaTime_; }
     void requestRendering() override { renderingRequests_++; }
+    int getBackBufferWidth() override { return width_; }
+    int getBackBufferHeight() override { return height_; }
+    // Whatever GL ES 3.0 interface sits in Vuz::gl30.
+    bool isGL30Available() override;
+    bool supportsExtension(const std::string &extension) override { return extensions.count(extension) > 0; }
+
+    // The extensions the device claims; none at first.
+    std::set<std::string> extensions;
 
     void setSize(int width, int height);
     // Starts a rendered frame: takes the time and advances the frame id.
     void frameStarted();
     // The next frame's delta time is 0.
     void resumed() { resumed_ = true; }
-    int64_t getFrameId() const { return frameId_; }
+    int64_t getFrameId() override { return frameId_; }
     int renderingRequests() const { return renderingRequests_; }
 
 private:

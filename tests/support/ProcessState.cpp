@@ -1,6 +1,6 @@
-// Resets the process-wide state that tests share (the seeded generator, the pool registry, the clock, the default
-// locale and the bundle switches) before every test, so no test depends on which tests ran before it in the same
-// process.
+// Resets the process-wide state that tests share (the seeded generator, the pool registry, the default locale,
+// the bundle switches and the clock) before every test, so no test depends on which tests ran before it in the
+// same process.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@ class ResetProcessState : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override {
         vuz::MathUtils::resetRandom();
         vuz::Pools::reset();
-        vuz::TimeUtils::setClock(nullptr);
         vuz::Locale::resetDefault();
         vuz::I18NBundle::setSimpleFormatter(false);
         vuz::I18NBundle::setExceptionOnMissingKey(true);
+        vuz::TimeUtils::setClock(nullptr);
     }
 };
 

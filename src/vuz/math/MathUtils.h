@@ -2,6 +2,7 @@
 // Fast, bit-reproducible scalar math: table sine and cosine, polynomial arc functions, floor/ceil/round
 // through fixed offsets, clamping and interpolation, plus the random functions over the one shared generator.
 
+#include <cmath>
 #include <bit>
 #include <cstdint>
 
@@ -67,6 +68,9 @@ public:
     static int32_t floorPositive(float value) { return toInt(value); }
     static int32_t ceilPositive(float value) { return toInt(static_cast<double>(value) + CEIL); }
     static int32_t roundPositive(float value) { return toInt(value + 0.5f); }
+    // floor(value + 0.5) with the addition in single precision: halves go up, NaN gives 0, out of range the
+    // nearest limit. Drawing rounds positions and texel sizes this way.
+    static int32_t roundHalfUp(float value) { return toInt(std::floor(value + 0.5f)); }
 
     // A NaN value passes through and a NaN bound never clamps.
     static int16_t clamp(int16_t value, int16_t min, int16_t max) { return clampOf(value, min, max); }

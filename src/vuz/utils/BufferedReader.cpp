@@ -31,6 +31,23 @@ bool BufferedReader::fill() {
     return n > 0;
 }
 
+std::optional<std::u16string> BufferedReader::readLine() {
+    if (start_ == end_ && !fill()) return std::nullopt;
+    std::u16string line;
+    while (true) {
+        if (start_ == end_ && !fill()) return line;
+        size_t i = start_;
+        while (i < end_ && units_[i] != u'\n' && units_[i] != u'\r')
+            i++;
+        line.append(units_.data() + start_, i - start_);
+        start_ = i;
+        if (i == end_) continue;
+        char16_t ending = units_[start_++];
+        if (ending == u'\r' && (start_ < end_ || fill()) && units_[start_] == u'\n') start_++;
+        return line;
+    }
+}
+
 int32_t BufferedReader::read(std::span<char16_t> buffer) {
     if (buffer.empty()) return 0;
     if (start_ == end_) {

@@ -2,6 +2,8 @@
 // Reads another reader in large blocks so that reading unit by unit stays cheap. Closing it closes the
 // reader it reads.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "vuz/utils/Reader.h"
@@ -23,6 +25,8 @@ public:
         if (start_ == end_ && !fill()) return -1;
         return units_[start_++];
     }
+    // The next line without its end ("\n", "\r" or "\r\n"), or none at the end of the input.
+    std::optional<std::u16string> readLine();
     void close() override { input_.close(); }
 
 private:

@@ -1,0 +1,133 @@
+#include "vuz/graphics/Cubemap.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "vuz/Vuz.h"
+#include "vuz/graphics/CubemapData.h"
+#include "vuz/graphics/GL20.h"
+#include "vuz/graphics/glutils/FacedCubemapData.h"
+#include "vuz/utils/Text.h"
+#include "vuz/utils/VuzRuntimeException.h"
+
+namespace vuz {
+namespace {
+
+// Cubemaps unregister themselves when disposed or destroyed, so the pointers never dangle.
+using Registry = std::unordered_map<Application *, std::vector<Cubemap *>>;
+
+Registry &managedCubemaps() {
+    static Registry registry;
+    return registry;
+}
+
+} // namespace
+
+Cubemap::Cubemap(Ref<CubemapData> data) : GLTexture(GL20::GL_TEXTURE_CUBE_MAP), data_(std::move(data)) {
+    load(data_);
+    if (data_->isManaged()) addManagedCubemap(Vuz::app, this);
+}
+
+Cubemap::Cubemap(const std::array<Ref<FileHandle>, 6> &files, bool useMipMaps)
+    : Cubemap(make<FacedCubemapData>(files, useMipMaps)) {}
+
+Cubemap::Cubemap(const std::array<Ref<Pixmap>, 6> &pixmaps, bool useMipMaps)
+    : Cubemap(make<FacedCubemapData>(pixmaps, useMipMaps)) {}
+
+Cubemap::Cubemap(int32_t width, int32_t height, int32_t depth, Pixmap::Format format)
+    : Cubemap(make<FacedCubemapData>(width, height, depth, format)) {}
+
+Cubemap::Cubemap(const std::array<Ref<TextureData>, 6> &faces) : Cubemap(make<FacedCubemapData>(faces)) {}
+
+Cubemap::~Cubemap() {
+    unregister();
+}
+
+int32_t Cubemap::getWidth() const {
+    return data_->getWidth();
+}
+
+int32_t Cubemap::getHeight() const {
+    return data_->getHeight();
+}
+
+bool Cubemap::isManaged() const {
+    return data_->isManaged();
+}
+
+void Cubemap::load(const Ref<CubemapData> &data) {
+    if (!data->isPrepared()) data->prepare();
+    bind();
+    unsafeSetFilter(minFilter_, magFilter_, true);
+    unsafeSetWrap(uWrap_, vWrap_, true);
+    unsafeSetAnisotropicFilter(anisotropicFilterLevel_, true);
+    data->consumeCubemapData();
+    Vuz::gl->glBindTexture(glTarget, 0);
+}
+
+void Cubemap::reload() {
+    if (!isManaged()) throw VuzRuntimeException("Tried to reload an unmanaged Cubemap");
+    glHandle_ = Vuz::gl->glGenTexture();
+    load(data_);
+}
+
+void Cubemap::dispose() {
+    if (glHandle_ == 0) return;
+    delete_();
+    if (data_->isManaged()) unregister();
+}
+
+void Cubemap::unregister() {
+    for (auto &[app, list] : managedCubemaps())
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+std::array<Cubemap::CubemapSide, 6> Cubemap::sideValues() {
+    return {CubemapSide::PositiveX, CubemapSide::NegativeX, CubemapSide::PositiveY,
+            CubemapSide::NegativeY, CubemapSide::PositiveZ, CubemapSide::NegativeZ};
+}
+
+int32_t Cubemap::getGLEnum(CubemapSide side) {
+    return GL20::GL_TEXTURE_CUBE_MAP_POSITIVE_X + getIndex(side);
+}
+
+Vector3 &Cubemap::getUp(CubemapSide side, Vector3 &out) {
+    static constexpr Vector3 UP[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
+    return out = UP[getIndex(side)];
+}
+
+Vector3 &Cubemap::getDirection(CubemapSide side, Vector3 &out) {
+    static constexpr Vector3 DIRECTION[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    return out = DIRECTION[getIndex(side)];
+}
+
+void Cubemap::addManagedCubemap(Application *app, Cubemap *cubemap) {
+    managedCubemaps()[app].push_back(cubemap);
+}
+
+void Cubemap::clearAllCubemaps(Application *app) {
+    managedCubemaps().erase(app);
+}
+
+void Cubemap::invalidateAllCubemaps(Application *app) {
+    auto it = managedCubemaps().find(app);
+    if (it == managedCubemaps().end()) return;
+    std::vector<Cubemap *> cubemaps = it->second;
+    for (Cubemap *cubemap : cubemaps)
+        cubemap->reload();
+}
+
+int32_t Cubemap::getNumManagedCubemaps() {
+    auto it = managedCubemaps().find(Vuz::app);
+    return it == managedCubemaps().end() ? 0 : static_cast<int32_t>(it->second.size());
+}
+
+std::string Cubemap::getManagedStatus() {
+    std::string status = "Managed cubemap/app: { ";
+    for (auto &[app, list] : managedCubemaps())
+        status += toText(static_cast<int32_t>(list.size())) + " ";
+    return status + "}";
+}
+
+} // namespace vuz

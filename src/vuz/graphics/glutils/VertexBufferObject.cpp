@@ -1,0 +1,94 @@
+#include "vuz/graphics/glutils/VertexBufferObject.h"
+
+#include "vuz/Vuz.h"
+#include "vuz/graphics/GL20.h"
+#include "vuz/utils/BufferUtils.h"
+#include "vuz/utils/VuzRuntimeException.h"
+
+namespace vuz {
+
+namespace {
+GL20 &gl() {
+    return *Vuz::gl20;
+}
+} // namespace
+
+VertexBufferObject::VertexBufferObject(bool isStatic, int32_t numVertices, const Ref<VertexAttributes> &attributes)
+    : bufferHandle_(gl().glGenBuffer()) {
+    auto block = BufferUtils::newUnsafeByteBuffer(attributes->vertexSize * numVertices);
+    block->limit(0);
+    setBuffer(block, true, attributes);
+    setUsage(isStatic ? GL20::GL_STATIC_DRAW : GL20::GL_DYNAMIC_DRAW);
+}
+
+VertexBufferObject::VertexBufferObject(int32_t usage, const Ref<ByteBuffer> &data, bool ownsBuffer,
+                                       const Ref<VertexAttributes> &attributes)
+    : bufferHandle_(gl().glGenBuffer()) {
+    setBuffer(data, ownsBuffer, attributes);
+    setUsage(usage);
+}
+
+FloatBuffer &VertexBufferObject::getBuffer() {
+    isDirty_ = true;
+    return *buffer_;
+}
+
+void VertexBufferObject::setBuffer(const Ref<Buffer> &data, bool ownsBuffer, const Ref<VertexAttributes> &attributes) {
+    replaceBuffer(data, ownsBuffer, attributes, isBound_);
+}
+
+void VertexBufferObject::bufferChanged() {
+    if (!isBound_) return;
+    gl().glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
+    isDirty_ = false;
+}
+
+void VertexBufferObject::setVertices(std::span<const float> vertices, int32_t offset, int32_t count) {
+    copyIn(vertices, offset, count);
+    isDirty_ = true;
+    bufferChanged();
+}
+
+void VertexBufferObject::updateVertices(int32_t targetOffset, std::span<const float> vertices, int32_t sourceOffset,
+                                        int32_t count) {
+    copyOver(targetOffset, vertices, sourceOffset, count);
+    isDirty_ = true;
+    buffer_->position(0);
+    bufferChanged();
+}
+
+void VertexBufferObject::setUsage(int32_t usage) {
+    if (isBound_) throw VuzRuntimeException("Cannot change usage while VBO is bound");
+    usage_ = usage;
+}
+
+void VertexBufferObject::bind(ShaderProgram &shader, const std::span<const int32_t> *locations) {
+    gl().glBindBuffer(GL20::GL_ARRAY_BUFFER, bufferHandle_);
+    if (isDirty_) {
+        byteBuffer_->limit(buffer_->limit() * 4);
+        gl().glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
+        isDirty_ = false;
+    }
+    pointAttributes(shader, locations, false, false);
+    isBound_ = true;
+}
+
+void VertexBufferObject::unbind(ShaderProgram &shader, const std::span<const int32_t> *locations) {
+    disableAttributes(shader, locations, false);
+    gl().glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
+    isBound_ = false;
+}
+
+void VertexBufferObject::invalidate() {
+    bufferHandle_ = gl().glGenBuffer();
+    isDirty_ = true;
+}
+
+void VertexBufferObject::dispose() {
+    gl().glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
+    gl().glDeleteBuffer(bufferHandle_);
+    bufferHandle_ = 0;
+    releaseBuffer();
+}
+
+} // namespace vuz

@@ -1,0 +1,272 @@
+#include "vuz2d/Raster.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "vuz2d/RasterPixels.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#include <stb/stb_image.h>
+
+namespace vuz2d {
+namespace {
+
+// Per thread, since images are decoded on the asset loader's thread as well as the main thread.
+thread_local const char *failureReason = nullptr;
+
+template <size_t N> constexpr std::array<uint8_t, N> expansion() {
+    std::array<uint8_t, N> table{};
+    for (uint32_t v = 0; v < N; v++)
+        table[v] = static_cast<uint8_t>(v * 255 / (N - 1));
+    return table;
+}
+constexpr auto EXPAND4 = expansion<16>();
+constexpr auto EXPAND5 = expansion<32>();
+constexpr auto EXPAND6 = expansion<64>();
+
+uint32_t readAlpha(const uint8_t *p) {
+    return p[0];
+}
+uint32_t readLuminanceAlpha(const uint8_t *p) {
+    return static_cast<uint32_t>(p[0]) << 8 | p[1];
+}
+uint32_t readRGB888(const uint8_t *p) {
+    return static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+}
+uint32_t readRGBA8888(const uint8_t *p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | p[2] << 8 | p[3];
+}
+uint32_t readShort(const uint8_t *p) {
+    uint16_t value;
+    std::memcpy(&value, p, 2);
+    return value;
+}
+
+void writeAlpha(uint8_t *p, uint32_t raw) {
+    p[0] = static_cast<uint8_t>(raw);
+}
+void writeLuminanceAlpha(uint8_t *p, uint32_t raw) {
+    p[0] = static_cast<uint8_t>(raw >> 8);
+    p[1] = static_cast<uint8_t>(raw);
+}
+void writeRGB888(uint8_t *p, uint32_t raw) {
+    p[0] = static_cast<uint8_t>(raw >> 16);
+    p[1] = static_cast<uint8_t>(raw >> 8);
+    p[2] = static_cast<uint8_t>(raw);
+}
+void writeRGBA8888(uint8_t *p, uint32_t raw) {
+    p[0] = static_cast<uint8_t>(raw >> 24);
+    p[1] = static_cast<uint8_t>(raw >> 16);
+    p[2] = static_cast<uint8_t>(raw >> 8);
+    p[3] = static_cast<uint8_t>(raw);
+}
+void writeShort(uint8_t *p, uint32_t raw) {
+    uint16_t value = static_cast<uint16_t>(raw);
+    std::memcpy(p, &value, 2);
+}
+
+} // namespace
+
+PixelReader readerFor(uint32_t format) {
+    switch (format) {
+    case VUZ2D_FORMAT_ALPHA:
+        return readAlpha;
+    case VUZ2D_FORMAT_LUMINANCE_ALPHA:
+        return readLuminanceAlpha;
+    case VUZ2D_FORMAT_RGB888:
+        return readRGB888;
+    case VUZ2D_FORMAT_RGB565:
+    case VUZ2D_FORMAT_RGBA4444:
+        return readShort;
+    default:
+        return readRGBA8888;
+    }
+}
+
+PixelWriter writerFor(uint32_t format) {
+    switch (format) {
+    case VUZ2D_FORMAT_ALPHA:
+        return writeAlpha;
+    case VUZ2D_FORMAT_LUMINANCE_ALPHA:
+        return writeLuminanceAlpha;
+    case VUZ2D_FORMAT_RGB888:
+        return writeRGB888;
+    case VUZ2D_FORMAT_RGB565:
+    case VUZ2D_FORMAT_RGBA4444:
+        return writeShort;
+    default:
+        return writeRGBA8888;
+    }
+}
+
+} // namespace vuz2d
+
+using namespace vuz2d;
+
+uint32_t raster_bytes_per_pixel(uint32_t format) {
+    switch (format) {
+    case VUZ2D_FORMAT_ALPHA:
+        return 1;
+    case VUZ2D_FORMAT_LUMINANCE_ALPHA:
+        return 2;
+    case VUZ2D_FORMAT_RGB888:
+        return 3;
+    case VUZ2D_FORMAT_RGBA8888:
+        return 4;
+    case VUZ2D_FORMAT_RGB565:
+        return 2;
+    case VUZ2D_FORMAT_RGBA4444:
+        return 2;
+    default:
+        return 4;
+    }
+}
+
+uint32_t raster_unpack(uint32_t format, uint32_t raw) {
+    switch (format) {
+    case VUZ2D_FORMAT_ALPHA:
+        return 0xFFFFFF00u | (raw & 0xFF);
+    case VUZ2D_FORMAT_LUMINANCE_ALPHA: {
+        uint32_t l = (raw >> 8) & 0xFF;
+        return l << 24 | l << 16 | l << 8 | (raw & 0xFF);
+    }
+    case VUZ2D_FORMAT_RGB888:
+        return raw << 8 | 0xFF;
+    case VUZ2D_FORMAT_RGB565:
+        return static_cast<uint32_t>(EXPAND5[(raw >> 11) & 0x1F]) << 24 |
+               static_cast<uint32_t>(EXPAND6[(raw >> 5) & 0x3F]) << 16 | EXPAND5[raw & 0x1F] << 8 | 0xFF;
+    case VUZ2D_FORMAT_RGBA4444:
+        return static_cast<uint32_t>(EXPAND4[(raw >> 12) & 0xF]) << 24 |
+               static_cast<uint32_t>(EXPAND4[(raw >> 8) & 0xF]) << 16 | EXPAND4[(raw >> 4) & 0xF] << 8 |
+               EXPAND4[raw & 0xF];
+    default:
+        return raw;
+    }
+}
+
+uint32_t raster_pack(uint32_t format, uint32_t color) {
+    uint32_t r = color >> 24, g = (color >> 16) & 0xFF, b = (color >> 8) & 0xFF, a = color & 0xFF;
+    switch (format) {
+    case VUZ2D_FORMAT_ALPHA:
+        return a;
+    case VUZ2D_FORMAT_LUMINANCE_ALPHA: {
+        // The red term is a single-precision product, widened before the double sum; truncation toward zero.
+        float red = static_cast<float>(r) * 0.2126f;
+        double sum = static_cast<double>(red) + g * 0.7152;
+        sum = sum + b * 0.0722;
+        return (static_cast<uint32_t>(sum) & 0xFF) << 8 | a;
+    }
+    case VUZ2D_FORMAT_RGB888:
+        return color >> 8;
+    case VUZ2D_FORMAT_RGB565:
+        return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
+    case VUZ2D_FORMAT_RGBA4444:
+        return (r >> 4) << 12 | (g >> 4) << 8 | (b >> 4) << 4 | (a >> 4);
+    default:
+        return color;
+    }
+}
+
+uint32_t raster_blend(uint32_t src, uint32_t dst) {
+    uint32_t sa = src & 0xFF;
+    if (sa == 0) return dst;
+    uint32_t da = dst & 0xFF;
+    da -= da * sa / 255;
+    uint32_t a = da + sa;
+    uint32_t r = ((src >> 24) * sa + (dst >> 24) * da) / a;
+    uint32_t g = (((src >> 16) & 0xFF) * sa + ((dst >> 16) & 0xFF) * da) / a;
+    uint32_t b = (((src >> 8) & 0xFF) * sa + ((dst >> 8) & 0xFF) * da) / a;
+    return r << 24 | g << 16 | b << 8 | a;
+}
+
+RasterPixmap *raster_load(const uint8_t *bytes, int32_t length) {
+    int width = 0, height = 0, channels = 0;
+    uint8_t *pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 0);
+    if (!pixels) {
+        failureReason = stbi_failure_reason();
+        return nullptr;
+    }
+    auto *pixmap = static_cast<RasterPixmap *>(std::malloc(sizeof(RasterPixmap)));
+    if (!pixmap) {
+        stbi_image_free(pixels);
+        return nullptr;
+    }
+    *pixmap = RasterPixmap{static_cast<uint32_t>(width),
+                           static_cast<uint32_t>(height),
+                           static_cast<uint32_t>(channels),
+                           VUZ2D_BLEND_SRC_OVER,
+                           VUZ2D_SCALE_LINEAR,
+                           pixels};
+    return pixmap;
+}
+
+RasterPixmap *raster_new(int32_t width, int32_t height, uint32_t format) {
+    // The byte size must fit 32 bits: a wrapped product would allocate a short buffer.
+    int64_t size = static_cast<int64_t>(width) * height * raster_bytes_per_pixel(format);
+    if (width < 0 || height < 0 || size > INT32_MAX) return nullptr;
+    auto *pixmap = static_cast<RasterPixmap *>(std::malloc(sizeof(RasterPixmap)));
+    if (!pixmap) return nullptr;
+    auto *pixels = static_cast<uint8_t *>(std::malloc(size > 0 ? static_cast<size_t>(size) : 1));
+    if (!pixels) {
+        std::free(pixmap);
+        return nullptr;
+    }
+    *pixmap = RasterPixmap{static_cast<uint32_t>(width),
+                           static_cast<uint32_t>(height),
+                           format,
+                           VUZ2D_BLEND_SRC_OVER,
+                           VUZ2D_SCALE_LINEAR,
+                           pixels};
+    return pixmap;
+}
+
+void raster_free(RasterPixmap *pixmap) {
+    // stb_image allocates with malloc, so both kinds of pixel memory go back through free.
+    std::free(pixmap->pixels);
+    std::free(pixmap);
+}
+
+void raster_set_blend(RasterPixmap *pixmap, uint32_t blend) {
+    pixmap->blend = blend;
+}
+
+void raster_set_scale(RasterPixmap *pixmap, uint32_t scale) {
+    pixmap->scale = scale;
+}
+
+const char *raster_failure_reason() {
+    return failureReason;
+}
+
+void raster_clear(RasterPixmap *pixmap, uint32_t color) {
+    uint32_t bpp = raster_bytes_per_pixel(pixmap->format);
+    size_t count = static_cast<size_t>(pixmap->width) * pixmap->height;
+    if (count == 0) return;
+    if (bpp == 1) {
+        std::memset(pixmap->pixels, static_cast<int>(raster_pack(pixmap->format, color)), count);
+        return;
+    }
+    // Write one pixel, then double the filled run.
+    writerFor(pixmap->format)(pixmap->pixels, raster_pack(pixmap->format, color));
+    size_t total = count * bpp, filled = bpp;
+    while (filled < total) {
+        size_t chunk = filled < total - filled ? filled : total - filled;
+        std::memcpy(pixmap->pixels + filled, pixmap->pixels, chunk);
+        filled += chunk;
+    }
+}
+
+uint32_t raster_get_pixel(const RasterPixmap *pixmap, int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || static_cast<uint32_t>(x) >= pixmap->width || static_cast<uint32_t>(y) >= pixmap->height)
+        return 0;
+    return raster_unpack(pixmap->format, readerFor(pixmap->format)(pixelAt(pixmap, x, y)));
+}
+
+void raster_set_pixel(RasterPixmap *pixmap, int32_t x, int32_t y, uint32_t color) {
+    if (x < 0 || y < 0 || static_cast<uint32_t>(x) >= pixmap->width || static_cast<uint32_t>(y) >= pixmap->height)
+        return;
+    PixelSink(pixmap, color).put(pixelAt(pixmap, x, y));
+}
