@@ -15,7 +15,8 @@ function(vuz_gl_test_program name)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
 endfunction()
 
-file(GLOB_RECURSE GFX_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/vuz/graphics/*.cpp)
+file(GLOB_RECURSE GFX_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/vuz/graphics/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/vuz/assets/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/assets/*.cpp)
 vuz_gl_test_program(vuz_gfx_tests ${GFX_TEST_SOURCES})
 
 file(GLOB_RECURSE BACKEND_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/backends/*.cpp)

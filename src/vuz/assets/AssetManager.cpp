@@ -9,10 +9,18 @@
 #include "vuz/assets/AssetErrorListener.h"
 #include "vuz/assets/AssetLoaderParameters.h"
 #include "vuz/assets/AssetLoadingTask.h"
+#include "vuz/assets/loaders/BitmapFontLoader.h"
+#include "vuz/assets/loaders/CubemapLoader.h"
 #include "vuz/assets/loaders/I18NBundleLoader.h"
 #include "vuz/assets/loaders/MusicLoader.h"
+#include "vuz/assets/loaders/PixmapLoader.h"
+#include "vuz/assets/loaders/PolygonRegionLoader.h"
+#include "vuz/assets/loaders/ShaderProgramLoader.h"
 #include "vuz/assets/loaders/SoundLoader.h"
+#include "vuz/assets/loaders/TextureAtlasLoader.h"
+#include "vuz/assets/loaders/TextureLoader.h"
 #include "vuz/assets/loaders/resolvers/InternalFileHandleResolver.h"
+#include "vuz/graphics/glutils/ShaderProgram.h"
 #include "vuz/utils/I18NBundle.h"
 #include "vuz/utils/Logger.h"
 #include "vuz/utils/ObjectIntMap.h"
@@ -48,6 +56,12 @@ std::string typeConflict(const std::string &fileName, const char *where, const C
            ")";
 }
 
+// The keys of a map in its table order, as a snapshot that later changes to the map leave alone.
+template <class V> std::vector<std::string> keysOf(ObjectMap<std::string, V> &map) {
+    Ref<Array<std::string>> keys = map.keys()->toArray();
+    return std::vector<std::string>(keys->items.begin(), keys->items.begin() + keys->size);
+}
+
 } // namespace
 
 AssetManager::AssetManager() : AssetManager(std::make_shared<InternalFileHandleResolver>()) {}
@@ -70,9 +84,17 @@ AssetManager::~AssetManager() {
 }
 
 void AssetManager::registerDefaultLoaders() {
+    setLoader(Class::of<BitmapFont>(), make<BitmapFontLoader>(resolver_));
     setLoader(Class::of<Music>(), make<MusicLoader>(resolver_));
+    setLoader(Class::of<Pixmap>(), make<PixmapLoader>(resolver_));
     setLoader(Class::of<Sound>(), make<SoundLoader>(resolver_));
+    setLoader(Class::of<TextureAtlas>(), make<TextureAtlasLoader>(resolver_));
+    setLoader(Class::of<Texture>(), make<TextureLoader>(resolver_));
+    setLoader(Class::of<PolygonRegion>(), make<PolygonRegionLoader>(resolver_));
     setLoader(Class::of<I18NBundle>(), make<I18NBundleLoader>(resolver_));
+    setLoader(Class::of<ShaderProgram>(), make<ShaderProgramLoader>(resolver_));
+    setLoader(Class::of<Cubemap>(), make<CubemapLoader>(resolver_));
+    // Skins, particle effects and models come from libraries above this one, through addDefaultLoader.
     std::vector<DefaultLoader> added;
     {
         std::lock_guard lock(defaultLoadersLock());
@@ -127,8 +149,7 @@ std::vector<LoadedAsset> &AssetManager::getAll(const Class *type, std::vector<Lo
     std::lock_guard lock(lock_);
     auto found = assets_.find(type);
     if (found == assets_.end()) return out;
-    Ref<Array<std::string>> names = found->second->keys()->toArray();
-    for (const std::string &name : names->items)
+    for (const std::string &name : keysOf(*found->second))
         if (Ref<RefCountedContainer> container = found->second->get(name)) out.push_back(container->object);
     return out;
 }
@@ -158,8 +179,7 @@ bool AssetManager::containsAsset(const LoadedAsset &asset) {
     const Class *type = asset.object() ? Class::of(*asset.object()) : asset.type();
     auto found = assets_.find(type);
     if (found == assets_.end()) return false;
-    Ref<Array<std::string>> names = found->second->keys()->toArray();
-    for (const std::string &name : names->items)
+    for (const std::string &name : keysOf(*found->second))
         if (found->second->get(name)->object.sameAs(asset)) return true;
     return false;
 }
@@ -167,8 +187,7 @@ bool AssetManager::containsAsset(const LoadedAsset &asset) {
 std::optional<std::string> AssetManager::getAssetFileName(const LoadedAsset &asset) {
     std::lock_guard lock(lock_);
     for (const auto &[type, containers] : assets_) {
-        Ref<Array<std::string>> names = containers->keys()->toArray();
-        for (const std::string &name : names->items)
+        for (const std::string &name : keysOf(*containers))
             if (containers->get(name)->object.sameAs(asset)) return name;
     }
     return std::nullopt;
@@ -246,7 +265,7 @@ int32_t AssetManager::getReferenceCount(const std::string &fileName) {
 
 std::vector<std::string> AssetManager::getAssetNames() {
     std::lock_guard lock(lock_);
-    return assetTypes_.keys()->toArray()->items;
+    return keysOf(assetTypes_);
 }
 
 const std::vector<std::string> *AssetManager::getDependencies(const std::string &fileName) {
@@ -264,9 +283,9 @@ std::string AssetManager::getDiagnostics() {
     std::lock_guard lock(lock_);
     std::string buffer;
     buffer.reserve(256);
-    Ref<Array<std::string>> names = assetTypes_.keys()->toArray();
-    for (int32_t i = 0; i < names->size; i++) {
-        const std::string &name = names->items[i];
+    const std::vector<std::string> names = keysOf(assetTypes_);
+    for (size_t i = 0; i < names.size(); i++) {
+        const std::string &name = names[i];
         if (i > 0) buffer += '\n';
         buffer +=
             name + ", " + assetTypes_.get(name)->getSimpleName() + ", refs: " + toText(containerOf(name)->refCount);
@@ -421,15 +440,15 @@ void AssetManager::clear() {
     while (assetTypes_.size > 0) {
         // Each pass unloads the roots once: assets no loaded asset depends on.
         dependencyCount.clear(51);
-        Ref<Array<std::string>> names = assetTypes_.keys()->toArray();
-        for (const std::string &name : names->items) {
+        const std::vector<std::string> names = keysOf(assetTypes_);
+        for (const std::string &name : names) {
             auto dependencies = assetDependencies_.find(name);
             if (dependencies == assetDependencies_.end()) continue;
             for (const std::string &dependency : dependencies->second)
                 dependencyCount.getAndIncrement(dependency, 0, 1);
         }
         bool unloaded = false;
-        for (const std::string &name : names->items)
+        for (const std::string &name : names)
             if (dependencyCount.get(name, 0) == 0) {
                 unload(name);
                 unloaded = true;
