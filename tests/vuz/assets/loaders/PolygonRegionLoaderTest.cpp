@@ -10,6 +10,7 @@
 #include "vuz/assets/AssetManager.h"
 #include "vuz/assets/loaders/resolvers/InternalFileHandleResolver.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/graphics/Cubemap.h"
 #include "vuz/graphics/Pixmap.h"
 #include "vuz/graphics/PixmapIO.h"
 #include "vuz/graphics/Texture.h"
@@ -20,6 +21,11 @@ namespace {
 
 class PolygonRegionLoaderTest : public ::testing::Test {
 protected:
+    // The application ends with the test: its GL objects leave the managed registries, as at a real exit.
+    ~PolygonRegionLoaderTest() override {
+        Texture::clearAllTextures(&app);
+        Cubemap::clearAllCubemaps(&app);
+    }
     void put(const std::string &name, const std::string &content) {
         test::TempFiles::put(files.internalRoot() / name, content);
     }

@@ -13,8 +13,10 @@
 #include "vuz/assets/loaders/TextureLoader.h"
 #include "vuz/assets/loaders/resolvers/InternalFileHandleResolver.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/graphics/Cubemap.h"
 #include "vuz/graphics/Pixmap.h"
 #include "vuz/graphics/PixmapIO.h"
+#include "vuz/graphics/Texture.h"
 #include "vuz/graphics/glutils/ShaderProgram.h"
 #include "vuz/utils/Logger.h"
 
@@ -54,6 +56,11 @@ const char *const FRAGMENT = "precision mediump float;\nvoid main() { gl_FragCol
 // The loaders of atlases, fonts and shaders on a real GL context over files in the test's internal folder.
 class TextureAtlasLoaderTest : public ::testing::Test {
 protected:
+    // The application ends with the test: its GL objects leave the managed registries, as at a real exit.
+    ~TextureAtlasLoaderTest() override {
+        Texture::clearAllTextures(&app);
+        Cubemap::clearAllCubemaps(&app);
+    }
     void put(const std::string &name, const std::string &content) {
         test::TempFiles::put(files.internalRoot() / name, content);
     }

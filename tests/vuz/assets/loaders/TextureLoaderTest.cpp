@@ -13,6 +13,7 @@
 #include "vuz/graphics/Cubemap.h"
 #include "vuz/graphics/Pixmap.h"
 #include "vuz/graphics/PixmapIO.h"
+#include "vuz/graphics/Texture.h"
 #include "vuz/graphics/glutils/FacedCubemapData.h"
 
 namespace vuz {
@@ -30,6 +31,11 @@ Ref<Pixmap> square(int size) {
 // Image loaders on a real GL context over PNG files in the test's internal folder.
 class TextureLoaderTest : public ::testing::Test {
 protected:
+    // The application ends with the test: its GL objects leave the managed registries, as at a real exit.
+    ~TextureLoaderTest() override {
+        Texture::clearAllTextures(&app);
+        Cubemap::clearAllCubemaps(&app);
+    }
     void putPng(const std::string &name, int size) {
         PixmapIO::writePNG(files.absolute((files.internalRoot() / name).string()), *square(size));
     }
