@@ -7,7 +7,14 @@ target_include_directories(test_support_gl PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAK
 target_link_libraries(test_support_gl PUBLIC ios_backend GTest::gtest)
 target_precompile_headers(test_support_gl REUSE_FROM test_support)
 
-vuz_layer_tests(vuz_gfx_tests vuz_gfx FOLDERS vuz/graphics vuz/assets vuz2d SUPPORT test_support_gl)
+# Fake loaders and a fake audio service for the asset manager's tests.
+file(GLOB SUPPORT_ASSETS_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/assets/*.cpp)
+add_library(test_support_assets OBJECT ${SUPPORT_ASSETS_SOURCES})
+target_include_directories(test_support_assets PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(test_support_assets PUBLIC vuz_gfx GTest::gtest)
+target_precompile_headers(test_support_assets REUSE_FROM test_support)
+
+vuz_layer_tests(vuz_gfx_tests vuz_gfx FOLDERS vuz/graphics vuz/assets vuz2d SUPPORT test_support_gl test_support_assets)
 vuz_layer_tests(ios_backend_tests ios_backend FOLDERS backends SUPPORT test_support_gl)
 
 # The engine's own class-path resources (the built-in font), read by the 2D tests.

@@ -41,9 +41,10 @@ namespace test {
 void printObject(const Object *object, std::ostream *out);
 } // namespace test
 
-// Any reference to an engine object prints as its text form.
+// Any reference to an engine object prints as its text form (a type only declared where the comparison stands
+// prints as gtest's default, its address).
 template <class T>
-requires std::derived_from<T, Object>
+requires requires { sizeof(T); } && std::derived_from<T, Object>
 void PrintTo(const Ref<T> &object, std::ostream *out) {
     test::printObject(object.get(), out);
 }

@@ -1,0 +1,40 @@
+#include "support/assets/FakeAudio.h"
+
+#include "vuz/Vuz.h"
+#include "vuz/files/FileHandle.h"
+#include "vuz/utils/Exceptions.h"
+#include "vuz/utils/async/ThreadUtils.h"
+
+namespace vuz::test {
+
+namespace {
+void requireFile(const Ref<FileHandle> &file) {
+    if (!file->exists()) throw IOException("File not found: " + file->path());
+}
+} // namespace
+
+FakeAudio::FakeAudio() : previous_(Vuz::audio) {
+    Vuz::audio = this;
+}
+FakeAudio::~FakeAudio() {
+    Vuz::audio = previous_;
+}
+
+Ref<AudioDevice> FakeAudio::newAudioDevice(int, bool) {
+    throw UnsupportedException("No audio devices in tests");
+}
+Ref<AudioRecorder> FakeAudio::newAudioRecorder(int, bool) {
+    throw UnsupportedException("No recorders in tests");
+}
+
+Ref<Sound> FakeAudio::newSound(const Ref<FileHandle> &file) {
+    requireFile(file);
+    return std::make_shared<FakeSound>(file->path(), ThreadUtils::getCurrentThreadName());
+}
+
+Ref<Music> FakeAudio::newMusic(const Ref<FileHandle> &file) {
+    requireFile(file);
+    return std::make_shared<FakeMusic>(file->path(), ThreadUtils::getCurrentThreadName());
+}
+
+} // namespace vuz::test
