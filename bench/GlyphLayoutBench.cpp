@@ -87,6 +87,21 @@ bool laidOutAsIntended(benchmark::State &state, const GlyphLayout &layout) {
     return true;
 }
 
+// Opaque black, so drewText can tell whether the draws lit anything.
+void clearFrame() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Stops the run unless the draws lit pixels of the frame, so the times are of text really drawn.
+bool drewText(benchmark::State &state, test::GLContext &context) {
+    if (context.count(0x000000ffu) == WIDTH * HEIGHT) {
+        state.SkipWithError("the text left the frame black");
+        return false;
+    }
+    return true;
+}
+
 void BM_GlyphLookup(benchmark::State &state) {
     Scene &s = scene();
     const BitmapFont::BitmapFontData &data = s.font->getData();
@@ -120,12 +135,14 @@ void BM_DrawCached(benchmark::State &state) {
     Ref<BitmapFontCache> cache = s.font->newFontCache();
     GlyphLayout &layout = cache->setText(s.text, LEFT, TOP, TARGET_WIDTH, ALIGN_LEFT, true);
     if (!laidOutAsIntended(state, layout)) return;
+    clearFrame();
     for (auto _ : state) {
         s.batch->begin();
         cache->draw(*s.batch);
         s.batch->end();
         glFinish();
     }
+    if (!drewText(state, s.context)) return;
     state.SetItemsProcessed(state.iterations() * LENGTH);
 }
 
@@ -133,13 +150,14 @@ void BM_DrawCached(benchmark::State &state) {
 void BM_LayoutAndDraw(benchmark::State &state) {
     Scene &s = scene();
     const GlyphLayout *layout = nullptr;
+    clearFrame();
     for (auto _ : state) {
         s.batch->begin();
         layout = &s.font->draw(*s.batch, s.text, LEFT, TOP, TARGET_WIDTH, ALIGN_LEFT, true);
         s.batch->end();
         glFinish();
     }
-    if (!laidOutAsIntended(state, *layout)) return;
+    if (!laidOutAsIntended(state, *layout) || !drewText(state, s.context)) return;
     state.SetItemsProcessed(state.iterations() * LENGTH);
 }
 
