@@ -806,7 +806,7 @@ void JsonReader::addChild(std::optional<std::string> name, Ref<JsonValue> child)
         root_ = current_;
         return;
     }
-    child->parent_ = current_;
+    child->parent_ = current_.get();
     JsonValue &container = *current_;
     if (container.size_ == 0 || lastChild_.empty()) {
         container.child_ = std::move(child);
@@ -814,7 +814,7 @@ void JsonReader::addChild(std::optional<std::string> name, Ref<JsonValue> child)
     } else {
         Ref<JsonValue> *slot = lastChild_.back();
         JsonValue *last = slot->get();
-        child->prev_ = *slot;
+        child->prev_ = last;
         last->next_ = std::move(child);
         lastChild_.back() = &last->next_;
     }

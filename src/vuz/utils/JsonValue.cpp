@@ -268,21 +268,72 @@ JsonValue::JsonValue(bool value) : type_(ValueType::booleanValue) {
     set(value);
 }
 
+struct JsonValue::WeakLinks {
+    std::weak_ptr<JsonValue> parent;
+    std::weak_ptr<JsonValue> prev;
+};
+
 JsonValue::~JsonValue() {
     if (!child_ && !next_) return;
     // Nodes owned by nothing but this subtree are emptied before they die, so each dies without children;
-    // nodes that someone else still holds keep their own children and siblings.
-    std::vector<Ref<JsonValue>> pending;
-    if (child_) pending.push_back(std::move(child_));
-    if (next_) pending.push_back(std::move(next_));
+    // nodes that someone else still holds keep their own children and siblings, and lose their back links
+    // into what dies. Each entry carries the node it was reached from and, where known, the dying parent of
+    // its list.
+    struct Pending {
+        Ref<JsonValue> node;
+        JsonValue *from;
+        JsonValue *dyingParent;
+    };
+    std::vector<Pending> pending;
+    if (child_) pending.push_back({std::move(child_), this, this});
+    if (next_) pending.push_back({std::move(next_), this, nullptr});
     while (!pending.empty()) {
-        Ref<JsonValue> node = std::move(pending.back());
+        Pending item = std::move(pending.back());
         pending.pop_back();
-        if (node.use_count() == 1) {
-            if (node->child_) pending.push_back(std::move(node->child_));
-            if (node->next_) pending.push_back(std::move(node->next_));
+        JsonValue &node = *item.node;
+        if (item.node.use_count() == 1) {
+            if (node.child_) pending.push_back({std::move(node.child_), &node, &node});
+            if (node.next_) {
+                bool sameParent = !node.weakLinks_ && node.parent_ == item.dyingParent;
+                pending.push_back({std::move(node.next_), &node, sameParent ? item.dyingParent : nullptr});
+            }
+        } else if (!node.weakLinks_) {
+            if (node.prev_ == item.from) node.prev_ = nullptr;
+            if (item.dyingParent && node.parent_ == item.dyingParent)
+                for (JsonValue *s = &node; s; s = s->next_.get())
+                    if (!s->weakLinks_ && s->parent_ == item.dyingParent) s->parent_ = nullptr;
         }
     }
+}
+
+Ref<JsonValue> JsonValue::parent() const {
+    return weakLinks_ ? weakLinks_->parent.lock() : refOf(parent_);
+}
+
+Ref<JsonValue> JsonValue::prev() const {
+    return weakLinks_ ? weakLinks_->prev.lock() : refOf(prev_);
+}
+
+void JsonValue::setPrev(const Ref<JsonValue> &prev) {
+    // A link set from outside is not kept in step by any list, so it is held weakly.
+    weakenLinks();
+    weakLinks_->prev = prev;
+}
+
+void JsonValue::setPrevLink(JsonValue *prev) {
+    if (weakLinks_)
+        weakLinks_->prev = refOf(prev);
+    else
+        prev_ = prev;
+}
+
+void JsonValue::weakenLinks() {
+    if (weakLinks_) return;
+    weakLinks_ = std::make_unique<WeakLinks>();
+    weakLinks_->parent = refOf(parent_);
+    weakLinks_->prev = refOf(prev_);
+    parent_ = nullptr;
+    prev_ = nullptr;
 }
 
 // --- Finding children ---
@@ -624,39 +675,46 @@ void JsonValue::addChild(std::optional<std::string> name, const Ref<JsonValue> &
 void JsonValue::addChild(const Ref<JsonValue> &value) {
     if (type_ == ValueType::object && !value->name_)
         throw StateException("An object child requires a name: " + value->toString());
-    Ref<JsonValue> self = refOf(this);
     JsonValue *last = child_.get();
     if (last)
         while (last->next_)
             last = last->next_.get();
-    value->parent_ = self;
+    // A value taken from a list it is still in leaves its successors held by it alone; their raw back links
+    // would no longer be kept in step.
+    if (value->next_ && value->next_->prev().get() == value.get())
+        for (JsonValue *s = value->next_.get(); s; s = s->next_.get())
+            s->weakenLinks();
+    value->weakLinks_.reset();
+    value->parent_ = this;
     // A value that was removed elsewhere still points at its old successor; appending it as it is would
     // splice the rest of that list in here.
     value->next_.reset();
     if (last) {
-        value->prev_ = refOf(last);
+        value->prev_ = last;
         last->next_ = value;
     } else {
-        value->prev_.reset();
+        value->prev_ = nullptr;
         child_ = value;
     }
     size_++;
 }
 
 bool JsonValue::isChildOf(const JsonValue &parent) const {
-    Ref<JsonValue> prev = prev_.lock();
+    Ref<JsonValue> prev = this->prev();
     if (prev) return prev->next_.get() == this;
     return parent.child_.get() == this;
 }
 
 void JsonValue::unlink(JsonValue &parent) {
-    Ref<JsonValue> prev = prev_.lock();
+    Ref<JsonValue> prev = this->prev();
+    // Out of the list, nothing keeps this node's own back links in step any more.
+    weakenLinks();
     if (!prev) {
         parent.child_ = next_;
-        if (next_) next_->prev_.reset();
+        if (next_) next_->setPrevLink(nullptr);
     } else {
         prev->next_ = next_;
-        if (next_) next_->prev_ = prev;
+        if (next_) next_->setPrevLink(prev.get());
     }
     parent.size_--;
 }
@@ -674,7 +732,7 @@ Ref<JsonValue> JsonValue::remove(std::string_view name) {
 }
 
 void JsonValue::remove() {
-    Ref<JsonValue> parent = parent_.lock();
+    Ref<JsonValue> parent = this->parent();
     if (!parent) throw StateException();
     // Unlinking a node that already left the list would cut its old neighbours out instead.
     if (!isChildOf(*parent)) throw StateException("Value is no longer in its parent's list.");
@@ -744,7 +802,7 @@ std::string JsonValue::trace() const {
     std::vector<std::string> parts;
     Ref<const JsonValue> node = refOf(this);
     while (true) {
-        Ref<JsonValue> parent = node->parent_.lock();
+        Ref<JsonValue> parent = node->parent();
         if (!parent) {
             parts.push_back(node->isArray() ? "[]" : node->isObject() ? "{}" : "");
             break;

@@ -3,8 +3,9 @@
 // children as a doubly linked list, so a tree is built one child at a time, walked without indexes and edited
 // in place; values are read out by name or index with typed conversions and defaults.
 //
-// A container owns its children (child_ and next_ are Refs); parent_ and prev_ are weak back links, so a child
-// that a caller still holds stays valid, and merely reports no parent, once its tree is gone.
+// A container owns its children (child_ and next_ are Refs); parent_ and prev_ are raw back links, cleared by a
+// dying node in whatever still points back at it, so a child that a caller still holds stays valid, and merely
+// reports no parent, once its tree is gone. A node out of a list (removed) keeps its back links in weak form.
 
 #include <array>
 #include <cstdint>
@@ -37,9 +38,9 @@ public:
     // Links, public so that readers can link nodes directly (keeping the invariants is then their job).
     std::optional<std::string> name_;
     Ref<JsonValue> child_;
-    std::weak_ptr<JsonValue> parent_;
+    JsonValue *parent_ = nullptr;
     Ref<JsonValue> next_;
-    std::weak_ptr<JsonValue> prev_;
+    JsonValue *prev_ = nullptr;
     int32_t size_ = 0;
 
     // Construction: no name, no links, no children.
@@ -76,10 +77,10 @@ public:
     // Reading the node
     ValueType type() const { return type_; }
     const std::optional<std::string> &name() const { return name_; }
-    Ref<JsonValue> parent() const { return parent_.lock(); }
+    Ref<JsonValue> parent() const;
     const Ref<JsonValue> &child() const { return child_; }
     const Ref<JsonValue> &next() const { return next_; }
-    Ref<JsonValue> prev() const { return prev_.lock(); }
+    Ref<JsonValue> prev() const;
     int32_t size() const { return size_; }
     bool isEmpty() const { return size_ == 0; }
     bool notEmpty() const { return size_ > 0; }
@@ -155,7 +156,7 @@ public:
     void set(bool value);
     void setName(std::optional<std::string> name) { name_ = std::move(name); }
     void setNext(Ref<JsonValue> next) { next_ = std::move(next); }
-    void setPrev(const Ref<JsonValue> &prev) { prev_ = prev; }
+    void setPrev(const Ref<JsonValue> &prev);
 
     // Editing
     // Names the value and appends it; a null name is an argument error.
@@ -199,11 +200,21 @@ private:
     // Takes this node out of its parent's list; the node's own links stay.
     void unlink(JsonValue &parent);
     [[noreturn]] void conversionFailure(const char *text) const;
+    // The back links, from their weak form when the node has one.
+    JsonValue *parentNode() const;
+    JsonValue *prevNode() const;
+    // Moves the back links to their weak form, for a node that no list keeps in step any more.
+    void weakenLinks();
+    void setPrevLink(JsonValue *prev);
+
+    struct WeakLinks;
 
     ValueType type_;
     std::optional<std::string> stringValue_;
     double doubleValue_ = 0;
     int64_t longValue_ = 0;
+    // Set while the raw back links are not kept in step: they are then ignored.
+    std::unique_ptr<WeakLinks> weakLinks_;
 };
 
 class JsonValue::PrettyPrintSettings {

@@ -49,9 +49,9 @@ public:
     explicit Appender(Ref<JsonValue> container) : container_(std::move(container)), last_(&container_->child_) {}
 
     void append(Ref<JsonValue> child) {
-        child->parent_ = container_;
+        child->parent_ = container_.get();
         if (*last_) {
-            child->prev_ = *last_;
+            child->prev_ = last_->get();
             JsonValue *last = last_->get();
             last->next_ = std::move(child);
             last_ = &last->next_;

@@ -197,6 +197,20 @@ TEST(JsonValueTest, AHeldChildOutlivesItsTree) {
     EXPECT_THROW(removed->remove(), StateException);
 }
 
+TEST(JsonValueTest, SuccessorsLeftBehindByAMovedNodeDropTheirLinksWithTheirTree) {
+    auto from = read("[1,2,3]");
+    Ref<JsonValue> one = from->get(0), three = from->get(2);
+    auto to = make<JsonValue>(Type::array);
+    to->addChild(one); // without removing it first
+    EXPECT_EQ(three->parent(), from);
+    from.reset();
+    EXPECT_EQ(three->parent(), nullptr);
+    EXPECT_EQ(three->prev(), nullptr);
+    EXPECT_EQ(one->parent(), to);
+    to.reset();
+    EXPECT_EQ(one->parent(), nullptr);
+}
+
 TEST(JsonValueTest, TheIteratorRemovesWhatItReturned) {
     auto root = read("[1,2,3,4]");
     JsonValue::JsonIterator it = root->iterator();
