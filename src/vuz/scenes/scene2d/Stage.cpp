@@ -11,6 +11,7 @@
 #include "vuz/graphics/Camera.h"
 #include "vuz/graphics/GL20.h"
 #include "vuz/graphics/g2d/Batch.h"
+#include "vuz/graphics/g2d/SpriteBatch.h"
 #include "vuz/graphics/glutils/ShapeRenderer.h"
 #include "vuz/math/Rectangle.h"
 #include "vuz/scenes/scene2d/Action.h"
@@ -18,6 +19,8 @@
 #include "vuz/scenes/scene2d/InputEvent.h"
 #include "vuz/scenes/scene2d/SceneInternals.h"
 #include "vuz/scenes/scene2d/utils/FocusListener.h"
+#include "vuz/scenes/viewport/Scaling.h"
+#include "vuz/scenes/viewport/ScalingViewport.h"
 #include "vuz/scenes/viewport/Viewport.h"
 #include "vuz/utils/Pools.h"
 #include "vuz/utils/reflect/Class.h"
@@ -49,6 +52,12 @@ private:
 
 constexpr float TOUCH_FOCUS_CANCEL = static_cast<float>(INT32_MIN);
 
+// Checked before the stage makes its own batch, so that a refused viewport leaves no GL objects behind.
+Ref<Viewport> requireViewport(Ref<Viewport> viewport) {
+    if (!viewport) throw ArgumentException("viewport cannot be null.");
+    return viewport;
+}
+
 } // namespace
 
 void Stage::TouchFocus::reset() {
@@ -57,10 +66,18 @@ void Stage::TouchFocus::reset() {
     target = nullptr;
 }
 
+Stage::Stage()
+    : Stage(make<ScalingViewport>(Scaling::stretch, static_cast<float>(Vuz::graphics->getWidth()),
+                                  static_cast<float>(Vuz::graphics->getHeight()))) {}
+
+// Braces: the viewport is checked before the batch is made.
+Stage::Stage(Ref<Viewport> viewport) : Stage{requireViewport(std::move(viewport)), make<SpriteBatch>()} {
+    ownsBatch_ = true;
+}
+
 Stage::Stage(Ref<Viewport> viewport, Ref<Batch> batch) {
-    if (!viewport) throw ArgumentException("viewport cannot be null.");
+    viewport_ = requireViewport(std::move(viewport));
     if (!batch) throw ArgumentException("batch cannot be null.");
-    viewport_ = std::move(viewport);
     batch_ = std::move(batch);
     root_ = make<Group>();
     root_->setStage(this);

@@ -48,8 +48,12 @@ public:
         void reset() override;
     };
 
-    // Construction: argument errors "viewport cannot be null." and "batch cannot be null."; the batch is not
-    // owned. The viewport is updated to the window size with the camera centred.
+    // Construction: without a viewport, one that stretches a world of the window's size over the window;
+    // without a batch, a new sprite batch that the stage owns and disposes.
+    Stage();
+    explicit Stage(Ref<Viewport> viewport);
+    // Argument errors "viewport cannot be null." and "batch cannot be null."; the batch is not owned. The
+    // viewport is updated to the window size with the camera centred.
     Stage(Ref<Viewport> viewport, Ref<Batch> batch);
     ~Stage() override;
 

@@ -1,5 +1,6 @@
 #include "vuz/scenes/scene2d/Stage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -7,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "support/ErrorMessage.h"
+#include "support/scene/QuadActor.h"
 #include "support/scene/SceneFixture.h"
 #include "vuz/graphics/GL20.h"
+#include "vuz/graphics/Texture.h"
+#include "vuz/graphics/g2d/SpriteBatch.h"
+#include "vuz/graphics/glutils/ShaderProgram.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/scenes/scene2d/Group.h"
 #include "vuz/scenes/scene2d/InputEvent.h"
@@ -18,6 +23,7 @@
 #include "vuz/scenes/scene2d/utils/FocusListener.h"
 #include "vuz/scenes/viewport/Scaling.h"
 #include "vuz/scenes/viewport/ScalingViewport.h"
+#include "vuz/scenes/viewport/ScreenViewport.h"
 
 namespace vuz {
 namespace {
@@ -400,6 +406,107 @@ TEST_F(StageDebugTest, DebugUnderTheFirstPointerKeepsOnlyThatActorsOutline) {
     app.input().releaseTouch(110, HEIGHT - 110, 0);
     stage->draw();
     EXPECT_TRUE(button->getDebug() && other->getDebug() && stage->getRoot().getDebug());
+}
+
+} // namespace
+} // namespace vuz
+
+namespace vuz {
+namespace {
+
+constexpr uint32_t RED = 0xff0000ffu, BLACK = 0x000000ffu;
+
+// Stages drawing with real sprite batches into a 16 x 16 frame that fills the window.
+class StageDrawTest : public ::testing::Test {
+protected:
+    static constexpr int SIZE = 16;
+
+    StageDrawTest() {
+        gl.gl().glClearColor(0, 0, 0, 1);
+        gl.gl().glClear(GL20::GL_COLOR_BUFFER_BIT);
+    }
+    ~StageDrawTest() override { white->dispose(); }
+
+    // A red 4 x 4 quad at (2, 2) in a group at (4, 4): pixels 6..9 on both axes.
+    void addQuad(Stage &stage) {
+        Ref<Group> group = test::groupAt(4, 4, 8, 8);
+        Ref<test::QuadActor> quad = make<test::QuadActor>(white);
+        quad->setBounds(2, 2, 4, 4);
+        quad->setColor(1, 0, 0, 1);
+        group->addActor(quad);
+        stage.addActor(group);
+    }
+
+    void expectQuadDrawn() {
+        EXPECT_EQ(gl.count(RED), 16);
+        EXPECT_EQ(gl.pixel(6, 6), RED);
+        EXPECT_EQ(gl.pixel(9, 9), RED);
+        EXPECT_EQ(gl.pixel(5, 6), BLACK);
+        EXPECT_EQ(gl.pixel(10, 9), BLACK);
+    }
+
+    test::HeadlessApplication app{nullptr, SIZE, SIZE};
+    test::GLContext gl{test::GLContext::ES2, SIZE, SIZE};
+    Ref<Texture> white = test::QuadActor::whiteTexture();
+};
+
+struct OwnBatchCase {
+    const char *name;
+    Ref<Stage> (*create)();
+};
+
+class StageOwnBatchTest : public StageDrawTest, public ::testing::WithParamInterface<OwnBatchCase> {};
+
+TEST_P(StageOwnBatchTest, DrawsThroughABatchOfItsOwnAndDisposesIt) {
+    Ref<Stage> stage = GetParam().create();
+    EXPECT_NE(dynamic_cast<SpriteBatch *>(&stage->getBatch()), nullptr);
+    EXPECT_EQ(stage->getWidth(), SIZE);
+    addQuad(*stage);
+    stage->draw();
+    expectQuadDrawn();
+
+    int32_t program = stage->getBatch().getShader()->getHandle();
+    test::RecordingGL &recording = gl.record();
+    stage->dispose();
+    gl.stopRecording();
+    ASSERT_EQ(recording.count("glDeleteProgram"), 1);
+    auto deleted = std::find_if(recording.calls.begin(), recording.calls.end(),
+                                [](auto &call) { return call.name == "glDeleteProgram"; });
+    EXPECT_EQ(deleted->args, std::to_string(program));
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructors, StageOwnBatchTest,
+                         ::testing::Values(OwnBatchCase{"Default", [] { return make<Stage>(); }},
+                                           OwnBatchCase{"Viewport",
+                                                        [] { return make<Stage>(make<ScreenViewport>()); }}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StageDrawTest, AGivenBatchOutlivesTheStage) {
+    auto batch = make<SpriteBatch>();
+    auto stage = make<Stage>(make<ScreenViewport>(), batch);
+    addQuad(*stage);
+    stage->draw();
+    test::RecordingGL &recording = gl.record();
+    stage->dispose();
+    gl.stopRecording();
+    EXPECT_EQ(stage->getActors().size, 0);
+    EXPECT_EQ(recording.count("glDeleteProgram"), 0);
+    gl.gl().glClear(GL20::GL_COLOR_BUFFER_BIT);
+
+    // Still the caller's to draw with.
+    batch->begin();
+    batch->setColor(1, 0, 0, 1);
+    batch->draw(white, 6, 6, 4, 4);
+    batch->end();
+    expectQuadDrawn();
+    batch->dispose();
+}
+
+TEST_F(StageDrawTest, AStageWithoutAViewportMakesNoBatch) {
+    test::RecordingGL &recording = gl.record();
+    EXPECT_EQ(test::errorMessageOf([] { make<Stage>(nullptr); }), "viewport cannot be null.");
+    gl.stopRecording();
+    EXPECT_TRUE(recording.calls.empty());
 }
 
 } // namespace
