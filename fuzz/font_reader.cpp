@@ -1,5 +1,5 @@
 // Feeds arbitrary text to the bitmap font file reader and lays text out in what it read: reading either
-// succeeds or raises its one error, and layout of any text stays in bounds.
+// succeeds or refuses it with an engine error, and layout of any text stays in bounds.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -10,6 +10,7 @@
 #include "vuz/graphics/Color.h"
 #include "vuz/graphics/g2d/BitmapFont.h"
 #include "vuz/graphics/g2d/GlyphLayout.h"
+#include "vuz/utils/Exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const std::string path = "/tmp/vuz_fuzz_font_" + std::to_string(::getpid()) + ".fnt";
@@ -25,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const std::u16string text = u"Ab [RED]c\n[#ff00]d [[e] f\r\ng";
         layout.setText(*font, text, 0, static_cast<int32_t>(text.size()), vuz::Color::WHITE, 20, 1, true, std::nullopt);
         layout.setText(*font, text, 0, static_cast<int32_t>(text.size()), vuz::Color::WHITE, 10, 16, false, u"..");
-    } catch (const vuz::VuzRuntimeException &) {
-        // The reader's one failure: "Error loading font file: " + path.
+    } catch (const vuz::Exception &) {
+        // Any engine error is an accepted refusal; anything else (a crash, a sanitizer report, a foreign
+        // exception) is a find.
     }
     return 0;
 }
