@@ -286,6 +286,8 @@ void Json::writeContainer(const Class::ContainerInfo &container, Object *object,
         container.forEach(object, [&](const Value &, const Value &item) { writeValue(item, element, nullptr); });
         writer_->pop();
     };
+    // Where no type is declared, the family's own root type is taken as declared, so only a subtype gets a key.
+    if (!knownType && !container.subtype) knownType = actualType;
     switch (container.kind) {
     case Kind::ARRAY:
     case Kind::QUEUE:
@@ -298,8 +300,7 @@ void Json::writeContainer(const Class::ContainerInfo &container, Object *object,
         return;
     case Kind::OBJECT_SET:
     case Kind::INT_SET:
-        // The family's own root type is the one that needs no type key.
-        writeObjectStart(actualType, knownType ? knownType : container.subtype ? nullptr : actualType);
+        writeObjectStart(actualType, knownType);
         writer_->name("values");
         items();
         writeObjectEnd();

@@ -10,7 +10,9 @@
 #include "vuz/utils/IntMap.h"
 #include "vuz/utils/IntSet.h"
 #include "vuz/utils/ObjectIntMap.h"
+#include "vuz/utils/ObjectMap.h"
 #include "vuz/utils/ObjectSet.h"
+#include "vuz/utils/OrderedMap.h"
 #include "vuz/utils/OrderedSet.h"
 #include "vuz/utils/Queue.h"
 #include "vuz/utils/SerializationException.h"
@@ -31,6 +33,7 @@ struct Pack : Object {
     Ref<Queue<int32_t>> history;
     Ref<IntMap<std::string>> byId;
     Ref<ArrayMap<std::string, int32_t>> ranks;
+    Ref<ObjectMap<std::string, int32_t>> loot;
 };
 
 // Made only through its private constructor.
@@ -61,7 +64,8 @@ VUZ_TYPE(vuz::jsoncontainers::Pack) {
         .field("array", &Pack::array)
         .field("history", &Pack::history)
         .field("byId", &Pack::byId)
-        .field("ranks", &Pack::ranks);
+        .field("ranks", &Pack::ranks)
+        .field("loot", &Pack::loot);
 }
 VUZ_TYPE(vuz::jsoncontainers::Sealed) {
     type.constructor(vuz::Class::PRIVATE, [] { return vuz::Ref<Sealed>(new Sealed()); }).field("level", &Sealed::level);
@@ -116,7 +120,7 @@ TEST(JsonContainersTest, EveryContainerKindRoundTripsThroughAFile) {
     EXPECT_EQ(json.toJson(back), text);
 }
 
-TEST(JsonContainersTest, SetSubtypesCarryTheirTypeAndReadBackAsIt) {
+TEST(JsonContainersTest, SetAndMapSubtypesCarryTheirTypeAndReadBackAsIt) {
     Json json;
     json.addClassTag("ORDERED", Class::of<OrderedSet<std::string>>());
     auto pack = make<Pack>();
@@ -129,6 +133,22 @@ TEST(JsonContainersTest, SetSubtypesCarryTheirTypeAndReadBackAsIt) {
     auto back = std::dynamic_pointer_cast<OrderedSet<std::string>>(json.fromJson<Ref<Pack>>(text)->names);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->toString(), ordered->toString());
+    // With no declared type only a subtype of a set or map family carries its type.
+    EXPECT_EQ(json.toJson(Value(ordered), nullptr, nullptr), "{class:ORDERED,values:[zed,amy,kim]}");
+    EXPECT_EQ(json.toJson(Value(ObjectSet<std::string>::with({"x"})), nullptr, nullptr), "{values:[x]}");
+    json.addClassTag("ORDERED_MAP", Class::of<OrderedMap<std::string, int32_t>>());
+    auto map = make<ObjectMap<std::string, int32_t>>();
+    auto orderedMap = make<OrderedMap<std::string, int32_t>>();
+    map->put("k", 1);
+    orderedMap->put("k", 1);
+    auto loot = make<Pack>();
+    loot->loot = orderedMap;
+    EXPECT_EQ(json.toJson(loot), "{loot:{class:ORDERED_MAP,k:1}}");
+    auto lootBack = json.fromJson<Ref<Pack>>("{loot:{class:ORDERED_MAP,k:1}}")->loot;
+    EXPECT_TRUE((std::dynamic_pointer_cast<OrderedMap<std::string, int32_t>>(lootBack)));
+    EXPECT_EQ(lootBack->size, 1); // the type key is no entry
+    EXPECT_EQ(json.toJson(Value(map), nullptr, nullptr), "{k:1}");
+    EXPECT_EQ(json.toJson(Value(orderedMap), nullptr, nullptr), "{class:ORDERED_MAP,k:1}");
     // A set needs its "values" member; without one it stays empty.
     EXPECT_EQ(json.fromJson<Ref<Pack>>("{ids:{}}")->ids->size, 0);
 }

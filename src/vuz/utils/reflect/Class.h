@@ -25,6 +25,7 @@ template <class T> struct TypeDescription;
 template <class T> class Array;
 template <class T> class Queue;
 template <class T> class ObjectSet;
+template <class K, class V> class ObjectMap;
 
 class Class final {
 public:
@@ -77,7 +78,7 @@ public:
     struct ContainerInfo {
         enum class Kind { ARRAY, QUEUE, OBJECT_SET, INT_SET, MAP };
         Kind kind;
-        // A type derived from the Array, Queue or ObjectSet template rather than an instantiation of it.
+        // A type derived from the Array, Queue, ObjectSet or ObjectMap template rather than an instantiation of it.
         bool subtype;
         // The element type of a sequence, the value type of a map.
         TypeThunk elementType;
@@ -424,7 +425,8 @@ template <class T> void Class::describeContainer(Class &type) {
     } else if constexpr (EngineMap<T>) {
         using K = decltype(std::declval<typename T::Entry &>().key);
         using V = decltype(std::declval<typename T::Entry &>().value);
-        type.container_ = ContainerInfo{Kind::MAP, false, &Class::of<V>,
+        constexpr bool subtype = std::is_base_of_v<ObjectMap<K, V>, T> && !std::is_same_v<ObjectMap<K, V>, T>;
+        type.container_ = ContainerInfo{Kind::MAP, subtype, &Class::of<V>,
                                         [](Object *object, const Visit &visit) {
                                             for (auto &entry : static_cast<T &>(*object))
                                                 visit(box<K>(entry.key), box<V>(entry.value));
