@@ -144,18 +144,24 @@ Value Json::newInstance(const Class *type) {
         return Value(ClassReflection::newInstance(type));
     } catch (const Exception &) {
         std::exception_ptr first = std::current_exception();
+        Ref<Constructor> constructor;
         try {
-            Ref<Constructor> constructor = ClassReflection::getDeclaredConstructor(type);
-            constructor->setAccessible(true);
-            return Value(constructor->newInstance());
+            constructor = ClassReflection::getDeclaredConstructor(type);
         } catch (const ReflectionException &) {
             if (type->isEnum() && !type->getConstants().empty())
                 return Value(Value::EnumConstant{type, type->getConstants().front().value});
             if (type->isArray())
                 throw SerializationException("Encountered JSON object when expected array of type: " + type->getName(),
                                              first);
+            // Every nested C++ type is static, so the non-static member case cannot arise.
             throw SerializationException("Class cannot be created (missing no-arg constructor): " + type->getName(),
                                          first);
+        }
+        // The registry never refuses access to a declared constructor, so no refusal is told apart here; a
+        // constructor that fails is reported as such, not as a missing one.
+        try {
+            constructor->setAccessible(true);
+            return Value(constructor->newInstance());
         } catch (const Exception &) {
             throw SerializationException("Error constructing instance of class: " + type->getName(),
                                          std::current_exception());
@@ -252,20 +258,7 @@ void Json::writeValue(const Value &value, const Class *knownType, const Class *e
             return;
         }
         if (const Class::ContainerInfo *container = actualType->getContainer()) {
-            const Class *element = elementType ? elementType : container->elementType();
-            if (container->map) {
-                writeObjectStart(actualType, knownType);
-                container->forEach(object.get(), [&](const Value &key, const Value &item) {
-                    writer_->name(convertToString(key));
-                    writeValue(item, element, nullptr);
-                });
-                writeObjectEnd();
-            } else {
-                writer_->array();
-                container->forEach(object.get(),
-                                   [&](const Value &, const Value &item) { writeValue(item, element, nullptr); });
-                writer_->pop();
-            }
+            writeContainer(*container, object.get(), actualType, knownType, elementType);
             return;
         }
         if (value.holds<Value::EnumConstant>()) {
@@ -282,6 +275,45 @@ void Json::writeValue(const Value &value, const Class *knownType, const Class *e
         writeFields(value);
         writeObjectEnd();
     });
+}
+
+void Json::writeContainer(const Class::ContainerInfo &container, Object *object, const Class *actualType,
+                          const Class *knownType, const Class *elementType) {
+    using Kind = Class::ContainerInfo::Kind;
+    const Class *element = elementType ? elementType : container.elementType();
+    auto items = [&] {
+        writer_->array();
+        container.forEach(object, [&](const Value &, const Value &item) { writeValue(item, element, nullptr); });
+        writer_->pop();
+    };
+    // Where no type is declared, the family's own root type is taken as declared, so only a subtype gets a key.
+    if (!knownType && !container.subtype) knownType = actualType;
+    switch (container.kind) {
+    case Kind::ARRAY:
+    case Kind::QUEUE:
+        if (knownType && knownType != actualType && container.subtype)
+            throw SerializationException(
+                std::string("Serialization of ") + (container.kind == Kind::ARRAY ? "an Array" : "a Queue") +
+                " other than the known type is not supported.\nKnown type: " + knownType->toString() +
+                "\nActual type: " + actualType->toString());
+        items();
+        return;
+    case Kind::OBJECT_SET:
+    case Kind::INT_SET:
+        writeObjectStart(actualType, knownType);
+        writer_->name("values");
+        items();
+        writeObjectEnd();
+        return;
+    case Kind::MAP:
+        writeObjectStart(actualType, knownType);
+        container.forEach(object, [&](const Value &key, const Value &item) {
+            writer_->name(convertToString(key));
+            writeValue(item, element, nullptr);
+        });
+        writeObjectEnd();
+        return;
+    }
 }
 
 void Json::writeArray(const Value::Array &array, const Class *elementType) {
@@ -476,14 +508,26 @@ Value Json::readValue(const Class *type, const Class *elementType, const Ref<Jso
             return instance;
         }
         if (instance.holds<Value::EnumConstant>()) return instance;
-        if (const Class::ContainerInfo *container = type->getContainer(); container && container->map) {
+        if (const Class::ContainerInfo *container = type->getContainer()) {
+            using Kind = Class::ContainerInfo::Kind;
             const Class *element = elementType ? elementType : container->elementType();
-            for (const Ref<JsonValue> &child : *jsonData) {
-                if (typeName_ && child->name() == *typeName_) continue;
-                container->add(instance.object().get(), child->name().value_or("null"),
-                               readValue(element, nullptr, child));
+            if (container->kind == Kind::MAP) {
+                for (const Ref<JsonValue> &child : *jsonData) {
+                    if (typeName_ && child->name() == *typeName_) continue;
+                    container->add(instance.object().get(), child->name().value_or("null"),
+                                   readValue(element, nullptr, child));
+                }
+                return instance;
             }
-            return instance;
+            if (container->kind == Kind::OBJECT_SET || container->kind == Kind::INT_SET) {
+                if (Ref<JsonValue> values = jsonData->get("values")) {
+                    for (const Ref<JsonValue> &child : *values)
+                        container->add(instance.object().get(), std::string(),
+                                       container->kind == Kind::INT_SET ? Value(child->asInt())
+                                                                        : readValue(element, nullptr, child));
+                }
+                return instance;
+            }
         }
         readFields(instance, jsonData);
         return instance;
@@ -503,7 +547,9 @@ Value Json::readValue(const Class *type, const Class *elementType, const Ref<Jso
     }
     if (jsonData->isArray()) {
         if (!type || type == Class::of<Object>()) type = Class::arrayOf(Class::of<Object>());
-        if (const Class::ContainerInfo *container = type->getContainer(); container && !container->map) {
+        if (const Class::ContainerInfo *container = type->getContainer();
+            container && (container->kind == Class::ContainerInfo::Kind::ARRAY ||
+                          container->kind == Class::ContainerInfo::Kind::QUEUE)) {
             Value instance = newInstance(type);
             const Class *element = elementType ? elementType : container->elementType();
             for (const Ref<JsonValue> &child : *jsonData)

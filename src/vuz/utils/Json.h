@@ -4,6 +4,8 @@
 // instance), and read back by constructing an instance and setting those fields. A type key ("class") names
 // the concrete type where it differs from the expected one, by its tag or full name; reading creates only
 // registered types. Types may write and read themselves (Serializable) or get a custom Serializer.
+// Engine arrays and queues are JSON arrays, sets an object with "values", maps an object of their entries;
+// std::vector fields are plain arrays, and no other standard container is described by the registry.
 //
 // Usage example:
 //     Json json;
@@ -165,6 +167,8 @@ private:
     const std::optional<std::vector<Value>> &getDefaultValues(const Class *type);
     std::string convertToString(const Value &value) const;
     void writeArray(const Value::Array &array, const Class *elementType);
+    void writeContainer(const Class::ContainerInfo &container, Object *object, const Class *actualType,
+                        const Class *knownType, const Class *elementType);
     [[noreturn]] void unableToConvert(const Ref<JsonValue> &jsonData, const Class *type) const;
     Value readString(const Class *type, const Ref<JsonValue> &jsonData);
     void readInto(const Value &object, const FieldMetadata &metadata, const Class *elementType,

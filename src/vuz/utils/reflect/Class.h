@@ -22,6 +22,10 @@
 namespace vuz {
 
 template <class T> struct TypeDescription;
+template <class T> class Array;
+template <class T> class Queue;
+template <class T> class ObjectSet;
+template <class K, class V> class ObjectMap;
 
 class Class final {
 public:
@@ -68,10 +72,14 @@ public:
         std::string name;
         int64_t value;
     };
-    // How the JSON mapper walks and fills an engine container: an Array (a sequence) or a map of the ObjectMap
-    // family. Filled in for every such instantiation on first use, so containers need no registration.
+    // How the JSON mapper walks and fills an engine container: an Array or a Queue (sequences), an ObjectSet or
+    // an IntSet, or a map of the ObjectMap family. Filled in for every such instantiation on first use, so
+    // containers need no registration.
     struct ContainerInfo {
-        bool map;
+        enum class Kind { ARRAY, QUEUE, OBJECT_SET, INT_SET, MAP };
+        Kind kind;
+        // A type derived from the Array, Queue, ObjectSet or ObjectMap template rather than an instantiation of it.
+        bool subtype;
         // The element type of a sequence, the value type of a map.
         TypeThunk elementType;
         // Calls visit with each key (none for a sequence) and value, in the container's order.
@@ -339,49 +347,105 @@ concept EngineSequence = std::is_base_of_v<Object, T> && requires(T &t) {
     t.ordered;
     t.add(t.items[0]);
 };
-// A map of the ObjectMap family: entries with key and value, put and get.
+// A queue: items added at the back, read by position from the front.
+template <class T>
+concept EngineQueue = std::is_base_of_v<Object, T> && requires(T &t) {
+    t.size;
+    t.addLast(t.get(0));
+    t.removeFirst();
+};
+// A hash set of objects (ObjectSet and the sets derived from it).
+template <class T>
+concept EngineObjectSet = std::is_base_of_v<Object, T> && requires {
+    typename T::ObjectSetIterator;
+};
+// The hash set of unboxed ints, walked through its own iterator.
+template <class T>
+concept EngineIntSet = std::is_base_of_v<Object, T> && requires(T &t) {
+    typename T::IntSetIterator;
+    t.add(int32_t{});
+};
+// A map of the ObjectMap family: entries with key and value, and put.
 template <class T>
 concept EngineMap = std::is_base_of_v<Object, T> && requires(T &t, typename T::Entry &e) {
     t.put(e.key, e.value);
-    t.get(e.key);
 };
+// Derived from Root<E> without being it.
+template <template <class> class Root, class E, class T>
+inline constexpr bool DerivedFrom = std::is_base_of_v<Root<E>, T> && !std::is_same_v<Root<E>, T>;
 } // namespace reflect_detail
 
 template <class T> void Class::describeContainer(Class &type) {
     using namespace reflect_detail;
+    using Kind = ContainerInfo::Kind;
+    using Visit = std::function<void(const Value &, const Value &)>;
     if constexpr (EngineSequence<T>) {
         using E = std::remove_cvref_t<decltype(std::declval<T &>().items[0])>;
-        type.container_ =
-            ContainerInfo{false, &Class::of<E>,
-                          [](Object *object, const std::function<void(const Value &, const Value &)> &visit) {
-                              T &sequence = static_cast<T &>(*object);
-                              for (int32_t i = 0; i < sequence.size; i++)
-                                  visit(Value(), box<E>(sequence.items[i]));
-                          },
-                          [](Object *object, const std::string &, const Value &value) {
-                              static_cast<T &>(*object).add(unbox<E>(value));
-                          }};
+        type.container_ = ContainerInfo{Kind::ARRAY, DerivedFrom<Array, E, T>, &Class::of<E>,
+                                        [](Object *object, const Visit &visit) {
+                                            T &sequence = static_cast<T &>(*object);
+                                            for (int32_t i = 0; i < sequence.size; i++)
+                                                visit(Value(), box<E>(sequence.items[i]));
+                                        },
+                                        [](Object *object, const std::string &, const Value &value) {
+                                            static_cast<T &>(*object).add(unbox<E>(value));
+                                        }};
+    } else if constexpr (EngineQueue<T>) {
+        using E = std::remove_cvref_t<decltype(std::declval<T &>().get(0))>;
+        type.container_ = ContainerInfo{Kind::QUEUE, DerivedFrom<Queue, E, T>, &Class::of<E>,
+                                        [](Object *object, const Visit &visit) {
+                                            T &queue = static_cast<T &>(*object);
+                                            for (int32_t i = 0; i < queue.size; i++)
+                                                visit(Value(), box<E>(queue.get(i)));
+                                        },
+                                        [](Object *object, const std::string &, const Value &value) {
+                                            static_cast<T &>(*object).addLast(unbox<E>(value));
+                                        }};
+    } else if constexpr (EngineObjectSet<T>) {
+        using E = std::remove_cvref_t<decltype(*std::declval<const T &>().begin())>;
+        type.container_ = ContainerInfo{Kind::OBJECT_SET, DerivedFrom<ObjectSet, E, T>, &Class::of<E>,
+                                        [](Object *object, const Visit &visit) {
+                                            for (const E &item : static_cast<const T &>(*object))
+                                                visit(Value(), box<E>(item));
+                                        },
+                                        [](Object *object, const std::string &, const Value &value) {
+                                            static_cast<T &>(*object).add(unbox<E>(value));
+                                        }};
+    } else if constexpr (EngineIntSet<T>) {
+        type.container_ = ContainerInfo{Kind::INT_SET, false, &Class::of<int32_t>,
+                                        [](Object *object, const Visit &visit) {
+                                            auto walk = make<typename T::IntSetIterator>(static_cast<T *>(object));
+                                            walk->reset();
+                                            while (walk->hasNext_)
+                                                visit(Value(), Value(walk->next()));
+                                        },
+                                        [](Object *object, const std::string &, const Value &value) {
+                                            static_cast<T &>(*object).add(unbox<int32_t>(value));
+                                        }};
     } else if constexpr (EngineMap<T>) {
         using K = decltype(std::declval<typename T::Entry &>().key);
         using V = decltype(std::declval<typename T::Entry &>().value);
-        type.container_ =
-            ContainerInfo{true, &Class::of<V>,
-                          [](Object *object, const std::function<void(const Value &, const Value &)> &visit) {
-                              for (auto &entry : static_cast<T &>(*object))
-                                  visit(box<K>(entry.key), box<V>(entry.value));
-                          },
-                          [](Object *object, const std::string &key, const Value &value) {
-                              K converted;
-                              if constexpr (std::is_same_v<K, std::string>)
-                                  converted = key;
-                              else if constexpr (std::is_integral_v<K>)
-                                  converted = static_cast<K>(parseLong(key));
-                              else
-                                  converted = unbox<K>(Value(key));
-                              static_cast<T &>(*object).put(converted, unbox<V>(value));
-                          }};
+        constexpr bool subtype = std::is_base_of_v<ObjectMap<K, V>, T> && !std::is_same_v<ObjectMap<K, V>, T>;
+        type.container_ = ContainerInfo{Kind::MAP, subtype, &Class::of<V>,
+                                        [](Object *object, const Visit &visit) {
+                                            for (auto &entry : static_cast<T &>(*object))
+                                                visit(box<K>(entry.key), box<V>(entry.value));
+                                        },
+                                        [](Object *object, const std::string &key, const Value &value) {
+                                            K converted;
+                                            if constexpr (std::is_same_v<K, std::string>)
+                                                converted = key;
+                                            else if constexpr (std::is_same_v<K, int32_t>)
+                                                converted = parseInt(key);
+                                            else if constexpr (std::is_integral_v<K>)
+                                                converted = static_cast<K>(parseLong(key));
+                                            else
+                                                converted = unbox<K>(Value(key));
+                                            static_cast<T &>(*object).put(converted, unbox<V>(value));
+                                        }};
     }
-    if constexpr ((EngineSequence<T> || EngineMap<T>)&&std::is_default_constructible_v<T>)
+    if constexpr ((EngineSequence<T> || EngineQueue<T> || EngineObjectSet<T> || EngineIntSet<T> ||
+                   EngineMap<T>)&&std::is_default_constructible_v<T>)
         type.constructor_ = ConstructorInfo{PUBLIC, [] { return Ref<Object>(make<T>()); }};
 }
 
