@@ -56,19 +56,12 @@ void VertexBufferObjectSubData::updateVertices(int32_t targetOffset, std::span<c
 }
 
 void VertexBufferObjectSubData::bind(ShaderProgram &shader, const std::span<const int32_t> *locations) {
-    gl().glBindBuffer(GL20::GL_ARRAY_BUFFER, bufferHandle_);
-    if (isDirty_) {
-        byteBuffer_->limit(buffer_->limit() * 4);
-        gl().glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
-        isDirty_ = false;
-    }
-    pointAttributes(shader, locations, false, false);
+    bindArrayBuffer(bufferHandle_, usage_, isDirty_, shader, locations);
     isBound_ = true;
 }
 
 void VertexBufferObjectSubData::unbind(ShaderProgram &shader, const std::span<const int32_t> *locations) {
-    disableAttributes(shader, locations, false);
-    gl().glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
+    unbindArrayBuffer(shader, locations);
     isBound_ = false;
 }
 

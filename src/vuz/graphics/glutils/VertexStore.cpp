@@ -1,5 +1,6 @@
 #include "vuz/graphics/glutils/VertexStore.h"
 
+#include "vuz/Vuz.h"
 #include "vuz/graphics/GL20.h"
 #include "vuz/graphics/glutils/ShaderProgram.h"
 #include "vuz/utils/BufferUtils.h"
@@ -119,6 +120,23 @@ void VertexStore::disableAttributes(ShaderProgram &shader, const std::span<const
         int32_t location = locationOf(shader, *attribute, locations, index++);
         if (location >= 0) shader.disableVertexAttribute(addUnit ? location + attribute->unit : location);
     }
+}
+
+void VertexStore::bindArrayBuffer(int32_t handle, int32_t usage, bool &isDirty, ShaderProgram &shader,
+                                  const std::span<const int32_t> *locations) {
+    GL20 &gl = *Vuz::gl20;
+    gl.glBindBuffer(GL20::GL_ARRAY_BUFFER, handle);
+    if (isDirty) {
+        byteBuffer_->limit(buffer_->limit() * 4);
+        gl.glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage);
+        isDirty = false;
+    }
+    pointAttributes(shader, locations, false, false);
+}
+
+void VertexStore::unbindArrayBuffer(ShaderProgram &shader, const std::span<const int32_t> *locations) {
+    disableAttributes(shader, locations, false);
+    Vuz::gl20->glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
 }
 
 } // namespace vuz

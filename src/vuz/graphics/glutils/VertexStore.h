@@ -41,6 +41,12 @@ protected:
     // the client block when client is set; unit adds to instance attributes' locations.
     void pointAttributes(ShaderProgram &shader, const std::span<const int32_t> *locations, bool client, bool addUnit);
     void disableAttributes(ShaderProgram &shader, const std::span<const int32_t> *locations, bool addUnit);
+    // Binds the array buffer, uploads the whole block when it changed since the last upload, and points the
+    // shader's inputs into the buffer; the buffer objects' bind.
+    void bindArrayBuffer(int32_t handle, int32_t usage, bool &isDirty, ShaderProgram &shader,
+                         const std::span<const int32_t> *locations);
+    // Disables the shader's inputs and unbinds the array buffer.
+    void unbindArrayBuffer(ShaderProgram &shader, const std::span<const int32_t> *locations);
 };
 
 // An index error unless offset .. offset + count lies within 0 .. length.
