@@ -1,30 +1,20 @@
 #include "vuz/Files.h"
 
-#include "vuz/utils/Exceptions.h"
+#include "vuz/utils/EnumNames.h"
 
 namespace vuz {
 
+template <> struct EnumNames<Files::FileType> {
+    static constexpr std::string_view type = "vuz::Files::FileType";
+    static constexpr std::array<std::string_view, 5> names{"Classpath", "Internal", "External", "Absolute", "Local"};
+};
+
 Files::FileType Files::valueOf(std::string_view name) {
-    for (FileType type : values()) {
-        if (nameOf(type) == name) return type;
-    }
-    throw ArgumentException("No enum constant vuz::Files::FileType." + std::string(name));
+    return enumValueOf<FileType>(name);
 }
 
 std::string_view Files::nameOf(FileType type) {
-    switch (type) {
-    case FileType::Classpath:
-        return "Classpath";
-    case FileType::Internal:
-        return "Internal";
-    case FileType::External:
-        return "External";
-    case FileType::Absolute:
-        return "Absolute";
-    case FileType::Local:
-        return "Local";
-    }
-    return "";
+    return enumName(type);
 }
 
 } // namespace vuz

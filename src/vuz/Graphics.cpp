@@ -2,48 +2,50 @@
 
 #include <limits>
 
+#include "vuz/utils/EnumNames.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Text.h"
 
 namespace vuz {
 
-namespace {
-const char *const SYSTEM_CURSORS[] = {
-    "Arrow",      "Ibeam",     "Crosshair",  "Hand", "HorizontalResize", "VerticalResize", "NWSEResize",
-    "NESWResize", "AllResize", "NotAllowed", "None"};
-const char *const GRAPHICS_TYPES[] = {"AndroidGL", "DesktopGL", "WebGL", "iOSGL", "DesktopGLFW", "Mock", "DesktopGL3"};
+template <> struct EnumNames<Cursor::SystemCursor> {
+    static constexpr std::string_view type = "vuz::Cursor::SystemCursor";
+    static constexpr std::array<std::string_view, 11> names{
+        "Arrow",      "Ibeam",     "Crosshair",  "Hand", "HorizontalResize", "VerticalResize", "NWSEResize",
+        "NESWResize", "AllResize", "NotAllowed", "None"};
+};
 
-template <class E, size_t N> E lookUp(const char *const (&names)[N], std::string_view name, const char *type) {
-    for (size_t i = 0; i < N; i++)
-        if (name == names[i]) return static_cast<E>(i);
-    throw ArgumentException(std::string("No enum constant ") + type + "." + std::string(name));
+template <> struct EnumNames<Graphics::GraphicsType> {
+    static constexpr std::string_view type = "vuz::Graphics::GraphicsType";
+    static constexpr std::array<std::string_view, 7> names{"AndroidGL",   "DesktopGL", "WebGL",     "iOSGL",
+                                                           "DesktopGLFW", "Mock",      "DesktopGL3"};
+};
+
+namespace {
+template <class E> std::vector<E> valuesOf() {
+    auto values = enumValues<E>();
+    return {values.begin(), values.end()};
 }
 } // namespace
 
 std::vector<Cursor::SystemCursor> Cursor::values() {
-    std::vector<SystemCursor> out;
-    for (size_t i = 0; i < std::size(SYSTEM_CURSORS); i++)
-        out.push_back(static_cast<SystemCursor>(i));
-    return out;
+    return valuesOf<SystemCursor>();
 }
 Cursor::SystemCursor Cursor::valueOf(std::string_view name) {
-    return lookUp<SystemCursor>(SYSTEM_CURSORS, name, "vuz::Cursor::SystemCursor");
+    return enumValueOf<SystemCursor>(name);
 }
 std::string_view Cursor::nameOf(SystemCursor cursor) {
-    return SYSTEM_CURSORS[static_cast<size_t>(cursor)];
+    return enumName(cursor);
 }
 
 std::vector<Graphics::GraphicsType> Graphics::values() {
-    std::vector<GraphicsType> out;
-    for (size_t i = 0; i < std::size(GRAPHICS_TYPES); i++)
-        out.push_back(static_cast<GraphicsType>(i));
-    return out;
+    return valuesOf<GraphicsType>();
 }
 Graphics::GraphicsType Graphics::valueOf(std::string_view name) {
-    return lookUp<GraphicsType>(GRAPHICS_TYPES, name, "vuz::Graphics::GraphicsType");
+    return enumValueOf<GraphicsType>(name);
 }
 std::string_view Graphics::nameOf(GraphicsType type) {
-    return GRAPHICS_TYPES[static_cast<size_t>(type)];
+    return enumName(type);
 }
 
 std::string Graphics::BufferFormat::toString() const {

@@ -2,6 +2,7 @@
 
 #include "vuz/Application.h"
 #include "vuz/Vuz.h"
+#include "vuz/utils/EnumNames.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/InputStream.h"
 #include "vuz/utils/ObjectMap.h"
@@ -40,18 +41,17 @@ void Net::HttpRequest::reset() {
     followRedirects_ = true;
 }
 
+template <> struct EnumNames<Net::Protocol> {
+    static constexpr std::string_view type = "vuz::Net::Protocol";
+    static constexpr std::array<std::string_view, 1> names{"TCP"};
+};
+
 Net::Protocol Net::protocolValueOf(std::string_view name) {
-    for (Protocol protocol : protocolValues())
-        if (nameOf(protocol) == name) return protocol;
-    throw ArgumentException("No enum constant vuz::Net::Protocol." + std::string(name));
+    return enumValueOf<Protocol>(name);
 }
 
 std::string_view Net::nameOf(Protocol protocol) {
-    switch (protocol) {
-    case Protocol::TCP:
-        return "TCP";
-    }
-    return "";
+    return enumName(protocol);
 }
 
 } // namespace vuz

@@ -4,27 +4,28 @@
 
 #include "vuz/Application.h"
 #include "vuz/Vuz.h"
+#include "vuz/utils/EnumNames.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Text.h"
 
 namespace vuz {
 
-namespace {
-const char *const TYPES[] = {"OpenGL", "GLES", "WebGL", "NONE"};
-} // namespace
+template <> struct EnumNames<GLVersion::Type> {
+    static constexpr std::string_view type = "vuz::GLVersion::Type";
+    static constexpr std::array<std::string_view, 4> names{"OpenGL", "GLES", "WebGL", "NONE"};
+};
 
 std::vector<GLVersion::Type> GLVersion::values() {
-    return {Type::OpenGL, Type::GLES, Type::WebGL, Type::NONE};
+    auto values = enumValues<Type>();
+    return {values.begin(), values.end()};
 }
 
 std::string_view GLVersion::nameOf(Type type) {
-    return TYPES[static_cast<size_t>(type)];
+    return enumName(type);
 }
 
 GLVersion::Type GLVersion::valueOf(std::string_view name) {
-    for (Type type : values())
-        if (nameOf(type) == name) return type;
-    throw ArgumentException("No enum constant vuz::GLVersion::Type." + std::string(name));
+    return enumValueOf<Type>(name);
 }
 
 GLVersion::Type GLVersion::typeOf(Application::ApplicationType applicationType) {

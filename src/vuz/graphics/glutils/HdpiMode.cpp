@@ -1,27 +1,25 @@
 #include "vuz/graphics/glutils/HdpiMode.h"
 
-#include <string>
-
-#include "vuz/utils/Exceptions.h"
+#include "vuz/utils/EnumNames.h"
 
 namespace vuz {
 
-namespace {
-const char *const MODES[] = {"Logical", "Pixels"};
-} // namespace
+template <> struct EnumNames<HdpiMode> {
+    static constexpr std::string_view type = "vuz::HdpiMode";
+    static constexpr std::array<std::string_view, 2> names{"Logical", "Pixels"};
+};
 
 std::vector<HdpiMode> hdpiModeValues() {
-    return {HdpiMode::Logical, HdpiMode::Pixels};
+    auto values = enumValues<HdpiMode>();
+    return {values.begin(), values.end()};
 }
 
 std::string_view nameOf(HdpiMode mode) {
-    return MODES[static_cast<size_t>(mode)];
+    return enumName(mode);
 }
 
 HdpiMode hdpiModeValueOf(std::string_view name) {
-    for (HdpiMode mode : hdpiModeValues())
-        if (nameOf(mode) == name) return mode;
-    throw ArgumentException("No enum constant vuz::HdpiMode." + std::string(name));
+    return enumValueOf<HdpiMode>(name);
 }
 
 } // namespace vuz
