@@ -13,6 +13,7 @@
 #include "vuz/graphics/Texture.h"
 #include "vuz/graphics/g3d/attributes/TextureAttribute.h"
 #include "vuz/graphics/g3d/loader/G3dModelLoader.h"
+#include "vuz/graphics/g3d/loader/ModelDescription.h"
 #include "vuz/graphics/g3d/loader/ObjLoader.h"
 #include "vuz/graphics/g3d/model/data/ModelData.h"
 #include "vuz/utils/JsonReader.h"
