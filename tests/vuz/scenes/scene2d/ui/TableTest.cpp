@@ -235,16 +235,20 @@ TEST(TableTest, ExpandRemainderGoesToTheLastExpandingColumn) {
 }
 
 TEST(TableTest, LayingOutAgainWithoutChangesKeepsTheColumns) {
+    // Three expanding columns sharing 10 leave a float residue that a layout reusing the last widths would hand
+    // out again, growing the columns a little on every pass.
     Ref<Table> table = make<Table>();
-    Ref<StubWidget> a = stub(10, 10);
-    table->add(a).expandX().fillX();
-    table->add(stub(10, 10));
-    table->setSize(100, 10);
+    table->setRound(false);
+    for (int i = 0; i < 3; i++)
+        table->add(stub(10, 10)).expandX();
+    table->setSize(40, 10);
     table->validate();
-    ASSERT_EQ(a->getWidth(), 90);
-    table->layout();
-    EXPECT_EQ(table->getColumnWidth(0), 90);
-    EXPECT_EQ(a->getWidth(), 90);
+    float widths[3] = {table->getColumnWidth(0), table->getColumnWidth(1), table->getColumnWidth(2)};
+    for (int pass = 0; pass < 3; pass++) {
+        table->layout();
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(table->getColumnWidth(i), widths[i]);
+    }
 }
 
 TEST(TableTest, MeasuresItsPaddingsWhenEmpty) {
