@@ -14,7 +14,7 @@ target_include_directories(test_support_assets PUBLIC ${CMAKE_SOURCE_DIR}/src ${
 target_link_libraries(test_support_assets PUBLIC vuz_gfx GTest::gtest)
 target_precompile_headers(test_support_assets REUSE_FROM test_support)
 
-vuz_layer_tests(vuz_gfx_tests vuz_gfx FOLDERS vuz/graphics vuz/assets vuz2d SUPPORT test_support_gl test_support_assets)
+vuz_layer_tests(vuz_gfx_tests vuz_gfx FOLDERS vuz/graphics vuz/assets vuz2d EXCLUDE vuz/graphics/g3d SUPPORT test_support_gl test_support_assets)
 vuz_layer_tests(ios_backend_tests ios_backend FOLDERS backends SUPPORT test_support_gl)
 
 # The engine's own class-path resources (the built-in font), read by the 2D tests.
