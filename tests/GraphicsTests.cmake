@@ -1,11 +1,11 @@
 # The graphics core's tests and the platform layer's tests, both on a real headless GLES context.
 
-# The shared GL fixture: a surfaceless EGL context and a recording GL.
+# The shared GL fixture: a surfaceless EGL context and a recording GL. It uses no test framework, so the
+# benchmarks draw on it too.
 file(GLOB SUPPORT_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/gl/*.cpp)
 add_library(test_support_gl OBJECT ${SUPPORT_GL_SOURCES})
 target_include_directories(test_support_gl PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(test_support_gl PUBLIC ios_backend GTest::gtest)
-target_precompile_headers(test_support_gl REUSE_FROM test_support)
+target_link_libraries(test_support_gl PUBLIC ios_backend test_support_plain)
 
 # Fake loaders and a fake audio service for the asset manager's tests.
 file(GLOB SUPPORT_ASSETS_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/assets/*.cpp)
