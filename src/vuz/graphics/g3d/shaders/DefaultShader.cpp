@@ -1,5 +1,6 @@
 #include "vuz/graphics/g3d/shaders/DefaultShader.h"
 
+#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -95,7 +96,8 @@ std::shared_ptr<BaseShader::Setter> productSetter(const Matrix4 Camera::*cameraM
 // The default texts, read on first request; a failed read is tried again next time.
 const std::string &defaultText(const char *path) {
     static std::mutex lock;
-    static std::vector<std::pair<std::string, std::string>> texts;
+    // A deque keeps the texts where they are as more are added, so references handed out stay valid.
+    static std::deque<std::pair<std::string, std::string>> texts;
     std::lock_guard guard(lock);
     for (const auto &[name, text] : texts)
         if (name == path) return text;
