@@ -1,6 +1,6 @@
 #pragma once
-// Anything that fills a rectangle with the batch's current colour: backgrounds, frames, icons. Widgets read
-// its minimum size and its four borders, which they keep free for content inside it.
+// Anything that fills a rectangle with the batch's current colour: backgrounds, frames, icons. Widgets ask it
+// for the four inner margins they keep free for content and for a minimum size.
 
 namespace vuz {
 
@@ -11,7 +11,7 @@ public:
     virtual ~Drawable() = default;
 
     virtual void draw(Batch &batch, float x, float y, float width, float height) = 0;
-
+    // Margins
     virtual float getLeftWidth() const = 0;
     virtual void setLeftWidth(float leftWidth) = 0;
     virtual float getRightWidth() const = 0;
