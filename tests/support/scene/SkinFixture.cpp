@@ -46,11 +46,13 @@ const char *const SkinFixture::FONT =
     "info face=\"t\" size=10 padding=1,1,1,1 spacing=0,0\n"
     "common lineHeight=12 base=10 scaleW=32 scaleH=32 pages=1 packed=0\n"
     "page id=0 file=\"font.png\"\n"
-    "chars count=4\n"
+    "chars count=6\n"
     "char id=65 x=1 y=1 width=5 height=7 xoffset=0 yoffset=2 xadvance=6 page=0 chnl=0\n"
     "char id=98 x=7 y=1 width=5 height=8 xoffset=0 yoffset=1 xadvance=6 page=0 chnl=0\n"
     "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=3 page=0 chnl=0\n"
-    "char id=77 x=13 y=1 width=7 height=9 xoffset=1 yoffset=1 xadvance=8 page=0 chnl=0\n";
+    "char id=77 x=13 y=1 width=7 height=9 xoffset=1 yoffset=1 xadvance=8 page=0 chnl=0\n"
+    "char id=46 x=21 y=1 width=2 height=2 xoffset=0 yoffset=8 xadvance=3 page=0 chnl=0\n"
+    "char id=103 x=24 y=1 width=5 height=8 xoffset=0 yoffset=5 xadvance=6 page=0 chnl=0\n";
 
 SkinFixture::SkinFixture() {
     TempFiles::put(files.internalRoot() / "ui/ui.atlas", PACK);

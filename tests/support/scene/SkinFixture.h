@@ -9,6 +9,7 @@
 //     walk      indexes 0, 1 and 3, 4 x 4 each
 //     plain     24 x 16 at (0, 24), blue
 //     font      32 x 32 at (32, 32), white (so every glyph draws solid)
+// The font has A, b, M, g (below the baseline), "." and the space.
 
 #include <optional>
 #include <string>
