@@ -8,6 +8,8 @@
 #include "support/scene/SkinFixture.h"
 #include "vuz/graphics/g2d/BitmapFont.h"
 #include "vuz/graphics/g2d/TextureAtlas.h"
+#include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/TextButton.h"
 #include "vuz/scenes/scene2d/utils/NinePatchDrawable.h"
 #include "vuz/scenes/scene2d/utils/TiledDrawable.h"
 #include "vuz/utils/SerializationException.h"
@@ -176,6 +178,24 @@ TEST_F(SkinJsonTest, FontsComeFromTheirRegionAndTakeTheirOptions) {
     EXPECT_TRUE(font->getData().markupEnabled);
     EXPECT_TRUE(font->isFlipped());
     EXPECT_FLOAT_EQ(font->getCapHeight(), 18);
+}
+
+TEST_F(SkinJsonTest, WidgetStylesReadByTheirDefaultTags) {
+    EXPECT_EQ(skin->getJsonClassTags().get("TextButtonStyle"), Class::of<TextButton::TextButtonStyle>());
+    load("{ BitmapFont: { small: { file: font.fnt } },"
+         " ButtonStyle: { default: { up: frame, pressedOffsetX: 2 } },"
+         " TextButtonStyle: { default: { parent: default, font: small, fontColor: { r: 1 } } },"
+         " LabelStyle: { default: { font: small } } }");
+    auto text = skin->get<TextButton::TextButtonStyle>();
+    EXPECT_EQ(text->up, skin->getDrawable("frame"));
+    EXPECT_EQ(text->pressedOffsetX, 2);
+    EXPECT_EQ(text->fontColor, Color(1, 0, 0, 1));
+    EXPECT_EQ(make<Label>("A", skin)->getStyle()->font, skin->getFont("small"));
+
+    EXPECT_THAT(loadError("{ TextButtonStyle: { other: { parent: nothing } } }"),
+                HasSubstr("Unable to find parent resource with name: nothing"));
+    EXPECT_THAT(loadError("{ LabelStyle: { bad: { Font: small } } }"),
+                HasSubstr("Field not found: Font (vuz::Label::LabelStyle)"));
 }
 
 TEST_F(SkinJsonTest, EntriesBeforeAFailureStayRegistered) {
