@@ -1,7 +1,5 @@
 #include "support/ios/IOSHarness.h"
 
-#include <cstdlib>
-
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/IOSUIViewController.h"
 #include "platform/Foundation/NSLog.h"
@@ -47,10 +45,6 @@ private:
 IOSHarness::IOSHarness(Ref<ApplicationListener> listener, Ref<IOSApplicationConfiguration> config,
                        platform::SimulatedDevice device)
     : clock_(ManualClock::install()), input_(make<Input>()) {
-    const char *home = std::getenv("HOME");
-    hadHome_ = home != nullptr;
-    if (hadHome_) previousHome_ = home;
-    setenv("HOME", home_.path().c_str(), 1);
     platform::SimulatedDevice::use(device);
     platform::setNSLogSink([this](const std::string &line) {
         std::lock_guard guard(logLock_);
@@ -65,10 +59,6 @@ IOSHarness::~IOSHarness() {
     system_.reset();
     platform::setNSLogSink(nullptr);
     platform::SimulatedDevice::use(platform::SimulatedDevice());
-    if (hadHome_)
-        setenv("HOME", previousHome_.c_str(), 1);
-    else
-        unsetenv("HOME");
 }
 
 void IOSHarness::launch() {

@@ -23,7 +23,7 @@
 #include "platform/UIKit/UIApplication.h"
 #include "support/HeadlessInput.h"
 #include "support/ManualClock.h"
-#include "support/TempDir.h"
+#include "support/ios/ScopedHome.h"
 
 namespace vuz {
 class IOSGraphics;
@@ -84,9 +84,7 @@ private:
     class Application;
     class Delegate;
 
-    TempDir home_;
-    std::string previousHome_;
-    bool hadHome_;
+    ScopedHome home_;
     Ref<ManualClock> clock_;
     Ref<Input> input_;
     std::mutex logLock_;
