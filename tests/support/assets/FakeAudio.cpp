@@ -29,12 +29,28 @@ Ref<AudioRecorder> FakeAudio::newAudioRecorder(int, bool) {
 
 Ref<Sound> FakeAudio::newSound(const Ref<FileHandle> &file) {
     requireFile(file);
-    return std::make_shared<FakeSound>(file->path(), ThreadUtils::getCurrentThreadName());
+    auto sound = std::make_shared<FakeSound>(file->path(), ThreadUtils::getCurrentThreadName());
+    std::lock_guard guard(lock_);
+    sounds_.push_back(sound);
+    return sound;
 }
 
 Ref<Music> FakeAudio::newMusic(const Ref<FileHandle> &file) {
     requireFile(file);
-    return std::make_shared<FakeMusic>(file->path(), ThreadUtils::getCurrentThreadName());
+    auto music = std::make_shared<FakeMusic>(file->path(), ThreadUtils::getCurrentThreadName());
+    std::lock_guard guard(lock_);
+    tracks_.push_back(music);
+    return music;
+}
+
+std::vector<Ref<FakeSound>> FakeAudio::sounds() {
+    std::lock_guard guard(lock_);
+    return sounds_;
+}
+
+std::vector<Ref<FakeMusic>> FakeAudio::tracks() {
+    std::lock_guard guard(lock_);
+    return tracks_;
 }
 
 } // namespace vuz::test

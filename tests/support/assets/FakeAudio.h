@@ -1,8 +1,12 @@
 #pragma once
 // An audio service for tests: its sounds and music remember their file, the thread that made them and how
-// often they were disposed; a missing file fails as a platform's would. While alive it is Vuz::audio.
+// often they were disposed; sounds record the volumes they were played at, music keeps its volume, looping,
+// playing state and position as a silent output would. A missing file fails as a platform's would. While
+// alive it is Vuz::audio, and it lists what it made.
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "vuz/Audio.h"
 #include "vuz/Music.h"
@@ -13,9 +17,12 @@ namespace vuz::test {
 class FakeSound : public Sound {
 public:
     FakeSound(std::string path, std::string thread) : path(std::move(path)), thread(std::move(thread)) {}
-    int64_t play() override { return 0; }
-    int64_t play(float) override { return 0; }
-    int64_t play(float, float, float) override { return 0; }
+    int64_t play() override { return play(1.0f); }
+    int64_t play(float volume) override {
+        volumes.push_back(volume);
+        return static_cast<int64_t>(volumes.size());
+    }
+    int64_t play(float volume, float, float) override { return play(volume); }
     int64_t loop() override { return 0; }
     int64_t loop(float) override { return 0; }
     int64_t loop(float, float, float) override { return 0; }
@@ -31,26 +38,32 @@ public:
     void setPan(int64_t, float, float) override {}
     void dispose() override { disposed++; }
     const std::string path, thread;
+    std::vector<float> volumes;
     int disposed = 0;
 };
 
 class FakeMusic : public Music {
 public:
     FakeMusic(std::string path, std::string thread) : path(std::move(path)), thread(std::move(thread)) {}
-    void play() override {}
-    void pause() override {}
-    void stop() override {}
-    bool isPlaying() override { return false; }
-    void setLooping(bool) override {}
-    bool isLooping() override { return false; }
-    void setVolume(float) override {}
-    float getVolume() override { return 1; }
+    void play() override { playing = true; }
+    void pause() override { playing = false; }
+    void stop() override {
+        playing = false;
+        position = 0;
+    }
+    bool isPlaying() override { return playing; }
+    void setLooping(bool value) override { looping = value; }
+    bool isLooping() override { return looping; }
+    void setVolume(float value) override { volume = value; }
+    float getVolume() override { return volume; }
     void setPan(float, float) override {}
-    void setPosition(float) override {}
-    float getPosition() override { return 0; }
+    void setPosition(float value) override { position = value; }
+    float getPosition() override { return position; }
     void setOnCompletionListener(const Ref<OnCompletionListener> &) override {}
     void dispose() override { disposed++; }
     const std::string path, thread;
+    bool playing = false, looping = false;
+    float volume = 1, position = 0;
     int disposed = 0;
 };
 
@@ -66,7 +79,14 @@ public:
     Ref<Sound> newSound(const Ref<FileHandle> &file) override;
     Ref<Music> newMusic(const Ref<FileHandle> &file) override;
 
+    // What was made so far, in order (made on the loading thread, so read them once loading has finished).
+    std::vector<Ref<FakeSound>> sounds();
+    std::vector<Ref<FakeMusic>> tracks();
+
 private:
+    std::mutex lock_;
+    std::vector<Ref<FakeSound>> sounds_;
+    std::vector<Ref<FakeMusic>> tracks_;
     Audio *previous_;
 };
 

@@ -1,0 +1,16 @@
+#pragma once
+// A goal with progress towards a maximum, pushed to the online game service; the game application keeps them.
+
+#include <cstdint>
+
+#include "vuz/utils/Object.h"
+
+namespace zerel {
+
+class Achievement : public vuz::Object {
+public:
+    // When n >= 1 and the achievement is available and not complete: progress rises by n up to the maximum.
+    virtual void increment(int32_t n) = 0;
+};
+
+} // namespace zerel

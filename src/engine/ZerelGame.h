@@ -1,0 +1,61 @@
+#pragma once
+// The game object: the application listener holding the current screen, the settings and the game-level
+// events. This layer reaches it only through getInstance(); start-up, screens and saving build on it.
+
+#include <cstdint>
+#include <string>
+
+#include "vuz/Game.h"
+
+namespace vuz {
+class Preferences;
+class Screen;
+} // namespace vuz
+
+namespace zerel {
+
+class ZerelGame : public vuz::Game {
+public:
+    enum class ZerelGameEvent { SCREEN_OPTIONS, UPDATE_SAVE, DEBUG_CRASH, DEBUG_CRASH2, DEBUG_LOAD };
+
+    // The version code written into saves and score records.
+    static constexpr int32_t VERSION = 30;
+    static inline bool debug = false;
+
+    ZerelGame();
+    ~ZerelGame() override;
+
+    // The settings store (".tavrino").
+    vuz::Ref<vuz::Preferences> prefs;
+
+    // Settings; by default read from prefs with their defaults ("saTiles" on, "swipeEnabled" off, the
+    // others on except confirming actions).
+    virtual bool isSaTilesEnabled();
+    virtual bool isSwipeEnabled();
+    virtual bool isConfimActionsEnabled();
+    virtual bool isSoundEnabled();
+    virtual bool isMusicEnabled();
+    virtual bool isPaused() { return paused_; }
+    virtual std::string getVersionString() { return ""; }
+
+    // Game-level services.
+    virtual void saveWorldToFile() {}
+    virtual void deleteSaveFile() {}
+    virtual void switchScreen(const vuz::Ref<vuz::Screen> &screen, bool immediate);
+    virtual void reportEvent(const std::string &) {}
+
+    // The game object; a state error "ZG INSTANCE is null" while none exists.
+    static ZerelGame &getInstance();
+    static ZerelGame *getInstanceOrNull() { return instance_; }
+
+    void create() override {}
+
+protected:
+    bool paused_ = false;
+
+private:
+    bool setting(const char *key, bool defaultValue);
+    static inline ZerelGame *instance_ = nullptr;
+};
+
+} // namespace zerel
