@@ -3,7 +3,7 @@
 if(TARGET asset_generator)
     file(GLOB_RECURSE GAME_ASSET_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/game-assets/*.cpp)
     add_executable(game_asset_tests ${GAME_ASSET_TEST_SOURCES})
-    target_link_libraries(game_asset_tests PRIVATE ios_backend test_support test_support_gl GTest::gtest_main)
+    target_link_libraries(game_asset_tests PRIVATE ios_backend test_support test_support_plain test_support_gl GTest::gtest_main)
     target_precompile_headers(game_asset_tests REUSE_FROM test_support)
     add_dependencies(game_asset_tests asset_generator)
     target_compile_definitions(game_asset_tests PRIVATE
