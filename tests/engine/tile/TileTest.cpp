@@ -12,6 +12,7 @@
 #include "engine/tile/Terrain.h"
 #include "engine/world/Level.h"
 #include "engine/world/LevelLayout.h"
+#include "engine/world/World.h"
 #include "support/game/GameFixture.h"
 #include "support/scene/RecordingBatch.h"
 #include "vuz/graphics/g2d/Sprite.h"
@@ -224,6 +225,52 @@ TEST_F(TileTest, OverlaysInTheCurrentArt) {
     EXPECT_EQ(floor->overlay->getColor(), vuz::Color::WHITE); // the opaque debug colour does not tint here
     tile(0, 0)->renderOverlay(batch, 1);
     EXPECT_EQ(batch.calls.size(), 2u); // a cell without ground draws nothing
+}
+
+TEST_F(TileTest, InspectionShowsTheBlockerTheTopOrTheTile) {
+    class Named : public Entity, public Inspectable {
+    public:
+        bool isBlocker() override { return blocks; }
+        std::string getName() override { return "named"; }
+        std::string getInfo() override { return ""; }
+        std::optional<std::string> getDetail() override { return std::nullopt; }
+        vuz::Ref<vuz::Drawable> getDrawable() override { return nullptr; }
+        bool blocks = false;
+    };
+    auto mode = vuz::make<test::FakeMode>();
+    world.world->mode = mode;
+    auto floor = tile(4, 5);
+    floor->inspect();
+    auto lying = vuz::make<Named>();
+    floor->addEntity(lying);
+    floor->inspect();
+    auto standing = vuz::make<Named>();
+    standing->blocks = true;
+    floor->addEntity(standing);
+    floor->addEntity(vuz::make<Named>());
+    floor->inspect();
+    ASSERT_EQ(mode->shown.size(), 3u);
+    auto inspected = [&](int i) {
+        return std::dynamic_pointer_cast<GameMenu::InspectableBuilder>(mode->shown[i])->inspectable;
+    };
+    EXPECT_EQ(inspected(0), static_cast<Inspectable *>(floor.get()));
+    EXPECT_EQ(inspected(1), static_cast<Inspectable *>(lying.get()));
+    EXPECT_EQ(inspected(2), static_cast<Inspectable *>(standing.get()));
+    world.world->mode = nullptr;
+}
+
+TEST_F(TileTest, PrintLayoutWritesOneLinePerColumn) {
+    auto layout = LevelLayout::create911({"#      ", "        ", "         ", "          ", "    ~      ", "          ",
+                                          "         ", "        ", "       "});
+    level = world.buildLevel(layout.get());
+    testing::internal::CaptureStdout();
+    level->printLayout(*layout);
+    std::string text = testing::internal::GetCapturedStdout();
+    auto first = text.substr(0, text.find('\n'));
+    EXPECT_EQ(first, std::string(10 + 8, ' ') + "{'#',' ',' ',' ',' ',' ',' ',},");
+    auto middle = text.substr(text.find("{' ',' ',' ',' ','~'") - 10);
+    EXPECT_EQ(middle.substr(0, 10), std::string(10, ' '));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);
 }
 
 } // namespace
