@@ -1,11 +1,11 @@
 # The graphics core's tests and the platform layer's tests, both on a real headless GLES context.
 
-# The shared GL fixture: a surfaceless EGL context and a recording GL.
+# The shared GL fixture: a surfaceless EGL context and a recording GL. It uses no test framework, so the
+# benchmarks draw on it too.
 file(GLOB SUPPORT_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/gl/*.cpp)
 add_library(test_support_gl OBJECT ${SUPPORT_GL_SOURCES})
 target_include_directories(test_support_gl PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(test_support_gl PUBLIC ios_backend GTest::gtest)
-target_precompile_headers(test_support_gl REUSE_FROM test_support)
+target_link_libraries(test_support_gl PUBLIC ios_backend test_support_plain)
 
 # Fake loaders and a fake audio service for the asset manager's tests.
 file(GLOB SUPPORT_ASSETS_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/assets/*.cpp)
@@ -14,7 +14,7 @@ target_include_directories(test_support_assets PUBLIC ${CMAKE_SOURCE_DIR}/src ${
 target_link_libraries(test_support_assets PUBLIC vuz_gfx GTest::gtest)
 target_precompile_headers(test_support_assets REUSE_FROM test_support)
 
-vuz_layer_tests(vuz_gfx_tests vuz_gfx FOLDERS vuz/graphics vuz/assets vuz2d SUPPORT test_support_gl test_support_assets)
+vuz_layer_tests(vuz_gfx_tests vuz_gfx FOLDERS vuz/graphics vuz/assets vuz2d EXCLUDE vuz/graphics/g3d SUPPORT test_support_gl test_support_assets)
 vuz_layer_tests(ios_backend_tests ios_backend FOLDERS backends SUPPORT test_support_gl)
 
 # The engine's own class-path resources (the built-in font), read by the 2D tests.

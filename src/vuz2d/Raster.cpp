@@ -1,14 +1,18 @@
 #include "vuz2d/Raster.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "vuz2d/RasterPixels.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
+#define STBI_MAX_DIMENSIONS VUZ2D_MAX_DIMENSION
 #include <stb/stb_image.h>
 
 namespace vuz2d {
@@ -26,6 +30,83 @@ template <size_t N> constexpr std::array<uint8_t, N> expansion() {
 constexpr auto EXPAND4 = expansion<16>();
 constexpr auto EXPAND5 = expansion<32>();
 constexpr auto EXPAND6 = expansion<64>();
+
+bool startsWith(const uint8_t *bytes, int32_t length, std::string_view magic) {
+    return static_cast<size_t>(length) >= magic.size() && std::memcmp(bytes, magic.data(), magic.size()) == 0;
+}
+
+bool isPng(const uint8_t *bytes, int32_t length) {
+    return startsWith(bytes, length, "\x89PNG\r\n\x1A\n");
+}
+
+// TGA (which has no signature), BMP, PSD and PNM store their pixels as they are or in short runs, so their
+// size bounds the image they can hold, and the decoder fills what is missing with zeros unless told.
+bool storesPixelsPlainly(const uint8_t *bytes, int32_t length) {
+    for (std::string_view compressed :
+         {std::string_view("\x89PNG"), std::string_view("\xFF\xD8"), std::string_view("GIF8"), std::string_view("#?"),
+          std::string_view("\x53\x80\xF6\x34")})
+        if (startsWith(bytes, length, compressed)) return false;
+    return true;
+}
+
+uint32_t bigEndian(const uint8_t *p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// A PNG data chunk of no bytes carries nothing, but the decoder copies it from a buffer it has not made yet;
+// such chunks are left out of a copy. False when there is none (the copy is then not made).
+bool dropEmptyDataChunks(const uint8_t *bytes, int32_t length, std::vector<uint8_t> &out) {
+    auto size = static_cast<size_t>(length);
+    auto isEmptyData = [&](size_t at) {
+        return at + 12 <= size && bigEndian(bytes + at) == 0 && std::memcmp(bytes + at + 4, "IDAT", 4) == 0;
+    };
+    bool found = false;
+    for (size_t at = 8; at + 12 <= size; at += 12 + bigEndian(bytes + at)) {
+        if (isEmptyData(at)) found = true;
+        if (bigEndian(bytes + at) > size) break;
+    }
+    if (!found) return false;
+    out.assign(bytes, bytes + 8);
+    size_t at = 8;
+    while (at + 12 <= size) {
+        size_t chunk = 12 + static_cast<size_t>(bigEndian(bytes + at));
+        if (chunk > size - at) break;
+        if (!isEmptyData(at)) out.insert(out.end(), bytes + at, bytes + at + chunk);
+        at += chunk;
+    }
+    // Whatever does not form a whole chunk stays, for the decoder to judge.
+    out.insert(out.end(), bytes + at, bytes + size);
+    return true;
+}
+
+// Feeds the decoder from memory and notes when it asks for bytes past the end: a refill at the end, or a
+// block read cut short (the decoder's own refills ask for its whole buffer).
+struct ByteSource {
+    const uint8_t *bytes;
+    size_t size;
+    size_t position = 0;
+    bool overrun = false;
+
+    static constexpr int REFILL = 128;
+    static int read(void *user, char *data, int count) {
+        auto &source = *static_cast<ByteSource *>(user);
+        size_t left = source.size - source.position;
+        auto n = std::min(left, static_cast<size_t>(std::max(count, 0)));
+        if (count > 0 && (left == 0 || (n < static_cast<size_t>(count) && count != REFILL))) source.overrun = true;
+        if (n > 0) std::memcpy(data, source.bytes + source.position, n);
+        source.position += n;
+        return static_cast<int>(n);
+    }
+    static void skip(void *user, int count) {
+        auto &source = *static_cast<ByteSource *>(user);
+        source.position += std::min(source.size - source.position, static_cast<size_t>(std::max(count, 0)));
+    }
+    static int eof(void *user) {
+        auto &source = *static_cast<ByteSource *>(user);
+        return source.position >= source.size;
+    }
+    static constexpr stbi_io_callbacks CALLBACKS{&read, &skip, &eof};
+};
 
 uint32_t readAlpha(const uint8_t *p) {
     return p[0];
@@ -184,7 +265,36 @@ uint32_t raster_blend(uint32_t src, uint32_t dst) {
 
 RasterPixmap *raster_load(const uint8_t *bytes, int32_t length) {
     int width = 0, height = 0, channels = 0;
-    uint8_t *pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 0);
+    if (length < 0) length = 0;
+    std::vector<uint8_t> cleaned;
+    if (isPng(bytes, length) && dropEmptyDataChunks(bytes, length, cleaned)) {
+        bytes = cleaned.data();
+        length = static_cast<int32_t>(cleaned.size());
+    }
+    uint8_t *pixels = nullptr;
+    if (storesPixelsPlainly(bytes, length)) {
+        // Runs of at most 128 pixels per byte of file: a header announcing more than its file could hold is
+        // refused before the decoder spends time and memory on pixels that are not there.
+        if (stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
+            if (width > VUZ2D_MAX_DIMENSION || height > VUZ2D_MAX_DIMENSION) {
+                failureReason = "Very large image (corrupt?)";
+                return nullptr;
+            }
+            if (static_cast<int64_t>(width) * height > int64_t{128} * length) {
+                failureReason = "Image data ends early";
+                return nullptr;
+            }
+        }
+        ByteSource source{bytes, static_cast<size_t>(length)};
+        pixels = stbi_load_from_callbacks(&ByteSource::CALLBACKS, &source, &width, &height, &channels, 0);
+        if (pixels && source.overrun) {
+            stbi_image_free(pixels);
+            failureReason = "Image data ends early";
+            return nullptr;
+        }
+    } else {
+        pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 0);
+    }
     if (!pixels) {
         failureReason = stbi_failure_reason();
         return nullptr;

@@ -27,7 +27,12 @@ constexpr uint32_t VUZ2D_BLEND_SRC_OVER = 1;
 constexpr uint32_t VUZ2D_SCALE_NEAREST = 0;
 constexpr uint32_t VUZ2D_SCALE_LINEAR = 1;
 
-// Life of a record. load and new answer null on failure; a new image's memory is not cleared.
+// The widest and tallest image a file may announce: every texture the engine can upload fits in it, and a
+// header claiming more is refused before anything is decoded.
+constexpr int32_t VUZ2D_MAX_DIMENSION = 16384;
+
+// Life of a record. load and new answer null on failure; a new image's memory is not cleared. load refuses an
+// image larger than the limit and a plainly stored one (TGA, BMP, PSD, PNM) whose pixel data ends early.
 RasterPixmap *raster_load(const uint8_t *bytes, int32_t length);
 RasterPixmap *raster_new(int32_t width, int32_t height, uint32_t format);
 void raster_free(RasterPixmap *pixmap);

@@ -161,9 +161,14 @@ void TestHttpServer::serve(int fd) {
 
     Response response = handler_(request, Exchange(fd));
     std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
-    for (const auto &[name, value] : response.headers)
+    bool framed = false;
+    for (const auto &[name, value] : response.headers) {
         reply += name + ": " + value + "\r\n";
-    reply += "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+        framed = framed || strcasecmp(name.c_str(), "Content-Length") == 0 ||
+                 strcasecmp(name.c_str(), "Transfer-Encoding") == 0;
+    }
+    if (!framed) reply += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    reply += "Connection: close\r\n\r\n";
     if (request.method != "HEAD") reply += response.body;
     ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
 }

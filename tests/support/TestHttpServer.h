@@ -26,6 +26,8 @@ public:
         std::string header(const std::string &name) const;
     };
 
+    // Sent with a Content-Length of the body's size unless the headers give their own Content-Length or
+    // Transfer-Encoding (the body is then sent as it is).
     struct Response {
         int status = 200;
         Headers headers;

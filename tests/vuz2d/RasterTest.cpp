@@ -1,7 +1,10 @@
 #include "vuz2d/Raster.h"
 
+#include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -139,4 +142,127 @@ TEST(RasterTest, FailureReasonBelongsToTheFailingThread) {
     }).join();
     EXPECT_NE(nullptr, otherReason);
     EXPECT_STREQ("Image not of any known type, or corrupt", raster_failure_reason());
+}
+
+namespace {
+
+void putLittleEndian(std::vector<uint8_t> &out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; i++)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// Uncompressed 24-bit files of the plainly stored kinds, every pixel one grey level; each format's header and
+// then exactly the bytes its pixels take.
+std::vector<uint8_t> tgaBytes(uint32_t width, uint32_t height, bool withPixels = true) {
+    std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    putLittleEndian(out, width, 2);
+    putLittleEndian(out, height, 2);
+    out.insert(out.end(), {24, 0x20});
+    if (withPixels) out.resize(out.size() + width * height * 3, 0x55);
+    return out;
+}
+
+std::vector<uint8_t> bmpBytes(uint32_t width, uint32_t height, bool withPixels = true) {
+    std::vector<uint8_t> out = {'B', 'M'};
+    putLittleEndian(out, 54 + width * height * 3, 4);
+    putLittleEndian(out, 0, 4);
+    putLittleEndian(out, 54, 4);
+    putLittleEndian(out, 40, 4);
+    putLittleEndian(out, width, 4);
+    putLittleEndian(out, height, 4);
+    putLittleEndian(out, 1, 2);
+    putLittleEndian(out, 24, 2);
+    out.resize(54, 0);
+    if (withPixels) out.resize(out.size() + width * height * 3, 0x55); // width 4: rows need no padding
+    return out;
+}
+
+std::vector<uint8_t> pnmBytes(uint32_t width, uint32_t height, bool withPixels = true) {
+    std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    std::vector<uint8_t> out(header.begin(), header.end());
+    if (withPixels) out.resize(out.size() + width * height * 3, 0x55);
+    return out;
+}
+
+std::vector<uint8_t> psdBytes(uint32_t width, uint32_t height, bool withPixels = true) {
+    std::vector<uint8_t> out = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3};
+    putBigEndian(out, height);
+    putBigEndian(out, width);
+    out.insert(out.end(), {0, 8, 0, 3});
+    for (int section = 0; section < 3; section++) // colour mode data, resources, layers: all empty
+        putBigEndian(out, 0);
+    out.insert(out.end(), {0, 0}); // raw channel planes
+    if (withPixels) out.resize(out.size() + width * height * 3, 0x55);
+    return out;
+}
+
+using ImageBuilder = std::vector<uint8_t> (*)(uint32_t, uint32_t, bool);
+struct PlainFormat {
+    const char *name;
+    ImageBuilder build;
+};
+constexpr PlainFormat PLAIN_FORMATS[] = {{"TGA", tgaBytes}, {"BMP", bmpBytes}, {"PNM", pnmBytes}, {"PSD", psdBytes}};
+
+} // namespace
+
+TEST(RasterTest, PlainlyStoredImagesLoadWholeAndAreRefusedWhenTheirPixelsEndEarly) {
+    for (const PlainFormat &format : PLAIN_FORMATS) {
+        SCOPED_TRACE(format.name);
+        std::vector<uint8_t> whole = format.build(4, 3, true);
+        RasterImage image(raster_load(whole.data(), static_cast<int32_t>(whole.size())));
+        ASSERT_NE(nullptr, image) << raster_failure_reason();
+        EXPECT_EQ(4u, image->width);
+        EXPECT_EQ(3u, image->height);
+        EXPECT_EQ(0x555555FFu, raster_get_pixel(image.get(), 3, 2));
+
+        // One byte short: the decoder would fill the rest with zeros (or leave it unset) and call it an image.
+        std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);
+        EXPECT_EQ(nullptr, raster_load(cut.data(), static_cast<int32_t>(cut.size())));
+        EXPECT_STREQ("Image data ends early", raster_failure_reason());
+    }
+}
+
+TEST(RasterTest, AHeaderAnnouncingMoreThanItsFileHoldsIsRefusedAtOnce) {
+    struct Case {
+        uint32_t side;
+        const char *reason;
+    };
+    for (const PlainFormat &format : PLAIN_FORMATS) {
+        for (Case c :
+             {Case{23170, "Very large image (corrupt?)"}, Case{VUZ2D_MAX_DIMENSION, "Image data ends early"}}) {
+            SCOPED_TRACE(std::string(format.name) + " " + std::to_string(c.side));
+            std::vector<uint8_t> header = format.build(c.side, c.side, false);
+            auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(nullptr, raster_load(header.data(), static_cast<int32_t>(header.size())));
+            EXPECT_STREQ(c.reason, raster_failure_reason());
+            // Refused from the header, not after decoding gigabytes of pixels the file never held.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        }
+    }
+    // A compressed format is bounded by the side limit alone.
+    auto png = pngBytes(23170, 1, 0, 1, std::vector<uint8_t>(23170, 1));
+    EXPECT_EQ(nullptr, raster_load(png.data(), static_cast<int32_t>(png.size())));
+    EXPECT_STREQ("Very large image (corrupt?)", raster_failure_reason());
+}
+
+TEST(RasterTest, APngDataChunkOfNoBytesIsSkipped) {
+    // An empty data chunk first, before the decoder has made its buffer, then the real one, then another empty.
+    auto png = pngBytes(1, 2, 2, 3, {1, 2, 3, 4, 5, 6});
+    std::vector<uint8_t> empty;
+    putChunk(empty, "IDAT", {});
+    const size_t afterHeader = 8 + 25;
+    png.insert(png.begin() + afterHeader, empty.begin(), empty.end());
+    png.insert(png.end() - 12, empty.begin(), empty.end());
+    RasterImage image(raster_load(png.data(), static_cast<int32_t>(png.size())));
+    ASSERT_NE(nullptr, image) << raster_failure_reason();
+    EXPECT_EQ(0x040506FFu, raster_get_pixel(image.get(), 0, 1));
+
+    // With nothing but empty data chunks it is refused, without touching a missing buffer.
+    auto bare = pngBytes(1, 1, 0, 1, {7});
+    size_t dataAt = afterHeader;
+    size_t dataLength =
+        12 + (uint32_t{bare[dataAt]} << 24 | bare[dataAt + 1] << 16 | bare[dataAt + 2] << 8 | bare[dataAt + 3]);
+    bare.erase(bare.begin() + dataAt, bare.begin() + dataAt + dataLength);
+    bare.insert(bare.begin() + dataAt, empty.begin(), empty.end());
+    EXPECT_EQ(nullptr, raster_load(bare.data(), static_cast<int32_t>(bare.size())));
 }

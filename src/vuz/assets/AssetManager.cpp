@@ -13,6 +13,7 @@
 #include "vuz/assets/loaders/CubemapLoader.h"
 #include "vuz/assets/loaders/I18NBundleLoader.h"
 #include "vuz/assets/loaders/MusicLoader.h"
+#include "vuz/assets/loaders/ParticleEffectLoader.h"
 #include "vuz/assets/loaders/PixmapLoader.h"
 #include "vuz/assets/loaders/PolygonRegionLoader.h"
 #include "vuz/assets/loaders/ShaderProgramLoader.h"
@@ -90,11 +91,12 @@ void AssetManager::registerDefaultLoaders() {
     setLoader(Class::of<Sound>(), make<SoundLoader>(resolver_));
     setLoader(Class::of<TextureAtlas>(), make<TextureAtlasLoader>(resolver_));
     setLoader(Class::of<Texture>(), make<TextureLoader>(resolver_));
+    setLoader(Class::of<ParticleEffect>(), make<ParticleEffectLoader>(resolver_));
     setLoader(Class::of<PolygonRegion>(), make<PolygonRegionLoader>(resolver_));
     setLoader(Class::of<I18NBundle>(), make<I18NBundleLoader>(resolver_));
     setLoader(Class::of<ShaderProgram>(), make<ShaderProgramLoader>(resolver_));
     setLoader(Class::of<Cubemap>(), make<CubemapLoader>(resolver_));
-    // Skins, particle effects and models come from libraries above this one, through addDefaultLoader.
+    // Skins, 3D particle effects and models come from libraries above this one, through addDefaultLoader.
     std::vector<DefaultLoader> added;
     {
         std::lock_guard lock(defaultLoadersLock());

@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "vuz/utils/Exceptions.h"
+
 namespace vuz {
 
 namespace {
 
 std::string normalise(std::string_view path) {
+    // The system would open the part before a NUL while the name and extension are read from the whole path.
+    if (path.find('\0') != std::string_view::npos) throw ArgumentException("Path contains a NUL character");
     std::string out;
     out.reserve(path.size());
     for (char c : path) {

@@ -77,6 +77,21 @@ bool isRealDirectory(const File &file) {
     return ::lstat(file.getPath().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Copies a symbolic link as a link to the same target, replacing a file or link of that name; false when the
+// source is no link.
+bool copyLink(const File &source, const File &dest) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(source.getPath(), error)) return false;
+    std::filesystem::path target = std::filesystem::read_symlink(source.getPath(), error);
+    if (!error && !isRealDirectory(dest)) std::filesystem::remove(dest.getPath(), error);
+    if (!error) std::filesystem::create_symlink(target, dest.getPath(), error);
+    if (error)
+        throw VuzRuntimeException("Error copying source link: " + source.getPath() +
+                                      "\nTo destination: " + dest.getPath(),
+                                  std::make_exception_ptr(IOException(error.message())));
+    return true;
+}
+
 } // namespace
 
 FileHandle::FileHandle(const std::string &path) : file_(path), type_(Type::Absolute) {}
@@ -513,6 +528,9 @@ void FileHandle::copyDirectory(const FileHandle &sourceDir, const FileHandle &de
     destDir.mkdirs();
     for (const Ref<FileHandle> &entry : sourceDir.list()) {
         Ref<FileHandle> target = destDir.child(entry->name());
+        // A link is copied as a link, as deleting leaves what it points to alone: followed, a link to the folder
+        // itself or one above it would copy without end.
+        if (copyLink(entry->file(), target->file())) continue;
         if (entry->isDirectory())
             copyDirectory(*entry, *target);
         else

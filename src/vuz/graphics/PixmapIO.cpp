@@ -15,7 +15,9 @@
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/StreamUtils.h"
+#include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
+#include "vuz2d/Raster.h"
 
 namespace vuz {
 namespace {
@@ -74,18 +76,28 @@ Ref<Pixmap> PixmapIO::CIM::read(const Ref<FileHandle> &file) {
         int32_t width = readBigEndianInt(*input);
         int32_t height = readBigEndianInt(*input);
         Pixmap::Format format = Pixmap::fromVuz2DPixmapFormat(readBigEndianInt(*input));
-        auto pixmap = make<Pixmap>(width, height, format);
-        ByteBuffer &pixels = *pixmap->getPixels();
-        pixels.clear();
+        // Sizes come from the file: checked, and the pixel data collected, before anything of that size is made,
+        // so a short file that claims a large image costs only what it holds.
+        if (width < 0 || height < 0 || width > VUZ2D_MAX_DIMENSION || height > VUZ2D_MAX_DIMENSION)
+            throw IOException("Invalid image size: " + toText(width) + "x" + toText(height));
+        const int64_t needed = static_cast<int64_t>(width) * height *
+                               raster_bytes_per_pixel(static_cast<uint32_t>(Pixmap::toVuz2DPixmapFormat(format)));
+        std::vector<int8_t> data;
         {
             SharedBuffer &shared = readBuffer();
             std::lock_guard<std::mutex> guard(shared.lock);
-            int32_t filled = 0;
-            for (int32_t count; (count = input->read(shared.bytes)) > 0; filled += count) {
-                if (count > pixels.capacity() - filled) throw IOException("More pixel data than the image holds");
-                std::memcpy(pixels.address() + filled, shared.bytes.data(), static_cast<size_t>(count));
+            for (int32_t count; (count = input->read(shared.bytes)) > 0;) {
+                if (count > needed - static_cast<int64_t>(data.size()))
+                    throw IOException("More pixel data than the image holds");
+                data.insert(data.end(), shared.bytes.begin(), shared.bytes.begin() + count);
             }
         }
+        if (static_cast<int64_t>(data.size()) < needed)
+            throw IOException("Pixel data ends after " + toText(static_cast<int64_t>(data.size())) + " of " +
+                              toText(needed) + " bytes");
+        auto pixmap = make<Pixmap>(width, height, format);
+        ByteBuffer &pixels = *pixmap->getPixels();
+        if (!data.empty()) std::memcpy(pixels.address(), data.data(), data.size());
         pixels.clear();
         StreamUtils::closeQuietly(input.get());
         return pixmap;

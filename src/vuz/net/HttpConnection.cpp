@@ -148,6 +148,8 @@ void HttpConnection::prepare() {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpConnection::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    // Refused as soon as the length is announced; a body without one is checked as it arrives.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseLength_));
 
     std::vector<std::string> lines = requestLines_;
     if (isMethod(method_, "HEAD")) {
@@ -226,6 +228,8 @@ void HttpConnection::perform() {
     if (!failure_.empty() || aborted_) return;
     if (timedOut) {
         failure_ = "Read timed out";
+    } else if (bodyTooLong_ || result == CURLE_FILESIZE_EXCEEDED) {
+        failure_ = "Response body exceeds the limit of " + toText(maxResponseLength_) + " bytes";
     } else if (result != CURLE_OK) {
         failure_ = curl_easy_strerror(result);
         if (handles_->errorBuffer[0] != '\0') failure_ += std::string(": ") + handles_->errorBuffer;
@@ -271,6 +275,11 @@ size_t HttpConnection::onBody(char *data, size_t size, size_t count, void *self)
     auto &connection = *static_cast<HttpConnection *>(self);
     size_t length = size * count;
     connection.received_ += static_cast<int64_t>(length);
+    if (static_cast<int64_t>(connection.body_.size()) > connection.maxResponseLength_ - static_cast<int64_t>(length)) {
+        // Taking fewer bytes than offered stops the transfer.
+        connection.bodyTooLong_ = true;
+        return 0;
+    }
     connection.body_.insert(connection.body_.end(), data, data + length);
     return length;
 }

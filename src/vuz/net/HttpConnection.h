@@ -25,6 +25,8 @@ class OutputStream;
 class HttpConnection : public Object {
 public:
     using HeaderFields = ObjectMap<std::string, Ref<Array<std::string>>>;
+    // Generous for a game's downloads, yet an endless or lying response cannot fill the memory.
+    static constexpr int64_t DEFAULT_MAX_RESPONSE_LENGTH = int64_t{256} << 20;
 
     // Only http and https addresses are taken; a malformed one or any other scheme raises IOException.
     explicit HttpConnection(const std::string &url);
@@ -38,6 +40,8 @@ public:
     // Applies to this exchange alone.
     void setInstanceFollowRedirects(bool followRedirects) { followRedirects_ = followRedirects; }
     void addRequestProperty(const std::string &name, const std::string &value);
+    // The largest response body taken, whether announced or received; a larger one fails the exchange.
+    void setMaxResponseLength(int64_t bytes) { maxResponseLength_ = bytes; }
     // Milliseconds; 0 waits for ever.
     void setConnectTimeout(int32_t millis) { connectTimeout_ = millis; }
     // Longest silence once connected, in milliseconds; 0 waits for ever.
@@ -86,6 +90,8 @@ private:
     std::vector<std::string> requestLines_;
     int32_t connectTimeout_ = 0;
     int32_t readTimeout_ = 0;
+    int64_t maxResponseLength_ = DEFAULT_MAX_RESPONSE_LENGTH;
+    bool bodyTooLong_ = false;
     Ref<ByteArrayOutputStream> output_;
     std::vector<int8_t> sent_;
 

@@ -3,9 +3,11 @@
 #include "vuz/net/HttpConnection.h"
 #include "vuz/net/HttpStatus.h"
 #include "vuz/utils/Array.h"
+#include "vuz/utils/Exceptions.h"
 #include "vuz/utils/ObjectMap.h"
 #include "vuz/utils/OutputStream.h"
 #include "vuz/utils/StreamUtils.h"
+#include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
 namespace vuz {
@@ -53,6 +55,7 @@ NetClientImpl::NetClientImpl() : NetClientImpl(NetThreadPool::UNBOUNDED) {}
 
 NetClientImpl::NetClientImpl(int32_t maxThreads)
     : executorService_(make<NetThreadPool>(maxThreads)),
+      maxResponseLength_(HttpConnection::DEFAULT_MAX_RESPONSE_LENGTH),
       connections_(make<ObjectMap<Ref<Net::HttpRequest>, Ref<HttpConnection>>>()),
       listeners_(make<ObjectMap<Ref<Net::HttpRequest>, Ref<Net::HttpResponseListener>>>()),
       tasks_(make<ObjectMap<Ref<Net::HttpRequest>, Ref<NetThreadPool::Task>>>()) {}
@@ -76,13 +79,15 @@ void NetClientImpl::sendHttpRequest(const Ref<Net::HttpRequest> &request,
         const std::optional<std::string> &query = request->getContent();
         if ((HttpConnection::isMethod(method, "GET") || HttpConnection::isMethod(method, "HEAD")) && query &&
             !query->empty())
-            address += "?" + *query;
+            // Joined to a query the URL has already, instead of starting a second one.
+            address += (address.find('?') == std::string::npos ? "?" : "&") + *query;
 
         auto connection = make<HttpConnection>(address);
         connection->setDoOutput(doingOutput);
         connection->setDoInput(doingInput);
         connection->setRequestMethod(method);
         connection->setInstanceFollowRedirects(request->getFollowRedirects());
+        connection->setMaxResponseLength(maxResponseLength_);
 
         putIntoConnectionsAndListeners(request, listener, connection);
 
@@ -166,6 +171,11 @@ void NetClientImpl::cancelHttpRequest(const Ref<Net::HttpRequest> &request) {
     // Released now rather than left open to the end of an exchange nobody will hear of.
     if (connection) connection->disconnect();
     listener->cancelled();
+}
+
+void NetClientImpl::setMaxResponseLength(int64_t bytes) {
+    if (bytes < 0) throw ArgumentException("The response length limit cannot be negative: " + toText(bytes));
+    maxResponseLength_ = bytes;
 }
 
 void NetClientImpl::removeFromConnectionsAndListeners(const Ref<Net::HttpRequest> &request) {

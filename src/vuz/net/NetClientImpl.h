@@ -2,6 +2,7 @@
 // The engine's HTTP request runner behind the network service: each request runs on a pool of daemon
 // threads named "NetThread" and a number, and its listener hears the outcome on that thread.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -47,6 +48,10 @@ public:
     // that has not started never runs, and a running one is cut off and its connection released. A request that
     // has finished, or was never sent, is left alone.
     void cancelHttpRequest(const Ref<Net::HttpRequest> &request);
+    // The largest response body taken, announced or received, for requests sent from now on; a larger one fails
+    // the request ("Response body exceeds the limit of N bytes"). HttpConnection::DEFAULT_MAX_RESPONSE_LENGTH
+    // at first.
+    void setMaxResponseLength(int64_t bytes);
 
 private:
     void runRequest(const Ref<Net::HttpRequest> &request, const Ref<Net::HttpResponseListener> &listener,
@@ -58,6 +63,7 @@ private:
     Ref<Net::HttpResponseListener> getFromListeners(const Ref<Net::HttpRequest> &request);
 
     const Ref<NetThreadPool> executorService_;
+    std::atomic<int64_t> maxResponseLength_;
     std::mutex lock_;
     const Ref<ObjectMap<Ref<Net::HttpRequest>, Ref<HttpConnection>>> connections_;
     const Ref<ObjectMap<Ref<Net::HttpRequest>, Ref<Net::HttpResponseListener>>> listeners_;

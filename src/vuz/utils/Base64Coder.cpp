@@ -98,22 +98,28 @@ std::vector<int8_t> Base64Coder::decode(std::string_view text) {
 }
 
 std::vector<int8_t> Base64Coder::decode(std::string_view text, const CharMap &map) {
-    return decode(text, 0, static_cast<int32_t>(text.size()), map);
+    std::u16string units = toUtf16(text);
+    return decodeUnits(units, 0, static_cast<int32_t>(units.size()), map);
 }
 
 std::vector<int8_t> Base64Coder::decode(std::string_view text, int32_t offset, int32_t length, const CharMap &map) {
-    if (offset < 0 || length < 0 || static_cast<size_t>(offset) + static_cast<size_t>(length) > text.size())
+    return decodeUnits(toUtf16(text), offset, length, map);
+}
+
+// Offsets, lengths and characters count UTF-16 units, so any character beyond ASCII is one illegal character.
+std::vector<int8_t> Base64Coder::decodeUnits(std::u16string_view units, int32_t offset, int32_t length,
+                                             const CharMap &map) {
+    if (offset < 0 || length < 0 || static_cast<size_t>(offset) + static_cast<size_t>(length) > units.size())
         throw IndexException("offset " + toText(offset) + ", length " + toText(length) + ", size " +
-                             toText(static_cast<int64_t>(text.size())));
+                             toText(static_cast<int64_t>(units.size())));
     if (length % 4 != 0) throw ArgumentException("Length of Base64 encoded input string is not a multiple of 4.");
-    std::string_view in = text.substr(static_cast<size_t>(offset), static_cast<size_t>(length));
-    while (!in.empty() && in.back() == '=')
+    std::u16string_view in = units.substr(static_cast<size_t>(offset), static_cast<size_t>(length));
+    while (!in.empty() && in.back() == u'=')
         in.remove_suffix(1);
     const auto &values = map.getDecodingMap();
-    auto valueOf = [&](char c) {
-        auto code = static_cast<unsigned char>(c);
-        if (code > 127 || values[code] < 0) throw ArgumentException("Illegal character in Base64 encoded data.");
-        return static_cast<unsigned>(values[code]);
+    auto valueOf = [&](char16_t c) {
+        if (c > 127 || values[c] < 0) throw ArgumentException("Illegal character in Base64 encoded data.");
+        return static_cast<unsigned>(values[c]);
     };
     size_t outLength = in.size() * 3 / 4;
     std::vector<int8_t> out(outLength);

@@ -46,6 +46,7 @@ public:
                                    std::string_view lineSeparator, const CharMap &map);
 
     // Decoding; a length that is no multiple of 4 or a character outside the alphabet is an argument error.
+    // Offsets, lengths and characters count UTF-16 units, as the text's characters.
     // The bytes read as UTF-8 text.
     static std::string decodeString(std::string_view text, bool useUrlSafeEncoding = false);
     static std::vector<int8_t> decode(std::string_view text);
@@ -54,6 +55,10 @@ public:
     // Ignores spaces, tabs, carriage returns and line feeds.
     static std::vector<int8_t> decodeLines(std::string_view text);
     static std::vector<int8_t> decodeLines(std::string_view text, const CharMap &map);
+
+private:
+    static std::vector<int8_t> decodeUnits(std::u16string_view units, int32_t offset, int32_t length,
+                                           const CharMap &map);
 };
 
 } // namespace vuz

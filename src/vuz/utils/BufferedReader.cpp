@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vuz/utils/Exceptions.h"
 #include "vuz/utils/StreamUtils.h"
 
 namespace vuz {
@@ -23,12 +24,36 @@ BufferedReader::BufferedReader(Ref<Reader> input, int32_t size) : BufferedReader
 }
 
 bool BufferedReader::fill() {
-    int32_t n;
-    while ((n = input_.read(std::span<char16_t>(units_))) == 0) {
+    size_t kept = 0;
+    if (marked_ && end_ - mark_ >= markLimit_) {
+        marked_ = false;
+        markLapsed_ = true;
     }
-    start_ = 0;
-    end_ = n < 0 ? 0 : static_cast<size_t>(n);
+    if (marked_) {
+        kept = end_ - mark_;
+        std::memmove(units_.data(), units_.data() + mark_, kept * sizeof(char16_t));
+        mark_ = 0;
+        if (kept == units_.size()) units_.resize(units_.size() * 2);
+    }
+    start_ = end_ = kept;
+    int32_t n;
+    while ((n = input_.read(std::span<char16_t>(units_).subspan(kept))) == 0) {
+    }
+    if (n > 0) end_ += static_cast<size_t>(n);
     return n > 0;
+}
+
+void BufferedReader::mark(int32_t readAheadLimit) {
+    if (readAheadLimit < 0) throw ArgumentException("Read-ahead limit < 0");
+    mark_ = start_;
+    markLimit_ = static_cast<size_t>(readAheadLimit);
+    marked_ = true;
+    markLapsed_ = false;
+}
+
+void BufferedReader::reset() {
+    if (!marked_) throw IOException(markLapsed_ ? "Mark invalid" : "Stream not marked");
+    start_ = mark_;
 }
 
 std::optional<std::u16string> BufferedReader::readLine() {
@@ -52,7 +77,7 @@ int32_t BufferedReader::read(std::span<char16_t> buffer) {
     if (buffer.empty()) return 0;
     if (start_ == end_) {
         // A request at least as large as the buffer goes straight to the input: copying through gains nothing.
-        if (buffer.size() >= units_.size()) return input_.read(buffer);
+        if (buffer.size() >= units_.size() && !marked_) return input_.read(buffer);
         if (!fill()) return -1;
     }
     size_t n = std::min(buffer.size(), end_ - start_);

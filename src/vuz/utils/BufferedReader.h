@@ -1,6 +1,6 @@
 #pragma once
-// Reads another reader in large blocks so that reading unit by unit stays cheap. Closing it closes the
-// reader it reads.
+// Reads another reader in large blocks so that reading unit by unit stays cheap, and can return to a marked
+// position. Closing it closes the reader it reads.
 
 #include <optional>
 #include <string>
@@ -28,15 +28,22 @@ public:
     // The next line without its end ("\n", "\r" or "\r\n"), or none at the end of the input.
     std::optional<std::u16string> readLine();
     void close() override { input_.close(); }
+    // The mark holds while at most readAheadLimit units are read past it (the buffer grows to keep them).
+    bool markSupported() const override { return true; }
+    void mark(int32_t readAheadLimit) override;
+    // Back to the mark; IOException "Stream not marked" without one, "Mark invalid" once it lapsed.
+    void reset() override;
 
 private:
-    // Refills the empty buffer; false at the end of the input.
+    // Refills the consumed buffer, keeping the units from a live mark on; false at the end of the input.
     bool fill();
 
     Ref<Reader> owned_;
     Reader &input_;
     std::vector<char16_t> units_;
     size_t start_ = 0, end_ = 0;
+    size_t mark_ = 0, markLimit_ = 0;
+    bool marked_ = false, markLapsed_ = false;
 };
 
 } // namespace vuz

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/Text.h"
 
 namespace vuz {
 
@@ -10,7 +11,9 @@ void DataInputStream::readFully(std::span<int8_t> buffer) {
     size_t done = 0;
     while (done < buffer.size()) {
         int32_t n = input_.read(buffer.subspan(done));
-        if (n < 0) throw EOFException();
+        if (n < 0)
+            throw EOFException("Input ends after " + toText(static_cast<int64_t>(done)) + " of " +
+                               toText(static_cast<int64_t>(buffer.size())) + " bytes");
         done += static_cast<size_t>(n);
     }
 }

@@ -550,6 +550,9 @@ void JsonReader::Machine::makeBareValue() {
 }
 
 void JsonReader::Machine::open(bool object, State back) {
+    if (returns_.size() >= static_cast<size_t>(MAX_DEPTH))
+        failAt(p_,
+               std::make_exception_ptr(SerializationException("Nesting deeper than " + toText(MAX_DEPTH) + " levels")));
     returns_.push_back(static_cast<uint8_t>(back | (object ? 0x80 : 0)));
     if (object) {
         reader_.startObject(takeName());

@@ -24,6 +24,9 @@ class Reader;
 
 class JsonReader : public Object, public BaseJsonReader {
 public:
+    // Containers nested deeper than this are refused, as the binary reader and the mapper refuse them.
+    static constexpr int32_t MAX_DEPTH = 1000;
+
     JsonReader() = default;
 
     // Parsing; each returns the root, or null when the text holds no value. Errors raise

@@ -1,5 +1,7 @@
 #include "vuz/utils/Reader.h"
 
+#include "vuz/utils/Exceptions.h"
+
 namespace vuz {
 
 int32_t Reader::read() {
@@ -8,6 +10,14 @@ int32_t Reader::read() {
     while ((n = read(std::span<char16_t>(&unit, 1))) == 0) {
     }
     return n < 0 ? -1 : unit;
+}
+
+void Reader::mark(int32_t) {
+    throw IOException("mark() not supported");
+}
+
+void Reader::reset() {
+    throw IOException("reset() not supported");
 }
 
 } // namespace vuz

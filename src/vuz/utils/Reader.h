@@ -16,6 +16,12 @@ public:
     virtual int32_t read(std::span<char16_t> buffer) = 0;
     // One code unit, or -1 at the end.
     int32_t read();
+    // Marking a position to return to: only readers that say they support it do; the others raise
+    // IOException from mark() and reset().
+    virtual bool markSupported() const { return false; }
+    // Remembers the position; reset() may fail once more than readAheadLimit units were read past it.
+    virtual void mark(int32_t readAheadLimit);
+    virtual void reset();
 };
 
 } // namespace vuz

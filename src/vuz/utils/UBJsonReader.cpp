@@ -37,10 +37,10 @@ bool carriesNoPayload(int8_t type) {
 
 // A count of elements that take at least one byte each cannot exceed what is left; a larger one would run
 // into the end of the stream anyway, so it fails as that would, before anything is built.
-void requireRemaining(DataInputStream &input, int64_t count, int8_t elementType) {
+void requireRemaining(DataInputStream &input, int64_t count, int8_t elementType, int64_t announced) {
     if (count <= input.available()) return;
     if (carriesNoPayload(elementType)) unrecognized();
-    throw EOFException();
+    throw EOFException("Input ends before the " + toText(announced) + " elements announced");
 }
 
 // Appends children to a container in order, keeping the link that holds the last one.
@@ -166,10 +166,10 @@ Ref<JsonValue> UBJsonReader::parseArray(DataInputStream &input) {
         if (valueType == 0) {
             type = input.readByte();
             // Every element after the first brings its own type byte.
-            requireRemaining(input, size - 1, 0);
+            requireRemaining(input, size - 1, 0, size);
         } else {
             type = valueType;
-            requireRemaining(input, size, valueType);
+            requireRemaining(input, size, valueType, size);
         }
     } else if (valueType != 0 && carriesNoPayload(valueType)) {
         // Elements that take no bytes would never reach the end of the stream.
@@ -190,7 +190,7 @@ Ref<JsonValue> UBJsonReader::parseObject(DataInputStream &input) {
     if (size == 0) return object.result();
     if (size > 0) {
         // Every member brings at least its name's marker.
-        requireRemaining(input, size, 0);
+        requireRemaining(input, size, 0, size);
         type = input.readByte();
     }
     int64_t count = 0;
@@ -210,7 +210,7 @@ Ref<JsonValue> UBJsonReader::parseData(DataInputStream &input, int8_t blockType)
     int64_t size = blockType == 'A' ? static_cast<int64_t>(input.readInt()) : readUChar(input);
     Appender array(make<JsonValue>(JsonValue::ValueType::array));
     if (size <= 0) return array.result();
-    requireRemaining(input, size, dataType);
+    requireRemaining(input, size, dataType, size);
     for (int64_t i = 0; i < size; i++)
         array.append(parse(input, dataType));
     return array.result();
@@ -273,7 +273,7 @@ int64_t UBJsonReader::readUInt(DataInputStream &input) {
 
 std::string UBJsonReader::readString(DataInputStream &input, int64_t size) {
     // Never more than the stream still holds: the length comes from the file.
-    if (size > input.available()) throw EOFException();
+    if (size > input.available()) throw EOFException("Input ends before the " + toText(size) + " bytes of a string");
     std::string bytes(static_cast<size_t>(size), '\0');
     input.readFully(std::span<int8_t>(reinterpret_cast<int8_t *>(bytes.data()), bytes.size()));
     return repairUtf8(bytes);

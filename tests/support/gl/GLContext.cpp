@@ -3,7 +3,6 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>

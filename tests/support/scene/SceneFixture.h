@@ -1,62 +1,13 @@
 #pragma once
-// Fixtures of the scene graph's tests: a stage over the whole 640 x 480 window of a headless application,
-// drawing into a recording batch, with a real headless GL behind the viewport's calls (stage point (x, y) is
-// screen point (x, 480 - y)); and a listener that logs the events it hears.
-
-#include <functional>
-#include <string>
-#include <vector>
+// The GoogleTest fixture of the scene graph's tests over the framework-free set-up in SceneSetup.h (a stage
+// over a headless application and a recording batch, touch helpers, a logging listener).
 
 #include <gtest/gtest.h>
 
-#include "support/HeadlessApplication.h"
-#include "support/gl/GLContext.h"
-#include "support/scene/RecordingBatch.h"
-#include "vuz/scenes/scene2d/Actor.h"
-#include "vuz/scenes/scene2d/EventListener.h"
-#include "vuz/scenes/scene2d/Group.h"
-#include "vuz/scenes/scene2d/Stage.h"
+#include "support/scene/SceneSetup.h"
 
 namespace vuz::test {
 
-// Logs its tag for every event it hears, runs an optional step, and answers a fixed result.
-class LoggingListener : public Object, public EventListener {
-public:
-    LoggingListener(std::vector<std::string> &log, std::string tag, bool result = false)
-        : log_(log), tag_(std::move(tag)), result_(result) {}
-
-    std::function<void(Event &)> during;
-    bool handle(Event &event) override;
-
-private:
-    std::vector<std::string> &log_;
-    std::string tag_;
-    bool result_;
-};
-
-// An actor of the given bounds and name.
-Ref<Actor> actorAt(float x, float y, float width, float height, std::string name = "");
-Ref<Group> groupAt(float x, float y, float width, float height, std::string name = "");
-
-class SceneTest : public ::testing::Test {
-protected:
-    static constexpr int WIDTH = 640;
-    static constexpr int HEIGHT = 480;
-
-    SceneTest();
-    ~SceneTest() override;
-
-    // The platform's calls, given in stage coordinates.
-    bool touchDown(float stageX, float stageY, int pointer = 0, int button = 0);
-    bool touchDragged(float stageX, float stageY, int pointer = 0);
-    bool touchUp(float stageX, float stageY, int pointer = 0, int button = 0);
-
-    // What the tests' listeners hear; it outlives the stage, whose disposal may still tell them.
-    std::vector<std::string> log;
-    HeadlessApplication app{nullptr, WIDTH, HEIGHT};
-    GLContext gl{GLContext::ES2};
-    Ref<RecordingBatch> batch = make<RecordingBatch>();
-    Ref<Stage> stage;
-};
+class SceneTest : public ::testing::Test, public SceneSetup {};
 
 } // namespace vuz::test

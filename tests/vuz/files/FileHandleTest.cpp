@@ -120,6 +120,17 @@ TEST(FileHandlePathTest, PathQueriesFollowTheRules) {
     }
 }
 
+TEST(FileHandlePathTest, APathHoldingANulCharacterIsRefused) {
+    // The system would open "a.png" while the name and extension were read from the whole text.
+    TempFiles files;
+    const std::string withNul("data/a.png\0.txt", 15);
+    EXPECT_THROW(files.local(withNul), ArgumentException);
+    EXPECT_THROW(make<FileHandle>(withNul), ArgumentException);
+    EXPECT_THROW(files.local("data")->child(withNul), ArgumentException);
+    EXPECT_THROW(files.local("data/b.png")->sibling(withNul), ArgumentException);
+    EXPECT_EQ(errorMessageOf([&] { files.absolute(withNul); }), "Path contains a NUL character");
+}
+
 TEST(FileHandlePathTest, EqualityUsesKindAndPathOnly) {
     TempFiles files;
     EXPECT_FALSE(files.internal("a/b")->equals(files.local("a/b").get()));
@@ -540,6 +551,27 @@ TEST_F(FileHandleTest, CopyingFilesAndTrees) {
     files.internal("pack")->copyTo(files.local("unpacked"));
     EXPECT_EQ(slurp(files.localRoot() / "unpacked/pack/a.txt"), "a");
     EXPECT_TRUE(fs::exists(files.localRoot() / "src/sub/two.txt"));
+}
+
+TEST_F(FileHandleTest, CopyingATreeCopiesLinksAsLinks) {
+    TempFiles::put(files.localRoot() / "src/own.txt", "own");
+    TempFiles::put(files.absoluteRoot() / "outside/keep.txt", "keep");
+    // Followed, the first two would copy the tree into itself 40 levels deep and copy its parent.
+    fs::create_directory_symlink(files.localRoot() / "src", files.localRoot() / "src/self");
+    fs::create_directory_symlink(files.localRoot(), files.localRoot() / "src/up");
+    fs::create_directory_symlink(files.absoluteRoot() / "outside", files.localRoot() / "src/out");
+    fs::create_symlink("own.txt", files.localRoot() / "src/alias.txt");
+    files.local("src")->copyTo(files.local("dst"));
+    for (const char *name : {"self", "up", "out", "alias.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_symlink(files.localRoot() / "dst/src" / name));
+        EXPECT_EQ(fs::read_symlink(files.localRoot() / "dst/src" / name),
+                  fs::read_symlink(files.localRoot() / "src" / name));
+    }
+    EXPECT_EQ(slurp(files.localRoot() / "dst/src/alias.txt"), "own");
+    // Copied again over the first copy, the links are replaced rather than refused.
+    files.local("src")->copyTo(files.local("dst"));
+    EXPECT_TRUE(fs::is_symlink(files.localRoot() / "dst/src/alias.txt"));
 }
 
 TEST_F(FileHandleTest, CopyFailuresRaiseTheirMessages) {

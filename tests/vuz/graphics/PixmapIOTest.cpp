@@ -1,5 +1,6 @@
 #include "vuz/graphics/PixmapIO.h"
 
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "vuz/utils/ByteBuffer.h"
 
 using namespace vuz;
+using vuz::test::causeMessageOf;
 using vuz::test::errorMessageOf;
 
 namespace {
@@ -103,10 +105,21 @@ TEST(PixmapIOTest, BrokenCimFilesNameTheFile) {
     file->writeString("not zlib", false);
     EXPECT_EQ(message, errorMessageOf([&] { PixmapIO::readCIM(file); }));
 
-    write({0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 4, 1, 2, 3, 4}); // short: the rest stays transparent black
-    auto partial = PixmapIO::readCIM(file);
-    EXPECT_EQ(0x01020304, partial->getPixel(0, 0));
-    EXPECT_EQ(0, partial->getPixel(1, 0));
+    // Pixels that end early, and sizes beyond any texture (or below zero), are refused.
+    const std::pair<std::vector<uint8_t>, std::string> refused[] = {
+        {{0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 4, 1, 2, 3, 4}, "Pixel data ends after 4 of 8 bytes"},
+        {{0, 0, 0x5A, 0x82, 0, 0, 0x5A, 0x82, 0, 0, 0, 4, 1}, "Invalid image size: 23170x23170"},
+        {{0, 0, 0x40, 0, 0, 0, 0x40, 0, 0, 0, 0, 4, 1}, "Pixel data ends after 1 of 1073741824 bytes"},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1, 0, 0, 0, 4}, "Invalid image size: -1x1"},
+    };
+    for (const auto &[content, cause] : refused) {
+        SCOPED_TRACE(cause);
+        write(content);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(message, errorMessageOf([&] { PixmapIO::readCIM(file); }));
+        EXPECT_EQ(cause, causeMessageOf([&] { PixmapIO::readCIM(file); }));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
 }
 
 TEST(PixmapIOTest, PngOfOnePixel) {

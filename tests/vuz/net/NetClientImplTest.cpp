@@ -143,13 +143,16 @@ TEST(NetClientImplTest, AGetCarriesItsQueryAndHeadersAndIsAnsweredOnANetThread) 
             200, {{"X-Reply", "yes"}, {"X-Reply", "again"}}, request.target + " " + request.header("X-Token")};
     });
     struct Case {
+        std::string path;
         std::optional<std::string> content;
         std::string target;
     };
-    for (const Case &c : {Case{"a=1&b=2", "/path?a=1&b=2"}, Case{"", "/path"}, Case{std::nullopt, "/path"}}) {
+    // A URL that has a query already gets the content joined with "&".
+    for (const Case &c : {Case{"/path", "a=1&b=2", "/path?a=1&b=2"}, Case{"/path", "", "/path"},
+                          Case{"/path", std::nullopt, "/path"}, Case{"/path?x=1", "a=1", "/path?x=1&a=1"}}) {
         SCOPED_TRACE(c.target);
         auto client = make<NetClientImpl>();
-        auto request = requestFor("GET", server.url("/path"));
+        auto request = requestFor("GET", server.url(c.path));
         request->setContent(c.content);
         request->setHeader("X-Token", "abc");
         auto listener = make<RecordingListener>();
@@ -169,6 +172,45 @@ TEST(NetClientImplTest, AGetCarriesItsQueryAndHeadersAndIsAnsweredOnANetThread) 
         EXPECT_EQ(values->get(0), "yes");
         EXPECT_EQ(values->get(1), "again");
     }
+}
+
+TEST(NetClientImplTest, AResponseBodyPastTheLimitFailsTheRequest) {
+    TestHttpServer server([](const TestHttpServer::Request &request, auto &) {
+        if (request.target == "/long") return Response{200, {}, std::string(5000, 'x')};
+        if (request.target == "/unannounced") // no length: seen only as it arrives
+            return Response{
+                200, {{"Transfer-Encoding", "chunked"}}, "1388\r\n" + std::string(5000, 'x') + "\r\n0\r\n\r\n"};
+        if (request.target == "/lying") return Response{200, {{"Content-Length", "10000000000"}}, "x"};
+        return Response{200, {}, std::string(1000, 'y')};
+    });
+    struct Case {
+        std::string path;
+        int64_t limit; // -1: the default
+        std::string error;
+    };
+    const Case cases[] = {
+        {"/long", 1000, "Response body exceeds the limit of 1000 bytes"},
+        {"/unannounced", 1000, "Response body exceeds the limit of 1000 bytes"},
+        {"/lying", -1, "Response body exceeds the limit of 268435456 bytes"},
+        {"/fits", 1000, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        auto client = make<NetClientImpl>();
+        if (c.limit >= 0) client->setMaxResponseLength(c.limit);
+        auto listener = make<RecordingListener>();
+        client->sendHttpRequest(requestFor("GET", server.url(c.path)), listener);
+        RecordingListener::Event event = listener->only();
+        if (c.error.empty()) {
+            EXPECT_EQ(event.kind, "handled");
+            EXPECT_EQ(event.body, std::string(1000, 'y'));
+        } else {
+            EXPECT_EQ(event.kind, "failed");
+            EXPECT_TRUE(event.ioError);
+            EXPECT_EQ(event.error, c.error);
+        }
+    }
+    EXPECT_THROW(make<NetClientImpl>()->setMaxResponseLength(-1), ArgumentException);
 }
 
 TEST(NetClientImplTest, AnErrorStatusIsAResponseWhoseBodyComesFromTheErrorStream) {

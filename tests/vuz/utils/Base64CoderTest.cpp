@@ -59,13 +59,19 @@ TEST(Base64CoderTest, RefusesWhatIsNotWholeGroupsOfTheAlphabet) {
         {"Zm=v", "Illegal character in Base64 encoded data."},
         {"Z===", "Illegal character in Base64 encoded data."},
         {"-_8=", "Illegal character in Base64 encoded data."},
-        {"Zm\xC3\xA9", "Illegal character in Base64 encoded data."},
+        // The length counts UTF-16 units, not UTF-8 bytes: e-acute is one unit, an emoji two.
+        {"Zm9\xC3\xA9", "Illegal character in Base64 encoded data."},
+        {"Zm\xC3\xA9", "Length of Base64 encoded input string is not a multiple of 4."},
+        {"Zm\xF0\x9F\x98\x80", "Illegal character in Base64 encoded data."},
+        {"Zm9v\xF0\x9F\x98\x80", "Length of Base64 encoded input string is not a multiple of 4."},
     };
     for (const auto &[text, message] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(test::errorMessageOf([&] { Base64Coder::decode(text); }), message);
     }
     EXPECT_THROW(Base64Coder::decode("+/8=", Base64Coder::urlsafeMap()), ArgumentException);
+    // A range is counted in units too: after the e-acute, the four units "Zm9v".
+    EXPECT_EQ(Base64Coder::decode("\xC3\xA9Zm9v", 1, 4, Base64Coder::regularMap()), bytesOf("foo"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vuz/utils/ByteArrayInputStream.h"
+#include "vuz/utils/Exceptions.h"
 #include "vuz/utils/InputStreamReader.h"
 
 namespace vuz {
@@ -36,6 +37,45 @@ TEST(BufferedReaderTest, ReadLineEndsAtEveryKindOfLineEnd) {
             SCOPED_TRACE(c.text + " / buffer " + std::to_string(size));
             EXPECT_EQ(lines(c.text, size), c.expected);
         }
+}
+
+TEST(BufferedReaderTest, ResetReturnsToTheMarkAcrossRefills) {
+    const std::string text = "first\nsecond line\nthird\n";
+    for (int32_t size : {1, 2, 3, 64}) {
+        SCOPED_TRACE("buffer " + std::to_string(size));
+        auto input = make<ByteArrayInputStream>(std::vector<int8_t>(text.begin(), text.end()));
+        BufferedReader reader(make<InputStreamReader>(input), size);
+        ASSERT_TRUE(reader.markSupported());
+        EXPECT_EQ(reader.readLine(), u"first");
+        reader.mark(100);
+        EXPECT_EQ(reader.readLine(), u"second line");
+        EXPECT_EQ(reader.readLine(), u"third");
+        reader.reset();
+        EXPECT_EQ(reader.readLine(), u"second line");
+        reader.reset();
+        EXPECT_EQ(reader.read(), 's');
+        EXPECT_EQ(reader.readLine(), u"econd line");
+        EXPECT_EQ(reader.readLine(), u"third");
+        EXPECT_EQ(reader.readLine(), std::nullopt);
+    }
+}
+
+TEST(BufferedReaderTest, ResetFailsWithoutAMarkOrOnceItLapsed) {
+    const std::string text(40, 'x');
+    auto input = make<ByteArrayInputStream>(std::vector<int8_t>(text.begin(), text.end()));
+    BufferedReader reader(make<InputStreamReader>(input), 4);
+    EXPECT_THROW(reader.reset(), IOException);
+    reader.mark(5);
+    std::vector<char16_t> skipped(20);
+    EXPECT_EQ(reader.read(skipped), 4);
+    while (reader.read(skipped) > 0) {
+    }
+    try {
+        reader.reset();
+        FAIL() << "reset after the read-ahead limit";
+    } catch (const IOException &e) {
+        EXPECT_STREQ(e.what(), "Mark invalid");
+    }
 }
 
 } // namespace

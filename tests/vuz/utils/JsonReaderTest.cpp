@@ -177,7 +177,7 @@ TEST(JsonReaderTest, AReaderIsReadyForTheNextTextAfterAFault) {
 }
 
 TEST(JsonReaderTest, ReadsDeepAndLongDocumentsWithoutRecursion) {
-    const int depth = 200000;
+    const int depth = JsonReader::MAX_DEPTH;
     std::string text = std::string(depth, '[') + std::string(depth, ']');
     Ref<JsonValue> root = JsonReader().parse(text);
     int levels = 0;
@@ -185,13 +185,39 @@ TEST(JsonReaderTest, ReadsDeepAndLongDocumentsWithoutRecursion) {
         levels++;
     EXPECT_EQ(levels, depth);
     EXPECT_EQ(root->toJson(JsonWriter::OutputType::json)->size(), text.size());
-    root.reset(); // released without recursion
+
+    // A tree built deeper than any text may be is still written and released without recursion.
+    const int built = 200000;
+    Ref<JsonValue> deep = make<JsonValue>(JsonValue::ValueType::array);
+    JsonValue *innermost = deep.get();
+    for (int i = 1; i < built; i++) {
+        auto next = make<JsonValue>(JsonValue::ValueType::array);
+        innermost->addChild(next);
+        innermost = next.get();
+    }
+    EXPECT_EQ(deep->toJson(JsonWriter::OutputType::json)->size(), 2u * built);
+    deep.reset();
 
     std::string list = "[";
-    for (int i = 0; i < depth; i++)
+    for (int i = 0; i < 200000; i++)
         list += "1,";
     Ref<JsonValue> wide = JsonReader().parse(list + "]");
-    EXPECT_EQ(wide->size(), depth);
+    EXPECT_EQ(wide->size(), 200000);
+}
+
+TEST(JsonReaderTest, RefusesNestingDeeperThanTheLimit) {
+    // Deeper text would cost a tab per level per line when printed: refused as the binary reader refuses it.
+    for (const std::string &open : {std::string("["), std::string("{a:")}) {
+        for (int depth : {JsonReader::MAX_DEPTH + 1, 100000}) {
+            SCOPED_TRACE(open + std::to_string(depth));
+            std::string text;
+            for (int i = 0; i < depth; i++)
+                text += open;
+            auto parse = [&] { JsonReader().parse(text); };
+            EXPECT_EQ(test::causeMessageOf(parse), "Nesting deeper than 1000 levels");
+            EXPECT_THROW(parse(), SerializationException);
+        }
+    }
 }
 
 TEST(JsonReaderTest, StreamsAreDecodedAsUtf8AndClosed) {

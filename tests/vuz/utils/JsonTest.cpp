@@ -364,7 +364,8 @@ TEST(JsonTest, AnInstalledWriterKeepsTheDialectItWasGiven) {
 TEST(JsonTest, RefusesDocumentsNestedBeyondItsLimit) {
     Json json;
     std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    EXPECT_EQ(errorMessageOf([&] { json.fromJson(nullptr, deep); }), "Nesting deeper than 1000 levels");
+    // The text reader refuses it already, with the mapper's own words.
+    EXPECT_EQ(test::causeMessageOf([&] { json.fromJson(nullptr, deep); }), "Nesting deeper than 1000 levels");
     std::string fine = std::string(50, '[') + std::string(50, ']');
     EXPECT_TRUE(json.fromJson(nullptr, fine).object());
 }

@@ -180,7 +180,8 @@ void BitmapFont::BitmapFontData::parse(const Ref<FileHandle> &fontFile, bool fli
             }
         }
 
-        imagePaths.emplace(static_cast<size_t>(pageCount));
+        // Grown as page lines are read: the count is only the file's claim, and a short file may claim billions.
+        std::vector<std::string> paths;
         for (int32_t p = 0; p < pageCount; p++) {
             line = nextLine(*reader);
             if (!line) throw VuzRuntimeException("Missing additional page definitions.");
@@ -198,8 +199,9 @@ void BitmapFont::BitmapFontData::parse(const Ref<FileHandle> &fontFile, bool fli
             if (!file) throw VuzRuntimeException("Missing: file");
             std::string path = fontFile->parent()->child(std::string(*file))->path();
             std::replace(path.begin(), path.end(), '\\', '/');
-            (*imagePaths)[static_cast<size_t>(p)] = path;
+            paths.push_back(std::move(path));
         }
+        imagePaths = std::move(paths);
         descent = 0;
 
         std::optional<std::array<float, 7>> metrics;

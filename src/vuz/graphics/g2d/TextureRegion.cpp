@@ -158,7 +158,9 @@ void TextureRegion::scroll(float xAmount, float yAmount) {
 }
 
 std::vector<std::vector<Ref<TextureRegion>>> TextureRegion::split(int32_t tileWidth, int32_t tileHeight) const {
-    if (tileWidth <= 0 || tileHeight <= 0)
+    // Rows and columns divide by the tile size: zero is a division by zero, a negative size is refused.
+    if (tileWidth == 0 || tileHeight == 0) throw ArithmeticException("/ by zero");
+    if (tileWidth < 0 || tileHeight < 0)
         throw ArgumentException("Tile size must be positive: " + std::to_string(tileWidth) + "x" +
                                 std::to_string(tileHeight));
     int32_t x = getRegionX();

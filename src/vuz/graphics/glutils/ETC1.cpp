@@ -4,6 +4,8 @@
 #include <iostream>
 #include <vector>
 
+#include "vuz/Application.h"
+#include "vuz/Vuz.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/glutils/BigEndianStreams.h"
 #include "vuz/graphics/glutils/DeflaterOutputStream.h"
@@ -86,8 +88,13 @@ ETC1::ETC1Data::ETC1Data(const Ref<FileHandle> &pkmFile) : width(0), height(0), 
 }
 
 void ETC1::ETC1Data::checkNPOT() const {
-    if (!MathUtils::isPowerOfTwo(width) || !MathUtils::isPowerOfTwo(height))
-        std::cout << "ETC1Data warning: non-power-of-two ETC1 textures may crash some mobile GPU drivers" << std::endl;
+    if (MathUtils::isPowerOfTwo(width) && MathUtils::isPowerOfTwo(height)) return;
+    // Through the application's logger like every other engine message; standard output only without one.
+    static constexpr const char *WARNING = "warning: non-power-of-two ETC1 textures may crash some mobile GPU drivers";
+    if (Vuz::app)
+        Vuz::app->log("ETC1Data", WARNING);
+    else
+        std::cout << "ETC1Data " << WARNING << std::endl;
 }
 
 void ETC1::ETC1Data::write(const Ref<FileHandle> &file) {

@@ -105,14 +105,25 @@ void KTXTextureData::readZktx() {
     try {
         input = make<InflaterInputStream>(file_->read(), InflaterInputStream::Wrapper::Gzip);
         int32_t size = readBigEndianInt(*input);
-        // Collected before the announced size is allocated, so a lying length costs nothing.
+        if (size < 0) throw IOException("Invalid zktx length: " + toText(size));
+        // Collected before the announced size is allocated, so a lying length costs nothing; the header is read
+        // and checked first, and nothing is inflated past the announced size.
         std::vector<int8_t> bytes;
         std::vector<int8_t> chunk(10240);
-        for (int32_t count; (count = input->read(chunk)) > 0;) {
-            if (static_cast<int64_t>(bytes.size()) + count > size)
-                throw IOException("More data than the announced " + toText(size) + " bytes");
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
-        }
+        auto readUpTo = [&](size_t target) {
+            while (bytes.size() < target) {
+                size_t want = std::min(chunk.size(), target - bytes.size());
+                int32_t count = input->read(std::span<int8_t>(chunk.data(), want));
+                if (count <= 0) break;
+                bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
+            }
+        };
+        readUpTo(std::min<size_t>(static_cast<size_t>(size), HEADER_BYTES));
+        if (bytes.size() < HEADER_BYTES || std::memcmp(bytes.data(), IDENTIFIER, sizeof IDENTIFIER) != 0)
+            throw VuzRuntimeException("Invalid KTX Header");
+        readUpTo(static_cast<size_t>(size));
+        if (static_cast<int64_t>(bytes.size()) == size && input->read() >= 0)
+            throw IOException("More data than the announced " + toText(size) + " bytes");
         if (static_cast<int64_t>(bytes.size()) != size)
             throw IOException("Expected " + toText(size) + " bytes, found " +
                               toText(static_cast<int32_t>(bytes.size())));

@@ -96,8 +96,9 @@ void Stage::checkPointer(int pointer) {
 }
 
 bool Stage::touchDown(int screenX, int screenY, int pointer, int button) {
-    checkPointer(pointer);
+    // Outside the viewport nothing is recorded, whatever the pointer.
     if (!isInsideViewport(screenX, screenY)) return false;
+    checkPointer(pointer);
     pointerTouched_[pointer] = true;
     pointerScreenX_[pointer] = screenX;
     pointerScreenY_[pointer] = screenY;

@@ -155,6 +155,9 @@ TEST_F(BitmapFontDataTest, EveryFailureNamesTheFileAndCarriesItsCause) {
         {info + common, "Missing additional page definitions."},
         {info + "common lineHeight=10 base=8 a b pages=2\npage id=0 file=a.png\n",
          "Missing additional page definitions."},
+        // A page count far beyond what the file holds costs no more than the lines it has.
+        {info + "common lineHeight=10 base=8 a b pages=2147483647\npage id=0 file=a.png\n",
+         "Missing additional page definitions."},
         {info + common + "page id=1 file=a.png\n", "Page IDs must be indices starting at 0: 1"},
         {info + common + "page id=99999999999 file=a.png\n", "Invalid page id: 99999999999"},
         {info + common + "page id=0 file=\"\"\n", "Missing: file"},

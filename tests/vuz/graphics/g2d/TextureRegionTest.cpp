@@ -90,7 +90,10 @@ TEST_F(TextureRegionTest, SplitCoversWholeTilesAndRefusesEmptyTiles) {
     EXPECT_EQ(tiles[1][1]->regionWidth, 16);
     EXPECT_TRUE(region.split(64, 64).empty());
 
-    for (auto size : {std::pair{0, 16}, std::pair{16, 0}, std::pair{-1, 16}}) {
+    // A zero tile divides by zero; a negative one is refused as a size.
+    for (auto size : {std::pair{0, 16}, std::pair{16, 0}, std::pair{0, -1}})
+        EXPECT_THROW(region.split(size.first, size.second), ArithmeticException) << size.first << "x" << size.second;
+    for (auto size : {std::pair{-1, 16}, std::pair{16, -3}}) {
         SCOPED_TRACE(size.first);
         EXPECT_EQ(errorMessageOf([&] { region.split(size.first, size.second); }),
                   "Tile size must be positive: " + std::to_string(size.first) + "x" + std::to_string(size.second));

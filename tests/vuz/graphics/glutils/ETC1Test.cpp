@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include "support/ErrorMessage.h"
+#include "support/RecordingApplication.h"
 #include "support/TempFiles.h"
 #include "support/gl/GraphicsScope.h"
 #include "vuz/Vuz.h"
@@ -94,11 +95,20 @@ TEST(ETC1Test, FilesRoundTripAndBadLengthsAreRefused) {
     test::TempFiles files;
     auto data = ETC1::encodeImagePKM(*grey(100, 100));
     auto file = Vuz::files->local("rock.etc1");
-    testing::internal::CaptureStdout();
     data->write(file);
-    auto back = make<ETC1::ETC1Data>(file);
-    std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ("ETC1Data warning: non-power-of-two ETC1 textures may crash some mobile GPU drivers\n", printed);
+    Ref<ETC1::ETC1Data> back;
+    {
+        // The warning goes through the application's logger, and nothing to standard output.
+        test::RecordingApplication app;
+        testing::internal::CaptureStdout();
+        back = make<ETC1::ETC1Data>(file);
+        EXPECT_EQ("", testing::internal::GetCapturedStdout());
+        auto lines = app.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].kind, "info");
+        EXPECT_EQ(lines[0].tag, "ETC1Data");
+        EXPECT_EQ(lines[0].message, "warning: non-power-of-two ETC1 textures may crash some mobile GPU drivers");
+    }
     EXPECT_EQ(100, back->width);
     EXPECT_EQ(16, back->compressedData->position());
     EXPECT_EQ(data->compressedData->capacity(), back->compressedData->capacity());

@@ -13,6 +13,7 @@
 #include "vuz/utils/ByteBuffer.h"
 
 using namespace vuz;
+using test::causeMessageOf;
 using test::errorMessageOf;
 using test::GraphicsScope;
 
@@ -281,6 +282,18 @@ TEST(KTXTextureDataTest, SizesFromTheFileAreCheckedAgainstItsData) {
         EXPECT_EQ(zktxError + file->toString() + "'",
                   errorMessageOf([&] { make<KTXTextureData>(file, false)->prepare(); }));
     }
+    auto negative = zipped("negative.zktx", good, -5);
+    EXPECT_EQ("Invalid zktx length: -5", causeMessageOf([&] { make<KTXTextureData>(negative, false)->prepare(); }));
+    // The header is checked before the rest is inflated: a bad one is reported, not the broken stream behind it.
+    auto badHeader = good;
+    badHeader[1] = 0;
+    badHeader.resize(good.size() + 200000);
+    for (size_t i = good.size(); i < badHeader.size(); i++)
+        badHeader[i] = static_cast<int8_t>(i % 251);
+    auto cut = zipped("cut.zktx", badHeader, static_cast<int32_t>(badHeader.size()));
+    std::vector<int8_t> cutBytes = cut->readBytes();
+    cut->writeBytes(std::vector<int8_t>(cutBytes.begin(), cutBytes.begin() + cutBytes.size() / 2), false);
+    EXPECT_EQ("Invalid KTX Header", causeMessageOf([&] { make<KTXTextureData>(cut, false)->prepare(); }));
     auto notGzip = fileOf("plain.zktx", good);
     EXPECT_EQ(zktxError + notGzip->toString() + "'",
               errorMessageOf([&] { make<KTXTextureData>(notGzip, false)->prepare(); }));

@@ -143,6 +143,8 @@ TEST_F(StageTest, TouchesOutsideTheViewportAreDeclined) {
     auto letterboxed = make<Stage>(make<ScalingViewport>(Scaling::fit, 320, 120), batch);
     listen(letterboxed->getRoot(), "root");
     EXPECT_FALSE(letterboxed->touchDown(10, 10, 0, 0)); // top gutter
+    // Declined before the pointer is looked at, so even one past the last records nothing and raises nothing.
+    EXPECT_FALSE(letterboxed->touchDown(10, 10, Stage::MAX_POINTERS, 0));
     EXPECT_FALSE(letterboxed->touchUp(10, 10, 0, 0));
     EXPECT_TRUE(letterboxed->touchDown(10, 240, 0, 0));
     EXPECT_TRUE(letterboxed->touchUp(10, 470, 0, 0)); // released in the gutter: still the end of the gesture

@@ -1,4 +1,6 @@
-#include "support/scene/RecordingBatch.h"
+#include "support/gl/RecordingBatch.h"
+
+#include <algorithm>
 
 #include "vuz/utils/Exceptions.h"
 
@@ -33,6 +35,18 @@ void RecordingBatch::setTransformMatrix(const Matrix4 &transform) {
     if (drawing_) note("flush");
     transform_.set(transform);
     note("transform");
+}
+
+void RecordingBatch::setBlendFunctionSeparate(int32_t srcFuncColor, int32_t dstFuncColor, int32_t srcFuncAlpha,
+                                              int32_t dstFuncAlpha) {
+    int32_t blend[4] = {srcFuncColor, dstFuncColor, srcFuncAlpha, dstFuncAlpha};
+    // Like a real batch, a change applies only to what is drawn after it.
+    if (drawing_ && !std::equal(blend, blend + 4, blend_)) note("flush");
+    std::copy(blend, blend + 4, blend_);
+    std::string call = "blend " + std::to_string(srcFuncColor) + " " + std::to_string(dstFuncColor);
+    if (srcFuncColor != srcFuncAlpha || dstFuncColor != dstFuncAlpha)
+        call += " " + std::to_string(srcFuncAlpha) + " " + std::to_string(dstFuncAlpha);
+    note(call);
 }
 
 } // namespace vuz::test

@@ -1,4 +1,4 @@
-#include "support/scene/SceneFixture.h"
+#include "support/scene/SceneSetup.h"
 
 #include "vuz/scenes/viewport/ScreenViewport.h"
 
@@ -24,24 +24,24 @@ Ref<Group> groupAt(float x, float y, float width, float height, std::string name
     return group;
 }
 
-SceneTest::SceneTest() {
+SceneSetup::SceneSetup() {
     Stage::debug = false;
     stage = make<Stage>(make<ScreenViewport>(), batch);
 }
 
-SceneTest::~SceneTest() {
+SceneSetup::~SceneSetup() {
     stage->dispose();
 }
 
-bool SceneTest::touchDown(float stageX, float stageY, int pointer, int button) {
+bool SceneSetup::touchDown(float stageX, float stageY, int pointer, int button) {
     return stage->touchDown(static_cast<int>(stageX), HEIGHT - static_cast<int>(stageY), pointer, button);
 }
 
-bool SceneTest::touchDragged(float stageX, float stageY, int pointer) {
+bool SceneSetup::touchDragged(float stageX, float stageY, int pointer) {
     return stage->touchDragged(static_cast<int>(stageX), HEIGHT - static_cast<int>(stageY), pointer);
 }
 
-bool SceneTest::touchUp(float stageX, float stageY, int pointer, int button) {
+bool SceneSetup::touchUp(float stageX, float stageY, int pointer, int button) {
     return stage->touchUp(static_cast<int>(stageX), HEIGHT - static_cast<int>(stageY), pointer, button);
 }
 

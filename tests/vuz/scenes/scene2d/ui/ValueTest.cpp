@@ -1,0 +1,74 @@
+#include "vuz/scenes/scene2d/ui/Value.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ErrorMessage.h"
+#include "support/scene/LayoutStubs.h"
+#include "support/scene/SceneFixture.h"
+
+namespace vuz {
+namespace {
+
+using test::stub;
+using ui::Value;
+
+TEST(ValueTest, FixedValuesAreSharedOnlyForWholeNumbersFromMinusTenToAHundred) {
+    EXPECT_EQ(Value::Fixed::valueOf(0), Value::zero);
+    EXPECT_EQ(Value::Fixed::valueOf(-0.0f), Value::zero);
+    EXPECT_EQ(Value::Fixed::valueOf(7), Value::Fixed::valueOf(7));
+    EXPECT_EQ(Value::Fixed::valueOf(-10), Value::Fixed::valueOf(-10));
+    EXPECT_EQ(Value::Fixed::valueOf(100), Value::Fixed::valueOf(100));
+    for (float uncached : {101.0f, -11.0f, 2.5f}) {
+        SCOPED_TRACE(uncached);
+        Ref<Value> first = Value::Fixed::valueOf(uncached);
+        EXPECT_NE(first, Value::Fixed::valueOf(uncached));
+        EXPECT_EQ(first->get(), uncached);
+    }
+    EXPECT_EQ(Value::Fixed::valueOf(-10)->get(), -10);
+    EXPECT_EQ(Value::Fixed::valueOf(2.5f)->toString(), "2.5");
+    EXPECT_EQ(Value::zero->toString(), "0.0");
+}
+
+TEST(ValueTest, StockValuesReadLayoutSizesOrThePlainSize) {
+    Ref<test::StubWidget> widget = stub(1, 2, 3, 4, 5, 6);
+    widget->setSize(70, 80);
+    Ref<Actor> plain = test::actorAt(0, 0, 70, 80);
+    struct Case {
+        const char *name;
+        const Ref<Value> &value;
+        float ofWidget, ofPlain;
+    } cases[] = {
+        {"minWidth", Value::minWidth, 1, 70},   {"minHeight", Value::minHeight, 2, 80},
+        {"prefWidth", Value::prefWidth, 3, 70}, {"prefHeight", Value::prefHeight, 4, 80},
+        {"maxWidth", Value::maxWidth, 5, 70},   {"maxHeight", Value::maxHeight, 6, 80},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.value->get(widget.get()), c.ofWidget);
+        EXPECT_EQ(c.value->get(plain.get()), c.ofPlain);
+        EXPECT_EQ(c.value->get(), 0);
+    }
+}
+
+TEST(ValueTest, PercentOfAnActorIgnoresTheContext) {
+    Ref<Actor> actor = test::actorAt(0, 0, 200, 50);
+    Ref<Actor> other = test::actorAt(0, 0, 10, 10);
+    EXPECT_EQ(Value::percentWidth(0.5f, actor)->get(other.get()), 100);
+    EXPECT_EQ(Value::percentHeight(0.5f, actor)->get(nullptr), 25);
+    EXPECT_EQ(Value::percentWidth(0.25f)->get(actor.get()), 50);
+    EXPECT_EQ(Value::percentHeight(2)->get(actor.get()), 100);
+    EXPECT_EQ(test::errorMessageOf([] { Value::percentWidth(0.5f, nullptr); }), "actor cannot be null.");
+    EXPECT_EQ(test::errorMessageOf([] { Value::percentHeight(0.5f, nullptr); }), "actor cannot be null.");
+}
+
+TEST(ValueTest, PercentOfAnActorDoesNotKeepItAlive) {
+    Ref<Actor> actor = test::actorAt(0, 0, 200, 50);
+    Ref<Value> half = Value::percentWidth(0.5f, actor);
+    std::weak_ptr<Actor> watch = actor;
+    actor.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(half->get(), 0);
+}
+
+} // namespace
+} // namespace vuz
