@@ -8,3 +8,5 @@ target_link_libraries(test_support_game PUBLIC zerel test_support_gl test_suppor
 target_precompile_headers(test_support_game REUSE_FROM test_support)
 
 vuz_layer_tests(zerel_tests zerel FOLDERS engine game SUPPORT test_support_game test_support_gl test_support_assets test_support_scene)
+# Pictures of what the player would see, written by the drawing tests for a look by eye.
+target_compile_definitions(zerel_tests PRIVATE ZEREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

@@ -27,9 +27,9 @@ TEST(FontManagerTest, ScaledFontDrawsWholePixelsAtTheScale) {
         world.scope.context.gl().glClearColor(0, 0, 0, 1);
         world.scope.context.gl().glClear(0x4000);
         vuz::SpriteBatch batch;
-        batch.getProjectionMatrix().setToOrtho2D(0, 0, 16, 16);
+        batch.getProjectionMatrix().setToOrtho2D(0, 0, 256, 320);
         batch.begin();
-        font->draw(batch, u"A", 1.3f, 14.6f);
+        font->draw(batch, u"A", 1.3f, 40.6f);
         batch.end();
         // The 3 by 5 glyph covers exactly scale x scale pixels for each of its own.
         EXPECT_EQ(world.scope.context.count(0xffffffff), 15 * scale * scale);

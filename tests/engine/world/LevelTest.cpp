@@ -9,6 +9,9 @@
 #include "engine/world/LevelLayout.h"
 #include "support/game/GameFixture.h"
 #include "support/game/Raised.h"
+#include "vuz/graphics/Pixmap.h"
+#include "vuz/graphics/PixmapIO.h"
+#include "vuz/graphics/g2d/SpriteBatch.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
 
@@ -173,6 +176,40 @@ TEST(LevelTest, LayoutCharacters) {
     EXPECT_EQ(at(level->startTile), "(1,1)");
     EXPECT_EQ(at(level->exitTile), "(6,4)");
     EXPECT_EQ(Level::sortedTileList().size(), 79u);
+}
+
+// Draws the board of a layout as the world does, in drawing order, and keeps a picture of it.
+TEST(LevelTest, BoardPictureInBothArts) {
+    for (bool saTiles : {true, false}) {
+        SCOPED_TRACE(saTiles);
+        test::GameFixture world(saTiles);
+        auto level = world.buildLevel(wallAndLava().get());
+        auto &gl = world.scope.context.gl();
+        gl.glClearColor(0, 0, 0, 1);
+        gl.glClear(0x4000);
+        vuz::SpriteBatch batch;
+        batch.getProjectionMatrix().setToOrtho2D(-16, -14, 256, 320);
+        batch.begin();
+        level->render(batch, 0);
+        level->getTileAtRS(4, 5)->setTargeting(Tile::TargetingState::PATH);
+        level->renderOverlay(batch, 0.4f);
+        batch.end();
+        // Every playing cell shows ground: sample each tile's centre, which no other tile covers.
+        auto pixels = world.scope.context.pixels();
+        for (auto &tile : Level::sortedTileList()) {
+            int px = static_cast<int>(tile->getX()) + 16, py = static_cast<int>(tile->getY()) + 14;
+            ASSERT_NE(world.scope.context.pixel(px, py), 0x000000ffu) << tile->toString();
+        }
+        auto picture = vuz::make<vuz::Pixmap>(256, 320, vuz::Pixmap::Format::RGBA8888);
+        for (int y = 0; y < 320; y++)
+            for (int x = 0; x < 256; x++)
+                picture->drawPixel(x, 319 - y, static_cast<int32_t>(pixels[static_cast<size_t>(y) * 256 + x]));
+        std::filesystem::create_directories(ZEREL_SCREENSHOT_DIR);
+        vuz::PixmapIO::writePNG(world.files.absolute(std::string(ZEREL_SCREENSHOT_DIR) +
+                                                     (saTiles ? "/board-current-art.png" : "/board-legacy-art.png")),
+                                *picture);
+        batch.dispose();
+    }
 }
 
 } // namespace

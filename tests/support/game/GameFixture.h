@@ -39,6 +39,7 @@ public:
     // The current art's atlas: a few names that override the main atlas, 32 by 38 frames.
     static const std::vector<Region> &currentArtRegions();
 
+    // The GL frame is 256 by 320 pixels, room for the whole board in either art.
     explicit GameFixture(bool saTiles = true, bool initMedia = true);
     ~GameFixture();
     GameFixture(const GameFixture &) = delete;
@@ -51,7 +52,7 @@ public:
 
     vuz::test::RecordingApplication app;
     vuz::test::TempFiles files;
-    vuz::test::GraphicsScope scope;
+    vuz::test::GraphicsScope scope{vuz::test::GLContext::ES3, 256, 320};
     vuz::test::FakeAudio audio;
     FakeGame game;
     vuz::Ref<World> world;
