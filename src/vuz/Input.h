@@ -44,6 +44,8 @@ public:
         static constexpr int FORWARD_DEL = 112;
         static constexpr int END = 123;
         static constexpr int INSERT = 124;
+        static constexpr int CONTROL_LEFT = 129;
+        static constexpr int CONTROL_RIGHT = 130;
     };
 
     // Mouse buttons; touches report LEFT.
