@@ -82,32 +82,15 @@ public:
         snapshot();
         selected_->clear(8);
         selected_->add(item);
-        if (programmaticChangeEvents_ && fireChangeEvent()) {
-            revert();
-        } else {
-            lastSelected_ = item;
-            changed();
-        }
+        settle([&] { lastSelected_ = item; });
         cleanup();
     }
 
     virtual void setAll(const Array<T> &items) {
-        bool added = false;
         snapshot();
         lastSelected_.reset();
         selected_->clear(items.size);
-        for (int32_t i = 0; i < items.size; i++) {
-            checkItem(items.items[i]);
-            if (selected_->add(items.items[i])) added = true;
-        }
-        if (added) {
-            if (programmaticChangeEvents_ && fireChangeEvent()) {
-                revert();
-            } else if (items.size > 0) {
-                lastSelected_ = items.peek();
-                changed();
-            }
-        }
+        if (addEach(items)) settle([&] { lastSelected_ = items.peek(); });
         cleanup();
     }
 
@@ -123,20 +106,8 @@ public:
     }
 
     virtual void addAll(const Array<T> &items) {
-        bool added = false;
         snapshot();
-        for (int32_t i = 0; i < items.size; i++) {
-            checkItem(items.items[i]);
-            if (selected_->add(items.items[i])) added = true;
-        }
-        if (added) {
-            if (programmaticChangeEvents_ && fireChangeEvent()) {
-                revert();
-            } else {
-                lastSelected_ = items.peek();
-                changed();
-            }
-        }
+        if (addEach(items)) settle([&] { lastSelected_ = items.peek(); });
         cleanup();
     }
 
@@ -158,14 +129,7 @@ public:
             checkItem(items.items[i]);
             if (selected_->remove(items.items[i])) removed = true;
         }
-        if (removed) {
-            if (programmaticChangeEvents_ && fireChangeEvent()) {
-                revert();
-            } else {
-                lastSelected_.reset();
-                changed();
-            }
-        }
+        if (removed) settle([&] { lastSelected_.reset(); });
         cleanup();
     }
 
@@ -176,12 +140,7 @@ public:
         }
         snapshot();
         selected_->clear(8);
-        if (programmaticChangeEvents_ && fireChangeEvent()) {
-            revert();
-        } else {
-            lastSelected_.reset();
-            changed();
-        }
+        settle([&] { lastSelected_.reset(); });
         cleanup();
     }
 
@@ -231,6 +190,25 @@ protected:
         selected_->addAll(*old_);
     }
     virtual void cleanup() { old_->clear(32); }
+
+    // Announces a change already made to the set: rolled back when cancelled, else kept and the hook runs.
+    template <class Kept> void settle(Kept kept) {
+        if (programmaticChangeEvents_ && fireChangeEvent()) {
+            revert();
+        } else {
+            kept();
+            changed();
+        }
+    }
+    // Items before a null one stay added when it raises the error.
+    bool addEach(const Array<T> &items) {
+        bool added = false;
+        for (int32_t i = 0; i < items.size; i++) {
+            checkItem(items.items[i]);
+            if (selected_->add(items.items[i])) added = true;
+        }
+        return added;
+    }
 
     static void checkItem(const T &item) {
         if (isNull(item)) throw ArgumentException("item cannot be null.");
