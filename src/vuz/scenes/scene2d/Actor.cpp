@@ -54,6 +54,10 @@ void requestRendering(const Stage *stage) {
 
 } // namespace
 
+template class Array<Ref<Action>>;
+template class Array<Ref<EventListener>>;
+template class DelayedRemovalArray<Ref<EventListener>>;
+
 Actor::~Actor() = default;
 
 Actor *Actor::parentActor() const {

@@ -24,6 +24,11 @@ class ShapeRenderer;
 class Stage;
 class Vector2;
 
+// Compiled once, in Actor.cpp, rather than in every file that includes this header.
+extern template class Array<Ref<Action>>;
+extern template class Array<Ref<EventListener>>;
+extern template class DelayedRemovalArray<Ref<EventListener>>;
+
 class Actor : public Object {
 public:
     Actor() = default;
