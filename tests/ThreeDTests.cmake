@@ -3,5 +3,6 @@
 if(TARGET vuz_3d)
     vuz_layer_tests(vuz_3d_tests vuz_3d FOLDERS vuz/graphics/g3d SUPPORT test_support_gl test_support_assets)
     # The engine's own class-path resources (the default shader's program texts).
-    target_compile_definitions(vuz_3d_tests PRIVATE VUZ_ENGINE_RESOURCES="${CMAKE_SOURCE_DIR}/assets-engine")
+    target_compile_definitions(vuz_3d_tests PRIVATE VUZ_ENGINE_RESOURCES="${CMAKE_SOURCE_DIR}/assets-engine"
+        VUZ_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/vuz/graphics/g3d/data")
 endif()

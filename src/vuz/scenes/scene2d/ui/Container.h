@@ -19,7 +19,7 @@ public:
     explicit Container(const Ref<Actor> &actor);
 
     // Background
-    virtual void drawBackground(Batch &batch, float parentAlpha, float x, float y);
+    void drawBackground(Batch &batch, float parentAlpha, float x, float y) override;
     // Adjusts the padding to the drawable's margins.
     void setBackground(const Ref<Drawable> &background) { setBackground(background, true); }
     // Nothing for the same drawable; only with adjustPadding are the paddings set (0 without a drawable) and

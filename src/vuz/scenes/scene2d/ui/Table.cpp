@@ -911,27 +911,7 @@ void Table::layout() {
 // Drawing and hit testing
 
 void Table::draw(Batch &batch, float parentAlpha) {
-    validate();
-    if (!isTransform()) {
-        drawBackground(batch, parentAlpha, getX(), getY());
-        Group::draw(batch, parentAlpha);
-        return;
-    }
-    applyTransform(batch, computeTransform());
-    drawBackground(batch, parentAlpha, 0, 0);
-    if (clip_) {
-        batch.flush();
-        float padLeft = padLeft_->get(this), padBottom = padBottom_->get(this);
-        float width = getWidth() - padLeft - padRight_->get(this);
-        float height = getHeight() - padBottom - padTop_->get(this);
-        if (clipBegin(padLeft, padBottom, width, height)) {
-            drawChildren(batch, parentAlpha);
-            batch.flush();
-            clipEnd();
-        }
-    } else
-        drawChildren(batch, parentAlpha);
-    resetTransform(batch);
+    drawFramed(batch, parentAlpha, clip_, *padTop_, *padLeft_, *padBottom_, *padRight_);
 }
 
 Actor *Table::hit(float x, float y, bool touchable) {
@@ -950,21 +930,7 @@ void Table::drawDebug(ShapeRenderer &shapes) {
     }
     applyTransform(shapes, computeTransform());
     drawDebugRects(shapes);
-    if (clip_) {
-        shapes.flush();
-        float x = 0, y = 0, width = getWidth(), height = getHeight();
-        if (background_) {
-            x = padLeft_->get(this);
-            y = padBottom_->get(this);
-            width = width - x - padRight_->get(this);
-            height = height - y - padTop_->get(this);
-        }
-        if (clipBegin(x, y, width, height)) {
-            drawDebugChildren(shapes);
-            clipEnd();
-        }
-    } else
-        drawDebugChildren(shapes);
+    drawDebugChildrenFramed(shapes, clip_, background_ != nullptr, *padTop_, *padLeft_, *padBottom_, *padRight_);
     resetTransform(shapes);
 }
 

@@ -52,7 +52,7 @@ public:
 
     // Background
     // Draws the background, if any, over (x, y, width, height) in the table's colour.
-    virtual void drawBackground(Batch &batch, float parentAlpha, float x, float y);
+    void drawBackground(Batch &batch, float parentAlpha, float x, float y) override;
     // Invalidates the hierarchy when the padding sums change, else the table when a single padding changes.
     virtual void setBackground(const Ref<Drawable> &background);
     Table &background(const Ref<Drawable> &background);

@@ -1,6 +1,9 @@
 #include "vuz/scenes/scene2d/ui/WidgetGroup.h"
 
+#include "vuz/graphics/g2d/Batch.h"
+#include "vuz/graphics/glutils/ShapeRenderer.h"
 #include "vuz/scenes/scene2d/ui/LayoutSupport.h"
+#include "vuz/scenes/scene2d/ui/Value.h"
 
 namespace vuz {
 
@@ -68,6 +71,52 @@ void WidgetGroup::pack() {
 void WidgetGroup::draw(Batch &batch, float parentAlpha) {
     validate();
     Group::draw(batch, parentAlpha);
+}
+
+void WidgetGroup::drawFramed(Batch &batch, float parentAlpha, bool clip, ui::Value &top, ui::Value &left,
+                             ui::Value &bottom, ui::Value &right) {
+    validate();
+    if (!isTransform()) {
+        drawBackground(batch, parentAlpha, getX(), getY());
+        Group::draw(batch, parentAlpha);
+        return;
+    }
+    applyTransform(batch, computeTransform());
+    drawBackground(batch, parentAlpha, 0, 0);
+    if (clip) {
+        // Clipping needs what was batched so far drawn first, and what the children batch drawn inside the clip.
+        batch.flush();
+        float padLeft = left.get(this), padBottom = bottom.get(this);
+        float width = getWidth() - padLeft - right.get(this);
+        float height = getHeight() - padBottom - top.get(this);
+        if (clipBegin(padLeft, padBottom, width, height)) {
+            drawChildren(batch, parentAlpha);
+            batch.flush();
+            clipEnd();
+        }
+    } else
+        drawChildren(batch, parentAlpha);
+    resetTransform(batch);
+}
+
+void WidgetGroup::drawDebugChildrenFramed(ShapeRenderer &shapes, bool clip, bool background, ui::Value &top,
+                                          ui::Value &left, ui::Value &bottom, ui::Value &right) {
+    if (!clip) {
+        drawDebugChildren(shapes);
+        return;
+    }
+    shapes.flush();
+    float x = 0, y = 0, width = getWidth(), height = getHeight();
+    if (background) {
+        x = left.get(this);
+        y = bottom.get(this);
+        width = width - x - right.get(this);
+        height = height - y - top.get(this);
+    }
+    if (clipBegin(x, y, width, height)) {
+        drawDebugChildren(shapes);
+        clipEnd();
+    }
 }
 
 } // namespace vuz

@@ -10,6 +10,10 @@
 
 namespace vuz {
 
+namespace ui {
+class Value;
+}
+
 class WidgetGroup : public Group, public Layout {
 public:
     WidgetGroup() = default;
@@ -47,6 +51,17 @@ public:
     void draw(Batch &batch, float parentAlpha) override;
 
 protected:
+    // Groups that draw a background behind their children and may clip them to their padded area (the table, the
+    // container) share their drawing: validated, the background (drawn by this hook, at the group's position or
+    // at 0, 0 through its transform), then the children, clipped when clip is set. The paddings are evaluated
+    // for this group, left, bottom, right, top.
+    virtual void drawBackground(Batch &, float, float, float) {}
+    void drawFramed(Batch &batch, float parentAlpha, bool clip, ui::Value &top, ui::Value &left, ui::Value &bottom,
+                    ui::Value &right);
+    // The children's debug lines under the group's transform (applied by the caller); when clipping, clipped to
+    // the padded area, or to the whole group without a background.
+    void drawDebugChildrenFramed(ShapeRenderer &shapes, bool clip, bool background, ui::Value &top, ui::Value &left,
+                                 ui::Value &bottom, ui::Value &right);
     void sizeChanged() override { invalidate(); }
     void childrenChanged() override { invalidateHierarchy(); }
 

@@ -235,16 +235,20 @@ TEST(TableTest, ExpandRemainderGoesToTheLastExpandingColumn) {
 }
 
 TEST(TableTest, LayingOutAgainWithoutChangesKeepsTheColumns) {
+    // Three expanding columns sharing 10 leave a float residue that a layout reusing the last widths would hand
+    // out again, growing the columns a little on every pass.
     Ref<Table> table = make<Table>();
-    Ref<StubWidget> a = stub(10, 10);
-    table->add(a).expandX().fillX();
-    table->add(stub(10, 10));
-    table->setSize(100, 10);
+    table->setRound(false);
+    for (int i = 0; i < 3; i++)
+        table->add(stub(10, 10)).expandX();
+    table->setSize(40, 10);
     table->validate();
-    ASSERT_EQ(a->getWidth(), 90);
-    table->layout();
-    EXPECT_EQ(table->getColumnWidth(0), 90);
-    EXPECT_EQ(a->getWidth(), 90);
+    float widths[3] = {table->getColumnWidth(0), table->getColumnWidth(1), table->getColumnWidth(2)};
+    for (int pass = 0; pass < 3; pass++) {
+        table->layout();
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(table->getColumnWidth(i), widths[i]);
+    }
 }
 
 TEST(TableTest, MeasuresItsPaddingsWhenEmpty) {
@@ -434,6 +438,84 @@ TEST(TableTest, PaddingNullsAndMessages) {
     EXPECT_EQ(test::errorMessageOf([&] { table->pad(Value::zero, none, Value::zero, none); }), "left cannot be null.");
     EXPECT_EQ(test::errorMessageOf([&] { table->padRight(none); }), "padRight cannot be null.");
     EXPECT_EQ(table->getPadLeftValue(), Table::backgroundLeft);
+}
+
+TEST(TableTest, DebugRectanglesPerMode) {
+    const Color blue = Table::debugTableColor, red = Table::debugCellColor, green = Table::debugActorColor;
+    struct Rect {
+        float x, y, width, height;
+        Color color;
+    };
+    struct Case {
+        Table::Debug mode;
+        std::vector<Rect> expected;
+    } cases[] = {
+        {Table::Debug::table, {{0, 0, 30, 10, blue}, {0, 10, 30, -10, blue}}},
+        {Table::Debug::cell, {{0, 10, 10, -10, red}, {10, 10, 20, -10, red}}},
+        {Table::Debug::actor, {{0, 0, 10, 10, green}, {10, 2, 20, 5, green}}},
+        {Table::Debug::all,
+         {{0, 0, 30, 10, blue},
+          {0, 10, 30, -10, blue},
+          {0, 0, 10, 10, green},
+          {0, 10, 10, -10, red},
+          {10, 2, 20, 5, green},
+          {10, 10, 20, -10, red}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Ref<Table> table = make<Table>();
+        table->add(stub(10, 10));
+        table->add(stub(20, 5));
+        table->debug(c.mode);
+        EXPECT_TRUE(table->getDebug());
+        table->pack();
+        const Array<Ref<Table::DebugRect>> &rects = table->getDebugRects();
+        ASSERT_EQ(rects.size, static_cast<int32_t>(c.expected.size()));
+        for (int32_t i = 0; i < rects.size; i++) {
+            SCOPED_TRACE(i);
+            const Table::DebugRect &rect = *rects.items[i];
+            EXPECT_EQ(rect.x, c.expected[static_cast<size_t>(i)].x);
+            EXPECT_EQ(rect.y, c.expected[static_cast<size_t>(i)].y);
+            EXPECT_EQ(rect.width, c.expected[static_cast<size_t>(i)].width);
+            EXPECT_EQ(rect.height, c.expected[static_cast<size_t>(i)].height);
+            EXPECT_TRUE(rect.color.equals(c.expected[static_cast<size_t>(i)].color));
+        }
+        table->debug(Table::Debug::none);
+        EXPECT_EQ(table->getDebugRects().size, 0);
+        EXPECT_FALSE(table->getDebug());
+    }
+    Stage::debug = false;
+}
+
+TEST(TableTest, ResetPutsEverythingBack) {
+    Ref<Table> table = make<Table>();
+    table->pad(3).left().debugCell();
+    table->defaults().pad(2);
+    table->columnDefaults(0).width(9);
+    table->add(stub(5, 5));
+    table->reset();
+    EXPECT_EQ(table->getCells().size, 0);
+    EXPECT_EQ(table->getPadTopValue(), Table::backgroundTop);
+    EXPECT_EQ(table->getAlign(), 1);
+    EXPECT_EQ(table->getTableDebug(), Table::Debug::none);
+    Cell &cell = table->add(stub(5, 5));
+    EXPECT_EQ(cell.getPadTop(), 0);
+    EXPECT_EQ(cell.getPrefWidth(), 5);
+    Stage::debug = false;
+}
+
+TEST(TableTest, RowAtAHeight) {
+    Ref<Table> table = make<Table>();
+    EXPECT_EQ(table->getRow(5), -1);
+    table->add(stub(10, 10)).row();
+    table->add(stub(10, 20));
+    table->pack();
+    EXPECT_EQ(table->getRow(25), 0);
+    EXPECT_EQ(table->getRow(15), 1);
+    EXPECT_EQ(table->getRow(-1), -1);
+    EXPECT_EQ(table->getRowHeight(1), 20);
+    EXPECT_EQ(table->getRowPrefHeight(0), 10);
+    EXPECT_EQ(test::errorMessageOf([&] { table->getRowHeight(2); }), "index can't be >= size: 2 >= 2");
 }
 
 } // namespace

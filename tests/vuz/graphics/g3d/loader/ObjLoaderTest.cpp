@@ -1,0 +1,182 @@
+#include "vuz/graphics/g3d/loader/ObjLoader.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ErrorMessage.h"
+#include "support/RecordingApplication.h"
+#include "support/TempFiles.h"
+#include "vuz/graphics/g3d/loader/ModelDescription.h"
+#include "vuz/graphics/g3d/loader/MtlLoader.h"
+
+namespace vuz {
+namespace {
+
+using namespace test;
+
+class ObjLoaderTest : public ::testing::Test {
+protected:
+    TempFiles files;
+    ObjLoader loader;
+
+    Ref<ModelData> read(const std::string &obj, const std::string &mtl = "", bool flipV = false) {
+        TempFiles::put(files.internalRoot() / "models/test.obj", obj);
+        if (!mtl.empty()) TempFiles::put(files.internalRoot() / "models/test.mtl", mtl);
+        return loader.loadModelData(files.internal("models/test.obj"), flipV);
+    }
+};
+
+// The nodes, meshes (layout, vertex floats, index count) and material names of a description.
+std::string summary(const ModelData &data) {
+    std::string out;
+    for (size_t i = 0; i < data.nodes.size(); i++) {
+        const ModelMesh &mesh = *data.meshes[i];
+        out += describe(data.nodes[i]->id) + "/" + describe(mesh.id) + "/" + describe(mesh.parts[0]->id) + " [";
+        for (const auto &attribute : mesh.attributes)
+            out += attribute->alias.substr(2, 1);
+        out += "]";
+        for (float v : mesh.vertices)
+            out += " " + toText(v);
+        out += " #" + toText(int32_t(mesh.parts[0]->indices.size())) + " " +
+               describe(data.nodes[i]->parts[0]->materialId) + ";";
+    }
+    return out;
+}
+
+const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+
+struct ObjCase {
+    const char *name;
+    std::string obj;
+    std::string expected;
+    bool flipV = false;
+};
+
+TEST_F(ObjLoaderTest, ATableOfSmallFiles) {
+    const std::vector<ObjCase> cases{
+        {"a quad is a fan of two triangles", square + "f 1 2 3 4\n",
+         "node1/mesh1/part1 [p] 0.0 0.0 0.0 1.0 0.0 0.0 1.0 1.0 0.0 0.0 0.0 0.0 1.0 1.0 0.0 0.0 1.0 0.0 #6 default;"},
+        {"negative indices count back", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n",
+         "node1/mesh1/part1 [p] 0.0 0.0 0.0 1.0 0.0 0.0 0.0 1.0 0.0 #3 default;"},
+        {"position, texture coordinate and normal", "v 0 0 0\nvt 0.25 0.75\nvn 0 0 1\nf 1/1/1 1/1/1 1/1/1\n",
+         "node1/mesh1/part1 [pnt] 0.0 0.0 0.0 0.0 0.0 1.0 0.25 0.75 0.0 0.0 0.0 0.0 0.0 1.0 0.25 0.75 0.0 0.0 0.0 "
+         "0.0 0.0 1.0 0.25 0.75 #3 default;"},
+        {"position and normal", "v 0 0 0\nvn 0 0 1\nf 1//1 1//1 1//1\n",
+         "node1/mesh1/part1 [pn] 0.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 0.0 1.0 #3 "
+         "default;"},
+        {"position and texture coordinate, flipped v", "v 0 0 0\nvt 0.25 0.75\nf 1/1 1/1 1/1\n",
+         "node1/mesh1/part1 [pt] 0.0 0.0 0.0 0.25 0.25 0.0 0.0 0.0 0.25 0.25 0.0 0.0 0.0 0.25 0.25 #3 default;", true},
+        {"groups name their node, mesh and part; sections of one name make one node",
+         square + "g left\nf 1 2 3\no right\nf 1 3 4\ng left\nf 2 3 4\n",
+         "left/left/left [p] 0.0 0.0 0.0 1.0 0.0 0.0 1.0 1.0 0.0 1.0 0.0 0.0 1.0 1.0 0.0 0.0 1.0 0.0 #6 default;"
+         "right/right/right [p] 0.0 0.0 0.0 1.0 1.0 0.0 0.0 1.0 0.0 #3 default;"},
+        {"an unnamed group after an empty named one is numbered by its place", square + "g empty\ng\nf 1 2 3\n",
+         "node1/mesh1/part1 [p] 0.0 0.0 0.0 1.0 0.0 0.0 1.0 1.0 0.0 #3 default;"},
+        {"comments, indented and blank lines are skipped, even lines of blanks",
+         "# square\n" + square + "   \n  f 9 9 9\n\n\tf 9 9 9\nF 1 2 3\n",
+         "node1/mesh1/part1 [p] 0.0 0.0 0.0 1.0 0.0 0.0 1.0 1.0 0.0 #3 default;"},
+        {"material use with dots", square + "usemtl wood.dark\nf 1 2 3\n",
+         "node1/mesh1/part1 [p] 0.0 0.0 0.0 1.0 0.0 0.0 1.0 1.0 0.0 #3 wood_dark;"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<ModelData> data = read(c.obj, "", c.flipV);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(summary(*data), c.expected);
+    }
+    EXPECT_EQ(read(square), nullptr);
+}
+
+TEST_F(ObjLoaderTest, LargeGroupsGoWithoutIndices) {
+    for (const auto &[triangles, indices] : {std::pair{10000, 30000}, std::pair{11000, 0}}) {
+        std::string obj = "v 0 0 0\n";
+        for (int i = 0; i < triangles; i++)
+            obj += "f 1 1 1\n";
+        Ref<ModelData> data = read(obj);
+        const auto &part = *data->meshes[0]->parts[0];
+        ASSERT_EQ(part.indices.size(), static_cast<size_t>(indices));
+        if (indices > 0) EXPECT_EQ(part.indices.back(), 29999);
+        EXPECT_EQ(data->meshes[0]->vertices.size(), static_cast<size_t>(triangles * 9));
+    }
+}
+
+TEST_F(ObjLoaderTest, BrokenFilesFailTheReadAndLeaveNothingBehind) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"v 0 0\nf 1 1 1\n", "Index 3 out of bounds for length 3"},
+        {"v 0 0 x\n", "(any)"},
+        {"v 0 0 0\nf 1 2 3\n", "index can't be >= size: 3 >= 3"},
+        {"v 0 0 0\nvt 0 0\nf 1 1/1 1\n", "Faces of group 'default' mix index forms"},
+        {"mtllib\n", "Index 1 out of bounds for length 1"},
+    };
+    for (const auto &[obj, message] : cases) {
+        SCOPED_TRACE(obj);
+        std::string error = errorMessageOf([&] { read(obj); });
+        if (message == "(any)")
+            EXPECT_NE(error, "(nothing raised)");
+        else
+            EXPECT_EQ(error, message);
+    }
+    // The next read starts from nothing.
+    EXPECT_EQ(summary(*read("v 5 5 5\nf 1 1 1\n")),
+              "node1/mesh1/part1 [p] 5.0 5.0 5.0 5.0 5.0 5.0 5.0 5.0 5.0 #3 default;");
+    EXPECT_EQ(loader.loadModelData(files.internal("models/none.obj")), nullptr);
+}
+
+TEST_F(ObjLoaderTest, MaterialsComeFromTheLibraryBesideTheFile) {
+    Ref<ModelData> data = read(square + "mtllib test.mtl\nusemtl wood.dark\nf 1 2 3\ng other\nusemtl stone\nf 1 3 4\n",
+                               "newmtl wood.dark\nKa 1 1 1 0.5\nKd 2 0.5 0.5\n\tTr 0.3\nNs 12\n  Kd 0 0 0\n"
+                               "map_Kd wood.png\nmap_d alpha.png\n");
+    ASSERT_EQ(data->materials.size(), 2u);
+    const ModelMaterial &wood = *data->materials[0];
+    EXPECT_EQ(wood.id, "wood_dark");
+    EXPECT_EQ(*wood.ambient, Color(1, 1, 1, 0.5f));
+    EXPECT_EQ(*wood.diffuse, Color(1, 0.5f, 0.5f, 1));
+    EXPECT_EQ(*wood.specular, Color::WHITE);
+    EXPECT_FLOAT_EQ(wood.opacity, 0.3f);
+    EXPECT_EQ(wood.shininess, 12.0f);
+    ASSERT_EQ(wood.textures.size(), 2u);
+    EXPECT_EQ(wood.textures[0]->fileName, "models/alpha.png");
+    EXPECT_EQ(wood.textures[0]->usage, ModelTexture::USAGE_TRANSPARENCY);
+    EXPECT_EQ(wood.textures[1]->fileName, "models/wood.png");
+    EXPECT_EQ(wood.textures[1]->usage, ModelTexture::USAGE_DIFFUSE);
+    // A name no library has gets a new white material.
+    const ModelMaterial &stone = *data->materials[1];
+    EXPECT_EQ(stone.id, "stone");
+    EXPECT_EQ(*stone.diffuse, Color::WHITE);
+    EXPECT_FALSE(stone.specular.has_value());
+}
+
+TEST_F(ObjLoaderTest, AMaterialLibraryStartsWithDefault) {
+    MtlLoader mtl;
+    TempFiles::put(files.internalRoot() / "m.mtl", "newmtl a\nd 0.5\n   \nnewmtl\n");
+    mtl.load(files.internal("m.mtl"));
+    mtl.load(files.internal("missing.mtl"));
+    ASSERT_EQ(mtl.materials.size(), 3u);
+    EXPECT_EQ(*mtl.materials[0]->id, "default");
+    EXPECT_EQ(mtl.materials[0]->opacity, 1.0f);
+    EXPECT_EQ(*mtl.materials[1]->id, "a");
+    EXPECT_EQ(mtl.materials[1]->opacity, 0.5f);
+    EXPECT_EQ(*mtl.materials[2]->id, "default");
+    EXPECT_TRUE(mtl.materials[2]->textures.empty());
+    EXPECT_EQ(ObjLoader::getIndex("", 5), 0);
+    EXPECT_EQ(ObjLoader::getIndex("3", 5), 2);
+    EXPECT_EQ(ObjLoader::getIndex("-1", 5), 4);
+}
+
+TEST_F(ObjLoaderTest, WarningsAndForeignParametersOfTheAssetEntry) {
+    RecordingApplication app;
+    ObjLoader::logWarning = true;
+    read(square + "f 1 2 3\n");
+    ObjLoader::logWarning = false;
+    ASSERT_FALSE(app.lines().empty());
+    EXPECT_EQ(app.lines().back().tag, "ObjLoader");
+    EXPECT_EQ(app.lines().back().message, "OBJ is not fully supported, consult the documentation for more information");
+    EXPECT_NE(errorMessageOf([&] {
+                  loader.loadModelData(files.internal("models/test.obj"), make<ModelLoader::ModelParameters>());
+              }),
+              "(nothing raised)");
+    auto flip = make<ObjLoader::ObjLoaderParameters>(true);
+    EXPECT_NE(loader.loadModelData(files.internal("models/test.obj"), flip), nullptr);
+}
+
+} // namespace
+} // namespace vuz
