@@ -9,6 +9,8 @@
 #include <stb_image_write.h>
 #include <stb_truetype.h>
 
+#include "GlyphRaster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,12 +26,8 @@ constexpr int PAGE_WIDTH = 256;
 // Empty texels between glyphs, so that linear filtering never mixes two neighbours.
 constexpr int SPACING = 1;
 
-struct Glyph {
-    int code = 0;
-    int x = 0, y = 0, width = 0, height = 0;
-    int xoffset = 0, yoffset = 0, xadvance = 0;
-    std::vector<unsigned char> coverage;
-};
+using glyphs::Glyph;
+using glyphs::roundToInt;
 
 std::vector<int> codes() {
     std::vector<int> result;
@@ -38,10 +36,6 @@ std::vector<int> codes() {
     for (int c = 160; c <= 255; c++)
         result.push_back(c);
     return result;
-}
-
-int roundToInt(float value) {
-    return static_cast<int>(std::floor(value + 0.5f));
 }
 
 } // namespace
@@ -68,47 +62,9 @@ int main(int argc, char **argv) {
     const int lineHeight = roundToInt((ascent - descent + lineGap) * scale);
 
     std::vector<Glyph> glyphs;
-    for (int code : codes()) {
-        if (stbtt_FindGlyphIndex(&font, code) == 0) continue;
-        Glyph glyph;
-        glyph.code = code;
-        int advance, bearing;
-        stbtt_GetCodepointHMetrics(&font, code, &advance, &bearing);
-        glyph.xadvance = roundToInt(advance * scale);
-        int x0, y0, x1, y1;
-        stbtt_GetCodepointBitmapBox(&font, code, scale, scale, &x0, &y0, &x1, &y1);
-        glyph.width = std::max(0, x1 - x0);
-        glyph.height = std::max(0, y1 - y0);
-        glyph.xoffset = x0;
-        glyph.yoffset = base + y0;
-        if (glyph.width > 0 && glyph.height > 0) {
-            glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.height);
-            stbtt_MakeCodepointBitmap(&font, glyph.coverage.data(), glyph.width, glyph.height, glyph.width, scale,
-                                      scale, code);
-        } else {
-            glyph.width = glyph.height = 0;
-            glyph.yoffset = base;
-        }
-        glyphs.push_back(std::move(glyph));
-    }
-
-    // Shelf packing in code order: deterministic, and compact enough for a few hundred small glyphs.
-    int penX = SPACING, penY = SPACING, shelf = 0;
-    for (Glyph &glyph : glyphs) {
-        if (glyph.width == 0) continue;
-        if (penX + glyph.width + SPACING > PAGE_WIDTH) {
-            penX = SPACING;
-            penY += shelf + SPACING;
-            shelf = 0;
-        }
-        glyph.x = penX;
-        glyph.y = penY;
-        penX += glyph.width + SPACING;
-        shelf = std::max(shelf, glyph.height);
-    }
-    int pageHeight = 16;
-    while (pageHeight < penY + shelf + SPACING)
-        pageHeight *= 2;
+    for (int code : codes())
+        if (stbtt_FindGlyphIndex(&font, code) != 0) glyphs.push_back(glyphs::rasterise(font, code, scale, base));
+    const int pageHeight = glyphs::pack(glyphs, PAGE_WIDTH, SPACING);
 
     // White texels whose alpha is the coverage, so that the batch colour tints the text.
     std::vector<unsigned char> page(static_cast<size_t>(PAGE_WIDTH) * pageHeight * 4, 0);

@@ -142,10 +142,10 @@ void IOSGLES20::glStencilOpSeparate(int32_t face, int32_t sfail, int32_t dpfail,
 }
 
 void IOSGLES20::glViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
-    this->x = x;
-    this->y = y;
-    this->width = width;
-    this->height = height;
+    IOSGLES20::x = x;
+    IOSGLES20::y = y;
+    IOSGLES20::width = width;
+    IOSGLES20::height = height;
     glViewportNative(x, y, width, height);
 }
 

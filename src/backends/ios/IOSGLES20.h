@@ -8,8 +8,8 @@ namespace vuz {
 
 class IOSGLES20 : public virtual GL20 {
 public:
-    // The viewport last set through glViewport.
-    int32_t x = 0, y = 0, width = 0, height = 0;
+    // The viewport last set through glViewport on any instance; the frame loop puts it back each frame.
+    static inline int32_t x = 0, y = 0, width = 0, height = 0;
 
     void glActiveTexture(int32_t texture) override;
     void glBlendColor(float red, float green, float blue, float alpha) override;
@@ -191,7 +191,8 @@ public:
     void glDrawArrays(int32_t mode, int32_t first, int32_t count) override;
     void glDrawElements(int32_t mode, int32_t count, int32_t type, Buffer *indices) override;
     void glDrawElements(int32_t mode, int32_t count, int32_t type, int32_t indices) override;
-    void glViewportNative(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Sets the GL viewport without recording it.
+    virtual void glViewportNative(int32_t x, int32_t y, int32_t width, int32_t height);
     // Not offered by the platform: raises an unsupported-operation error.
     void glGetShaderSource(int32_t shader, int32_t bufSize, Buffer *length, const std::string &source);
 };

@@ -137,12 +137,33 @@ TEST_F(IOSGLES30Test, LogsAndStringsComeBackAsText) {
     EXPECT_NE(gl.glGetStringi(GL20::GL_EXTENSIONS, 0), "");
 }
 
-TEST_F(IOSGLES30Test, ViewportIsRecorded) {
+TEST_F(IOSGLES30Test, ViewportIsRecordedForEveryInstance) {
     gl.glViewport(1, 2, 3, 4);
-    EXPECT_EQ((std::vector<int>{gl.x, gl.y, gl.width, gl.height}), (std::vector<int>{1, 2, 3, 4}));
+    IOSGLES20 other;
+    EXPECT_EQ((std::vector<int>{other.x, other.y, other.width, other.height}), (std::vector<int>{1, 2, 3, 4}));
     auto viewport = BufferUtils::newIntBuffer(4);
     gl.glGetIntegerv(GL20::GL_VIEWPORT, viewport.get());
     EXPECT_EQ(viewport->get(2), 3);
+    // A rectangle the GL refuses is still recorded; the GL reports the refusal.
+    other.glViewport(0, 0, -5, 640);
+    EXPECT_EQ(IOSGLES20::width, -5);
+    EXPECT_EQ(gl.glGetError(), GL20::GL_INVALID_VALUE);
+}
+
+// Sets the viewport through glViewport only, so the recording shows the bridge's own call.
+class CountingGL : public IOSGLES20 {
+public:
+    int nativeCalls = 0;
+    void glViewportNative(int32_t x, int32_t y, int32_t width, int32_t height) override {
+        nativeCalls++;
+        IOSGLES20::glViewportNative(x, y, width, height);
+    }
+};
+
+TEST_F(IOSGLES30Test, ViewportGoesThroughTheOverridableNativeCall) {
+    CountingGL counting;
+    counting.glViewport(0, 0, 8, 8);
+    EXPECT_EQ(counting.nativeCalls, 1);
 }
 
 TEST_F(IOSGLES30Test, UnofferedCallsRefuse) {
@@ -151,20 +172,28 @@ TEST_F(IOSGLES30Test, UnofferedCallsRefuse) {
         const char *name;
         std::function<void()> call;
         const char *message;
+        bool argumentError; // else an unsupported-operation error
     } cases[] = {
-        {"glGetShaderSource", [&] { gl.glGetShaderSource(1, 1, buffer.get(), ""); }, "This method is not supported"},
+        {"glGetShaderSource", [&] { gl.glGetShaderSource(1, 1, buffer.get(), ""); }, "This method is not supported",
+         false},
         {"glGetVertexAttribPointerv", [&] { gl.glGetVertexAttribPointerv(0, 0, buffer.get()); },
-         "This method is not supported"},
-        {"glGetBufferPointerv", [&] { gl.glGetBufferPointerv(0, 0); }, "Unsupported method"},
-        {"glTransformFeedbackVaryings", [&] { gl.glTransformFeedbackVaryings(0, {}, 0); }, "Unsupported method"},
-        {"glGetUniformIndices", [&] { gl.glGetUniformIndices(0, {}, buffer.get()); }, "Unsupported method"},
-        {"glGetActiveUniformBlockName", [&] { gl.glGetActiveUniformBlockName(0, 0); }, "Unsupported method"},
+         "This method is not supported", false},
+        {"glGetBufferPointerv", [&] { gl.glGetBufferPointerv(0, 0); }, "Unsupported method", true},
+        {"glTransformFeedbackVaryings", [&] { gl.glTransformFeedbackVaryings(0, {}, 0); }, "Unsupported method", true},
+        {"glGetUniformIndices", [&] { gl.glGetUniformIndices(0, {}, buffer.get()); }, "Unsupported method", true},
+        {"glGetActiveUniformBlockName", [&] { gl.glGetActiveUniformBlockName(0, 0); }, "Unsupported method", true},
         {"glGetActiveUniformBlockName(buffers)",
-         [&] { gl.glGetActiveUniformBlockName(0, 0, buffer.get(), buffer.get()); }, "Unsupported method"},
+         [&] { gl.glGetActiveUniformBlockName(0, 0, buffer.get(), buffer.get()); }, "Unsupported method", true},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(errorMessageOf(c.call), c.message);
+        if (c.argumentError)
+            EXPECT_THROW(c.call(), ArgumentException);
+        else
+            EXPECT_THROW(c.call(), UnsupportedException);
+        // Nothing reached the GL, so it has nothing to complain of.
+        EXPECT_EQ(gl.glGetError(), GL20::GL_NO_ERROR);
     }
 }
 

@@ -13,6 +13,13 @@ std::vector<std::string> RecordingBatch::names() const {
     return result;
 }
 
+std::vector<RecordingBatch::Call> RecordingBatch::draws() const {
+    std::vector<Call> result;
+    for (const Call &call : calls)
+        if (call.what == "draw") result.push_back(call);
+    return result;
+}
+
 void RecordingBatch::begin() {
     if (drawing_) throw StateException("end must be called before begin.");
     drawing_ = true;

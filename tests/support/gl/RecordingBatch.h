@@ -1,7 +1,8 @@
 #pragma once
 // A batch that draws nothing and records what is asked of it: begin and end, the transform and projection
 // matrices it is given, its colour, every blend function set ("blend 770 1"), flushes, and "draw" for every draw.
-// Actors under test report their own draws with note().
+// Actors under test report their own draws with note(). Draws of a stretched region, of a texture rectangle or
+// of vertices keep their numbers and the batch colour.
 
 #include <string>
 #include <vector>
@@ -18,13 +19,21 @@ public:
     struct Call {
         std::string what;
         Matrix4 transform;
+        // x, y, width, height, then u, v, u2, v2 for a texture rectangle, or origin, scale and rotation; or
+        // the vertices given.
+        std::vector<float> args{};
+        Color color{};
     };
 
     std::vector<Call> calls;
     int disposed = 0;
 
     // Lets a test actor record a draw of its own.
-    void note(std::string what) { calls.push_back({std::move(what), transform_}); }
+    void note(std::string what, std::vector<float> args = {}) {
+        calls.push_back({std::move(what), transform_, std::move(args), color_});
+    }
+    // The draws only.
+    std::vector<Call> draws() const;
     // The names of the calls, in order.
     std::vector<std::string> names() const;
 
@@ -44,14 +53,22 @@ public:
         note("draw");
     }
     void draw(const Ref<Texture> &, float, float, int32_t, int32_t, int32_t, int32_t) override { note("draw"); }
-    void draw(const Ref<Texture> &, float, float, float, float, float, float, float, float) override { note("draw"); }
+    void draw(const Ref<Texture> &, float x, float y, float width, float height, float u, float v, float u2,
+              float v2) override {
+        note("draw", {x, y, width, height, u, v, u2, v2});
+    }
     void draw(const Ref<Texture> &, float, float) override { note("draw"); }
     void draw(const Ref<Texture> &, float, float, float, float) override { note("draw"); }
-    void draw(const Ref<Texture> &, std::span<const float>, int32_t, int32_t) override { note("draw"); }
+    void draw(const Ref<Texture> &, std::span<const float> vertices, int32_t offset, int32_t count) override {
+        note("draw", std::vector<float>(vertices.begin() + offset, vertices.begin() + offset + count));
+    }
     void draw(const TextureRegion &, float, float) override { note("draw"); }
-    void draw(const TextureRegion &, float, float, float, float) override { note("draw"); }
-    void draw(const TextureRegion &, float, float, float, float, float, float, float, float, float) override {
-        note("draw");
+    void draw(const TextureRegion &, float x, float y, float width, float height) override {
+        note("draw", {x, y, width, height});
+    }
+    void draw(const TextureRegion &, float x, float y, float originX, float originY, float width, float height,
+              float scaleX, float scaleY, float rotation) override {
+        note("draw", {x, y, width, height, originX, originY, scaleX, scaleY, rotation});
     }
     void draw(const TextureRegion &, float, float, float, float, float, float, float, float, float, bool) override {
         note("draw");

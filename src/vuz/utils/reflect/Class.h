@@ -126,7 +126,7 @@ public:
     // The constant's name, or its number's text when it has none.
     std::string constantName(int64_t value) const;
 
-    // The description of T (for Ref<T>, std::vector<T> and std::optional<std::string> that of the declared
+    // The description of T (for Ref<T>, std::vector<T> and std::optional<T> that of the declared
     // type: T, an array of T, the string type), made bare on first use when T was never registered.
     template <class T> static const Class *of();
     // The description of the object's exact runtime type (the boxed type for a box).
@@ -190,6 +190,9 @@ template <class T> struct IsVector : std::false_type {};
 template <class E> struct IsVector<std::vector<E>> : std::true_type { using Element = E; };
 template <class T> struct IsRef : std::false_type {};
 template <class E> struct IsRef<std::shared_ptr<E>> : std::true_type { using Element = E; };
+// A value that may be absent (a colour that may be null) is described as its declared type.
+template <class T> struct IsOptional : std::false_type {};
+template <class E> struct IsOptional<std::optional<E>> : std::true_type { using Element = E; };
 template <class T>
 inline constexpr bool IsPrimitive =
     std::is_same_v<T, bool> || std::is_same_v<T, int8_t> || std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t> ||
@@ -202,8 +205,8 @@ template <class T> const Class *Class::of() {
         return of<typename IsRef<T>::Element>();
     else if constexpr (IsVector<T>::value)
         return arrayOf(of<typename IsVector<T>::Element>());
-    else if constexpr (std::is_same_v<T, std::optional<std::string>>)
-        return of<std::string>();
+    else if constexpr (IsOptional<T>::value)
+        return of<typename IsOptional<T>::Element>();
     else if constexpr (std::is_same_v<T, Value>)
         return of<Object>();
     else {
@@ -246,8 +249,8 @@ template <class T> Value box(const T &value) {
         return value;
     else if constexpr (IsPrimitive<T> || std::is_same_v<T, std::string>)
         return Value(value);
-    else if constexpr (std::is_same_v<T, std::optional<std::string>>)
-        return value ? Value(*value) : Value();
+    else if constexpr (IsOptional<T>::value)
+        return value ? box<typename IsOptional<T>::Element>(*value) : Value();
     else if constexpr (IsRef<T>::value) {
         using E = typename IsRef<T>::Element;
         if constexpr (std::is_base_of_v<Object, E>)
@@ -311,9 +314,9 @@ template <class T> T unbox(const Value &value) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (value.isNull()) return std::string();
         if (value.holds<std::string>()) return value.get<std::string>();
-    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+    } else if constexpr (IsOptional<T>::value) {
         if (value.isNull()) return std::nullopt;
-        if (value.holds<std::string>()) return value.get<std::string>();
+        return T(unbox<typename IsOptional<T>::Element>(value));
     } else if constexpr (IsRef<T>::value) {
         if (value.isNull()) return nullptr;
         if (value.holds<Ref<Object>>()) {
@@ -477,10 +480,18 @@ public:
     explicit Builder(Class &type) : type_(type) {}
 
     // A base type (the superclass first, then implemented interfaces).
+    // Naming the root first keeps it as the superclass of a type that only adds interfaces.
     template <class B> Builder &base() {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "not a base of the described type");
-        if (type_.bases_.size() == 1 && type_.bases_[0] == &Class::of<Object> && !std::is_same_v<B, Object>)
+        bool impliedRoot = type_.bases_.size() == 1 && type_.bases_[0] == &Class::of<Object> && !rootNamed_;
+        if constexpr (std::is_same_v<B, Object>) {
+            if (impliedRoot) {
+                rootNamed_ = true;
+                return *this;
+            }
+        } else if (impliedRoot) {
             type_.bases_.clear(); // the implied root gives way to the first real base
+        }
         type_.bases_.push_back(&Class::of<B>);
         return *this;
     }
@@ -621,6 +632,7 @@ private:
 
     Class &type_;
     bool lastWasMethod_ = false;
+    bool rootNamed_ = false;
 };
 
 template <class T> bool Class::define(const char *name, void (*describe)(Builder<T> &)) {

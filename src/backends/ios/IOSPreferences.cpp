@@ -1,0 +1,131 @@
+#include "backends/ios/IOSPreferences.h"
+
+#include <filesystem>
+
+#include "backends/ios/IOSFiles.h"
+#include "vuz/Application.h"
+#include "vuz/Vuz.h"
+#include "vuz/utils/Exceptions.h"
+
+namespace vuz {
+
+using platform::NSMutableDictionary;
+using platform::NSNumber;
+
+namespace {
+const std::string TAG = "IOSPreferences";
+} // namespace
+
+std::string IOSPreferences::fileOf(const std::string &name) {
+    return IOSFiles::homeDirectory() + "/Library/" + name + ".plist";
+}
+
+Ref<IOSPreferences> IOSPreferences::open(const std::string &name) {
+    std::string path = fileOf(name);
+    std::optional<NSMutableDictionary> dictionary = NSMutableDictionary::dictionaryWithContentsOfFile(path);
+    std::error_code error;
+    if (!dictionary && std::filesystem::exists(path, error)) {
+        // Replacing it with an empty store would lose the settings for good; kept aside, they can be mended.
+        std::string aside = path + ".bad";
+        std::filesystem::rename(path, aside, error);
+        if (Vuz::app != nullptr)
+            Vuz::app->error(TAG, "Cannot read the preference file " + path +
+                                     (error ? "; it could not be moved aside" : "; moved it to " + aside));
+    }
+    return make<IOSPreferences>(dictionary.value_or(NSMutableDictionary()), path);
+}
+
+Preferences &IOSPreferences::putBoolean(const std::string &key, bool value) {
+    nsDictionary_.setObject(key, NSNumber::numberWithBool(value));
+    return *this;
+}
+
+Preferences &IOSPreferences::putInteger(const std::string &key, int32_t value) {
+    nsDictionary_.setObject(key, NSNumber::numberWithInt(value));
+    return *this;
+}
+
+Preferences &IOSPreferences::putLong(const std::string &key, int64_t value) {
+    nsDictionary_.setObject(key, NSNumber::numberWithLongLong(value));
+    return *this;
+}
+
+Preferences &IOSPreferences::putFloat(const std::string &key, float value) {
+    nsDictionary_.setObject(key, NSNumber::numberWithFloat(value));
+    return *this;
+}
+
+Preferences &IOSPreferences::putString(const std::string &key, const std::string &value) {
+    nsDictionary_.setObject(key, value);
+    return *this;
+}
+
+Preferences &IOSPreferences::put(const std::map<std::string, Value> &values) {
+    for (const auto &[key, value] : values) {
+        if (value.holds<std::string>())
+            putString(key, value.get<std::string>());
+        else if (value.holds<bool>())
+            putBoolean(key, value.get<bool>());
+        else if (value.holds<int32_t>())
+            putInteger(key, value.get<int32_t>());
+        else if (value.holds<int64_t>())
+            putLong(key, value.get<int64_t>());
+        else if (value.holds<float>())
+            putFloat(key, value.get<float>());
+    }
+    return *this;
+}
+
+const NSNumber *IOSPreferences::number(const std::string &key) const {
+    const NSMutableDictionary::Value *value = nsDictionary_.objectForKey(key);
+    if (value == nullptr) return nullptr;
+    if (const NSNumber *held = std::get_if<NSNumber>(value)) return held;
+    throw CastException("The preference " + key + " holds a text, not a number");
+}
+
+bool IOSPreferences::getBoolean(const std::string &key, bool defValue) {
+    const NSNumber *held = number(key);
+    return held != nullptr ? held->boolValue() : defValue;
+}
+
+int32_t IOSPreferences::getInteger(const std::string &key, int32_t defValue) {
+    const NSNumber *held = number(key);
+    return held != nullptr ? held->intValue() : defValue;
+}
+
+int64_t IOSPreferences::getLong(const std::string &key, int64_t defValue) {
+    const NSNumber *held = number(key);
+    return held != nullptr ? held->longLongValue() : defValue;
+}
+
+float IOSPreferences::getFloat(const std::string &key, float defValue) {
+    const NSNumber *held = number(key);
+    return held != nullptr ? held->floatValue() : defValue;
+}
+
+std::string IOSPreferences::getString(const std::string &key, const std::string &defValue) {
+    const NSMutableDictionary::Value *value = nsDictionary_.objectForKey(key);
+    if (value == nullptr) return defValue;
+    if (const std::string *text = std::get_if<std::string>(value)) return *text;
+    throw CastException("The preference " + key + " holds a number, not a text");
+}
+
+std::map<std::string, Value> IOSPreferences::get() {
+    std::map<std::string, Value> out;
+    for (const auto &[key, value] : nsDictionary_.entries()) {
+        if (const std::string *text = std::get_if<std::string>(&value))
+            out.emplace(key, Value(*text));
+        else
+            out.emplace(key, Value(std::get<NSNumber>(value).description()));
+    }
+    return out;
+}
+
+void IOSPreferences::flush() {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), error);
+    if (!nsDictionary_.writeToFile(file_) && Vuz::app != nullptr)
+        Vuz::app->debug(TAG, "Failed to write NSDictionary to file " + file_);
+}
+
+} // namespace vuz

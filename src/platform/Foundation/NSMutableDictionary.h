@@ -1,0 +1,36 @@
+#pragma once
+// A property-list dictionary of numbers and texts under text keys, read from and written to property-list
+// files (XML or binary on reading, XML on writing).
+
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/Foundation/NSNumber.h"
+
+namespace platform {
+
+class NSMutableDictionary {
+public:
+    using Value = std::variant<NSNumber, std::string>;
+
+    // The dictionary a property-list file holds; none when the file is missing or holds no readable dictionary.
+    // Entries of other kinds (dates, data, arrays, nested dictionaries) are left out.
+    static std::optional<NSMutableDictionary> dictionaryWithContentsOfFile(const std::string &path);
+
+    const Value *objectForKey(const std::string &key) const;
+    void setObject(const std::string &key, Value value) { entries_.insert_or_assign(key, std::move(value)); }
+    void removeObjectForKey(const std::string &key) { entries_.erase(key); }
+    void removeAllObjects() { entries_.clear(); }
+    const std::map<std::string, Value> &entries() const { return entries_; }
+
+    // Writes the XML form to a temporary file beside the path, flushes it to the disk and renames it over the
+    // path, so the file holds either the old or the new dictionary; false when any step fails.
+    bool writeToFile(const std::string &path) const;
+
+private:
+    std::map<std::string, Value> entries_;
+};
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// The device the stand-ins pretend to run on: its model identifier, system version, screen size in points,
+// native scale, status bar, safe area and the newest GL ES it offers. Chosen once per process from the
+// environment variable ZEREL_DEVICE ("<machine>[:<width>x<height>[@<scale>]]", for instance
+// "iPhone10,6:375x812@3"); tests replace it with use(). The default is a phone-sized portrait screen at scale 1
+// that fits a desktop monitor, on the 64-bit simulator's identifier.
+
+#include <string>
+#include <string_view>
+
+#include "platform/UIKit/UIGeometry.h"
+
+namespace platform {
+
+struct SimulatedDevice {
+    std::string machine = "x86_64";
+    std::string systemVersion = "16.4";
+    // The portrait screen in points and the pixels per point.
+    double width = 390;
+    double height = 844;
+    double scale = 1;
+    // Height of the status bar while it shows.
+    double statusBarHeight = 20;
+    // The area the system keeps for itself, in points.
+    UIEdgeInsets safeArea;
+    // The newest GL ES major version a context can be made for.
+    int glesVersion = 3;
+
+    // Pad for identifiers that begin with "iPad", phone otherwise.
+    UIUserInterfaceIdiom idiom() const;
+
+    // Reads the ZEREL_DEVICE form; an std::invalid_argument names a malformed text.
+    static SimulatedDevice parse(std::string_view text);
+    // The device in use: the one given to use(), else the one the environment names, else the default.
+    static const SimulatedDevice &current();
+    static void use(const SimulatedDevice &device);
+};
+
+} // namespace platform

@@ -1,0 +1,209 @@
+#include "platform/UIKit/UIApplication.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/GLKit/GLKViewController.h"
+#include "platform/UIKit/SimulatedDevice.h"
+#include "platform/UIKit/UIApplicationDelegate.h"
+#include "platform/UIKit/UIWindow.h"
+
+namespace platform {
+
+namespace {
+
+UIApplication *shared = nullptr;
+
+uint32_t wakeEvent() {
+    static uint32_t type = SDL_RegisterEvents(1);
+    return type;
+}
+
+GLKViewController *frameController(const std::shared_ptr<UIWindow> &window) {
+    return window != nullptr ? dynamic_cast<GLKViewController *>(window->rootViewController().get()) : nullptr;
+}
+
+// The application's own folder, as the system gives each application one: $XDG_DATA_HOME/zerel, by default
+// ~/.local/share/zerel. It becomes HOME for the process, where the platform layer looks for it.
+void enterSandbox() {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (const char *data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/')
+        base = data;
+    else if (const char *home = std::getenv("HOME"); home != nullptr && *home != 0)
+        base = fs::path(home) / ".local" / "share";
+    else
+        return;
+    fs::path sandbox = base / "zerel";
+    std::error_code error;
+    fs::create_directories(sandbox, error);
+    setenv("HOME", sandbox.c_str(), 1);
+}
+
+} // namespace
+
+UIApplication::UIApplication(std::shared_ptr<UIApplicationDelegate> delegate) : delegate_(std::move(delegate)) {
+    if (shared != nullptr) throw std::logic_error("Only one UIApplication may exist at a time");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "No display (%s); running without a window\n", SDL_GetError());
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    shared = this;
+}
+
+UIApplication::~UIApplication() {
+    shared = nullptr;
+    // The window belongs to SDL's video; it goes before video does.
+    if (delegate_ != nullptr) delegate_->setWindow(nullptr);
+    delegate_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+void UIApplication::setVideoDriver(const char *driver) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver != nullptr ? driver : "");
+}
+
+UIApplication *UIApplication::sharedApplication() {
+    return shared;
+}
+
+std::shared_ptr<UIWindow> UIApplication::keyWindow() const {
+    return delegate_ != nullptr ? delegate_->window() : nullptr;
+}
+
+void UIApplication::setIdleTimerDisabled(bool disabled) {
+    idleTimerDisabled_ = disabled;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (disabled)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+CGRect UIApplication::statusBarFrame() const {
+    std::shared_ptr<UIWindow> window = keyWindow();
+    // Hidden until a root view controller says otherwise, as the application's settings ask.
+    if (window == nullptr || window->rootViewController() == nullptr ||
+        window->rootViewController()->prefersStatusBarHidden())
+        return CGRectMake(0, 0, 0, 0);
+    return CGRectMake(0, 0, window->frame().size.width, SimulatedDevice::current().statusBarHeight);
+}
+
+bool UIApplication::launch() {
+    bool launched = delegate_->didFinishLaunching(*this);
+    active_ = true;
+    delegate_->didBecomeActive(*this);
+    return launched;
+}
+
+void UIApplication::resignActive() {
+    active_ = false;
+    delegate_->willResignActive(*this);
+}
+
+void UIApplication::becomeActive() {
+    active_ = true;
+    delegate_->didBecomeActive(*this);
+}
+
+void UIApplication::enterForeground() {
+    background_ = false;
+    delegate_->willEnterForeground(*this);
+}
+
+void UIApplication::terminate() {
+    delegate_->willTerminate(*this);
+}
+
+void UIApplication::handleEvents(bool wait, int timeoutMillis) {
+    SDL_Event event;
+    bool have = wait ? SDL_WaitEventTimeout(&event, std::max(timeoutMillis, 1)) != 0 : SDL_PollEvent(&event) != 0;
+    while (have) {
+        if (event.type == SDL_QUIT) {
+            quit_ = true;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            std::shared_ptr<UIWindow> window = keyWindow();
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (window != nullptr && event.window.windowID == window->nativeWindowId()) {
+                    double scale = window->contentScaleFactor();
+                    window->resize(CGSize{event.window.data1 / scale, event.window.data2 / scale});
+                }
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (active_) resignActive();
+                background_ = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (background_) enterForeground();
+                if (!active_) becomeActive();
+                break;
+            default:
+                break;
+            }
+        }
+        // Touches, keys and text belong to the input, which reads them through the views.
+        have = SDL_PollEvent(&event) != 0;
+    }
+}
+
+void UIApplication::runFrame() {
+    handleEvents(false, 0);
+    std::shared_ptr<UIWindow> window = keyWindow();
+    if (window != nullptr) window->layoutIfNeeded();
+    if (GLKViewController *controller = frameController(window)) controller->displayFrame();
+}
+
+int UIApplication::run() {
+    using Clock = std::chrono::steady_clock;
+    if (!launch()) return EXIT_FAILURE;
+    Clock::time_point next = Clock::now();
+    while (!quit_) {
+        GLKViewController *controller = frameController(keyWindow());
+        if (controller == nullptr || controller->isPaused()) {
+            handleEvents(true, 100);
+            if (std::shared_ptr<UIWindow> window = keyWindow()) window->layoutIfNeeded();
+            next = Clock::now();
+            continue;
+        }
+        runFrame();
+        next += std::chrono::nanoseconds(1000000000 / std::max(1, controller->preferredFramesPerSecond()));
+        Clock::time_point now = Clock::now();
+        if (next < now) next = now;
+        while (now < next && !quit_) {
+            auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
+            handleEvents(true, static_cast<int>(remaining));
+            now = Clock::now();
+        }
+    }
+    terminate();
+    return EXIT_SUCCESS;
+}
+
+void UIApplication::quit() {
+    quit_ = true;
+    wake();
+}
+
+void UIApplication::wake() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_Event event{};
+    event.type = wakeEvent();
+    SDL_PushEvent(&event);
+}
+
+int UIApplicationMain(std::shared_ptr<UIApplicationDelegate> delegate) {
+    enterSandbox();
+    UIApplication application(std::move(delegate));
+    return application.run();
+}
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+// The running application on SDL: it owns the delegate, brings SDL's video up (SDL's offscreen driver when no
+// display can be opened, or when the SDL_VIDEODRIVER hint says so), and runs the main loop: desktop window
+// events become lifecycle and layout calls, and the key window's GL view controller gets one display frame per
+// tick of its preferred rate. Tests play the system instead: launch, step frames and send lifecycle events by
+// hand. One exists at a time.
+
+#include <atomic>
+#include <memory>
+
+#include "platform/UIKit/UIGeometry.h"
+
+namespace platform {
+
+class UIApplicationDelegate;
+class UIWindow;
+
+class UIApplication {
+public:
+    explicit UIApplication(std::shared_ptr<UIApplicationDelegate> delegate);
+    ~UIApplication();
+    UIApplication(const UIApplication &) = delete;
+    UIApplication &operator=(const UIApplication &) = delete;
+
+    // The video driver SDL is to use ("offscreen" to run without a display, "x11"); empty for SDL's choice.
+    // Takes effect when the next application is made.
+    static void setVideoDriver(const char *driver);
+    // The one application; null when none exists.
+    static UIApplication *sharedApplication();
+    UIApplicationDelegate *delegate() const { return delegate_.get(); }
+    std::shared_ptr<UIWindow> keyWindow() const;
+
+    // True keeps the screen from dimming (the desktop's screen saver off).
+    void setIdleTimerDisabled(bool disabled);
+    bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
+    // The status bar across the top of the screen; of height 0 while the root view controller hides it.
+    CGRect statusBarFrame() const;
+
+    // The system's side, on the main thread.
+    // Finishes launching, then becomes active; returns the delegate's answer.
+    bool launch();
+    void resignActive();
+    void becomeActive();
+    void enterForeground();
+    void terminate();
+    // Handles the pending desktop events, then runs one display frame of the key window's GL view controller.
+    void runFrame();
+    // Launches, runs frames at the preferred rate until quit() or the desktop window closes, then terminates.
+    int run();
+    // From any thread.
+    void quit();
+    // Wakes the main loop when it waits for events, from any thread.
+    void wake();
+
+private:
+    void handleEvents(bool wait, int timeoutMillis);
+
+    std::shared_ptr<UIApplicationDelegate> delegate_;
+    bool idleTimerDisabled_ = false;
+    bool active_ = false;
+    bool background_ = false;
+    std::atomic<bool> quit_{false};
+};
+
+// Runs the application with the delegate until it ends; returns the process's exit status.
+int UIApplicationMain(std::shared_ptr<UIApplicationDelegate> delegate);
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// A rectangle on the screen in points. The stand-ins have one view that fills the window, so its safe area is
+// the device's, turned with the view when it is wider than tall on a portrait device.
+
+#include "platform/UIKit/UIEvent.h"
+#include "platform/UIKit/UIGeometry.h"
+
+namespace platform {
+
+class UIView {
+public:
+    explicit UIView(CGRect frame);
+    virtual ~UIView() = default;
+    UIView(const UIView &) = delete;
+    UIView &operator=(const UIView &) = delete;
+
+    CGRect frame() const { return frame_; }
+    virtual void setFrame(CGRect frame) { frame_ = frame; }
+    CGRect bounds() const { return CGRectMake(0, 0, frame_.size.width, frame_.size.height); }
+    // Pixels per point of the view's drawing; the screen's scale unless set.
+    double contentScaleFactor() const { return contentScaleFactor_; }
+    void setContentScaleFactor(double factor) { contentScaleFactor_ = factor; }
+    bool isMultipleTouchEnabled() const { return multipleTouchEnabled_; }
+    void setMultipleTouchEnabled(bool enabled) { multipleTouchEnabled_ = enabled; }
+    UIEdgeInsets safeAreaInsets() const;
+
+    // Touch callbacks, each with the touches of one system event; the base class ignores them.
+    virtual void touchesBegan(const UITouchSet &, const UIPressesEvent *) {}
+    virtual void touchesMoved(const UITouchSet &, const UIPressesEvent *) {}
+    virtual void touchesEnded(const UITouchSet &, const UIPressesEvent *) {}
+    virtual void touchesCancelled(const UITouchSet &, const UIPressesEvent *) {}
+
+private:
+    CGRect frame_;
+    double contentScaleFactor_;
+    bool multipleTouchEnabled_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,190 @@
+#include "backends/ios/IOSPreferences.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "backends/ios/IOSApplication.h"
+#include "support/ErrorMessage.h"
+#include "support/RecordingApplication.h"
+#include "support/ios/IOSHarness.h"
+#include "support/ios/RecordingListener.h"
+#include "support/ios/ScopedHome.h"
+#include "vuz/utils/Exceptions.h"
+
+namespace vuz {
+namespace {
+
+namespace fs = std::filesystem;
+
+class IOSPreferencesTest : public ::testing::Test {
+protected:
+    test::ScopedHome home;
+    test::RecordingApplication app;
+    fs::path library = home.path() / "Library";
+
+    void write(const fs::path &path, const std::string &text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    std::vector<std::string> libraryEntries() {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(library))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(IOSPreferencesTest, EveryKindSurvivesAFlushAndANewOpening) {
+    auto store = IOSPreferences::open(".tavrino");
+    store->putBoolean("sound", true)
+        .putInteger("lastVersion", -26)
+        .putLong("best", -9000000000)
+        .putFloat("zoom", 0.1f)
+        .putString("locale", "pt_BR <&>");
+    store->flush();
+    EXPECT_EQ(libraryEntries(), std::vector<std::string>{".tavrino.plist"});
+
+    auto again = IOSPreferences::open(".tavrino");
+    EXPECT_TRUE(again->getBoolean("sound"));
+    EXPECT_EQ(again->getInteger("lastVersion"), -26);
+    EXPECT_EQ(again->getLong("best"), -9000000000);
+    EXPECT_EQ(again->getFloat("zoom"), 0.1f);
+    EXPECT_EQ(again->getString("locale"), "pt_BR <&>");
+    EXPECT_EQ(again->get().size(), 5u);
+}
+
+TEST_F(IOSPreferencesTest, NumbersReadBackThroughAnyNumericGetter) {
+    auto store = IOSPreferences::open("numbers");
+    store->putInteger("int", 5).putFloat("float", 2.75f).putFloat("negative", -2.75f).putBoolean("bool", true);
+    store->putLong("wide", (int64_t{1} << 40) + 3).putInteger("zero", 0);
+    EXPECT_EQ(store->getFloat("int"), 5.0f);
+    EXPECT_EQ(store->getInteger("float"), 2);
+    EXPECT_EQ(store->getInteger("negative"), -2);
+    EXPECT_EQ(store->getInteger("bool"), 1);
+    EXPECT_TRUE(store->getBoolean("int"));
+    EXPECT_FALSE(store->getBoolean("zero"));
+    EXPECT_EQ(store->getInteger("wide"), 3);
+    EXPECT_EQ(store->getLong("float"), 2);
+    EXPECT_EQ(store->getInteger("zero", 7), 0);
+    EXPECT_EQ(store->getInteger("missing", 7), 7);
+    EXPECT_EQ(store->getInteger("missing"), 0);
+    EXPECT_EQ(store->getString("missing"), "");
+    EXPECT_EQ(store->getString("missing", "en"), "en");
+    store->putString("text", "5");
+    EXPECT_THROW(store->getInteger("text"), CastException);
+    EXPECT_THROW(store->getString("int"), CastException);
+}
+
+TEST_F(IOSPreferencesTest, TheTextFormsOfNumbersAreThePlatformsDescriptions) {
+    auto store = IOSPreferences::open("forms");
+    store->putBoolean("bool", true).putInteger("int", 5).putFloat("float", 0.1f).putFloat("whole", 5);
+    store->putLong("long", -9000000000).putString("text", "x");
+    std::map<std::string, std::string> expected = {
+        {"bool", "1"}, {"int", "5"}, {"float", "0.1"}, {"whole", "5"}, {"long", "-9000000000"}, {"text", "x"}};
+    std::map<std::string, std::string> forms;
+    for (const auto &[key, value] : store->get())
+        forms[key] = value.get<std::string>();
+    EXPECT_EQ(forms, expected);
+    // A real read from the file is a double, described with sixteen digits.
+    store->flush();
+    EXPECT_EQ(IOSPreferences::open("forms")->get().at("float").get<std::string>(), "0.1000000014901161");
+}
+
+TEST_F(IOSPreferencesTest, PutOfAMapTakesTheKindsAStoreHoldsAndSkipsTheRest) {
+    auto store = IOSPreferences::open("map");
+    store->put({{"s", Value("t")},
+                {"b", Value(true)},
+                {"i", Value(int32_t{3})},
+                {"l", Value(int64_t{4})},
+                {"f", Value(1.5f)},
+                {"d", Value(2.5)}});
+    EXPECT_EQ(store->getString("s"), "t");
+    EXPECT_TRUE(store->getBoolean("b"));
+    EXPECT_EQ(store->getInteger("i"), 3);
+    EXPECT_EQ(store->getLong("l"), 4);
+    EXPECT_EQ(store->getFloat("f"), 1.5f);
+    EXPECT_FALSE(store->contains("d"));
+}
+
+TEST_F(IOSPreferencesTest, AHandWrittenPropertyListIsRead) {
+    write(library / "achieve.save.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>ACH_COMBO_BASH</key>
+	<integer>100</integer>
+	<key>lost</key>
+	<false/>
+	<key>won</key>
+	<true/>
+	<key>ratio</key>
+	<real>-0.5</real>
+	<key>name</key>
+	<string>Ájax &amp; co</string>
+	<key>when</key>
+	<date>2024-01-01T00:00:00Z</date>
+</dict>
+</plist>
+)");
+    auto store = IOSPreferences::open("achieve.save");
+    EXPECT_EQ(store->getInteger("ACH_COMBO_BASH"), 100);
+    EXPECT_FALSE(store->getBoolean("lost", true));
+    EXPECT_TRUE(store->getBoolean("won"));
+    EXPECT_EQ(store->getFloat("ratio"), -0.5f);
+    EXPECT_EQ(store->getString("name"), "Ájax & co");
+    EXPECT_FALSE(store->contains("when"));
+}
+
+TEST_F(IOSPreferencesTest, OpeningWritesNothingAndChangesWaitForTheFlush) {
+    auto store = IOSPreferences::open("hints.save");
+    EXPECT_FALSE(fs::exists(library / "hints.save.plist"));
+    store->putBoolean("seen", true).flush();
+    store->remove("seen");
+    EXPECT_TRUE(IOSPreferences::open("hints.save")->contains("seen"));
+    store->clear();
+    store->flush();
+    EXPECT_FALSE(IOSPreferences::open("hints.save")->contains("seen"));
+    EXPECT_EQ(libraryEntries(), std::vector<std::string>{"hints.save.plist"});
+}
+
+TEST_F(IOSPreferencesTest, AnUnreadableFileIsMovedAsideWithAnErrorLine) {
+    write(library / ".tavrino.plist", "<plist><dict><key>half");
+    auto store = IOSPreferences::open(".tavrino");
+    EXPECT_TRUE(store->get().empty());
+    EXPECT_EQ(libraryEntries(), std::vector<std::string>{".tavrino.plist.bad"});
+    std::ifstream aside(library / ".tavrino.plist.bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), "<plist><dict><key>half");
+    ASSERT_EQ(app.lines().size(), 1u);
+    EXPECT_EQ(app.lines()[0].kind, "error");
+    EXPECT_EQ(app.lines()[0].tag, "IOSPreferences");
+}
+
+TEST_F(IOSPreferencesTest, AFlushThatCannotWriteLogsAndKeepsTheStore) {
+    write(library, "a file where the folder should be");
+    auto store = IOSPreferences::open("x");
+    store->putInteger("kept", 1);
+    store->flush();
+    ASSERT_EQ(app.lines().size(), 1u);
+    EXPECT_EQ(app.lines()[0].kind, "debug");
+    EXPECT_EQ(app.lines()[0].message, "Failed to write NSDictionary to file " + (library / "x.plist").string());
+    EXPECT_EQ(store->getInteger("kept"), 1);
+}
+
+TEST(IOSApplicationPreferencesTest, OneStorePerNameWithinTheProcess) {
+    test::IOSHarness harness(make<test::RecordingListener>());
+    harness.launch();
+    Ref<Preferences> first = harness.app().getPreferences("tavrino.unlocks.save");
+    Ref<Preferences> second = harness.app().getPreferences("tavrino.unlocks.save");
+    EXPECT_EQ(first, second);
+    first->putInteger("a", 1);
+    second->putInteger("b", 2);
+    first->flush();
+    EXPECT_EQ(IOSPreferences::open("tavrino.unlocks.save")->get().size(), 2u);
+    EXPECT_NE(harness.app().getPreferences("fleece.prog"), first);
+}
+
+} // namespace
+} // namespace vuz

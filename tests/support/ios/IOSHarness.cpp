@@ -1,0 +1,106 @@
+#include "support/ios/IOSHarness.h"
+
+#include "backends/ios/IOSGraphics.h"
+#include "backends/ios/IOSUIViewController.h"
+#include "platform/Foundation/NSLog.h"
+#include "platform/GLKit/GLKView.h"
+#include "platform/UIKit/UIWindow.h"
+
+namespace vuz::test {
+
+bool IOSHarness::Input::onKey(const std::optional<platform::UIKey> &key, bool down) {
+    int64_t code = key ? key->keyCode : -1;
+    keys.push_back((down ? "+" : "-") + std::to_string(code));
+    return std::find(handledKeys.begin(), handledKeys.end(), code) != handledKeys.end();
+}
+
+void IOSHarness::Input::processEvents() {
+    eventDeliveries++;
+    if (onDeliver) onDeliver();
+    HeadlessInput::processEvents();
+}
+
+class IOSHarness::Application : public IOSApplication {
+public:
+    Application(Ref<ApplicationListener> listener, Ref<IOSApplicationConfiguration> config, Ref<Input> input)
+        : IOSApplication(std::move(listener), std::move(config)), input_(std::move(input)) {}
+    Ref<IOSInput> createInput() override { return input_; }
+
+private:
+    Ref<Input> input_;
+};
+
+class IOSHarness::Delegate : public IOSApplication::Delegate {
+public:
+    Delegate(Ref<ApplicationListener> listener, Ref<IOSApplicationConfiguration> config, Ref<Input> input)
+        : listener_(std::move(listener)), config_(std::move(config)), input_(std::move(input)) {}
+    Ref<IOSApplication> createApplication() override { return make<Application>(listener_, config_, input_); }
+
+private:
+    Ref<ApplicationListener> listener_;
+    Ref<IOSApplicationConfiguration> config_;
+    Ref<Input> input_;
+};
+
+IOSHarness::IOSHarness(Ref<ApplicationListener> listener, Ref<IOSApplicationConfiguration> config,
+                       platform::SimulatedDevice device)
+    : clock_(ManualClock::install()), input_(make<Input>()) {
+    platform::SimulatedDevice::use(device);
+    platform::setNSLogSink([this](const std::string &line) {
+        std::lock_guard guard(logLock_);
+        log_.push_back(line);
+    });
+    platform::UIApplication::setVideoDriver("offscreen");
+    system_ = std::make_unique<platform::UIApplication>(
+        std::make_shared<Delegate>(std::move(listener), std::move(config), input_));
+}
+
+IOSHarness::~IOSHarness() {
+    system_.reset();
+    platform::setNSLogSink(nullptr);
+    platform::SimulatedDevice::use(platform::SimulatedDevice());
+}
+
+void IOSHarness::launch() {
+    system_->launch();
+}
+
+void IOSHarness::frame() {
+    system_->runFrame();
+}
+
+void IOSHarness::frameAfter(std::chrono::nanoseconds step) {
+    clock_->advance(step);
+    frame();
+}
+
+void IOSHarness::resize(double widthPoints, double heightPoints) {
+    system_->keyWindow()->resize(platform::CGSize{widthPoints, heightPoints});
+}
+
+IOSApplication &IOSHarness::app() {
+    return *static_cast<IOSApplication::Delegate *>(system_->delegate())->app;
+}
+
+IOSGraphics &IOSHarness::graphics() {
+    return *app().getIOSGraphics();
+}
+
+IOSUIViewController &IOSHarness::viewController() {
+    return *app().getUIViewController();
+}
+
+std::vector<std::string> IOSHarness::log() {
+    std::lock_guard guard(logLock_);
+    return log_;
+}
+
+uint32_t IOSHarness::pixel(int x, int y) {
+    IOSGraphics &graphics = this->graphics();
+    graphics.makeCurrent();
+    std::vector<uint8_t> pixels = graphics.getView().snapshot();
+    const uint8_t *p = &pixels[(static_cast<size_t>(y) * graphics.getView().drawableWidth() + x) * 4];
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+} // namespace vuz::test
