@@ -3,6 +3,7 @@
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/g3d/loader/ObjTokens.h"
 #include "vuz/graphics/g3d/model/data/ModelData.h"
+#include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Text.h"
 
 namespace vuz {
