@@ -1,6 +1,6 @@
 // A 2D particle effect of 10^4 live particles stepped and drawn each frame (scale, velocity, angle, gravity,
-// tint and transparency curves all in use) beside the sprite batch alone drawing 10^4 sprites of the same
-// image, so that the effect's own cost shows. Each frame ends with glFinish, on a headless ES 2.0 context;
+// tint and transparency curves all in use) beside the sprite batch alone drawing the same 10^4 quads, so that
+// the effect's own cost shows. Each frame ends with glFinish, on a headless ES 2.0 context;
 // every benchmark warms up for a second and reports medians of five runs.
 //
 //     build/release/bench/ParticleEffectBench
@@ -18,6 +18,7 @@
 #include "vuz/graphics/g2d/SpriteBatch.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/Matrix4.h"
+#include "vuz/math/RandomXS128.h"
 #include "vuz/utils/TimeUtils.h"
 
 // After the engine's headers, whose GL constants share the C header's macro names.
@@ -104,20 +105,27 @@ void BM_EffectUpdateAndDraw(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * PARTICLES);
 }
 
+// The same quads as the effect draws after its warm-up (copies of its particles' sprites: place, size, scale,
+// colour), drawn with the effect's blend function and nothing else.
 void BM_BatchAlone(benchmark::State &state) {
     Scene &s = scene();
     MathUtils::random_().setSeed(39);
+    Ref<ParticleEffect> effect = fountain(s.image);
+    warmUp([&] {
+        s.batch->begin();
+        effect->draw(*s.batch, 1 / 60.0f);
+        s.batch->end();
+    });
     std::vector<Ref<Sprite>> sprites;
-    for (int i = 0; i < PARTICLES; i++) {
-        auto sprite = make<Sprite>(s.image);
-        sprite->setPosition(MathUtils::random(28.0f, 228.0f), MathUtils::random(28.0f, 228.0f));
-        sprite->setColor(1, 0.5f, 0.1f, 0.5f);
-        sprites.push_back(sprite);
-    }
+    for (const auto &particle : effect->getEmitters().first()->getParticles())
+        sprites.push_back(make<Sprite>(particle.get()));
+    if (sprites.size() != PARTICLES) state.SkipWithError("particles died");
     auto frame = [&] {
         s.batch->begin();
+        s.batch->setBlendFunction(GL_SRC_ALPHA, GL_ONE);
         for (const Ref<Sprite> &sprite : sprites)
             sprite->draw(*s.batch);
+        s.batch->setBlendFunction(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         s.batch->end();
         glFinish();
     };

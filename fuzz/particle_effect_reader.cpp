@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         // exception) is a find.
         return 0;
     }
-    // Images of two sizes, so animated emitters change frames; a pool bound keeps each run short.
+    // Images of two sizes without textures (there is no GL here), so frames cannot change regions: animated
+    // emitters run as single-image ones. A pool bound keeps each run short.
     auto small = make<Sprite>();
     small->setBounds(0, 0, 4, 4);
     auto large = make<Sprite>();
@@ -30,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     MathUtils::random_().setSeed(static_cast<int64_t>(size));
     for (const Ref<ParticleEmitter> &emitter : effect->getEmitters()) {
         emitter->setMaxParticleCount(std::min(emitter->getMaxParticleCount(), 256));
+        if (emitter->getSpriteMode() == ParticleEmitter::SpriteMode::animated)
+            emitter->setSpriteMode(ParticleEmitter::SpriteMode::single);
         emitter->setSprites(Array<Ref<Sprite>>::with({small, large}));
     }
     auto batch = make<test::RecordingBatch>();

@@ -4,7 +4,9 @@
 file(GLOB SUPPORT_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/game/*.cpp)
 add_library(test_support_game OBJECT ${SUPPORT_GAME_SOURCES})
 target_include_directories(test_support_game PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(test_support_game PUBLIC zerel test_support_gl test_support_assets GTest::gtest)
+target_link_libraries(test_support_game PUBLIC zerel test_support_gl test_support_assets test_support_scene GTest::gtest)
 target_precompile_headers(test_support_game REUSE_FROM test_support)
 
-vuz_layer_tests(zerel_tests zerel FOLDERS engine game SUPPORT test_support_game test_support_gl test_support_assets)
+vuz_layer_tests(zerel_tests zerel FOLDERS engine game SUPPORT test_support_game test_support_gl test_support_assets test_support_scene)
+# Pictures of what the player would see, written by the drawing tests for a look by eye.
+target_compile_definitions(zerel_tests PRIVATE ZEREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

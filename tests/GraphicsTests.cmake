@@ -16,12 +16,11 @@ target_precompile_headers(test_support_assets REUSE_FROM test_support)
 
 vuz_layer_tests(vuz_gfx_tests vuz_gfx FOLDERS vuz/graphics vuz/assets vuz2d EXCLUDE vuz/graphics/g3d SUPPORT test_support_gl test_support_assets)
 
-# The platform layer run headless, as the phone would run it.
+# The platform layer run headless, as the phone would run it (no GoogleTest: benchmarks use it too).
 file(GLOB SUPPORT_IOS_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/ios/*.cpp)
 add_library(test_support_ios OBJECT ${SUPPORT_IOS_SOURCES})
 target_include_directories(test_support_ios PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(test_support_ios PUBLIC ios_backend GTest::gtest)
-target_precompile_headers(test_support_ios REUSE_FROM test_support)
+target_link_libraries(test_support_ios PUBLIC ios_backend test_support_plain)
 
 vuz_layer_tests(ios_backend_tests ios_backend FOLDERS backends platform SUPPORT test_support_gl test_support_ios)
 

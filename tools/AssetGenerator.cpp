@@ -287,7 +287,9 @@ public:
                         if (!hex.contains(x, y)) continue;
                         const bool border = !hex.contains(x - 1, y) || !hex.contains(x + 1, y) ||
                                             !hex.contains(x, y - 1) || !hex.contains(x, y + 1);
-                        if (!border || edge != 0) frame.set(x, y, border ? edge : fill);
+                        // '.' paints nothing, so an outline can be laid over a face drawn before.
+                        const uint32_t c = border ? edge : fill;
+                        if (c != 0) frame.set(x, y, c);
                     }
             } else if (op == "speckle" && w.size() == 4) {
                 // speckle <colour> <count> <seed>: scattered pixels over the current art's hexagon face.

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -303,6 +304,47 @@ void contactSheet(const std::string &atlasFile, int scale) {
     atlas.dispose();
 }
 
+// A small board of the current art laid out as the game lays it out (columns 26 apart, every other column half
+// a tile lower, tiles 28 apart), at three times its size, with the warrior, each demon kind and the features.
+void boardScene() {
+    TextureAtlas atlas(asset("data/packed_sa.atlas"));
+    Vuz::gl->glClearColor(0.1f, 0.1f, 0.1f, 1);
+    Vuz::gl->glClear(GL20::GL_COLOR_BUFFER_BIT);
+    SpriteBatch batch;
+    batch.getProjectionMatrix().setToOrtho2D(0, 0, WIDTH / 3.0f, HEIGHT / 3.0f);
+    batch.setProjectionMatrix(batch.getProjectionMatrix());
+    batch.begin();
+    auto place = [&](const std::string &name, int column, int row) {
+        const float x = 40.0f + column * 26, y = HEIGHT / 3.0f - 40 - row * 28 - (column % 2) * 14;
+        Ref<TextureAtlas::AtlasRegion> region = atlas.findRegion(name);
+        batch.draw(*region, x - 16, y - 14);
+    };
+    const char *const ground[6][8] = {
+        {"tile_floor", "tile_floor", "tile_wall", "tile_floor", "tile_grass", "tile_floor", "tile_floor", "tile_ice"},
+        {"tile_floor", "tile_liquid", "tile_liquid", "tile_floor", "tile_floor", "tile_reeds", "tile_floor",
+         "tile_floor"},
+        {"tile_brick", "tile_floor", "tile_liquid", "tile_floor", "tile_floor", "tile_floor", "tile_wall",
+         "tile_floor"},
+        {"tile_floor", "tile_floor", "tile_floor", "tile_grass", "tile_floor", "tile_floor", "tile_floor",
+         "tile_floor"},
+        {"tile_floor", "tile_grass", "tile_floor", "tile_floor", "tile_liquid", "tile_floor", "tile_floor",
+         "tile_floor"},
+        {"tile_floor", "tile_floor", "tile_floor", "tile_floor", "tile_floor", "tile_floor", "tile_grass",
+         "tile_floor"}};
+    // Back rows first, as the level draws them, so that what stands lower on the screen covers what is behind.
+    for (int row = 0; row < 6; row++)
+        for (int column = 0; column < 8; column++)
+            place(ground[row][column], column, row);
+    const std::vector<std::tuple<std::string, int, int>> things{
+        {"doll_body", 3, 3},   {"doll_spear", 3, 3},      {"mon_sword", 4, 2},  {"mon_bow", 6, 4},
+        {"mon_bomb", 1, 4},    {"mon_wizard", 5, 1},      {"dung_altar", 0, 1}, {"dung_portal", 7, 2},
+        {"dung_fleece", 2, 0}, {"dung_ladderdown", 6, 5}, {"item_heart", 1, 2}, {"proj_bomb", 2, 3}};
+    for (const auto &[name, column, row] : things)
+        place(name, column, row);
+    batch.end();
+    atlas.dispose();
+}
+
 void writeFrame(GLContext &context, const fs::path &path) {
     std::vector<uint32_t> pixels = context.pixels();
     Pixmap pixmap(context.width(), context.height(), Pixmap::Format::RGBA8888);
@@ -320,6 +362,8 @@ TEST_F(GameAssetSetTest, ContactSheetsShowEveryRegionWithItsName) {
     writeFrame(context_, fs::path(ZEREL_CONTACT_SHEETS) / "game-assets-current-art.png");
     contactSheet("data/packed.atlas", 3);
     writeFrame(context_, fs::path(ZEREL_CONTACT_SHEETS) / "game-assets-legacy-art.png");
+    boardScene();
+    writeFrame(context_, fs::path(ZEREL_CONTACT_SHEETS) / "game-assets-board.png");
 }
 
 // The committed outputs are what the generator makes from the sources today, byte for byte (the sounds and

@@ -1,5 +1,7 @@
 #include "engine/world/World.h"
 
+#include "engine/Mode.h"
+#include "engine/world/Level.h"
 #include "vuz/utils/Exceptions.h"
 
 namespace zerel {

@@ -6,6 +6,9 @@
 
 namespace zerel {
 
+class Level;
+class Mode;
+
 class World : public vuz::Object {
 public:
     World();
@@ -13,6 +16,10 @@ public:
 
     // Raised during a frame by anything the turn must wait for.
     bool activeEntity = false;
+    // The rules of the way being played.
+    vuz::Ref<Mode> mode;
+    // The board being played.
+    vuz::Ref<Level> level;
 
     // The world; a state error "world does not exist" while none exists.
     static World &getNotNullInstance();

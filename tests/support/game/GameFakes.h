@@ -1,13 +1,18 @@
 #pragma once
 // Recording stand-ins for the game application's seams: a game object whose settings are plain fields and
-// whose service calls are recorded, and a HUD that records its refreshes. Each installs itself as the
-// instance while alive.
+// whose service calls are recorded, a HUD that records its refreshes (each installs itself as the instance
+// while alive), and a mode, menu, item slot, achievement and hint that record what they were asked.
 
 #include <string>
 #include <vector>
 
+#include "engine/Achievement.h"
 #include "engine/HUD/HUD.h"
+#include "engine/HUD/ItemSlot.h"
+#include "engine/Hint.h"
+#include "engine/Mode.h"
 #include "engine/ZerelGame.h"
+#include "engine/menu/GameMenu.h"
 
 namespace zerel::test {
 
@@ -51,6 +56,40 @@ public:
     void clearIcons() override { calls.push_back("clearIcons"); }
     bool hasTappy() override { return false; }
     void clearSlotTappy() override { calls.push_back("clearSlotTappy"); }
+};
+
+class FakeMode : public Mode {
+public:
+    std::vector<vuz::Ref<GameMenu::Builder>> shown;
+    void showMenu(const vuz::Ref<GameMenu::Builder> &builder) override { shown.push_back(builder); }
+};
+
+class FakeMenu : public GameMenu {
+public:
+    std::vector<std::string> calls;
+    void hide() override { calls.push_back("hide"); }
+    void immediateHide() override { calls.push_back("immediateHide"); }
+};
+
+class FakeItemSlot : public ItemSlot {
+public:
+    vuz::Ref<Item> item;
+    int stateUpdates = 0;
+    void setItem(const vuz::Ref<Item> &bound) override { item = bound; }
+    void updateState() override { stateUpdates++; }
+};
+
+class FakeAchievement : public Achievement {
+public:
+    std::vector<int32_t> increments;
+    void increment(int32_t n) override { increments.push_back(n); }
+};
+
+class FakeHint : public Hint {
+public:
+    using Hint::Hint;
+    int shows = 0;
+    void showIfUnseen() override { shows++; }
 };
 
 } // namespace zerel::test

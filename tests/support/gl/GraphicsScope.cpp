@@ -7,8 +7,8 @@
 
 namespace vuz::test {
 
-GraphicsScope::GraphicsScope(GLContext::Version version)
-    : context(version), graphics(context.width(), context.height()) {
+GraphicsScope::GraphicsScope(GLContext::Version version, int width, int height)
+    : context(version, width, height), graphics(context.width(), context.height()) {
     // The service answers for the context's GL interfaces without changing the slots the context filled.
     graphics.setGL20(Vuz::gl20);
     graphics.setGL30(Vuz::gl30);

@@ -20,7 +20,7 @@ namespace vuz::test {
 
 class GraphicsScope {
 public:
-    explicit GraphicsScope(GLContext::Version version = GLContext::ES3);
+    explicit GraphicsScope(GLContext::Version version = GLContext::ES3, int width = 16, int height = 16);
     GraphicsScope(const GraphicsScope &) = delete;
     GraphicsScope &operator=(const GraphicsScope &) = delete;
 

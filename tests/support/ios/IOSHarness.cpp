@@ -43,14 +43,14 @@ private:
 };
 
 IOSHarness::IOSHarness(Ref<ApplicationListener> listener, Ref<IOSApplicationConfiguration> config,
-                       platform::SimulatedDevice device)
+                       platform::SimulatedDevice device, const char *videoDriver)
     : clock_(ManualClock::install()), input_(make<Input>()) {
     platform::SimulatedDevice::use(device);
     platform::setNSLogSink([this](const std::string &line) {
         std::lock_guard guard(logLock_);
         log_.push_back(line);
     });
-    platform::UIApplication::setVideoDriver("offscreen");
+    platform::UIApplication::setVideoDriver(videoDriver);
     system_ = std::make_unique<platform::UIApplication>(
         std::make_shared<Delegate>(std::move(listener), std::move(config), input_));
 }

@@ -52,9 +52,12 @@ public:
         std::function<void()> onDeliver;
     };
 
+    // The video driver is SDL's: "offscreen" draws into the GL view's frame buffer, "x11" into a real window on
+    // the display DISPLAY names.
     explicit IOSHarness(Ref<ApplicationListener> listener,
                         Ref<IOSApplicationConfiguration> config = make<IOSApplicationConfiguration>(),
-                        platform::SimulatedDevice device = platform::SimulatedDevice());
+                        platform::SimulatedDevice device = platform::SimulatedDevice(),
+                        const char *videoDriver = "offscreen");
     ~IOSHarness();
     IOSHarness(const IOSHarness &) = delete;
     IOSHarness &operator=(const IOSHarness &) = delete;

@@ -52,6 +52,8 @@ Ref<ModelData> G3dModelLoader::loadModelData(const Ref<FileHandle> &file, const 
 
 Ref<ModelData> G3dModelLoader::parseModel(const FileHandle &file) {
     Ref<JsonValue> json = reader->parse(file);
+    // An empty document has no root, so nothing to hold a version either.
+    if (!json) throw ArgumentException("Child not found with name: version");
     auto model = make<ModelData>();
     Ref<JsonValue> version = json->require("version");
     for (int32_t i = 0; i < 2; i++) {

@@ -1,36 +1,13 @@
 #pragma once
-// Keyframe animation of a model's nodes: an animation holds one track set per animated node; a track that is
-// none leaves that property unanimated. Key values are copied by value.
+// A named keyframe animation of a model's nodes: one set of tracks per animated node, and its duration.
 
 #include <optional>
 #include <string>
 
-#include "vuz/math/Quaternion.h"
-#include "vuz/math/Vector3.h"
+#include "vuz/graphics/g3d/model/NodeAnimation.h"
 #include "vuz/utils/Array.h"
 
 namespace vuz {
-
-class Node;
-
-template <class T> class NodeKeyframe : public Object {
-public:
-    // Seconds from the start of the animation.
-    float keytime;
-    T value;
-    NodeKeyframe(float keytime, const T &value) : keytime(keytime), value(value) {}
-};
-
-class NodeAnimation : public Object {
-public:
-    template <class T> using Track = Ref<Array<Ref<NodeKeyframe<T>>>>;
-
-    // The animated node, not owned.
-    Node *node = nullptr;
-    Track<Vector3> translation;
-    Track<Quaternion> rotation;
-    Track<Vector3> scaling;
-};
 
 class Animation : public Object {
 public:

@@ -76,6 +76,7 @@ TEST_F(G3dModelLoaderTest, EachBrokenDocumentGivesItsOwnError) {
         {"newer minor version", R"({"version": [0, 2]})", "Model version not supported"},
         {"newer major version", R"({"version": [1, 0]})", "Model version not supported"},
         {"no version", R"({"id": "x"})", "Child not found with name: version"},
+        {"empty file", "", "Child not found with name: version"},
         {"short version", R"({"version": [0]})", "Indexed value not found: 1"},
         {"no attributes", withMesh(R"({"vertices": [], "parts": []})"), "Child not found with name: attributes"},
         {"vertices not an array", withMesh(R"({"attributes": [], "vertices": "x", "parts": []})"),

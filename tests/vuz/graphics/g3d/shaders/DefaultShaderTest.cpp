@@ -309,6 +309,29 @@ TEST_F(DefaultShaderTest, ItDrawsWhatHasTheSameLayoutTypesAndLighting) {
     shader.dispose();
 }
 
+TEST_F(DefaultShaderTest, BonesFillTheirMatricesAndIdentitiesAfterThem) {
+    auto skinned = renderable({VertexAttribute::Position(), VertexAttribute::Normal(), VertexAttribute::BoneWeight(0)},
+                              {ColorAttribute::createDiffuse(1, 1, 1, 1)});
+    skinned->bones = std::make_shared<std::vector<Matrix4>>(3);
+    for (int i = 0; i < 3; i++)
+        (*skinned->bones)[i].setToTranslation(static_cast<float>(i + 1), 0, 0);
+    DefaultShader shader(skinned);
+    shader.init();
+    ASSERT_TRUE(shader.has(shader.u_bones));
+    auto bones = std::dynamic_pointer_cast<DefaultShader::Setters::Bones>(shader.setters[shader.u_bones]);
+    ASSERT_NE(bones, nullptr);
+    draw(shader, {skinned});
+    ASSERT_EQ(bones->bones.size(), 12u * 16u);
+    for (int i = 0; i < 12; i++) {
+        SCOPED_TRACE(i);
+        Matrix4 expected;
+        if (i < 3) expected.setToTranslation(static_cast<float>(i + 1), 0, 0);
+        for (int k = 0; k < 16; k++)
+            EXPECT_EQ(bones->bones[static_cast<size_t>(i * 16 + k)], expected.val[k]);
+    }
+    shader.dispose();
+}
+
 std::vector<std::string> stateCalls(const RecordingGL &recording) {
     std::vector<std::string> calls;
     for (const auto &call : recording.calls)
@@ -427,6 +450,43 @@ TEST_F(DefaultShaderTest, LightsAreWrittenOncePerPassAndOnlyWhenTheyChange) {
     gl.stopRecording();
     shader.end();
     context.end();
+    shader.dispose();
+}
+
+TEST_F(DefaultShaderTest, LightMembersAProgramLacksAreNeverWritten) {
+    // A vertex text whose directional lights have a colour but no direction.
+    auto config = std::make_shared<DefaultShader::Config>();
+    config->numPointLights = 0;
+    config->vertexShader = "attribute vec3 a_position;\nattribute vec3 a_normal;\nuniform mat4 u_projViewTrans;\n"
+                           "uniform mat4 u_worldTrans;\nstruct DirectionalLight { vec3 color; };\n"
+                           "uniform DirectionalLight u_dirLights[2];\nvarying vec3 v_light;\n"
+                           "void main() { v_light = u_dirLights[0].color + u_dirLights[1].color * a_normal;\n"
+                           "  gl_Position = u_projViewTrans * u_worldTrans * vec4(a_position, 1.0); }\n";
+    config->fragmentShader = "precision mediump float;\nvarying vec3 v_light;\n"
+                             "void main() { gl_FragColor = vec4(v_light, 1.0); }\n";
+    auto environment = lit();
+    auto sun = make<DirectionalLight>();
+    sun->set(1, 0, 0, 0, 0, -1);
+    environment->add(sun);
+    auto r = renderable({VertexAttribute::Position(), VertexAttribute::Normal()}, {}, environment);
+    DefaultShader shader(r, config);
+    shader.init();
+    EXPECT_FALSE(shader.has(shader.u_dirLights0direction));
+    context.begin();
+    shader.begin(camera, context);
+    RecordingGL &recording = gl.record();
+    shader.render(*r);
+    std::vector<std::string> writes = vectorWrites(recording);
+    gl.stopRecording();
+    shader.end();
+    context.end();
+    // Only the two colours: nothing lands at -1 or at a location derived from it.
+    EXPECT_EQ(
+        writes,
+        (std::vector<std::string>{
+            std::to_string(shader.program->fetchUniformLocation("u_dirLights[0].color", false)) + ", 1.0, 0.0, 0.0",
+            std::to_string(shader.program->fetchUniformLocation("u_dirLights[1].color", false)) + ", 0.0, 0.0, 0.0"}));
+    EXPECT_EQ(gl.pixel(8, 8), 0xff0000ffu);
     shader.dispose();
 }
 

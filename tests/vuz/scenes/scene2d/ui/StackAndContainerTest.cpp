@@ -4,8 +4,10 @@
 
 #include "support/ErrorMessage.h"
 #include "support/scene/LayoutStubs.h"
+#include "support/scene/RecordingBatch.h"
 #include "support/scene/SceneFixture.h"
 #include "vuz/scenes/scene2d/ui/Stack.h"
+#include "vuz/scenes/scene2d/ui/Table.h"
 
 namespace vuz {
 namespace {
@@ -138,6 +140,50 @@ TEST(ContainerTest, ClippingRefusesHitsOutsideAndSwitchesTransform) {
     EXPECT_TRUE(container->isTransform());
     EXPECT_EQ(container->hit(150, 50, true), nullptr);
     EXPECT_EQ(container->hit(99, 99, true), a.get());
+}
+
+// Notes its drawing in the recording batch.
+class NotingActor : public Actor {
+public:
+    void draw(Batch &batch, float) override { static_cast<test::RecordingBatch &>(batch).note("child"); }
+};
+
+class FramedDrawTest : public test::SceneTest {};
+
+TEST_F(FramedDrawTest, TheBackgroundGoesBehindTheChildrenAndClippingFlushesAroundThem) {
+    for (bool clip : {false, true}) {
+        SCOPED_TRACE(clip);
+        Ref<test::StubDrawable> background = make<test::StubDrawable>(1, 2, 3, 4);
+        Ref<Container> container = make<Container>(make<NotingActor>());
+        container->setBackground(background);
+        container->setBounds(10, 20, 30, 40);
+        container->getColor().a = 0.5f;
+        container->setClip(clip);
+        stage->addActor(container);
+        batch->calls.clear();
+        container->draw(*batch, 0.5f);
+        ASSERT_EQ(background->draws.size(), 1u);
+        const Rectangle &drawn = background->draws[0];
+        // Through the transform the background is drawn at the origin, otherwise at the position.
+        EXPECT_EQ(drawn.x, clip ? 0 : 10);
+        EXPECT_EQ(drawn.y, clip ? 0 : 20);
+        EXPECT_EQ(drawn.width, 30);
+        EXPECT_EQ(drawn.height, 40);
+        EXPECT_EQ(batch->getColor().a, 0.25f);
+        EXPECT_EQ(batch->names(), clip ? (std::vector<std::string>{"transform", "flush", "child", "flush", "transform"})
+                                       : (std::vector<std::string>{"child"}));
+        container->remove();
+    }
+}
+
+TEST_F(FramedDrawTest, NothingIsDrawnWhenTheClipIsEmpty) {
+    Ref<Table> table = make<Table>();
+    table->addActor(make<NotingActor>());
+    table->pad(20).clip();
+    table->setBounds(0, 0, 30, 30); // the padded area is negative
+    stage->addActor(table);
+    table->draw(*batch, 1);
+    EXPECT_EQ(batch->names(), (std::vector<std::string>{"transform", "flush", "transform"}));
 }
 
 } // namespace

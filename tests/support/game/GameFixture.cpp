@@ -1,0 +1,193 @@
+#include "support/game/GameFixture.h"
+
+#include "engine/PathFinder.h"
+#include "engine/entity/Entity.h"
+#include "engine/managers/MM.h"
+#include "engine/tile/Terrain.h"
+#include "engine/tile/Tile.h"
+#include "engine/world/Level.h"
+#include "engine/world/World.h"
+#include "vuz/graphics/Pixmap.h"
+#include "vuz/graphics/PixmapIO.h"
+#include "vuz/graphics/Texture.h"
+#include "vuz/utils/Text.h"
+
+namespace zerel::test {
+
+namespace {
+
+// An in-memory settings store for the fake game (the file-backed one is FileStoreApplication's).
+class MemoryPreferences : public vuz::Preferences {
+public:
+    Preferences &putBoolean(const std::string &key, bool value) override { return put({{key, value}}); }
+    Preferences &putInteger(const std::string &key, int32_t value) override { return put({{key, value}}); }
+    Preferences &putLong(const std::string &key, int64_t value) override { return put({{key, value}}); }
+    Preferences &putFloat(const std::string &key, float value) override { return put({{key, value}}); }
+    Preferences &putString(const std::string &key, const std::string &value) override { return put({{key, value}}); }
+    Preferences &put(const std::map<std::string, vuz::Value> &entries) override {
+        for (auto &[key, value] : entries)
+            values[key] = value;
+        return *this;
+    }
+    bool getBoolean(const std::string &key) override { return getBoolean(key, false); }
+    int32_t getInteger(const std::string &key) override { return getInteger(key, 0); }
+    int64_t getLong(const std::string &key) override { return getLong(key, 0); }
+    float getFloat(const std::string &key) override { return getFloat(key, 0); }
+    std::string getString(const std::string &key) override { return getString(key, ""); }
+    bool getBoolean(const std::string &key, bool d) override { return read<bool>(key, d); }
+    int32_t getInteger(const std::string &key, int32_t d) override { return read<int32_t>(key, d); }
+    int64_t getLong(const std::string &key, int64_t d) override { return read<int64_t>(key, d); }
+    float getFloat(const std::string &key, float d) override { return read<float>(key, d); }
+    std::string getString(const std::string &key, const std::string &d) override { return read<std::string>(key, d); }
+    std::map<std::string, vuz::Value> get() override { return values; }
+    bool contains(const std::string &key) override { return values.count(key) > 0; }
+    void clear() override { values.clear(); }
+    void remove(const std::string &key) override { values.erase(key); }
+    void flush() override { flushes++; }
+
+    std::map<std::string, vuz::Value> values;
+    int flushes = 0;
+
+private:
+    template <class T> T read(const std::string &key, const T &d) {
+        auto found = values.find(key);
+        return found != values.end() && found->second.holds<T>() ? found->second.get<T>() : d;
+    }
+};
+
+} // namespace
+
+const std::vector<GameFixture::Region> &GameFixture::mainRegions() {
+    static const std::vector<Region> regions = [] {
+        std::vector<Region> list;
+        int x = 0, y = 0;
+        auto add = [&](const std::string &name, int index, uint32_t rgba) {
+            list.push_back({name, index, x, y, 20, 20, rgba});
+            x += 20;
+            if (x >= 240) {
+                x = 0;
+                y += 20;
+            }
+        };
+        add("unknown", -1, 0xff00ffff);
+        add("tile_base", -1, 0x808080ff);
+        add("tile_floor", 0, 0x604020ff);
+        add("tile_floor", 1, 0x604021ff);
+        add("tile_floor_large", 0, 0x604022ff);
+        add("tile_grass", 0, 0x00a000ff);
+        add("tile_grass", 1, 0x00a001ff);
+        add("tile_reeds", -1, 0x40a000ff);
+        add("tile_wall", -1, 0x404040ff);
+        add("tile_brick", -1, 0x803030ff);
+        add("tile_liquid", 0, 0xff4000ff);
+        add("tile_liquid", 1, 0xff4001ff);
+        add("tile_liquid_large", 0, 0xff4002ff);
+        add("tile_liquid_large", 1, 0xff4003ff);
+        add("tile_ice", -1, 0xa0ffffff);
+        add("tile_overlay", -1, 0xffffffff);
+        add("tile_overlay_large", -1, 0xfffffeff);
+        for (int i = 0; i < 4; i++)
+            add("hero", i, 0x0000ff00u | static_cast<uint32_t>(0x10 * (i + 1)) << 24 | 0xff);
+        for (int i = 0; i < 5; i++)
+            add("bash", i, 0xffff0000u | static_cast<uint32_t>(i) << 8 | 0xff);
+        for (int i = 0; i < 3; i++)
+            add("blood", i, 0xa00000ffu + static_cast<uint32_t>(i << 8));
+        for (int i = 0; i < 3; i++)
+            add("fireball", i, 0xff8000ffu + static_cast<uint32_t>(i << 8));
+        add("pair", 0, 0x111111ff);
+        add("pair", 1, 0x222222ff);
+        return list;
+    }();
+    return regions;
+}
+
+const std::vector<GameFixture::Region> &GameFixture::currentArtRegions() {
+    static const std::vector<Region> regions = {
+        {"tile_floor", 0, 0, 0, 32, 38, 0xc08040ff},    {"tile_overlay", -1, 32, 0, 32, 38, 0xffffffff},
+        {"tile_base", -1, 64, 0, 32, 38, 0x909090ff},   {"tile_liquid", 0, 96, 0, 32, 38, 0xff6000ff},
+        {"tile_liquid", 1, 128, 0, 32, 38, 0xff6001ff}, {"sa_only", -1, 160, 0, 32, 38, 0x123456ff},
+    };
+    return regions;
+}
+
+GameFixture::GameFixture(bool saTiles, bool initMedia) {
+    game.saTiles = saTiles;
+    game.prefs = std::make_shared<MemoryPreferences>();
+    writeAssets();
+    world = vuz::make<World>();
+    if (!initMedia) return;
+    MM::INSTANCE().init(&game);
+    Tile::resize(false);
+}
+
+GameFixture::~GameFixture() {
+    Entity::M.clear();
+    Level::sortedTileList().clear();
+    PathFinder::INSTANCE().tiles.clear();
+    PathFinder::INSTANCE().Q.clear();
+    PathFinder::INSTANCE().openSet.clear();
+    Terrain::resetArt();
+    world = nullptr;
+    MM::reset();
+    game.saTiles = true;
+    Tile::large = false;
+    vuz::Texture::clearAllTextures(&app);
+}
+
+void GameFixture::setSaTiles(bool on) {
+    game.saTiles = on;
+    Terrain::resetArt();
+    Tile::resize(false);
+}
+
+vuz::Ref<Level> GameFixture::buildLevel(const LevelLayout *layout) {
+    world->level = Level::createAndSetLayout(world.get(), layout);
+    return world->level;
+}
+
+std::vector<std::string> GameFixture::lines(const std::string &kind) {
+    std::vector<std::string> out;
+    for (auto &line : app.lines())
+        if (line.kind == kind) out.push_back(line.tag + ": " + line.message);
+    return out;
+}
+
+void GameFixture::writeAtlas(const std::string &atlasName, const std::string &pageName,
+                             const std::vector<Region> &regions) {
+    auto page = vuz::make<vuz::Pixmap>(256, 256, vuz::Pixmap::Format::RGBA8888);
+    std::string text = "\n" + pageName + "\nsize: 256, 256\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n";
+    for (auto &region : regions) {
+        page->setColor(static_cast<int32_t>(region.rgba));
+        page->fillRectangle(region.x, region.y, region.w, region.h);
+        text += region.name + "\n  xy: " + vuz::toText(region.x) + ", " + vuz::toText(region.y) +
+                "\n  size: " + vuz::toText(region.w) + ", " + vuz::toText(region.h) +
+                "\n  index: " + vuz::toText(region.index) + "\n";
+    }
+    vuz::test::TempFiles::put(files.internalRoot() / "data" / atlasName, text);
+    vuz::PixmapIO::writePNG(files.absolute((files.internalRoot() / "data" / pageName).string()), *page);
+}
+
+void GameFixture::writeAssets() {
+    writeAtlas("packed.atlas", "packed.png", mainRegions());
+    writeAtlas("packed_sa.atlas", "packed_sa.png", currentArtRegions());
+    for (const char *name : MM::SOUNDS)
+        vuz::test::TempFiles::put(files.internalRoot() / "sound" / (std::string(name) + ".mp3"), "not decoded");
+    vuz::test::TempFiles::put(files.internalRoot() / "music" / "music.mp3", "not decoded");
+    vuz::test::TempFiles::put(files.internalRoot() / "i18n" / "bundle.properties",
+                              "ENTITY_FLOOR_NAME=Floor\nENTITY_FLOOR_DESC=Plain ground.\n"
+                              "ENTITY_LAVA_NAME=Lava\nENTITY_LAVA_DESC=Burns.\nGREETING=Hello {0}\n");
+    vuz::test::TempFiles::put(files.internalRoot() / "i18n" / "bundle_de.properties", "ENTITY_FLOOR_NAME=Boden\n");
+    vuz::test::TempFiles::put(files.internalRoot() / "i18n" / "bundle_pt_BR.properties", "ENTITY_FLOOR_NAME=Chao\n");
+    vuz::test::TempFiles::put(files.internalRoot() / "font" / "quellinia.fnt",
+                              "info face=\"q\" size=8 bold=0 italic=0 padding=0,0,0,0 spacing=0,0\n"
+                              "common lineHeight=8 base=6 scaleW=16 scaleH=16 pages=1\n"
+                              "page id=0 file=\"quellinia.png\"\n"
+                              "chars count=1\n"
+                              "char id=65 x=0 y=0 width=3 height=5 xoffset=0 yoffset=1 xadvance=4 page=0\n");
+    auto glyphs = vuz::make<vuz::Pixmap>(16, 16, vuz::Pixmap::Format::RGBA8888);
+    glyphs->setColor(0xffffffff);
+    glyphs->fillRectangle(0, 0, 3, 5);
+    vuz::PixmapIO::writePNG(files.absolute((files.internalRoot() / "font" / "quellinia.png").string()), *glyphs);
+}
+
+} // namespace zerel::test
