@@ -1,9 +1,11 @@
 // The JSON reader and the tree's pretty printer against RapidJSON's DOM parser and pretty writer, on one
-// generated ~10 MB document of nested objects, arrays of numbers and strings with escapes.
+// generated ~10 MB document of nested objects, arrays of numbers and strings with escapes. The first parse of
+// each in the process is reported on its own ("First"), the steady state after warm-up and repetitions.
 // Run: build/bench/bench/JsonBench (configured with -DCMAKE_BUILD_TYPE=Release -DZEREL_BENCH=ON).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 
@@ -46,6 +48,34 @@ const std::string &document() {
         return out + "]}";
     }();
     return text;
+}
+
+// The first parse in the process, on cold caches and a fresh allocator, timed once and reported by the cold
+// benchmarks (registered first, so nothing has parsed before them) however often they are run.
+template <class Parse> double timeOnce(Parse parse) {
+    auto start = std::chrono::steady_clock::now();
+    parse();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void VuzParseFirst(benchmark::State &state) {
+    const std::string &text = document();
+    static const double seconds = timeOnce([&] { benchmark::DoNotOptimize(JsonReader().parse(text).get()); });
+    for (auto _ : state)
+        state.SetIterationTime(seconds);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void RapidJsonParseFirst(benchmark::State &state) {
+    const std::string &text = document();
+    static const double seconds = timeOnce([&] {
+        rapidjson::Document doc;
+        doc.Parse(text.c_str(), text.size());
+        benchmark::DoNotOptimize(doc.IsObject());
+    });
+    for (auto _ : state)
+        state.SetIterationTime(seconds);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 void VuzParse(benchmark::State &state) {
@@ -96,6 +126,8 @@ void RapidJsonPrettyPrint(benchmark::State &state) {
 
 } // namespace
 
+BENCHMARK(VuzParseFirst)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RapidJsonParseFirst)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(VuzParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(RapidJsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(VuzPrettyPrint)->Unit(benchmark::kMillisecond);

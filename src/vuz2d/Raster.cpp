@@ -57,24 +57,25 @@ uint32_t bigEndian(const uint8_t *p) {
 // such chunks are left out of a copy. False when there is none (the copy is then not made).
 bool dropEmptyDataChunks(const uint8_t *bytes, int32_t length, std::vector<uint8_t> &out) {
     auto size = static_cast<size_t>(length);
+    // Its length and type are enough: the decoder copies before it reads the check sum, if the file has one.
     auto isEmptyData = [&](size_t at) {
-        return at + 12 <= size && bigEndian(bytes + at) == 0 && std::memcmp(bytes + at + 4, "IDAT", 4) == 0;
+        return at + 8 <= size && bigEndian(bytes + at) == 0 && std::memcmp(bytes + at + 4, "IDAT", 4) == 0;
     };
     bool found = false;
-    for (size_t at = 8; at + 12 <= size; at += 12 + bigEndian(bytes + at)) {
-        if (isEmptyData(at)) found = true;
-        if (bigEndian(bytes + at) > size) break;
-    }
+    for (size_t at = 8; at + 8 <= size; at += 12 + static_cast<size_t>(bigEndian(bytes + at)))
+        found = found || isEmptyData(at);
     if (!found) return false;
     out.assign(bytes, bytes + 8);
     size_t at = 8;
-    while (at + 12 <= size) {
-        size_t chunk = 12 + static_cast<size_t>(bigEndian(bytes + at));
-        if (chunk > size - at) break;
-        if (!isEmptyData(at)) out.insert(out.end(), bytes + at, bytes + at + chunk);
+    while (at + 8 <= size) {
+        size_t chunk = std::min(12 + static_cast<size_t>(bigEndian(bytes + at)), size - at);
+        if (!isEmptyData(at)) {
+            // Whatever does not form a whole chunk stays, for the decoder to judge.
+            if (chunk < 12 + static_cast<size_t>(bigEndian(bytes + at))) break;
+            out.insert(out.end(), bytes + at, bytes + at + chunk);
+        }
         at += chunk;
     }
-    // Whatever does not form a whole chunk stays, for the decoder to judge.
     out.insert(out.end(), bytes + at, bytes + size);
     return true;
 }

@@ -265,4 +265,8 @@ TEST(RasterTest, APngDataChunkOfNoBytesIsSkipped) {
     bare.erase(bare.begin() + dataAt, bare.begin() + dataAt + dataLength);
     bare.insert(bare.begin() + dataAt, empty.begin(), empty.end());
     EXPECT_EQ(nullptr, raster_load(bare.data(), static_cast<int32_t>(bare.size())));
+    // Cut off right after the empty chunk's type, before its check sum: refused all the same.
+    std::vector<uint8_t> cut(bare.begin(), bare.begin() + static_cast<long>(dataAt + 8));
+    cut.insert(cut.end(), {0x78, 0x9C, 0x62});
+    EXPECT_EQ(nullptr, raster_load(cut.data(), static_cast<int32_t>(cut.size())));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/common/C.h"
 #include "engine/common/L.h"
+#include "engine/graphics/ColoredTextureRegionDrawable.h"
 #include "engine/managers/MM.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/World.h"
@@ -292,6 +293,15 @@ Ref<vuz::TextureRegion> TileSprite::getTextureRegion() const {
     if (!region) return nullptr;
     if (Tile::isSA_TILES()) return vuz::make<vuz::TextureRegion>(*region);
     return vuz::make<vuz::TextureRegion>(*region, 0, 0, 15, 16);
+}
+
+Ref<vuz::Drawable> TileSprite::getDrawable() const {
+    if (!region) return nullptr;
+    return vuz::make<ColoredTextureRegionDrawable>(getTextureRegion(), sprite->getColor());
+}
+
+void TileSprite::updateCTRD(ColoredTextureRegionDrawable &drawable) {
+    drawable.set(sprite->getColor(), region, false);
 }
 
 vuz::Color &TileSprite::getColor() {

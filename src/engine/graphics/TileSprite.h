@@ -13,11 +13,14 @@
 
 namespace vuz {
 class Batch;
+class Drawable;
 class Sprite;
 class TextureRegion;
 } // namespace vuz
 
 namespace zerel {
+
+class ColoredTextureRegionDrawable;
 
 class TileSprite : public vuz::Object {
 public:
@@ -74,6 +77,10 @@ public:
     virtual void setXY(float x, float y);
     // A new region: the frame, or its top-left 15 by 16 in the legacy art.
     virtual vuz::Ref<vuz::TextureRegion> getTextureRegion() const;
+    // A new tinted drawable of getTextureRegion() in the sprite's colour; null without a frame.
+    virtual vuz::Ref<vuz::Drawable> getDrawable() const;
+    // Gives the drawable the sprite's colour and frame, unmirrored.
+    virtual void updateCTRD(ColoredTextureRegionDrawable &drawable);
     virtual vuz::Color &getColor();
     void setRegion(const vuz::Ref<vuz::TextureRegion> &region);
 

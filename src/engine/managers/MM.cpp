@@ -1,7 +1,9 @@
 #include "engine/managers/MM.h"
 
 #include "engine/ZerelGame.h"
+#include "engine/common/C.h"
 #include "engine/common/L.h"
+#include "engine/graphics/ColoredTextureRegionDrawable.h"
 #include "engine/tile/Tile.h"
 #include "vuz/Files.h"
 #include "vuz/Music.h"
@@ -132,6 +134,20 @@ void MM::stopMusic() {
     lastMusicPosition = music->getPosition();
     music->stop();
     assetManager->unload(MUSIC_PATH);
+}
+
+vuz::Ref<ColoredTextureRegionDrawable> MM::getDrawable(const std::string &name, const vuz::Color &tint) {
+    return vuz::make<ColoredTextureRegionDrawable>(getTexture(name), Tile::isSA_TILES() ? C::white() : tint);
+}
+
+vuz::Ref<ColoredTextureRegionDrawable> MM::getDrawableForcedColor(const std::string &name, const vuz::Color &tint) {
+    return vuz::make<ColoredTextureRegionDrawable>(getTexture(name), tint);
+}
+
+vuz::Ref<vuz::Drawable> MM::getIcon(const std::string &name, const vuz::Color &tint) {
+    auto icon = vuz::make<vuz::TextureRegion>(*getTexture(name), Tile::iconOffsetX, Tile::iconOffsetY, Tile::HUDSize,
+                                              Tile::HUDSize);
+    return vuz::make<ColoredTextureRegionDrawable>(icon, tint);
 }
 
 vuz::Ref<vuz::TextureRegion> MM::getTexture(const std::string &name) {

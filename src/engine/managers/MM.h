@@ -20,8 +20,13 @@ class I18NBundle;
 class TextureRegion;
 } // namespace vuz
 
+namespace vuz {
+class Drawable;
+}
+
 namespace zerel {
 
+class ColoredTextureRegionDrawable;
 class ZerelGame;
 
 class MM {
@@ -51,6 +56,11 @@ public:
     void dispose();
     void playSound(const std::string &name);
 
+    // A new drawable over the region of that name, tinted, except in the current tile art (drawn untinted).
+    vuz::Ref<ColoredTextureRegionDrawable> getDrawable(const std::string &name, const vuz::Color &tint);
+    vuz::Ref<ColoredTextureRegionDrawable> getDrawableForcedColor(const std::string &name, const vuz::Color &tint);
+    // A HUD-sized square of the region, from the tile art's icon offset, tinted.
+    vuz::Ref<vuz::Drawable> getIcon(const std::string &name, const vuz::Color &tint);
     // The current tile art's region of that name while that art is on, else the main atlas's, else "unknown".
     vuz::Ref<vuz::TextureRegion> getTexture(const std::string &name);
     // The numbered frames of one animation. Main-atlas frames come back cropped to 16 by 15; the lookup

@@ -410,7 +410,7 @@ std::string Tile::getInfo() {
 }
 
 Ref<vuz::Drawable> Tile::getDrawable() {
-    return nullptr;
+    return bg_char->getDrawable();
 }
 
 } // namespace zerel

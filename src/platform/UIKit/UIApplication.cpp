@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +96,21 @@ CGRect UIApplication::statusBarFrame() const {
         window->rootViewController()->prefersStatusBarHidden())
         return CGRectMake(0, 0, 0, 0);
     return CGRectMake(0, 0, window->frame().size.width, SimulatedDevice::current().statusBarHeight);
+}
+
+bool UIApplication::canOpenURL(const std::string &url) const {
+    size_t colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    for (char &c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
+bool UIApplication::openURL(const std::string &url) {
+    if (!canOpenURL(url)) return false;
+    if (urlOpener_) return urlOpener_(url);
+    return SDL_OpenURL(url.c_str()) == 0;
 }
 
 bool UIApplication::launch() {

@@ -6,7 +6,9 @@
 // hand. One exists at a time.
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/UIKit/UIGeometry.h"
 
@@ -36,6 +38,13 @@ public:
     // The status bar across the top of the screen; of height 0 while the root view controller hides it.
     CGRect statusBarFrame() const;
 
+    // Whether the desktop can open the address: http, https and mailto addresses only.
+    bool canOpenURL(const std::string &url) const;
+    // Hands an address the desktop can open to its opener (no shell); false for the others or when it fails.
+    bool openURL(const std::string &url);
+    // Replaces the desktop's opener (tests record the addresses instead); empty for SDL's.
+    void setURLOpener(std::function<bool(const std::string &url)> opener) { urlOpener_ = std::move(opener); }
+
     // The system's side, on the main thread.
     // Finishes launching, then becomes active; returns the delegate's answer.
     bool launch();
@@ -60,6 +69,7 @@ private:
     bool active_ = false;
     bool background_ = false;
     std::atomic<bool> quit_{false};
+    std::function<bool(const std::string &url)> urlOpener_;
 };
 
 // Runs the application with the delegate until it ends; returns the process's exit status.

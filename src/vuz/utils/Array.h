@@ -564,4 +564,9 @@ public:
     Ref<ArrayIterator> iterator2;
 };
 
+// The element types most files use are compiled once, in ContainerInstances.cpp: a class template with virtual
+// members would otherwise compile all of them in every file that uses it.
+extern template class Array<std::string>;
+extern template class Array<Ref<Object>>;
+
 } // namespace vuz

@@ -9,10 +9,12 @@
 #include "backends/ios/IOSGLES20.h"
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/IOSUIViewController.h"
+#include "backends/ios/IOSViewControllerListener.h"
 #include "support/ios/IOSHarness.h"
 #include "support/ios/RecordingListener.h"
 #include "vuz/LifecycleListener.h"
 #include "vuz/Vuz.h"
+#include "vuz/graphics/GL20.h"
 #include "vuz/graphics/glutils/GLVersion.h"
 #include "vuz/utils/Clipboard.h"
 #include "vuz/utils/Exceptions.h"
@@ -346,6 +348,66 @@ TEST(IOSApplicationTest, ClipboardHoldsText) {
     clipboard->setContents("zerel ü");
     EXPECT_TRUE(clipboard->hasContents());
     EXPECT_EQ(clipboard->getContents(), "zerel ü");
+}
+
+// Told when the root view has appeared.
+class AppearanceListener : public Object, public IOSViewControllerListener {
+public:
+    void viewDidAppear(bool animated) override { appeared.push_back(animated); }
+    std::vector<bool> appeared;
+};
+
+TEST(IOSApplicationTest, TheOneScreenAnswersTheDisplayQueries) {
+    auto config = make<IOSApplicationConfiguration>();
+    config->hdpiMode = HdpiMode::Pixels;
+    config->colorFormat = platform::GLKViewDrawableColorFormat::RGB565;
+    config->depthFormat = platform::GLKViewDrawableDepthFormat::Format24;
+    platform::SimulatedDevice device;
+    device.scale = 2;
+    IOSHarness harness(make<RecordingListener>(), config, device);
+    auto appearance = make<AppearanceListener>();
+    harness.launch();
+    harness.app().addViewControllerListener(appearance);
+    harness.frame();
+    EXPECT_EQ(appearance->appeared, std::vector<bool>{false});
+
+    IOSGraphics &graphics = harness.graphics();
+    Ref<Graphics::DisplayMode> mode = graphics.getDisplayMode();
+    EXPECT_EQ(mode->width, 780);
+    EXPECT_EQ(mode->height, 1688);
+    EXPECT_EQ(mode->refreshRate, 60);
+    EXPECT_EQ(mode->bitsPerPixel, 16);
+    EXPECT_EQ(graphics.getBufferFormat()->depth, 24);
+    EXPECT_EQ(graphics.getPrimaryMonitor()->name, "Primary Monitor");
+    EXPECT_EQ(graphics.getMonitors().size(), 1u);
+    EXPECT_EQ(graphics.getBackBufferScale(), 2.0f);
+    EXPECT_TRUE(graphics.isFullscreen());
+    EXPECT_FALSE(graphics.setWindowedMode(10, 10));
+    // A name that begins a listed extension counts as supported.
+    std::string extensions = Vuz::gl->glGetString(GL20::GL_EXTENSIONS);
+    std::string first = extensions.substr(0, extensions.find(' '));
+    EXPECT_TRUE(graphics.supportsExtension(first.substr(0, first.size() - 2)));
+    EXPECT_FALSE(graphics.supportsExtension("GL_NOT_AN_EXTENSION"));
+    graphics.setForegroundFPS(30);
+    EXPECT_EQ(harness.viewController().preferredFramesPerSecond(), 30);
+    // A view about to appear again always gets its frames back.
+    harness.viewController().setPaused(true);
+    harness.viewController().viewWillAppear(false);
+    EXPECT_FALSE(harness.viewController().isPaused());
+}
+
+TEST(IOSApplicationTest, OnlyWebAndMailAddressesGoToTheDesktopsOpener) {
+    IOSHarness harness(make<RecordingListener>());
+    std::vector<std::string> opened;
+    harness.system().setURLOpener([&](const std::string &url) {
+        opened.push_back(url);
+        return true;
+    });
+    for (const char *url : {"https://example.org/a?b", "HTTP://example.org", "mailto:support@example.org"})
+        EXPECT_TRUE(harness.system().openURL(url)) << url;
+    for (const char *url : {"file:///etc/passwd", "javascript:alert(1)", "no scheme", "-https://x"})
+        EXPECT_FALSE(harness.system().openURL(url)) << url;
+    EXPECT_EQ(opened.size(), 3u);
 }
 
 } // namespace

@@ -54,6 +54,10 @@ void requestRendering(const Stage *stage) {
 
 } // namespace
 
+template class Array<Ref<Action>>;
+template class Array<Ref<EventListener>>;
+template class DelayedRemovalArray<Ref<EventListener>>;
+
 Actor::~Actor() = default;
 
 Actor *Actor::parentActor() const {
@@ -63,16 +67,18 @@ Actor *Actor::parentActor() const {
 void Actor::draw(Batch &, float) {}
 
 void Actor::act(float delta) {
-    if (actions_.size == 0) return;
+    if (!actions_ || actions_->size == 0) return;
+    // Never replaced once made, so the reference holds while actions add and remove others.
+    Array<Ref<Action>> &actions = *actions_;
     requestRendering(stage_);
     try {
-        for (int32_t i = 0; i < actions_.size; i++) {
+        for (int32_t i = 0; i < actions.size; i++) {
             // Held here, so an action detached during its own act stays alive until the act returns.
-            Ref<Action> action = actions_.items[i];
-            if (action->act(delta) && i < actions_.size) {
-                int32_t actionIndex = actions_.items[i] == action ? i : actions_.indexOf(action, true);
+            Ref<Action> action = actions.items[i];
+            if (action->act(delta) && i < actions.size) {
+                int32_t actionIndex = actions.items[i] == action ? i : actions.indexOf(action, true);
                 if (actionIndex != -1) {
-                    actions_.removeIndex(actionIndex);
+                    actions.removeIndex(actionIndex);
                     action->setActor(nullptr);
                     i--;
                 }
@@ -110,8 +116,9 @@ bool Actor::fire(Event &event) {
 
 bool Actor::notify(Event &event, bool capture) {
     if (!event.getTarget()) throw ArgumentException("The event target cannot be null.");
-    DelayedRemovalArray<Ref<EventListener>> &listeners = capture ? captureListeners_ : listeners_;
-    if (listeners.size == 0) return event.isCancelled();
+    const auto &slot = capture ? captureListeners_ : listeners_;
+    if (!slot || slot->size == 0) return event.isCancelled();
+    DelayedRemovalArray<Ref<EventListener>> &listeners = *slot;
 
     event.setListenerActor(this);
     event.setCapture(capture);
@@ -173,45 +180,49 @@ bool addOnce(DelayedRemovalArray<Ref<EventListener>> &list, const Ref<EventListe
     list.add(listener);
     return true;
 }
-bool removeFrom(DelayedRemovalArray<Ref<EventListener>> &list, const Ref<EventListener> &listener) {
+bool removeFrom(DelayedRemovalArray<Ref<EventListener>> *list, const Ref<EventListener> &listener) {
     requireListener(listener);
-    return list.removeValue(listener, true);
+    return list && list->removeValue(listener, true);
 }
 } // namespace
 
 bool Actor::addListener(const Ref<EventListener> &listener) {
-    return addOnce(listeners_, listener);
+    requireListener(listener);
+    return addOnce(made(listeners_), listener);
 }
 bool Actor::removeListener(const Ref<EventListener> &listener) {
-    return removeFrom(listeners_, listener);
+    return removeFrom(listeners_.get(), listener);
 }
 bool Actor::addCaptureListener(const Ref<EventListener> &listener) {
-    return addOnce(captureListeners_, listener);
+    requireListener(listener);
+    return addOnce(made(captureListeners_), listener);
 }
 bool Actor::removeCaptureListener(const Ref<EventListener> &listener) {
-    return removeFrom(captureListeners_, listener);
+    return removeFrom(captureListeners_.get(), listener);
 }
 
 void Actor::clearListeners() {
-    listeners_.clear();
-    captureListeners_.clear();
+    if (listeners_) listeners_->clear();
+    if (captureListeners_) captureListeners_->clear();
 }
 
 void Actor::addAction(const Ref<Action> &action) {
     action->setActor(this);
-    actions_.add(action);
+    made(actions_).add(action);
     requestRendering(stage_);
 }
 
 void Actor::removeAction(const Ref<Action> &action) {
-    if (!action) return;
-    if (actions_.removeValue(action, true)) action->setActor(nullptr);
+    if (!action || !actions_) return;
+    if (actions_->removeValue(action, true)) action->setActor(nullptr);
 }
 
 void Actor::clearActions() {
-    for (int32_t i = actions_.size - 1; i >= 0; i--)
-        actions_.items[i]->setActor(nullptr);
-    actions_.clear();
+    if (!actions_) return;
+    Array<Ref<Action>> &actions = *actions_;
+    for (int32_t i = actions.size - 1; i >= 0; i--)
+        actions.items[i]->setActor(nullptr);
+    actions.clear();
 }
 
 void Actor::clear() {

@@ -4,6 +4,7 @@
 // Actors are made with make<T>(); a group owns its children, an actor owns its actions and listener lists;
 // the parent and the stage are back links, cleared when the actor leaves.
 
+#include <memory>
 #include <string>
 
 #include "vuz/graphics/Color.h"
@@ -22,6 +23,11 @@ class Group;
 class ShapeRenderer;
 class Stage;
 class Vector2;
+
+// Compiled once, in Actor.cpp, rather than in every file that includes this header.
+extern template class Array<Ref<Action>>;
+extern template class Array<Ref<EventListener>>;
+extern template class DelayedRemovalArray<Ref<EventListener>>;
 
 class Actor : public Object {
 public:
@@ -67,18 +73,18 @@ public:
     // Listeners: the same listener is added once per list; a null one is an argument error.
     bool addListener(const Ref<EventListener> &listener);
     bool removeListener(const Ref<EventListener> &listener);
-    DelayedRemovalArray<Ref<EventListener>> &getListeners() { return listeners_; }
+    DelayedRemovalArray<Ref<EventListener>> &getListeners() { return made(listeners_); }
     bool addCaptureListener(const Ref<EventListener> &listener);
     bool removeCaptureListener(const Ref<EventListener> &listener);
-    DelayedRemovalArray<Ref<EventListener>> &getCaptureListeners() { return captureListeners_; }
+    DelayedRemovalArray<Ref<EventListener>> &getCaptureListeners() { return made(captureListeners_); }
     void clearListeners();
 
     // Actions: attaching sets the action's actor; every way out detaches it, which returns a pooled action to
     // its pool.
     void addAction(const Ref<Action> &action);
     void removeAction(const Ref<Action> &action);
-    Array<Ref<Action>> &getActions() { return actions_; }
-    bool hasActions() const { return actions_.size > 0; }
+    Array<Ref<Action>> &getActions() { return made(actions_); }
+    bool hasActions() const { return actions_ && actions_->size > 0; }
     void clearActions();
     // Actions, then listeners.
     virtual void clear();
@@ -195,12 +201,18 @@ private:
     friend class Group;
 
     Actor *parentActor() const;
+    template <class A> static A &made(std::unique_ptr<A> &slot) {
+        if (!slot) slot = std::make_unique<A>(0);
+        return *slot;
+    }
 
     Stage *stage_ = nullptr;
     Group *parent_ = nullptr;
-    DelayedRemovalArray<Ref<EventListener>> listeners_{0};
-    DelayedRemovalArray<Ref<EventListener>> captureListeners_{0};
-    Array<Ref<Action>> actions_{0};
+    // Made on first use: most actors never get a listener or an action, and three empty arrays would take
+    // three quarters of an actor's memory.
+    std::unique_ptr<DelayedRemovalArray<Ref<EventListener>>> listeners_;
+    std::unique_ptr<DelayedRemovalArray<Ref<EventListener>>> captureListeners_;
+    std::unique_ptr<Array<Ref<Action>>> actions_;
     std::string name_;
     Touchable touchable_ = Touchable::enabled;
     bool visible_ = true;

@@ -19,6 +19,9 @@ Vector2 &hitPoint() {
 }
 } // namespace
 
+template class Array<Ref<Actor>>;
+template class SnapshotArray<Ref<Actor>>;
+
 Group::~Group() {
     // Children that outlive the group forget it.
     for (int32_t i = 0; i < children_.size; i++) {
@@ -157,7 +160,12 @@ Actor *Group::hit(float x, float y, bool touchable) {
     Vector2 &point = hitPoint();
     for (int32_t i = children_.size - 1; i >= 0; i--) {
         Actor &child = *children_.items[i];
-        child.parentToLocalCoordinates(point.set(x, y));
+        // The common child, neither rotated nor scaled, is only offset: the same arithmetic as the full
+        // conversion, without its call for every child of every group a touch passes through.
+        if (child.rotation_ == 0 && child.scaleX_ == 1 && child.scaleY_ == 1)
+            point.set(x - child.x_, y - child.y_);
+        else
+            child.parentToLocalCoordinates(point.set(x, y));
         if (Actor *hit = child.hit(point.x, point.y, touchable)) return hit;
     }
     return Actor::hit(x, y, touchable);

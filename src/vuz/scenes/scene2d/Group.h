@@ -18,6 +18,10 @@ template <class T> class SnapshotWalk;
 }
 class Rectangle;
 
+// Compiled once, in Group.cpp, rather than in every file that includes this header.
+extern template class Array<Ref<Actor>>;
+extern template class SnapshotArray<Ref<Actor>>;
+
 class Group : public Actor, public Cullable {
 public:
     Group() = default;

@@ -161,6 +161,26 @@ TEST(ActorTest, NullArgumentsAreRefused) {
     EXPECT_FALSE(actor->addListener(listener));
 }
 
+TEST(ActorTest, AnActorWithoutListenersOrActionsStaysSmall) {
+    // Scenes hold thousands of actors, few of which ever get a listener or an action.
+    EXPECT_LT(sizeof(Actor), 200u);
+    Ref<Actor> actor = make<Actor>();
+    std::vector<std::string> log;
+    auto listener = make<LoggingListener>(log, "x");
+    // Every query and removal works on lists never made; the getters hand out empty, usable lists.
+    EXPECT_FALSE(actor->hasActions());
+    EXPECT_FALSE(actor->removeListener(listener));
+    EXPECT_FALSE(actor->removeCaptureListener(listener));
+    actor->removeAction(Actions::run([] {}));
+    actor->clear();
+    actor->act(1);
+    EXPECT_FALSE(actor->fire(*make<Event>()));
+    EXPECT_EQ(actor->getActions().size, 0);
+    actor->getCaptureListeners().add(listener);
+    EXPECT_FALSE(actor->fire(*make<Event>()));
+    EXPECT_EQ(log, std::vector<std::string>{"x"});
+}
+
 // Counts the change hooks.
 class HookCounter : public Actor {
 public:

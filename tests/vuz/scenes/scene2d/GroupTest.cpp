@@ -122,6 +122,19 @@ TEST(GroupTest, HitFindsTheTopmostChildAndHonoursChildrenOnly) {
     EXPECT_EQ(group->hit(90, 10, false), group.get());
     group->setTouchable(Touchable::disabled);
     EXPECT_EQ(group->hit(30, 30, true), nullptr);
+
+    // Scaled and rotated children convert the point fully: 10 x 10 at (60, 60) scaled twice reaches (80, 80);
+    // turned a quarter about its corner at (40, 90) it covers x 30..40, y 90..100.
+    group->setTouchable(Touchable::enabled);
+    Ref<Actor> scaled = actorAt(60, 60, 10, 10, "scaled");
+    scaled->setScale(2);
+    Ref<Actor> turned = actorAt(40, 90, 10, 10, "turned");
+    turned->setRotation(90);
+    group->addActor(scaled);
+    group->addActor(turned);
+    EXPECT_EQ(group->hit(75, 75, true), scaled.get());
+    EXPECT_EQ(group->hit(35, 95, true), turned.get());
+    EXPECT_EQ(group->hit(45, 95, true), group.get());
 }
 
 TEST(GroupTest, ChildListChanges) {

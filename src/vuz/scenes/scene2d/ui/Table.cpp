@@ -6,6 +6,8 @@
 #include "vuz/graphics/g2d/Batch.h"
 #include "vuz/graphics/glutils/ShapeRenderer.h"
 #include "vuz/scenes/scene2d/Stage.h"
+#include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/Skin.h"
 #include "vuz/scenes/scene2d/ui/Stack.h"
 #include "vuz/scenes/scene2d/utils/Drawable.h"
 #include "vuz/utils/ArrayErrors.h"
@@ -164,6 +166,30 @@ void Table::setClip(bool enabled) {
 }
 
 // Building the grid
+
+Skin &Table::requireSkin() const {
+    if (!skin_) throw StateException("Table must have a skin set to use this method.");
+    return *skin_;
+}
+
+Cell &Table::addLabel(std::string_view text, const std::string &labelStyleName) {
+    requireSkin();
+    return add(make<Label>(text, skin_, labelStyleName));
+}
+
+Cell &Table::addLabel(std::string_view text, const std::string &fontName, const Color &color) {
+    requireSkin();
+    return add(make<Label>(text, skin_, fontName, color));
+}
+
+Cell &Table::addLabel(std::string_view text, const std::string &fontName, const std::string &colorName) {
+    requireSkin();
+    return add(make<Label>(text, skin_, fontName, colorName));
+}
+
+void Table::setBackgroundNamed(std::string_view drawableName) {
+    setBackground(requireSkin().getDrawable(std::string(drawableName)));
+}
 
 Cell &Table::add(const Ref<Actor> &actor) {
     Ref<Cell> cell = obtainCell();

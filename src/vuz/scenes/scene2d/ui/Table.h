@@ -9,7 +9,10 @@
 //     table->add(icon).size(32).padRight(4);
 //     table->add(text).expandX().left();
 
+#include <concepts>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "vuz/graphics/Color.h"
@@ -22,6 +25,10 @@ namespace vuz {
 
 class Drawable;
 class Skin;
+
+// A text for the text forms of add and setBackground; a null pointer stays a null actor or drawable.
+template <class S>
+concept TableText = std::convertible_to<const S &, std::string_view> && !std::is_null_pointer_v<S>;
 
 class Table : public WidgetGroup {
 public:
@@ -55,6 +62,8 @@ public:
     void drawBackground(Batch &batch, float parentAlpha, float x, float y) override;
     // Invalidates the hierarchy when the padding sums change, else the table when a single padding changes.
     virtual void setBackground(const Ref<Drawable> &background);
+    // The skin's drawable of that name; the state error of the text cells without a skin.
+    template <TableText S> void setBackground(const S &drawableName) { setBackgroundNamed(drawableName); }
     Table &background(const Ref<Drawable> &background);
     const Ref<Drawable> &getBackground() const { return background_; }
 
@@ -68,6 +77,18 @@ public:
     // A new cell with the actor (null for an empty cell), in the current row after the last cell.
     Cell &add(const Ref<Actor> &actor);
     Cell &add() { return add(nullptr); }
+    // Text cells: a new Label from the table's skin, with its default label style, a named one, or a named
+    // font with a colour given or named; "Table must have a skin set to use this method." without a skin.
+    template <TableText S> Cell &add(const S &text) { return addLabel(text, "default"); }
+    template <TableText S> Cell &add(const S &text, const std::string &labelStyleName) {
+        return addLabel(text, labelStyleName);
+    }
+    template <TableText S> Cell &add(const S &text, const std::string &fontName, const Color &color) {
+        return addLabel(text, fontName, color);
+    }
+    template <TableText S> Cell &add(const S &text, const std::string &fontName, const std::string &colorName) {
+        return addLabel(text, fontName, colorName);
+    }
     Table &add(std::initializer_list<Ref<Actor>> actors);
     // The actors layered in a new Stack, added in one cell.
     Cell &stack(std::initializer_list<Ref<Actor>> actors);
@@ -170,6 +191,11 @@ protected:
 
 private:
     Ref<Cell> obtainCell();
+    Skin &requireSkin() const;
+    Cell &addLabel(std::string_view text, const std::string &labelStyleName);
+    Cell &addLabel(std::string_view text, const std::string &fontName, const Color &color);
+    Cell &addLabel(std::string_view text, const std::string &fontName, const std::string &colorName);
+    void setBackgroundNamed(std::string_view drawableName);
     void endRow();
     void computeSize();
     void addDebugRects(float x, float y, float width, float height);

@@ -10,6 +10,7 @@
 #include "vuz/graphics/g2d/GlyphLayout.h"
 #include "vuz/graphics/g2d/TextureAtlas.h"
 #include "vuz/scenes/scene2d/ui/Skin.h"
+#include "vuz/scenes/scene2d/ui/Table.h"
 #include "vuz/scenes/scene2d/utils/NinePatchDrawable.h"
 
 namespace vuz {
@@ -149,6 +150,31 @@ TEST_F(LabelTest, ABackgroundAddsItsBordersAndRaisesToItsMinimum) {
     EXPECT_EQ(label->getPrefWidth(), std::max(measured(u"A") + 3, 12.0f));
     auto wide = make<Label>("AbMAbM", style);
     EXPECT_EQ(wide->getPrefWidth(), measured(u"AbMAbM") + 3);
+}
+
+TEST_F(LabelTest, TablesMakeTextCellsAndBackgroundsFromTheirSkin) {
+    skin->add("small", font);
+    skin->add("default", style);
+    skin->add("blue", Color(0, 0, 1, 1));
+    auto table = make<Table>(skin);
+    auto plain = std::dynamic_pointer_cast<Label>(table->add("A").getActor());
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->getStyle(), style);
+    auto named = std::dynamic_pointer_cast<Label>(table->add("b", "default").getActor());
+    EXPECT_EQ(named->getStyle(), style);
+    auto coloured = std::dynamic_pointer_cast<Label>(table->add("M", "small", Color(0, 1, 0, 1)).getActor());
+    EXPECT_EQ(coloured->getStyle()->fontColor, Color(0, 1, 0, 1));
+    auto byName = std::dynamic_pointer_cast<Label>(table->add("M", "small", "blue").getActor());
+    EXPECT_EQ(byName->getStyle()->fontColor, Color(0, 0, 1, 1));
+    table->setBackground("frame");
+    EXPECT_EQ(table->getBackground(), skin->getDrawable("frame"));
+    table->setBackground(nullptr);
+    EXPECT_EQ(table->getBackground(), nullptr);
+
+    auto bare = make<Table>();
+    EXPECT_EQ(errorMessageOf([&] { bare->add("A"); }), "Table must have a skin set to use this method.");
+    EXPECT_EQ(errorMessageOf([&] { bare->setBackground("frame"); }), "Table must have a skin set to use this method.");
+    EXPECT_EQ(bare->getCells().size, 0);
 }
 
 } // namespace
