@@ -11,15 +11,27 @@
 
 namespace vuz::particles::json {
 
+// Writes the member with no known type, so an object carries its type key and a boxed number its type.
+inline void writeUntyped(Json &json, std::string_view name, const Value &value) {
+    json.getWriter()->name(name);
+    json.writeValue(value, nullptr, nullptr);
+}
+
 // The member, or "Missing key: <key>".
 inline Ref<JsonValue> required(const Ref<JsonValue> &data, std::string_view key) {
     Ref<JsonValue> child = data ? data->get(key) : nullptr;
     if (!child) throw SerializationException("Missing key: " + std::string(key));
     return child;
 }
-inline float readFloat(const Ref<JsonValue> &data, std::string_view key) { return required(data, key)->asFloat(); }
-inline int32_t readInt(const Ref<JsonValue> &data, std::string_view key) { return required(data, key)->asInt(); }
-inline bool readBool(const Ref<JsonValue> &data, std::string_view key) { return required(data, key)->asBoolean(); }
+inline float readFloat(const Ref<JsonValue> &data, std::string_view key) {
+    return required(data, key)->asFloat();
+}
+inline int32_t readInt(const Ref<JsonValue> &data, std::string_view key) {
+    return required(data, key)->asInt();
+}
+inline bool readBool(const Ref<JsonValue> &data, std::string_view key) {
+    return required(data, key)->asBoolean();
+}
 inline std::vector<float> readFloats(const Ref<JsonValue> &data, std::string_view key) {
     return required(data, key)->asFloatArray();
 }

@@ -66,7 +66,7 @@ Value ResourceData::SaveData::load(const std::string &key) const {
 void ResourceData::SaveData::write(Json &json) {
     json.writeObjectStart("data");
     for (const auto &entry : data)
-        json.writeValue(entry.first, entry.second, nullptr);
+        json::writeUntyped(json, entry.first, entry.second);
     json.writeObjectEnd();
     json.writeArrayStart("indices");
     for (int32_t i = 0; i < assets.size; i++)
@@ -109,7 +109,9 @@ Ref<ResourceData::SaveData> ResourceData::createSaveData(const std::string &key)
     return saveData;
 }
 
-Ref<ResourceData::SaveData> ResourceData::getSaveData() { return data.get(currentLoadIndex++); }
+Ref<ResourceData::SaveData> ResourceData::getSaveData() {
+    return data.get(currentLoadIndex++);
+}
 
 Ref<ResourceData::SaveData> ResourceData::getSaveData(const std::string &key) const {
     for (const auto &entry : uniqueData)
@@ -120,7 +122,7 @@ Ref<ResourceData::SaveData> ResourceData::getSaveData(const std::string &key) co
 void ResourceData::write(Json &json) {
     json.writeObjectStart("unique");
     for (const auto &entry : uniqueData)
-        json.writeValue(entry.first, Value(entry.second), nullptr);
+        json::writeUntyped(json, entry.first, Value(entry.second));
     json.writeObjectEnd();
     json.writeArrayStart("data");
     for (const Ref<SaveData> &saveData : data)
@@ -130,7 +132,7 @@ void ResourceData::write(Json &json) {
     for (const Ref<AssetData> &asset : sharedAssets)
         json.writeValue(Value(asset), Class::of<AssetData>(), nullptr);
     json.writeArrayEnd();
-    json.writeValue("resource", Value(resource), nullptr);
+    json::writeUntyped(json, "resource", Value(resource));
 }
 
 void ResourceData::read(Json &json, const Ref<JsonValue> &jsonData) {
