@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "engine/ai/Mind.h"
+#include "engine/ai/Turn.h"
 #include "engine/utility/Array.h"
 
 namespace zerel {
-
-class Turn;
 
 class SmartMind : public Mind {
 public:
