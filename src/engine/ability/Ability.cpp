@@ -79,10 +79,17 @@ void Ability::bump(Tile *target) {
 
 void Ability::bump(Tile *target, const TileList &tiles) {
     Ref<Ability> me = self();
-    user->tweenBetweenTiles(user->getTile(), target, Tween::TweenType::BUMP, [me, tiles](Entity &) {
-        me->drawEffectOnTiles(tiles);
-        for (auto &tile : tiles)
-            me->doOnHitEffect(tile.get());
+    // Plain pointers: the user keeps its listener, and tiles hold their entities.
+    std::vector<Tile *> hit;
+    for (auto &tile : tiles)
+        hit.push_back(tile.get());
+    user->tweenBetweenTiles(user->getTile(), target, Tween::TweenType::BUMP, [me, hit](Entity &) {
+        TileList marked;
+        for (Tile *tile : hit)
+            marked.push_back(std::static_pointer_cast<Tile>(tile->shared_from_this()));
+        me->drawEffectOnTiles(marked);
+        for (Tile *tile : hit)
+            me->doOnHitEffect(tile);
     });
 }
 

@@ -24,6 +24,8 @@ void Effect::init(Ability *by, Tile *src, Tile *dst) {
 
 void Effect::dequeued() {
     queued_ = false;
+    // The tiles hold their entities, which hold this effect through their abilities.
+    affectedTiles.clear();
     heldCreator_ = nullptr;
     heldUser_ = nullptr;
 }

@@ -31,7 +31,7 @@ public:
 
     // Queued and not yet started: using the ability again now would drop this use.
     bool isQueuedAndWaiting() const { return queued_ && waitingToStart; }
-    // The world dropped it from its queue; what it held for the queued use is let go.
+    // The world dropped it from its queue; what it held for the queued use (ability, user, tiles) is let go.
     void dequeued();
 
     Tile *srcTile = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/HUD/Resource.h"
 #include "engine/component/Locomotion.h"
 #include "engine/component/Mortality.h"
+#include "engine/graphics/TileSprite.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/Level.h"
 
@@ -15,6 +16,7 @@ TestPlayer::TestPlayer() : health(vuz::make<Resource>("health", 3, 3, vuz::Color
 
 void TestPlayer::constructed() {
     Player::constructed();
+    graphic->set(std::string("hero"));
     body = vuz::make<HumanBody>(this, true, true);
     locomotion = vuz::make<HumanLocomotion>(this);
     mortality = vuz::make<PlayerMortality>(this, health);
@@ -26,6 +28,7 @@ void TestPlayer::die() {
 
 void TestMonster::constructed() {
     Monster::constructed();
+    graphic->set(std::string("hero"));
     alignment = ALIGNMENT_ENEMY;
     body = vuz::make<HumanBody>(this, true, false);
     locomotion = vuz::make<HumanLocomotion>(this);
