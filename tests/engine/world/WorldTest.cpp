@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/WorldCamera.h"
 #include "engine/ability/Ability.h"
 #include "engine/ability/Effect.h"
 #include "engine/ai/Mind.h"
@@ -9,6 +12,10 @@
 #include "engine/world/Level.h"
 #include "support/game/Board.h"
 #include "support/game/Raised.h"
+#include "vuz/graphics/Pixmap.h"
+#include "vuz/graphics/PixmapIO.h"
+#include "vuz/math/Rectangle.h"
+#include "vuz/math/Vector3.h"
 
 namespace zerel {
 namespace {
@@ -245,6 +252,32 @@ TEST_F(WorldTest, CreatingAWorldLogsAModeThatCannotBeMade) {
     World::I = board.fixture.world;
     Entity::world = board.fixture.world.get();
     Ability::world = board.fixture.world.get();
+}
+
+// One frame as the player sees it: grey around the board, the board, the warrior and a demon on the way.
+TEST_F(WorldTest, AFramePicture) {
+    board.world().camera->resize(256, 320, vuz::Rectangle(0, 0, 256, 320));
+    auto demon = board.place(test::monster(), 4, 5);
+    demon->setAndTweenToTile(board.at(4, 6), Tween::TweenType::LINEAR);
+    auto &context = board.fixture.scope.context;
+    context.gl().glClearColor(0, 0, 0, 1);
+    context.gl().glClear(0x4000);
+    world.render(0.1f);
+    auto pixels = context.pixels();
+    EXPECT_EQ(context.pixel(2, 2), 0x191919ffu); // the background, grey 0.1 (25.5 packs as 25)
+    // The demon is half way up: its art covers the point between the two tiles.
+    float midY = (board.at(4, 5)->getY() + board.at(4, 6)->getY()) / 2;
+    int px = 128, py = 160 + static_cast<int>(midY - world.camera->cameraYOffset);
+    uint32_t art = context.pixel(px, py); // the fixture's "hero" frames are pure blue with a little red
+    EXPECT_EQ((art >> 8) & 0xff, 0xffu);
+    EXPECT_EQ((art >> 16) & 0xff, 0u);
+    auto picture = vuz::make<vuz::Pixmap>(256, 320, vuz::Pixmap::Format::RGBA8888);
+    for (int y = 0; y < 320; y++)
+        for (int x = 0; x < 256; x++)
+            picture->drawPixel(x, 319 - y, static_cast<int32_t>(pixels[static_cast<size_t>(y) * 256 + x]));
+    std::filesystem::create_directories(ZEREL_SCREENSHOT_DIR);
+    vuz::PixmapIO::writePNG(board.fixture.files.absolute(std::string(ZEREL_SCREENSHOT_DIR) + "/world-frame.png"),
+                            *picture);
 }
 
 } // namespace
