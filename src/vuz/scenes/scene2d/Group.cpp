@@ -11,14 +11,6 @@ namespace vuz {
 
 using scene_detail::SnapshotWalk;
 
-namespace {
-// Shared by every group's hit test; the scene runs on the main thread only.
-Vector2 &hitPoint() {
-    static Vector2 point;
-    return point;
-}
-} // namespace
-
 template class Array<Ref<Actor>>;
 template class SnapshotArray<Ref<Actor>>;
 
@@ -157,16 +149,19 @@ void Group::resetTransform(ShapeRenderer &shapes) {
 Actor *Group::hit(float x, float y, bool touchable) {
     if (touchable && getTouchable() == Touchable::disabled) return nullptr;
     if (!isVisible()) return nullptr;
-    Vector2 &point = hitPoint();
     for (int32_t i = children_.size - 1; i >= 0; i--) {
         Actor &child = *children_.items[i];
         // The common child, neither rotated nor scaled, is only offset: the same arithmetic as the full
         // conversion, without its call for every child of every group a touch passes through.
-        if (child.rotation_ == 0 && child.scaleX_ == 1 && child.scaleY_ == 1)
-            point.set(x - child.x_, y - child.y_);
-        else
-            child.parentToLocalCoordinates(point.set(x, y));
-        if (Actor *hit = child.hit(point.x, point.y, touchable)) return hit;
+        Actor *hit;
+        if (child.rotation_ == 0 && child.scaleX_ == 1 && child.scaleY_ == 1) {
+            hit = child.hit(x - child.x_, y - child.y_, touchable);
+        } else {
+            Vector2 point(x, y);
+            child.parentToLocalCoordinates(point);
+            hit = child.hit(point.x, point.y, touchable);
+        }
+        if (hit) return hit;
     }
     return Actor::hit(x, y, touchable);
 }
