@@ -52,11 +52,17 @@ private:
 
     void growNodes();
     char *moreBytes(size_t size);
+    // A block of the size for this document, released with it; a big document takes whole huge pages.
+    void *block(size_t size);
+    bool big() const { return bytes_ >= BIG; }
+
+    static constexpr size_t BIG = 4 * 1024 * 1024;
 
     std::vector<NodeChunk> nodeChunks_;
     JsonValue *nodes_ = nullptr;
     size_t nodesUsed_ = 0, nodesCapacity_ = 0;
-    std::vector<std::unique_ptr<char[]>> textChunks_;
+    std::vector<void *> blocks_;
+    size_t bytes_ = 0;
     char *textNext_ = nullptr;
     char *textEnd_ = nullptr;
     size_t textChunkSize_ = 0;

@@ -346,6 +346,34 @@ TEST(JsonReaderTest, StrictTextReadsTheSameOnBothPaths) {
     }
 }
 
+// A document of many megabytes moves to bigger storage chunks part way: every value and name stays as read,
+// long texts included, on both paths.
+TEST(JsonReaderTest, BigDocumentsKeepEveryValue) {
+    class Lenient : public JsonReader {};
+    std::string longText(20000, 'x');
+    std::string text = "{\"long\":\"" + longText + "\",\"items\":[";
+    for (int i = 0; i < 60000; i++)
+        text += (i ? ",{\"n\":" : "{\"n\":") + std::to_string(i) + ",\"s\":\"item " + std::to_string(i) + "\"}";
+    text += "],\"after\":\"" + longText + "y\"}";
+    JsonReader plain;
+    Lenient lenient;
+    for (JsonReader *reader : {&plain, static_cast<JsonReader *>(&lenient)}) {
+        Ref<JsonValue> root = reader->parse(text);
+        Ref<JsonValue> items = root->get("items");
+        ASSERT_EQ(items->size(), 60000);
+        EXPECT_EQ(root->getString("long"), longText);
+        EXPECT_EQ(root->getString("after"), longText + "y");
+        int32_t i = 0;
+        for (const Ref<JsonValue> &item : *items) {
+            if (item->getInt("n") != i || item->getString("s") != "item " + std::to_string(i)) {
+                ADD_FAILURE() << "item " << i << ": " << item->toString();
+                break;
+            }
+            i++;
+        }
+    }
+}
+
 // A subclass sees the callbacks in text order with the member names.
 TEST(JsonReaderTest, CallbacksComeInTextOrder) {
     class Recorder : public JsonReader {
