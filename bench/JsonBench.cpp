@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <random>
 #include <string>
@@ -50,6 +52,20 @@ const std::string &document() {
     return text;
 }
 
+// Heap bytes in use (small blocks and mapped ones), for the memory a tree holds beside its text.
+size_t heapInUse() {
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The memory a parsed tree holds, as a multiple of its text's size ("memory/text").
+template <class Parse> double memoryRatio(Parse parse) {
+    size_t before = heapInUse();
+    size_t held = 0;
+    parse([&] { held = heapInUse() - before; });
+    return static_cast<double>(held) / static_cast<double>(document().size());
+}
+
 // The first parse in the process, on cold caches and a fresh allocator, timed once and reported by the cold
 // benchmarks (registered first, so nothing has parsed before them) however often they are run.
 template <class Parse> double timeOnce(Parse parse) {
@@ -86,6 +102,10 @@ void VuzParse(benchmark::State &state) {
         benchmark::DoNotOptimize(root.get());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["memory/text"] = memoryRatio([&](auto measure) {
+        Ref<JsonValue> root = reader.parse(text);
+        measure();
+    });
 }
 
 void RapidJsonParse(benchmark::State &state) {
@@ -96,6 +116,11 @@ void RapidJsonParse(benchmark::State &state) {
         benchmark::DoNotOptimize(doc.IsObject());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["memory/text"] = memoryRatio([&](auto measure) {
+        rapidjson::Document doc;
+        doc.Parse(text.c_str(), text.size());
+        measure();
+    });
 }
 
 void VuzPrettyPrint(benchmark::State &state) {

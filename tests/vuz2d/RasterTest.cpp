@@ -8,6 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
 #include "vuz2d/PngBytes.h"
 #include "vuz2d/RasterTestImage.h"
 
@@ -269,4 +277,41 @@ TEST(RasterTest, APngDataChunkOfNoBytesIsSkipped) {
     std::vector<uint8_t> cut(bare.begin(), bare.begin() + static_cast<long>(dataAt + 8));
     cut.insert(cut.end(), {0x78, 0x9C, 0x62});
     EXPECT_EQ(nullptr, raster_load(cut.data(), static_cast<int32_t>(cut.size())));
+}
+
+namespace {
+// A baseline JPEG of a grey square, as an encoder writes it (Huffman tables 0 and 1 only).
+std::vector<uint8_t> jpegBytes(int side) {
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> grey(static_cast<size_t>(side * side * 3), 0x80);
+    stbi_write_jpg_to_func(
+        [](void *context, void *data, int size) {
+            auto *bytes = static_cast<uint8_t *>(data);
+            static_cast<std::vector<uint8_t> *>(context)->insert(static_cast<std::vector<uint8_t> *>(context)->end(),
+                                                                 bytes, bytes + size);
+        },
+        &out, side, side, 3, grey.data(), 90);
+    return out;
+}
+} // namespace
+
+// The decoder builds a Huffman table from sixteen counts that may add up to 4080 codes, in arrays of 256.
+TEST(RasterTest, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
+    std::vector<uint8_t> jpeg = jpegBytes(8);
+    RasterImage fine(raster_load(jpeg.data(), static_cast<int32_t>(jpeg.size())));
+    ASSERT_NE(nullptr, fine) << raster_failure_reason();
+    EXPECT_EQ(8u, fine->width);
+
+    for (uint8_t perLength : {uint8_t{17}, uint8_t{255}}) {
+        SCOPED_TRACE(perLength);
+        // An extra table segment right after the start marker, in a slot the image does not use.
+        size_t codes = 16u * perLength, length = 2 + 17 + codes;
+        std::vector<uint8_t> table{0xFF, 0xC4, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 0x13};
+        table.insert(table.end(), 16, perLength);
+        table.insert(table.end(), codes, 0);
+        std::vector<uint8_t> hostile = jpeg;
+        hostile.insert(hostile.begin() + 2, table.begin(), table.end());
+        EXPECT_EQ(nullptr, raster_load(hostile.data(), static_cast<int32_t>(hostile.size())));
+        EXPECT_STREQ("Corrupt JPEG: Huffman table of more than 256 codes", raster_failure_reason());
+    }
 }

@@ -5,10 +5,17 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/InputStream.h"
+#include "vuz/utils/JsonDocument.h"
+#include "vuz/utils/Numbers.h"
 #include "vuz/utils/Reader.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/StreamUtils.h"
@@ -667,6 +674,278 @@ void JsonReader::Machine::run() {
 
 // ---------------------------------------------------------------------------------------------------------
 
+// Strict JSON read straight into a document, without the callbacks: white space skipped in bulk, numbers
+// converted in the one pass that checks them. It gives up (null) at the first thing strict JSON does not allow,
+// or that the lenient reader reads in a way of its own (bare words, comments, big integers, a root that is not
+// a container); the machine then reads the text from its start, so both paths give the same tree.
+class JsonReader::StrictParser {
+public:
+    StrictParser(JsonDocument &document, const char *begin, const char *end)
+        : document_(document), p_(begin), end_(end) {}
+
+    JsonValue *run();
+
+private:
+    struct Frame {
+        JsonValue *container;
+        JsonValue *last;
+    };
+
+    void skipBlank();
+    // Past a quoted text from its opening quote; false when the text ends first.
+    bool scanQuoted(std::string_view &raw, bool &escaped);
+    // A string, number, true, false or null node; null when it is none of those in strict form.
+    JsonValue *scalar();
+    JsonValue *number();
+    // Whether the byte may follow a value: white space, a comma or a closing bracket.
+    static bool endsValue(char c) {
+        return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    }
+    static Ref<JsonValue> link(JsonValue *node) { return Ref<JsonValue>(Ref<JsonValue>(), node); }
+
+    JsonDocument &document_;
+    const char *p_;
+    const char *end_;
+};
+
+void JsonReader::StrictParser::skipBlank() {
+    const char *p = p_;
+#if defined(__SSE2__)
+    if (p < end_ && *p != ' ' && *p != '\n' && *p != '\r' && *p != '\t') return;
+    while (end_ - p >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        __m128i blank = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(blank));
+        if (mask != 0xFFFF) {
+            p_ = p + __builtin_ctz(~mask);
+            return;
+        }
+        p += 16;
+    }
+#endif
+    while (p < end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+        p++;
+    p_ = p;
+}
+
+bool JsonReader::StrictParser::scanQuoted(std::string_view &raw, bool &escaped) {
+    const char *start = p_ + 1, *p = start;
+    escaped = false;
+    while (true) {
+#if defined(__SSE2__)
+        while (end_ - p >= 16) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            __m128i stop =
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+            if (mask) {
+                p += __builtin_ctz(mask);
+                break;
+            }
+            p += 16;
+        }
+#endif
+        while (p < end_ && *p != '"' && *p != '\\')
+            p++;
+        if (p >= end_) return false;
+        if (*p == '"') break;
+        escaped = true;
+        p += 2;
+    }
+    raw = std::string_view(start, static_cast<size_t>(p - start));
+    p_ = p + 1;
+    return true;
+}
+
+JsonValue *JsonReader::StrictParser::number() {
+    const char *start = p_, *p = p_;
+    bool negative = *p == '-';
+    if (negative) p++;
+    if (p == end_ || !isDigit(*p)) return nullptr;
+    // The digits as one integer (up to 19 of them) and the power of ten that scales it.
+    uint64_t mantissa = 0;
+    int32_t digits = 0, scale = 0;
+    bool exact = true;
+    auto addDigit = [&](char c) {
+        if (digits < 19) {
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+            if (mantissa != 0) digits++;
+        } else {
+            exact = false;
+        }
+    };
+    if (*p == '0') {
+        p++;
+        if (p < end_ && isDigit(*p)) return nullptr; // leading zeros are the lenient reader's
+    } else {
+        while (p < end_ && isDigit(*p))
+            addDigit(*p++);
+    }
+    bool isDouble = false;
+    if (p < end_ && *p == '.') {
+        isDouble = true;
+        p++;
+        if (p == end_ || !isDigit(*p)) return nullptr;
+        while (p < end_ && isDigit(*p)) {
+            addDigit(*p++);
+            scale--;
+        }
+    }
+    if (p < end_ && (*p == 'e' || *p == 'E')) {
+        isDouble = true;
+        p++;
+        bool negativeExponent = false;
+        if (p < end_ && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+        if (p == end_ || !isDigit(*p)) return nullptr;
+        int32_t exponent = 0;
+        while (p < end_ && isDigit(*p)) {
+            exponent = std::min(exponent * 10 + (*p - '0'), 100000);
+            p++;
+        }
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    if (p < end_ && !endsValue(*p)) return nullptr;
+    std::string_view text(start, static_cast<size_t>(p - start));
+    JsonValue *node;
+    if (!isDouble) {
+        // 19 digits may leave the 64-bit range, where the lenient reader makes a string.
+        if (!exact || digits > 18) return nullptr;
+        int64_t value = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
+        node = document_.node(JsonValue::ValueType::longValue);
+        node->longValue_ = value;
+        node->doubleValue_ = static_cast<double>(value);
+    } else {
+        double value;
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (exact && mantissa <= (uint64_t(1) << 53) && scale >= -22 && scale <= 22) {
+            // Both factors are exact doubles, so one rounding gives the correctly rounded value.
+            auto m = static_cast<double>(mantissa);
+            value = scale < 0 ? m / powers[-scale] : m * powers[scale];
+            if (negative) value = -value;
+        } else if (!parseDoubleToken(text, value)) {
+            return nullptr;
+        }
+        node = document_.node(JsonValue::ValueType::doubleValue);
+        node->doubleValue_ = value;
+        node->longValue_ = toLong(value);
+    }
+    document_.setText(*node, text);
+    p_ = p;
+    return node;
+}
+
+JsonValue *JsonReader::StrictParser::scalar() {
+    char c = *p_;
+    if (c == '"') {
+        std::string_view raw;
+        bool escaped;
+        if (!scanQuoted(raw, escaped)) return nullptr;
+        JsonValue *node = document_.node(JsonValue::ValueType::stringValue);
+        if (!escaped) {
+            document_.setText(*node, raw);
+            return node;
+        }
+        try {
+            document_.setText(*node, unescape(raw));
+        } catch (const Exception &) {
+            return nullptr; // the machine reports it where it is
+        }
+        return node;
+    }
+    if (c == '-' || isDigit(c)) return number();
+    auto literal = [&](std::string_view word) {
+        if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        const char *after = p_ + word.size();
+        if (after < end_ && !endsValue(*after)) return false;
+        p_ = after;
+        return true;
+    };
+    if (c == 't' && literal("true")) {
+        JsonValue *node = document_.node(JsonValue::ValueType::booleanValue);
+        node->longValue_ = 1;
+        return node;
+    }
+    if (c == 'f' && literal("false")) return document_.node(JsonValue::ValueType::booleanValue);
+    if (c == 'n' && literal("null")) return document_.node(JsonValue::ValueType::nullValue);
+    return nullptr;
+}
+
+JsonValue *JsonReader::StrictParser::run() {
+    skipBlank();
+    if (p_ == end_ || (*p_ != '{' && *p_ != '[')) return nullptr;
+    JsonValue *root = document_.node(*p_ == '{' ? JsonValue::ValueType::object : JsonValue::ValueType::array);
+    p_++;
+    std::vector<Frame> stack;
+    stack.reserve(32);
+    stack.push_back({root, nullptr});
+    while (true) {
+        Frame &frame = stack.back();
+        bool object = frame.container->type_ == JsonValue::ValueType::object;
+        char close = object ? '}' : ']';
+        skipBlank();
+        if (p_ == end_) return nullptr;
+        if (*p_ == close) {
+            p_++;
+            stack.pop_back();
+            if (stack.empty()) break;
+            continue;
+        }
+        if (frame.last) {
+            if (*p_ != ',') return nullptr;
+            p_++;
+            skipBlank();
+            if (p_ == end_) return nullptr;
+        }
+        std::string_view name;
+        bool escapedName = false;
+        if (object) {
+            if (*p_ != '"' || !scanQuoted(name, escapedName)) return nullptr;
+            skipBlank();
+            if (p_ == end_ || *p_ != ':') return nullptr;
+            p_++;
+            skipBlank();
+            if (p_ == end_) return nullptr;
+        }
+        JsonValue *node;
+        bool container = *p_ == '{' || *p_ == '[';
+        if (container) {
+            if (stack.size() >= static_cast<size_t>(MAX_DEPTH)) return nullptr;
+            node = document_.node(*p_ == '{' ? JsonValue::ValueType::object : JsonValue::ValueType::array);
+            p_++;
+        } else if (!(node = scalar())) {
+            return nullptr;
+        }
+        if (object) {
+            if (!escapedName) {
+                node->name_.emplace(name);
+            } else {
+                try {
+                    node->name_.emplace(unescape(name));
+                } catch (const Exception &) {
+                    return nullptr;
+                }
+            }
+        }
+        node->parent_ = frame.container;
+        if (frame.last) {
+            node->prev_ = frame.last;
+            frame.last->next_ = link(node);
+        } else {
+            frame.container->child_ = link(node);
+        }
+        frame.last = node;
+        frame.container->size_++;
+        if (container) stack.push_back({node, nullptr});
+    }
+    skipBlank();
+    return p_ == end_ ? root : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
 Ref<JsonValue> JsonReader::parse(std::string_view json) {
     return parse(json, 0, static_cast<int32_t>(std::min<size_t>(json.size(), std::numeric_limits<int32_t>::max())));
 }
@@ -726,6 +1005,17 @@ Ref<JsonValue> JsonReader::parse(std::string_view data, int32_t offset, int32_t 
     if (offset < 0 || end < offset || static_cast<size_t>(end) > data.size())
         throw IndexException("offset " + toText(offset) + ", end " + toText(end) + ", length " +
                              toText(static_cast<int64_t>(data.size())));
+    // Only a plain reader may skip the callbacks: a subclass hears every one.
+    if (typeid(*this) == typeid(JsonReader)) {
+        auto document = std::make_shared<JsonDocument>();
+        StrictParser strict(*document, data.data() + offset, data.data() + end);
+        if (JsonValue *root = strict.run()) return document->ref(root);
+    }
+    return parseLenient(data, offset, end);
+}
+
+Ref<JsonValue> JsonReader::parseLenient(std::string_view data, int32_t offset, int32_t end) {
+    document_ = std::make_shared<JsonDocument>();
     Machine machine(*this, data, static_cast<size_t>(offset), static_cast<size_t>(end));
     std::exception_ptr failure;
     try {
@@ -740,6 +1030,7 @@ Ref<JsonValue> JsonReader::parse(std::string_view data, int32_t offset, int32_t 
     current_.reset();
     elements_.clear();
     lastChild_.clear();
+    document_.reset();
 
     size_t stop = machine.position();
     if (stop < static_cast<size_t>(end)) {
@@ -760,15 +1051,27 @@ Ref<JsonValue> JsonReader::parse(std::string_view data, int32_t offset, int32_t 
 
 // --- Tree building ---
 
+void JsonReader::setText(JsonValue &node, std::optional<std::string> text) {
+    if (node.document_ && text)
+        node.document_->setText(node, *text);
+    else
+        node.setText(std::move(text));
+}
+
+Ref<JsonValue> JsonReader::newNode(JsonValue::ValueType type) {
+    if (!document_) return make<JsonValue>(type);
+    return document_->ref(document_->node(type));
+}
+
 void JsonReader::startObject(std::optional<std::string> name) {
-    Ref<JsonValue> node = make<JsonValue>(JsonValue::ValueType::object);
+    Ref<JsonValue> node = newNode(JsonValue::ValueType::object);
     if (current_) addChild(std::move(name), node);
     elements_.push_back(node);
     current_ = std::move(node);
 }
 
 void JsonReader::startArray(std::optional<std::string> name) {
-    Ref<JsonValue> node = make<JsonValue>(JsonValue::ValueType::array);
+    Ref<JsonValue> node = newNode(JsonValue::ValueType::array);
     if (current_) addChild(std::move(name), node);
     elements_.push_back(node);
     current_ = std::move(node);
@@ -783,19 +1086,29 @@ void JsonReader::pop() {
 }
 
 void JsonReader::string(std::optional<std::string> name, std::optional<std::string> value) {
-    addChild(std::move(name), make<JsonValue>(std::move(value)));
+    Ref<JsonValue> node = newNode(value ? JsonValue::ValueType::stringValue : JsonValue::ValueType::nullValue);
+    if (value) setText(*node, std::move(value));
+    addChild(std::move(name), std::move(node));
 }
 
 void JsonReader::number(std::optional<std::string> name, double value, std::optional<std::string> stringValue) {
-    addChild(std::move(name), make<JsonValue>(value, std::move(stringValue)));
+    Ref<JsonValue> node = newNode(JsonValue::ValueType::doubleValue);
+    node->set(value, std::nullopt);
+    setText(*node, std::move(stringValue));
+    addChild(std::move(name), std::move(node));
 }
 
 void JsonReader::number(std::optional<std::string> name, int64_t value, std::optional<std::string> stringValue) {
-    addChild(std::move(name), make<JsonValue>(value, std::move(stringValue)));
+    Ref<JsonValue> node = newNode(JsonValue::ValueType::longValue);
+    node->set(value, std::nullopt);
+    setText(*node, std::move(stringValue));
+    addChild(std::move(name), std::move(node));
 }
 
 void JsonReader::boolean(std::optional<std::string> name, bool value) {
-    addChild(std::move(name), make<JsonValue>(value));
+    Ref<JsonValue> node = newNode(JsonValue::ValueType::booleanValue);
+    node->set(value);
+    addChild(std::move(name), std::move(node));
 }
 
 void JsonReader::addChild(std::optional<std::string> name, Ref<JsonValue> child) {
@@ -812,13 +1125,13 @@ void JsonReader::addChild(std::optional<std::string> name, Ref<JsonValue> child)
     child->parent_ = current_.get();
     JsonValue &container = *current_;
     if (container.size_ == 0 || lastChild_.empty()) {
-        container.child_ = std::move(child);
+        container.setLink(container.child_, child);
         lastChild_.push_back(&container.child_);
     } else {
         Ref<JsonValue> *slot = lastChild_.back();
         JsonValue *last = slot->get();
         child->prev_ = last;
-        last->next_ = std::move(child);
+        last->setLink(last->next_, child);
         lastChild_.back() = &last->next_;
     }
     container.size_++;

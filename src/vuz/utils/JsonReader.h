@@ -2,7 +2,9 @@
 // Reads JSON text into a document tree. The dialect is lenient, as the engine's own files and the save text
 // use it: comments, names and values without quotes, line breaks in place of commas, and leading and trailing
 // commas inside containers. A table-driven machine reports what it reads through the callbacks below, whose
-// defaults build the tree; a subclass may override them to read the text another way.
+// defaults build the tree; a subclass may override them to read the text another way. Strict JSON read by a
+// plain JsonReader takes a faster path that builds the same tree without the callbacks; text that needs the
+// lenient rules is read again from its start by the machine.
 //
 // Usage example:
 //     JsonReader reader;
@@ -59,6 +61,17 @@ protected:
 
 private:
     class Machine;
+    class StrictParser;
+
+    // A node for a callback: in the document being read, or on its own outside a parse.
+    Ref<JsonValue> newNode(JsonValue::ValueType type);
+    // A value text in the node's document when it has one.
+    static void setText(JsonValue &node, std::optional<std::string> text);
+    // Takes the lenient machine over the text, through the callbacks.
+    Ref<JsonValue> parseLenient(std::string_view data, int32_t offset, int32_t end);
+
+    // The document being read.
+    std::shared_ptr<JsonDocument> document_;
 
     // The open containers, innermost last.
     std::vector<Ref<JsonValue>> elements_;

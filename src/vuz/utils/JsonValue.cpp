@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/JsonDocument.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/Text.h"
@@ -45,8 +47,8 @@ private:
         JsonWriter::appendQuotedName(out_, outputType(), child.name_ ? std::string_view(*child.name_) : "null");
     }
     void valueText(const JsonValue &value) {
-        if (value.isString() && value.stringValue_)
-            JsonWriter::appendQuotedValue(out_, outputType(), *value.stringValue_);
+        if (value.isString() && value.hasText_)
+            JsonWriter::appendQuotedValue(out_, outputType(), value.textView());
         else
             appendValueText(out_, value, JsonWriter::OutputType::json);
     }
@@ -83,8 +85,8 @@ private:
 void JsonPrinter::appendValueText(std::string &out, const JsonValue &value, JsonWriter::OutputType outputType) {
     switch (value.type_) {
     case JsonValue::ValueType::stringValue:
-        if (value.stringValue_)
-            JsonWriter::appendQuotedValue(out, outputType, *value.stringValue_);
+        if (value.hasText_)
+            JsonWriter::appendQuotedValue(out, outputType, value.textView());
         else
             out += "null";
         return;
@@ -285,17 +287,21 @@ JsonValue::~JsonValue() {
         JsonValue *dyingParent;
     };
     std::vector<Pending> pending;
-    if (child_) pending.push_back({std::move(child_), this, this});
-    if (next_) pending.push_back({std::move(next_), this, nullptr});
+    // A link within one document owns nothing: its target dies with the document.
+    auto push = [&pending](Ref<JsonValue> &link, JsonValue *from, JsonValue *dyingParent) {
+        if (link.use_count() != 0) pending.push_back({std::move(link), from, dyingParent});
+    };
+    if (child_) push(child_, this, this);
+    if (next_) push(next_, this, nullptr);
     while (!pending.empty()) {
         Pending item = std::move(pending.back());
         pending.pop_back();
         JsonValue &node = *item.node;
         if (item.node.use_count() == 1) {
-            if (node.child_) pending.push_back({std::move(node.child_), &node, &node});
+            if (node.child_) push(node.child_, &node, &node);
             if (node.next_) {
                 bool sameParent = !node.weakLinks_ && node.parent_ == item.dyingParent;
-                pending.push_back({std::move(node.next_), &node, sameParent ? item.dyingParent : nullptr});
+                push(node.next_, &node, sameParent ? item.dyingParent : nullptr);
             }
         } else if (!node.weakLinks_) {
             if (node.prev_ == item.from) node.prev_ = nullptr;
@@ -351,9 +357,17 @@ JsonValue *JsonValue::find(std::string_view name) const {
     return nullptr;
 }
 
-Ref<JsonValue> JsonValue::refOf(const JsonValue *node) const {
+Ref<JsonValue> JsonValue::refOf(const JsonValue *node) {
     if (!node) return nullptr;
+    if (node->document_) return node->document_->ref(const_cast<JsonValue *>(node));
     return std::static_pointer_cast<JsonValue>(const_cast<JsonValue *>(node)->shared_from_this());
+}
+
+void JsonValue::setLink(Ref<JsonValue> &slot, const Ref<JsonValue> &target) const {
+    if (target && document_ && target->document_ == document_)
+        slot = Ref<JsonValue>(Ref<JsonValue>(), target.get());
+    else
+        slot = own(target);
 }
 
 Ref<JsonValue> JsonValue::get(int32_t index) const {
@@ -377,7 +391,7 @@ Ref<JsonValue> JsonValue::require(std::string_view name) const {
 
 Ref<JsonValue> JsonValue::getChild(std::string_view name) const {
     JsonValue *found = find(name);
-    return found ? found->child_ : nullptr;
+    return found ? own(found->child_) : nullptr;
 }
 
 JsonValue::JsonIterator JsonValue::iterator(std::string_view name) const {
@@ -390,7 +404,7 @@ JsonValue::JsonIterator JsonValue::iterator() const {
     return JsonIterator(refOf(this));
 }
 JsonValue::ChildIterator JsonValue::begin() const {
-    return ChildIterator(&child_);
+    return ChildIterator(child_.get());
 }
 JsonValue::ChildIterator JsonValue::end() const {
     return ChildIterator();
@@ -422,11 +436,11 @@ void JsonValue::conversionFailure(const char *text) const {
 std::optional<std::string> JsonValue::asString() const {
     switch (type_) {
     case ValueType::stringValue:
-        return stringValue_;
+        return text();
     case ValueType::doubleValue:
-        return stringValue_ ? stringValue_ : toText(doubleValue_);
+        return hasText_ ? text() : toText(doubleValue_);
     case ValueType::longValue:
-        return stringValue_ ? stringValue_ : toText(longValue_);
+        return hasText_ ? text() : toText(longValue_);
     case ValueType::booleanValue:
         return std::string(longValue_ != 0 ? "true" : "false");
     case ValueType::nullValue:
@@ -437,7 +451,7 @@ std::optional<std::string> JsonValue::asString() const {
 }
 
 namespace {
-const std::string &textOf(const std::optional<std::string> &text) {
+std::string textOf(const std::optional<std::string> &text) {
     if (!text) throw NumberFormatException("Cannot parse null string: null");
     return *text;
 }
@@ -446,7 +460,7 @@ const std::string &textOf(const std::optional<std::string> &text) {
 float JsonValue::asFloat() const {
     switch (type_) {
     case ValueType::stringValue:
-        return parseFloat(textOf(stringValue_));
+        return parseFloat(textOf(text()));
     case ValueType::doubleValue:
         return static_cast<float>(doubleValue_);
     case ValueType::longValue:
@@ -461,7 +475,7 @@ float JsonValue::asFloat() const {
 double JsonValue::asDouble() const {
     switch (type_) {
     case ValueType::stringValue:
-        return parseDouble(textOf(stringValue_));
+        return parseDouble(textOf(text()));
     case ValueType::doubleValue:
         return doubleValue_;
     case ValueType::longValue:
@@ -476,7 +490,7 @@ double JsonValue::asDouble() const {
 int64_t JsonValue::asLong() const {
     switch (type_) {
     case ValueType::stringValue:
-        return parseDecimal<int64_t>(textOf(stringValue_));
+        return parseDecimal<int64_t>(textOf(text()));
     case ValueType::doubleValue:
         return toLong(doubleValue_);
     case ValueType::longValue:
@@ -491,7 +505,7 @@ int64_t JsonValue::asLong() const {
 int32_t JsonValue::asInt() const {
     switch (type_) {
     case ValueType::stringValue:
-        return parseDecimal<int32_t>(textOf(stringValue_));
+        return parseDecimal<int32_t>(textOf(text()));
     case ValueType::doubleValue:
         return toInt(doubleValue_);
     case ValueType::longValue:
@@ -506,7 +520,7 @@ int32_t JsonValue::asInt() const {
 bool JsonValue::asBoolean() const {
     switch (type_) {
     case ValueType::stringValue:
-        return equalsIgnoreCase(textOf(stringValue_), "true");
+        return equalsIgnoreCase(textOf(text()), "true");
     case ValueType::doubleValue:
         return doubleValue_ != 0 && !std::isnan(doubleValue_);
     case ValueType::longValue:
@@ -520,7 +534,7 @@ bool JsonValue::asBoolean() const {
 int8_t JsonValue::asByte() const {
     switch (type_) {
     case ValueType::stringValue:
-        return parseDecimal<int8_t>(textOf(stringValue_));
+        return parseDecimal<int8_t>(textOf(text()));
     case ValueType::doubleValue:
         return static_cast<int8_t>(toInt(doubleValue_));
     case ValueType::longValue:
@@ -535,7 +549,7 @@ int8_t JsonValue::asByte() const {
 int16_t JsonValue::asShort() const {
     switch (type_) {
     case ValueType::stringValue:
-        return parseDecimal<int16_t>(textOf(stringValue_));
+        return parseDecimal<int16_t>(textOf(text()));
     case ValueType::doubleValue:
         return static_cast<int16_t>(toInt(doubleValue_));
     case ValueType::longValue:
@@ -550,7 +564,7 @@ int16_t JsonValue::asShort() const {
 char16_t JsonValue::asChar() const {
     switch (type_) {
     case ValueType::stringValue: {
-        const std::string &text = textOf(stringValue_);
+        const std::string text = textOf(this->text());
         if (text.empty()) return 0;
         // The first UTF-16 unit: decoding at most one code point's bytes is enough.
         return toUtf16(std::string_view(text).substr(0, std::min<size_t>(4, text.size())))[0];
@@ -642,26 +656,42 @@ VUZ_JSON_GETTERS(char16_t, Char)
 
 void JsonValue::set(std::optional<std::string> value) {
     type_ = value ? ValueType::stringValue : ValueType::nullValue;
-    stringValue_ = std::move(value);
+    setText(std::move(value));
 }
 
 void JsonValue::set(double value, std::optional<std::string> stringValue) {
     doubleValue_ = value;
     longValue_ = toLong(value);
-    stringValue_ = std::move(stringValue);
+    setText(std::move(stringValue));
     type_ = ValueType::doubleValue;
 }
 
 void JsonValue::set(int64_t value, std::optional<std::string> stringValue) {
     longValue_ = value;
     doubleValue_ = static_cast<double>(value);
-    stringValue_ = std::move(stringValue);
+    setText(std::move(stringValue));
     type_ = ValueType::longValue;
 }
 
 void JsonValue::set(bool value) {
     longValue_ = value ? 1 : 0;
     type_ = ValueType::booleanValue;
+}
+
+void JsonValue::setText(std::optional<std::string> text) {
+    if (text && text->size() > std::numeric_limits<uint32_t>::max())
+        throw ArgumentException("Value text too long: " + toText(static_cast<int64_t>(text->size())) + " bytes");
+    hasText_ = text.has_value();
+    textLength_ = text ? static_cast<uint32_t>(text->size()) : 0;
+    if (!text || text->empty()) {
+        ownText_.reset();
+        text_ = nullptr;
+        return;
+    }
+    // A copy of its own: the document's storage only grows, so a value set again and again would fill it.
+    ownText_ = std::make_unique_for_overwrite<char[]>(text->size());
+    std::char_traits<char>::copy(ownText_.get(), text->data(), text->size());
+    text_ = ownText_.get();
 }
 
 // --- Editing ---
@@ -691,10 +721,10 @@ void JsonValue::addChild(const Ref<JsonValue> &value) {
     value->next_.reset();
     if (last) {
         value->prev_ = last;
-        last->next_ = value;
+        last->setLink(last->next_, value);
     } else {
         value->prev_ = nullptr;
-        child_ = value;
+        setLink(child_, value);
     }
     size_++;
 }
@@ -710,10 +740,10 @@ void JsonValue::unlink(JsonValue &parent) {
     // Out of the list, nothing keeps this node's own back links in step any more.
     weakenLinks();
     if (!prev) {
-        parent.child_ = next_;
+        parent.setLink(parent.child_, next_);
         if (next_) next_->setPrevLink(nullptr);
     } else {
-        prev->next_ = next_;
+        prev->setLink(prev->next_, next_);
         if (next_) next_->setPrevLink(prev.get());
     }
     parent.size_--;
@@ -742,12 +772,12 @@ void JsonValue::remove() {
 
 // --- Iteration ---
 
-JsonValue::JsonIterator::JsonIterator(Ref<JsonValue> owner) : entry(owner->child_), owner_(std::move(owner)) {}
+JsonValue::JsonIterator::JsonIterator(Ref<JsonValue> owner) : entry(own(owner->child_)), owner_(std::move(owner)) {}
 
 Ref<JsonValue> JsonValue::JsonIterator::next() {
     if (!entry) throw NoElementException();
     current = entry;
-    entry = entry->next_;
+    entry = own(entry->next_);
     return current;
 }
 

@@ -6,6 +6,11 @@
 // A container owns its children (child_ and next_ are Refs); parent_ and prev_ are raw back links, cleared by a
 // dying node in whatever still points back at it, so a child that a caller still holds stays valid, and merely
 // reports no parent, once its tree is gone. A node out of a list (removed) keeps its back links in weak form.
+//
+// The nodes of a document that JsonReader parses live in storage the document owns and releases in whole
+// chunks. A node of such a document held outside its tree (any Ref from get, child, next, parent, iteration or
+// remove) keeps its whole document alive. Between nodes of one document child_ and next_ do not own their
+// targets (their use_count() is 0); take nodes through the accessors to hold them.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +25,8 @@
 #include "vuz/utils/Object.h"
 
 namespace vuz {
+
+class JsonDocument;
 
 class JsonValue : public Object {
 public:
@@ -78,8 +85,8 @@ public:
     ValueType type() const { return type_; }
     const std::optional<std::string> &name() const { return name_; }
     Ref<JsonValue> parent() const;
-    const Ref<JsonValue> &child() const { return child_; }
-    const Ref<JsonValue> &next() const { return next_; }
+    Ref<JsonValue> child() const { return own(child_); }
+    Ref<JsonValue> next() const { return own(next_); }
     Ref<JsonValue> prev() const;
     int32_t size() const { return size_; }
     bool isEmpty() const { return size_ == 0; }
@@ -155,7 +162,7 @@ public:
     void set(int64_t value, std::optional<std::string> stringValue);
     void set(bool value);
     void setName(std::optional<std::string> name) { name_ = std::move(name); }
-    void setNext(Ref<JsonValue> next) { next_ = std::move(next); }
+    void setNext(const Ref<JsonValue> &next) { setLink(next_, next); }
     void setPrev(const Ref<JsonValue> &prev);
 
     // Editing
@@ -190,11 +197,24 @@ private:
     friend class JsonReader;
     friend class UBJsonReader;
     friend class JsonPrinter;
+    friend class JsonDocument;
 
     // The child by name or index without touching reference counts.
     JsonValue *find(std::string_view name) const;
     JsonValue *find(int32_t index) const;
-    Ref<JsonValue> refOf(const JsonValue *node) const;
+    static Ref<JsonValue> refOf(const JsonValue *node);
+    // A link as an owning reference: within a document links do not own their targets.
+    static Ref<JsonValue> own(const Ref<JsonValue> &link) {
+        return link.use_count() != 0 || !link ? link : refOf(link.get());
+    }
+    // Points one of this node's links at the target: owning unless both live in the same document.
+    void setLink(Ref<JsonValue> &slot, const Ref<JsonValue> &target) const;
+    // The value text (string value or number text), or none.
+    std::optional<std::string> text() const {
+        return hasText_ ? std::optional<std::string>(std::in_place, text_, textLength_) : std::nullopt;
+    }
+    std::string_view textView() const { return {text_, textLength_}; }
+    void setText(std::optional<std::string> text);
     // Whether this node is (still) in the given container's list.
     bool isChildOf(const JsonValue &parent) const;
     // Takes this node out of its parent's list; the node's own links stay.
@@ -210,11 +230,18 @@ private:
     struct WeakLinks;
 
     ValueType type_;
-    std::optional<std::string> stringValue_;
+    // Whether the node has value text; a null string has none.
+    bool hasText_ = false;
+    uint32_t textLength_ = 0;
+    // The value text: in the document's storage for parsed nodes, else in ownText_.
+    const char *text_ = nullptr;
     double doubleValue_ = 0;
     int64_t longValue_ = 0;
     // Set while the raw back links are not kept in step: they are then ignored.
     std::unique_ptr<WeakLinks> weakLinks_;
+    // The document whose storage holds this node; null for a node made on its own.
+    JsonDocument *document_ = nullptr;
+    std::unique_ptr<char[]> ownText_;
 };
 
 class JsonValue::PrettyPrintSettings {
@@ -232,15 +259,16 @@ public:
     using iterator_category = std::forward_iterator_tag;
     using value_type = Ref<JsonValue>;
     using difference_type = std::ptrdiff_t;
-    using pointer = const Ref<JsonValue> *;
-    using reference = const Ref<JsonValue> &;
+    using pointer = JsonValue *;
+    using reference = Ref<JsonValue>;
 
     ChildIterator() = default;
-    explicit ChildIterator(const Ref<JsonValue> *slot) : slot_(slot && *slot ? slot : nullptr) {}
-    reference operator*() const { return *slot_; }
-    pointer operator->() const { return slot_; }
+    explicit ChildIterator(JsonValue *node) : node_(node) {}
+    // An owning reference, so a child kept from the walk keeps its document alive.
+    reference operator*() const { return refOf(node_); }
+    pointer operator->() const { return node_; }
     ChildIterator &operator++() {
-        slot_ = (*slot_)->next_ ? &(*slot_)->next_ : nullptr;
+        node_ = node_->next_.get();
         return *this;
     }
     ChildIterator operator++(int) {
@@ -248,10 +276,10 @@ public:
         ++*this;
         return before;
     }
-    bool operator==(const ChildIterator &other) const { return slot_ == other.slot_; }
+    bool operator==(const ChildIterator &other) const { return node_ == other.node_; }
 
 private:
-    const Ref<JsonValue> *slot_ = nullptr;
+    JsonValue *node_ = nullptr;
 };
 
 // Walks one node's children and may remove the one it returned last; iteration goes on with its successor.

@@ -8,6 +8,7 @@
 #include "support/TempFiles.h"
 #include "vuz/utils/ByteArrayInputStream.h"
 #include "vuz/utils/SerializationException.h"
+#include "vuz/utils/Text.h"
 
 namespace vuz {
 namespace {
@@ -272,6 +273,105 @@ TEST(JsonReaderTest, ReadsFilesThroughTheirHandles) {
     }
     EXPECT_EQ(test::errorMessageOf([&] { JsonReader().parse(*files.local("missing.json")); }),
               "Error reading file: missing.json");
+}
+
+// Every node with its name, kind and text, so two trees compare in full.
+std::string describe(const Ref<JsonValue> &node) {
+    if (!node) return "(none)";
+    std::string out = (node->name() ? *node->name() : "-") + ":" + std::string(JsonValue::nameOf(node->type()));
+    if (node->isValue()) {
+        std::optional<std::string> text = node->asString();
+        out += "=" + (text ? *text : "(null)");
+        if (node->isNumber()) out += "/" + std::to_string(node->asLong()) + "/" + toText(node->asDouble());
+        return out;
+    }
+    out += "{";
+    for (const Ref<JsonValue> &c : *node)
+        out += describe(c) + " ";
+    return out + "}";
+}
+
+std::string describeParse(JsonReader &reader, const std::string &text) {
+    try {
+        return describe(reader.parse(text));
+    } catch (const SerializationException &e) {
+        return std::string("error: ") + e.what() + " / " + (e.getCause() ? exceptionToString(e.getCause()) : "");
+    }
+}
+
+// A plain reader reads strict text by its own path; a subclass hears the callbacks. Both give the same tree or
+// the same error, also where strict text turns lenient part way.
+TEST(JsonReaderTest, StrictTextReadsTheSameOnBothPaths) {
+    class Lenient : public JsonReader {};
+    std::string deep = std::string(1000, '[') + std::string(1000, ']');
+    std::string tooDeep = std::string(1001, '[') + std::string(1001, ']');
+    const std::string texts[] = {
+        R"({"a":1,"b":-2.5e3,"c":"x\"y\u00e9\ud83d\ude00\/","d":[true,false,null,{}],"e":[]})",
+        " [ 0 , -0 , 1.0 , -0.0, 0.1 , 1e22 , 1e23 , 123456789012345678 , 1234567890123456789 ,\n\r\t"
+        " 12345678901234567890, -9223372036854775808 ] ",
+        "[1.7976931348623157e308, 1e400, -1e400, 4.9e-324, 1e-400, 0.30000000000000004, 9007199254740993.0,"
+        " 1.00000000000000000000001, 2E+2, 3e-0]",
+        R"({"a":{"b":{"c":[[],[[]]]}}, "a":2, "":"", "\u0041":"\t"})",
+        "{\"tab\t\":\"line\nbreak \x01\xff\"}",
+        "                                        [                                        1          ]          ",
+        deep,
+        // lenient from some point on
+        R"({"a":[1,2,3], b: 4})",
+        "[1,2,]",
+        "[01]",
+        "{\"a\":1 // note\n}",
+        "[1 2]",
+        "[truex, nul]",
+        "[1.5x]",
+        "[1/2]",
+        "123",
+        "\"s\"",
+        "",
+        "  ",
+        "{\"a\":1}x",
+        // faults
+        tooDeep,
+        R"(["\x"])",
+        R"(["\u12"])",
+        "[1,2",
+        R"({"a" 1})",
+        "[\"abc",
+        "{\"a\":\"b\\",
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        JsonReader plain;
+        Lenient lenient;
+        EXPECT_EQ(describeParse(plain, text), describeParse(lenient, text));
+    }
+}
+
+// A document of many megabytes moves to bigger storage chunks part way: every value and name stays as read,
+// long texts included, on both paths.
+TEST(JsonReaderTest, BigDocumentsKeepEveryValue) {
+    class Lenient : public JsonReader {};
+    std::string longText(20000, 'x');
+    std::string text = "{\"long\":\"" + longText + "\",\"items\":[";
+    for (int i = 0; i < 60000; i++)
+        text += (i ? ",{\"n\":" : "{\"n\":") + std::to_string(i) + ",\"s\":\"item " + std::to_string(i) + "\"}";
+    text += "],\"after\":\"" + longText + "y\"}";
+    JsonReader plain;
+    Lenient lenient;
+    for (JsonReader *reader : {&plain, static_cast<JsonReader *>(&lenient)}) {
+        Ref<JsonValue> root = reader->parse(text);
+        Ref<JsonValue> items = root->get("items");
+        ASSERT_EQ(items->size(), 60000);
+        EXPECT_EQ(root->getString("long"), longText);
+        EXPECT_EQ(root->getString("after"), longText + "y");
+        int32_t i = 0;
+        for (const Ref<JsonValue> &item : *items) {
+            if (item->getInt("n") != i || item->getString("s") != "item " + std::to_string(i)) {
+                ADD_FAILURE() << "item " << i << ": " << item->toString();
+                break;
+            }
+            i++;
+        }
+    }
 }
 
 // A subclass sees the callbacks in text order with the member names.

@@ -21,6 +21,38 @@ Ref<JsonValue> read(const std::string &text) {
     return JsonReader().parse(text);
 }
 
+// The same tree made of nodes on their own, as a program builds one by hand.
+Ref<JsonValue> handMade(const Ref<JsonValue> &node) {
+    Ref<JsonValue> copy;
+    switch (node->type()) {
+    case Type::object:
+    case Type::array:
+        copy = make<JsonValue>(node->type());
+        for (const Ref<JsonValue> &c : *node) {
+            Ref<JsonValue> child = handMade(c);
+            child->setName(c->name());
+            copy->addChild(child);
+        }
+        break;
+    case Type::stringValue:
+        copy = make<JsonValue>(node->asString());
+        break;
+    case Type::doubleValue:
+        copy = make<JsonValue>(node->asDouble(), node->asString());
+        break;
+    case Type::longValue:
+        copy = make<JsonValue>(node->asLong(), node->asString());
+        break;
+    case Type::booleanValue:
+        copy = make<JsonValue>(node->asBoolean());
+        break;
+    case Type::nullValue:
+        copy = make<JsonValue>(Type::nullValue);
+        break;
+    }
+    return copy;
+}
+
 // Checks the list links and the stored size of a container against each other.
 void expectWellLinked(const Ref<JsonValue> &container) {
     int32_t count = 0;
@@ -183,7 +215,7 @@ TEST(JsonValueTest, ARemovedNodeAddedElsewhereBringsNoOldSiblingsAlong) {
 }
 
 TEST(JsonValueTest, AHeldChildOutlivesItsTree) {
-    auto root = read("{a:[1,2,3],b:{c:x}}");
+    auto root = handMade(read("{a:[1,2,3],b:{c:x}}"));
     Ref<JsonValue> list = root->get("a");
     Ref<JsonValue> middle = list->get(1);
     Ref<JsonValue> removed = root->remove("b");
@@ -198,7 +230,7 @@ TEST(JsonValueTest, AHeldChildOutlivesItsTree) {
 }
 
 TEST(JsonValueTest, SuccessorsLeftBehindByAMovedNodeDropTheirLinksWithTheirTree) {
-    auto from = read("[1,2,3]");
+    auto from = handMade(read("[1,2,3]"));
     Ref<JsonValue> one = from->get(0), three = from->get(2);
     auto to = make<JsonValue>(Type::array);
     to->addChild(one); // without removing it first
@@ -209,6 +241,62 @@ TEST(JsonValueTest, SuccessorsLeftBehindByAMovedNodeDropTheirLinksWithTheirTree)
     EXPECT_EQ(one->parent(), to);
     to.reset();
     EXPECT_EQ(one->parent(), nullptr);
+}
+
+// A parsed document lives as long as any of its nodes is held, whichever way the node was reached; strict and
+// lenient text are read by different paths.
+TEST(JsonValueTest, AHeldNodeOfAParsedDocumentKeepsTheWholeDocument) {
+    const std::function<Ref<JsonValue>(const Ref<JsonValue> &)> ways[] = {
+        [](const Ref<JsonValue> &root) { return root->get("a")->get(1); },
+        [](const Ref<JsonValue> &root) { return root->child()->child()->next(); },
+        [](const Ref<JsonValue> &root) {
+            Ref<JsonValue> kept;
+            for (Ref<JsonValue> c : *root->get("a"))
+                if (c->asInt() == 2) kept = c;
+            return kept;
+        },
+        [](const Ref<JsonValue> &root) { return root->iterator("a").next()->next(); },
+        [](const Ref<JsonValue> &root) { return root->getChild("a")->next(); },
+    };
+    for (const char *text : {R"({"a":[1,2,3],"b":{"c":"x"}})", "{a:[1,2,3],b:{c:x}}"}) {
+        for (size_t way = 0; way < std::size(ways); way++) {
+            SCOPED_TRACE(std::string(text) + " way " + std::to_string(way));
+            Ref<JsonValue> root = read(text);
+            std::weak_ptr<JsonValue> rootAlive = root;
+            Ref<JsonValue> two = ways[way](root);
+            root.reset();
+            ASSERT_FALSE(rootAlive.expired());
+            EXPECT_EQ(two->asInt(), 2);
+            EXPECT_EQ(two->trace(), "{}.a[1]");
+            EXPECT_EQ(two->parent()->parent()->get("b")->getString("c"), "x");
+            two.reset();
+            EXPECT_TRUE(rootAlive.expired());
+        }
+    }
+}
+
+// Nodes of two documents and nodes made on their own link into each other's trees and die with their owners.
+TEST(JsonValueTest, TreesMixNodesOfDocumentsAndHandMadeNodes) {
+    Ref<JsonValue> first = read(R"({"a":[1,2,3]})"), second = read("[4,5]");
+    Ref<JsonValue> mine = make<JsonValue>(Type::array);
+    mine->addChild(second->remove(0));
+    mine->addChild(make<JsonValue>(int64_t(6)));
+    first->get("a")->addChild(mine);
+    mine.reset();
+    std::weak_ptr<JsonValue> secondAlive = second;
+    second.reset();
+    EXPECT_FALSE(secondAlive.expired()); // its node 4 is in the tree
+    expectWellLinked(first->get("a"));
+    expectWellLinked(first->get("a")->get(3));
+    EXPECT_EQ(*first->toJson(JsonWriter::OutputType::json), R"({"a":[1,2,3,[4,6]]})");
+    Ref<JsonValue> two = first->get("a")->remove(1);
+    expectWellLinked(first->get("a"));
+    EXPECT_EQ(*first->toJson(JsonWriter::OutputType::json), R"({"a":[1,3,[4,6]]})");
+    first.reset();
+    EXPECT_FALSE(secondAlive.expired());
+    EXPECT_EQ(two->asInt(), 2);
+    two.reset();
+    EXPECT_TRUE(secondAlive.expired());
 }
 
 TEST(JsonValueTest, TheIteratorRemovesWhatItReturned) {

@@ -206,6 +206,16 @@ private:
         return *slot;
     }
 
+    // What a hit test reads of every child it passes comes first, next to the vtable pointer, so that a test
+    // touches one cache line per actor.
+    Touchable touchable_ = Touchable::enabled;
+    bool visible_ = true;
+    bool debug_ = false;
+    float x_ = 0, y_ = 0;
+    float width_ = 0, height_ = 0;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    float originX_ = 0, originY_ = 0;
     Stage *stage_ = nullptr;
     Group *parent_ = nullptr;
     // Made on first use: most actors never get a listener or an action, and three empty arrays would take
@@ -214,14 +224,6 @@ private:
     std::unique_ptr<DelayedRemovalArray<Ref<EventListener>>> captureListeners_;
     std::unique_ptr<Array<Ref<Action>>> actions_;
     std::string name_;
-    Touchable touchable_ = Touchable::enabled;
-    bool visible_ = true;
-    bool debug_ = false;
-    float x_ = 0, y_ = 0;
-    float width_ = 0, height_ = 0;
-    float originX_ = 0, originY_ = 0;
-    float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0;
     Color color_{1, 1, 1, 1};
     Ref<Object> userObject_;
 };

@@ -12,11 +12,28 @@ namespace vuz {
 using scene_detail::SnapshotWalk;
 
 namespace {
-// Shared by every group's hit test; the scene runs on the main thread only.
-Vector2 &hitPoint() {
-    static Vector2 point;
-    return point;
+
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC names the function a virtual call would reach (the address of a bound member function), so a child that
+// keeps Actor's own hit test is tested inline rather than through a call per child; elsewhere every child is
+// called.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using HitFunction = Actor *(*)(Actor *, float, float, bool);
+HitFunction hitFunctionOf(Actor &actor) {
+    return (HitFunction)(actor.*(&Actor::hit));
 }
+#pragma GCC diagnostic pop
+bool hitsByBounds(Actor &actor) {
+    static const HitFunction own = hitFunctionOf(*make<Actor>());
+    return hitFunctionOf(actor) == own;
+}
+#else
+bool hitsByBounds(Actor &) {
+    return false;
+}
+#endif
+
 } // namespace
 
 template class Array<Ref<Actor>>;
@@ -157,16 +174,27 @@ void Group::resetTransform(ShapeRenderer &shapes) {
 Actor *Group::hit(float x, float y, bool touchable) {
     if (touchable && getTouchable() == Touchable::disabled) return nullptr;
     if (!isVisible()) return nullptr;
-    Vector2 &point = hitPoint();
+    // Actor's own hit test, run inline for the children that keep it.
+    auto hitBounds = [](Actor &child, float x, float y, bool touchable) -> Actor * {
+        if (touchable && child.touchable_ != Touchable::enabled) return nullptr;
+        if (!child.visible_) return nullptr;
+        return x >= 0 && x < child.width_ && y >= 0 && y < child.height_ ? &child : nullptr;
+    };
     for (int32_t i = children_.size - 1; i >= 0; i--) {
         Actor &child = *children_.items[i];
         // The common child, neither rotated nor scaled, is only offset: the same arithmetic as the full
         // conversion, without its call for every child of every group a touch passes through.
-        if (child.rotation_ == 0 && child.scaleX_ == 1 && child.scaleY_ == 1)
-            point.set(x - child.x_, y - child.y_);
-        else
-            child.parentToLocalCoordinates(point.set(x, y));
-        if (Actor *hit = child.hit(point.x, point.y, touchable)) return hit;
+        Actor *hit;
+        if (child.rotation_ == 0 && child.scaleX_ == 1 && child.scaleY_ == 1) {
+            float childX = x - child.x_, childY = y - child.y_;
+            hit = hitsByBounds(child) ? hitBounds(child, childX, childY, touchable)
+                                      : child.hit(childX, childY, touchable);
+        } else {
+            Vector2 point(x, y);
+            child.parentToLocalCoordinates(point);
+            hit = child.hit(point.x, point.y, touchable);
+        }
+        if (hit) return hit;
     }
     return Actor::hit(x, y, touchable);
 }

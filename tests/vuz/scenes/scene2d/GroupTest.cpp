@@ -137,6 +137,35 @@ TEST(GroupTest, HitFindsTheTopmostChildAndHonoursChildrenOnly) {
     EXPECT_EQ(group->hit(45, 95, true), group.get());
 }
 
+// A child with a hit test of its own is asked, however plain its bounds: here a ring that is hit only near its
+// edge, and an actor that is hit outside its bounds too.
+TEST(GroupTest, HitAsksChildrenThatTestHitsTheirOwnWay) {
+    class Ring : public Actor {
+    public:
+        Actor *hit(float x, float y, bool touchable) override {
+            Actor *inside = Actor::hit(x, y, touchable);
+            return inside && (x < 2 || y < 2 || x >= getWidth() - 2 || y >= getHeight() - 2) ? inside : nullptr;
+        }
+    };
+    class Halo : public Actor {
+    public:
+        Actor *hit(float x, float y, bool) override {
+            return x >= -5 && x < getWidth() + 5 && y >= -5 && y < getHeight() + 5 ? this : nullptr;
+        }
+    };
+    Ref<Group> group = groupAt(0, 0, 100, 100);
+    Ref<Actor> ring = make<Ring>(), halo = make<Halo>(), plain = actorAt(0, 0, 100, 100, "plain");
+    ring->setBounds(10, 10, 20, 20);
+    halo->setBounds(60, 60, 10, 10);
+    group->addActor(plain);
+    group->addActor(ring);
+    group->addActor(halo);
+    EXPECT_EQ(group->hit(11, 11, true), ring.get());
+    EXPECT_EQ(group->hit(20, 20, true), plain.get());
+    EXPECT_EQ(group->hit(57, 57, true), halo.get());
+    EXPECT_EQ(group->hit(50, 50, true), plain.get());
+}
+
 TEST(GroupTest, ChildListChanges) {
     Ref<CountingGroup> group = make<CountingGroup>();
     Ref<Actor> a = actorAt(0, 0, 1, 1, "a"), b = actorAt(0, 0, 1, 1, "b"), c = actorAt(0, 0, 1, 1, "c");

@@ -1,0 +1,71 @@
+#pragma once
+// Internal to JsonValue and JsonReader: the storage of one parsed document. Its nodes and value texts are
+// placed in chunks that are released in whole when the last reference into the document goes.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "vuz/utils/JsonValue.h"
+
+namespace vuz {
+
+class JsonDocument : public std::enable_shared_from_this<JsonDocument> {
+public:
+    JsonDocument() = default;
+    JsonDocument(const JsonDocument &) = delete;
+    JsonDocument &operator=(const JsonDocument &) = delete;
+    ~JsonDocument();
+
+    // A node of the kind in this document's storage, with no name, links or value text.
+    JsonValue *node(JsonValue::ValueType type) {
+        if (nodesUsed_ == nodesCapacity_) growNodes();
+        JsonValue *made = new (nodes_ + nodesUsed_) JsonValue(type);
+        nodesUsed_++;
+        made->document_ = this;
+        return made;
+    }
+    // Room for a value text of size bytes in this document's storage.
+    char *bytes(size_t size) {
+        if (size > static_cast<size_t>(textEnd_ - textNext_)) return moreBytes(size);
+        char *out = textNext_;
+        textNext_ += size;
+        return out;
+    }
+    // Gives the node the text as its value text, copied into this document's storage.
+    void setText(JsonValue &node, std::string_view text) {
+        char *copy = bytes(text.size());
+        if (!text.empty()) std::char_traits<char>::copy(copy, text.data(), text.size());
+        node.text_ = copy;
+        node.textLength_ = static_cast<uint32_t>(text.size());
+        node.hasText_ = true;
+    }
+    // An owning reference to one of this document's nodes.
+    Ref<JsonValue> ref(JsonValue *node) { return Ref<JsonValue>(shared_from_this(), node); }
+
+private:
+    struct NodeChunk {
+        JsonValue *nodes;
+        size_t count;
+    };
+
+    void growNodes();
+    char *moreBytes(size_t size);
+    // A block of the size for this document, released with it; a big document takes whole huge pages.
+    void *block(size_t size);
+    bool big() const { return bytes_ >= BIG; }
+
+    static constexpr size_t BIG = 4 * 1024 * 1024;
+
+    std::vector<NodeChunk> nodeChunks_;
+    JsonValue *nodes_ = nullptr;
+    size_t nodesUsed_ = 0, nodesCapacity_ = 0;
+    std::vector<void *> blocks_;
+    size_t bytes_ = 0;
+    char *textNext_ = nullptr;
+    char *textEnd_ = nullptr;
+    size_t textChunkSize_ = 0;
+};
+
+} // namespace vuz
