@@ -53,29 +53,34 @@ uint32_t bigEndian(const uint8_t *p) {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }
 
-// Whether every JPEG Huffman table the decoder could read holds at most the 256 codes its arrays have room
-// for; the decoder itself trusts the sixteen counts, which may add up to 4080. Every marker position is
-// checked, read as the decoder reads a table segment (bytes past the end read as zero), so no table escapes
-// however the segments around it are laid out.
-bool jpegHuffmanTablesFit(const uint8_t *bytes, int32_t length) {
+// Why a JPEG's Huffman tables cannot be handed to the decoder, or null when they can. The decoder trusts a
+// table's sixteen counts, which may add up to 4080 codes for arrays of 256. Every position where the decoder
+// could meet a table marker is checked, read as it reads a table segment (bytes past the end read as zero), so
+// no table escapes however the segments around it are laid out; a file with more such positions than any
+// image needs is refused rather than checked at length.
+const char *jpegHuffmanFault(const uint8_t *bytes, int32_t length) {
+    constexpr int MOST_MARKERS = 64;
     auto size = static_cast<size_t>(length);
     auto at = [&](size_t i) -> uint32_t { return i < size ? bytes[i] : 0; };
+    int markers = 0;
     for (size_t marker = 2; marker + 1 < size; marker++) {
         if (bytes[marker - 1] != 0xFF || bytes[marker] != 0xC4) continue;
+        if (++markers > MOST_MARKERS) return "Corrupt JPEG: too many Huffman table markers";
         size_t p = marker + 1;
         auto left = static_cast<int64_t>(at(p) << 8 | at(p + 1)) - 2;
         p += 2;
-        while (left > 0) {
+        // Past the end every table is empty: nothing more to check.
+        while (left > 0 && p < size) {
             if (at(p) >> 4 > 1 || (at(p) & 15) > 3) break; // refused by the decoder before it builds anything
             uint32_t codes = 0;
             for (size_t i = 1; i <= 16; i++)
                 codes += at(p + i);
-            if (codes > 256) return false;
+            if (codes > 256) return "Corrupt JPEG: Huffman table of more than 256 codes";
             p += 17 + codes;
             left -= 17 + static_cast<int64_t>(codes);
         }
     }
-    return true;
+    return nullptr;
 }
 
 // A PNG data chunk of no bytes carries nothing, but the decoder copies it from a buffer it has not made yet;
@@ -297,9 +302,11 @@ RasterPixmap *raster_load(const uint8_t *bytes, int32_t length) {
         bytes = cleaned.data();
         length = static_cast<int32_t>(cleaned.size());
     }
-    if (startsWith(bytes, length, "\xFF\xD8") && !jpegHuffmanTablesFit(bytes, length)) {
-        failureReason = "Corrupt JPEG: Huffman table of more than 256 codes";
-        return nullptr;
+    if (startsWith(bytes, length, "\xFF\xD8")) {
+        if (const char *fault = jpegHuffmanFault(bytes, length)) {
+            failureReason = fault;
+            return nullptr;
+        }
     }
     uint8_t *pixels = nullptr;
     if (storesPixelsPlainly(bytes, length)) {

@@ -314,4 +314,13 @@ TEST(RasterTest, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
         EXPECT_EQ(nullptr, raster_load(hostile.data(), static_cast<int32_t>(hostile.size())));
         EXPECT_STREQ("Corrupt JPEG: Huffman table of more than 256 codes", raster_failure_reason());
     }
+
+    // Checking every place a table could start costs a pass per place: a file made of such places is refused.
+    std::vector<uint8_t> markers = jpeg;
+    for (int i = 0; i < 100000; i++)
+        markers.insert(markers.end(), {0xFF, 0xC4, 0xFF, 0xFF});
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(nullptr, raster_load(markers.data(), static_cast<int32_t>(markers.size())));
+    EXPECT_STREQ("Corrupt JPEG: too many Huffman table markers", raster_failure_reason());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }

@@ -38,10 +38,12 @@ TextureRegion::TextureRegion(const TextureRegion &region, int32_t x, int32_t y, 
 }
 
 float TextureRegion::textureWidth() const {
+    if (!texture) throw NullReferenceException("The region has no texture.");
     return static_cast<float>(texture->getWidth());
 }
 
 float TextureRegion::textureHeight() const {
+    if (!texture) throw NullReferenceException("The region has no texture.");
     return static_cast<float>(texture->getHeight());
 }
 

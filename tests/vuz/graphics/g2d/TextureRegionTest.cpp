@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/ErrorMessage.h"
 #include "support/gl/GLContext.h"
 #include "vuz/graphics/Pixmap.h"
@@ -21,6 +23,28 @@ protected:
 
     GLContext context_;
 };
+
+// Texture coordinates of a region without a texture mean nothing: each operation that needs the texture's
+// size raises a null-reference error instead of reading through the missing texture.
+TEST(TextureRegionWithoutTextureTest, OperationsNeedingTheTextureSizeAreRefused) {
+    const std::function<void(TextureRegion &)> operations[] = {
+        [](TextureRegion &r) { r.setRegion(0.0f, 0.0f, 1.0f, 1.0f); },
+        [](TextureRegion &r) { r.setRegion(0, 0, 2, 2); },
+        [](TextureRegion &r) { r.setRegion(TextureRegion()); },
+        [](TextureRegion &r) { r.setU(0.5f); },
+        [](TextureRegion &r) { r.setV2(0.5f); },
+        [](TextureRegion &r) { r.setRegionX(1); },
+        [](TextureRegion &r) { r.getRegionY(); },
+        [](TextureRegion &r) { r.scroll(0.5f, 0); },
+    };
+    for (size_t i = 0; i < std::size(operations); i++) {
+        SCOPED_TRACE(i);
+        TextureRegion region;
+        EXPECT_EQ(errorMessageOf([&] { operations[i](region); }), "The region has no texture.");
+    }
+    TextureRegion region;
+    region.flip(true, false); // needs no texture
+}
 
 TEST_F(TextureRegionTest, OneTexelRegionsSampleTheTexelCentre) {
     Ref<Texture> t = texture(4, 4);
