@@ -23,6 +23,7 @@
 #include "vuz/graphics/g2d/Sprite.h"
 #include "vuz/graphics/g2d/SpriteBatch.h"
 #include "vuz/math/MathUtils.h"
+#include "vuz/math/RandomXS128.h"
 
 using namespace zerel;
 using vuz::Ref;

@@ -37,6 +37,10 @@ public:
     // Arms a targeting ability chosen from the item menu.
     virtual void setTargeting(Ability *) {}
 
+    // Remakes the warrior's shared art (selection outline, pointing hand) for the new tile metrics; called
+    // by Tile::resize(bool). Nothing to remake until the warrior has that art.
+    static void resize() {}
+
     // Holding items
     bool addEntity(const vuz::Ref<Entity> &entity) override;
     bool removeEntity(const vuz::Ref<Entity> &entity) override;

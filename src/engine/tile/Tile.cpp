@@ -57,6 +57,7 @@ void Tile::resize(bool large) {
     Tile::large = large;
     Terrain::LAVA().resize(large);
     Terrain::FLOOR().resize(large);
+    Player::resize();
 }
 
 std::optional<vuz::Color> Tile::colorOf(TargetingState state) {
