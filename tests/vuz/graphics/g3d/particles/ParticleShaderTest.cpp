@@ -4,6 +4,7 @@
 
 #include "support/ErrorMessage.h"
 #include "support/RecordingApplication.h"
+#include "support/TempFiles.h"
 #include "support/gl/GLContext.h"
 #include "vuz/files/ClasspathResources.h"
 #include "vuz/graphics/Mesh.h"
@@ -80,6 +81,7 @@ protected:
     }
 
     RecordingApplication app;
+    TempFiles files;
     GLContext gl{GLContext::ES3};
     OrthographicCamera camera{2, 2};
     RecordingContext context;
