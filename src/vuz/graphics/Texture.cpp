@@ -14,6 +14,10 @@
 #include "vuz/utils/ByteBuffer.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
+#include "vuz/utils/reflect/Class.h"
+
+// Named so that effect files can list assets of this type.
+VUZ_TYPE(vuz::Texture) {}
 
 namespace vuz {
 namespace {

@@ -7,6 +7,10 @@
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/g2d/NinePatch.h"
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/reflect/Class.h"
+
+// Named so that effect files can list assets of this type.
+VUZ_TYPE(vuz::TextureAtlas) {}
 
 namespace vuz {
 

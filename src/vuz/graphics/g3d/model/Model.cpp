@@ -18,6 +18,10 @@
 #include "vuz/math/collision/BoundingBox.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
+#include "vuz/utils/reflect/Class.h"
+
+// Named so that effect files can list assets of this type.
+VUZ_TYPE(vuz::Model) {}
 
 namespace vuz {
 

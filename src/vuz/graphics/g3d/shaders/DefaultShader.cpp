@@ -1,13 +1,9 @@
 #include "vuz/graphics/g3d/shaders/DefaultShader.h"
 
-#include <deque>
 #include <functional>
-#include <mutex>
 
-#include "vuz/Files.h"
 #include "vuz/Graphics.h"
 #include "vuz/Vuz.h"
-#include "vuz/files/FileHandle.h"
 #include "vuz/graphics/Camera.h"
 #include "vuz/graphics/GLTexture.h"
 #include "vuz/graphics/Mesh.h"
@@ -26,6 +22,7 @@
 #include "vuz/graphics/g3d/attributes/TextureAttribute.h"
 #include "vuz/graphics/g3d/environment/ShadowMap.h"
 #include "vuz/graphics/g3d/model/MeshPart.h"
+#include "vuz/graphics/g3d/shaders/ShaderTexts.h"
 #include "vuz/graphics/g3d/utils/RenderContext.h"
 #include "vuz/graphics/g3d/utils/TextureBinder.h"
 #include "vuz/graphics/g3d/utils/TextureDescriptor.h"
@@ -91,19 +88,6 @@ std::shared_ptr<BaseShader::Setter> productSetter(const Matrix4 Camera::*cameraM
         [cameraMatrix, temp = Matrix4()](BaseShader &shader, int32_t id, Renderable *renderable, Attributes *) mutable {
             shader.set(id, temp.set(shader.camera->*cameraMatrix).mul(renderable->worldTransform));
         });
-}
-
-// The default texts, read on first request; a failed read is tried again next time.
-const std::string &defaultText(const char *path) {
-    static std::mutex lock;
-    // A deque keeps the texts where they are as more are added, so references handed out stay valid.
-    static std::deque<std::pair<std::string, std::string>> texts;
-    std::lock_guard guard(lock);
-    for (const auto &[name, text] : texts)
-        if (name == path) return text;
-    std::string text = Vuz::files->classpath(path)->readString();
-    texts.emplace_back(path, std::move(text));
-    return texts.back().second;
 }
 
 } // namespace
@@ -285,11 +269,11 @@ int64_t DefaultShader::combineAttributeMasks(const Renderable &renderable) {
 }
 
 const std::string &DefaultShader::getDefaultVertexShader() {
-    return defaultText("vuz/graphics/g3d/shaders/default.vertex.glsl");
+    return shader_texts::classpathText("vuz/graphics/g3d/shaders/default.vertex.glsl");
 }
 
 const std::string &DefaultShader::getDefaultFragmentShader() {
-    return defaultText("vuz/graphics/g3d/shaders/default.fragment.glsl");
+    return shader_texts::classpathText("vuz/graphics/g3d/shaders/default.fragment.glsl");
 }
 
 std::string DefaultShader::createPrefix(const Renderable &renderable, const Config &config) {

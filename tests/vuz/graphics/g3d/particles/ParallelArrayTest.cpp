@@ -40,7 +40,9 @@ TEST(ParallelArrayTest, InitializersFillEveryRun) {
         {&ParticleChannels::Scale, &ParticleChannels::ScaleInitializer::get(), {1}},
         {&ParticleChannels::Rotation2D, &ParticleChannels::Rotation2dInitializer::get(), {1, 0}},
         {&ParticleChannels::Rotation3D, &ParticleChannels::Rotation3dInitializer::get(), {0, 0, 0, 1}},
-        {&ParticleChannels::TextureRegion, &ParticleChannels::TextureRegionInitializer::get(), {0, 0, 1, 1, 0.5f, 0.5f}},
+        {&ParticleChannels::TextureRegion,
+         &ParticleChannels::TextureRegionInitializer::get(),
+         {0, 0, 1, 1, 0.5f, 0.5f}},
     };
     for (const Case &c : cases) {
         ParallelArray store(3);

@@ -17,7 +17,8 @@ protected:
     void SetUp() override { seed(3); }
     Log log;
     Ref<ParticleController> recorded(float life = 100, float rate = 120) {
-        return controllerOf(emitter(life, rate), {make<RecordingInfluencer>(log, "a"), make<RecordingInfluencer>(log, "b")});
+        return controllerOf(emitter(life, rate),
+                            {make<RecordingInfluencer>(log, "a"), make<RecordingInfluencer>(log, "b")});
     }
 };
 

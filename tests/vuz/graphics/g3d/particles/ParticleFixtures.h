@@ -4,9 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "vuz/graphics/g3d/particles/ParticleController.h"
-#include "vuz/graphics/g3d/particles/emitters/RegularEmitter.h"
 #include "support/ValuePrinters.h"
+#include "vuz/Vuz.h"
+#include "vuz/graphics/GL20.h"
+#include "vuz/graphics/g3d/Renderable.h"
+#include "vuz/graphics/g3d/Shader.h"
+#include "vuz/graphics/g3d/particles/ParticleController.h"
+#include "vuz/graphics/g3d/particles/ParticleSystem.h"
+#include "vuz/graphics/g3d/particles/emitters/RegularEmitter.h"
+#include "vuz/graphics/g3d/utils/RenderContext.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
 #include <gtest/gtest.h>
@@ -89,8 +95,7 @@ inline Ref<RegularEmitter> emitter(float life, float rate, float duration = 1000
 
 inline Ref<ParticleController> controllerOf(Ref<Emitter> e, std::vector<Ref<Influencer>> influencers,
                                             Ref<ParticleControllerRenderer> renderer = nullptr) {
-    return make<ParticleController>("test", std::move(e), renderer ? renderer : make<RecordingRenderer>(),
-                                    influencers);
+    return make<ParticleController>("test", std::move(e), renderer ? renderer : make<RecordingRenderer>(), influencers);
 }
 
 inline float *particle(ParticleController &c, const ParallelArray::ChannelDescriptor &d, int32_t index) {
@@ -98,7 +103,32 @@ inline float *particle(ParticleController &c, const ParallelArray::ChannelDescri
     return &channel->data[static_cast<size_t>(index * channel->strideSize)];
 }
 
-inline void seed(int64_t value) { MathUtils::random_().setSeed(value); }
+// One frame of the system's protocol, then its renderables, with the screen cleared to black for them.
+inline void frameOf(ParticleSystem &system, Array<Ref<Renderable>> &out, Pool &pool) {
+    system.begin();
+    system.draw();
+    system.end();
+    system.getRenderables(out, pool);
+    Vuz::gl->glClearColor(0, 0, 0, 1);
+    Vuz::gl->glClear(GL20::GL_COLOR_BUFFER_BIT);
+}
+
+// Draws each renderable with its own shader, or with the fallback for those without one.
+inline void drawRenderables(const Array<Ref<Renderable>> &renderables, Camera &camera, RenderContext &context,
+                            const std::shared_ptr<Shader> &fallback = nullptr) {
+    context.begin();
+    for (const Ref<Renderable> &r : renderables) {
+        const std::shared_ptr<Shader> &shader = r->shader ? r->shader : fallback;
+        shader->begin(camera, context);
+        shader->render(*r);
+        shader->end();
+    }
+    context.end();
+}
+
+inline void seed(int64_t value) {
+    MathUtils::random_().setSeed(value);
+}
 
 inline ::testing::AssertionResult sameVector(const Vector3 &actual, const Vector3 &expected, float epsilon = 0) {
     if (epsilon == 0 ? actual.equals(expected) : actual.epsilonEquals(expected, epsilon))

@@ -4,8 +4,8 @@
 
 #include "ParticleFixtures.h"
 #include "support/ErrorMessage.h"
-#include "vuz/utils/JsonReader.h"
 #include "vuz/graphics/g3d/particles/ParticleChannels.h"
+#include "vuz/utils/JsonReader.h"
 
 namespace vuz::particles {
 namespace {
@@ -165,7 +165,8 @@ TEST_F(RegularEmitterTest, JsonRoundTripAndMissingKeys) {
         auto node = JsonReader().parse(text);
         node->remove(key);
         SCOPED_TRACE(key);
-        EXPECT_EQ(vuz::test::errorMessageOf([&] { json.fromJson(Class::of<Emitter>(), *node->toJson(JsonWriter::OutputType::minimal)); }),
+        EXPECT_EQ(vuz::test::errorMessageOf(
+                      [&] { json.fromJson(Class::of<Emitter>(), *node->toJson(JsonWriter::OutputType::minimal)); }),
                   std::string("Missing key: ") + key);
     }
 }
