@@ -20,7 +20,7 @@ vuz_layer_tests(vuz_gfx_tests vuz_gfx FOLDERS vuz/graphics vuz/assets vuz2d EXCL
 file(GLOB SUPPORT_IOS_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/ios/*.cpp)
 add_library(test_support_ios OBJECT ${SUPPORT_IOS_SOURCES})
 target_include_directories(test_support_ios PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(test_support_ios PUBLIC ios_backend test_support_plain)
+target_link_libraries(test_support_ios PUBLIC ios_backend test_support_plain PRIVATE PkgConfig::PLATFORM)
 
 vuz_layer_tests(ios_backend_tests ios_backend FOLDERS backends platform SUPPORT test_support_gl test_support_ios)
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backends/ios/DefaultIOSInput.h"
 #include "backends/ios/IOSApplicationConfiguration.h"
 #include "backends/ios/IOSApplicationLogger.h"
 #include "backends/ios/IOSAudio.h"
@@ -183,7 +184,7 @@ Ref<IOSUIViewController> IOSApplication::createUIViewController(IOSGraphics &gra
 }
 
 Ref<IOSInput> IOSApplication::createInput() {
-    return nullptr;
+    return make<DefaultIOSInput>(*this);
 }
 
 Ref<Net> IOSApplication::createNet() {

@@ -13,6 +13,7 @@
 #include "platform/GLKit/GLKViewController.h"
 #include "platform/UIKit/SimulatedDevice.h"
 #include "platform/UIKit/UIApplicationDelegate.h"
+#include "platform/UIKit/UIApplicationInput.h"
 #include "platform/UIKit/UIWindow.h"
 
 namespace platform {
@@ -49,7 +50,8 @@ void enterSandbox() {
 
 } // namespace
 
-UIApplication::UIApplication(std::shared_ptr<UIApplicationDelegate> delegate) : delegate_(std::move(delegate)) {
+UIApplication::UIApplication(std::shared_ptr<UIApplicationDelegate> delegate)
+    : delegate_(std::move(delegate)), input_(std::make_unique<InputRouting>()) {
     if (shared != nullptr) throw std::logic_error("Only one UIApplication may exist at a time");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "No display (%s); running without a window\n", SDL_GetError());
@@ -96,6 +98,13 @@ CGRect UIApplication::statusBarFrame() const {
         window->rootViewController()->prefersStatusBarHidden())
         return CGRectMake(0, 0, 0, 0);
     return CGRectMake(0, 0, window->frame().size.width, SimulatedDevice::current().statusBarHeight);
+}
+
+UIInterfaceOrientation UIApplication::statusBarOrientation() const {
+    std::shared_ptr<UIWindow> window = keyWindow();
+    if (window == nullptr || window->frame().size.height >= window->frame().size.width)
+        return UIInterfaceOrientationPortrait;
+    return UIInterfaceOrientationLandscapeRight;
 }
 
 bool UIApplication::canOpenURL(const std::string &url) const {
@@ -165,8 +174,10 @@ void UIApplication::handleEvents(bool wait, int timeoutMillis) {
             default:
                 break;
             }
+        } else {
+            std::shared_ptr<UIWindow> window = keyWindow();
+            input_->route(event, window.get());
         }
-        // Touches, keys and text belong to the input, which reads them through the views.
         have = SDL_PollEvent(&event) != 0;
     }
 }

@@ -37,6 +37,8 @@ public:
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
     // The status bar across the top of the screen; of height 0 while the root view controller hides it.
     CGRect statusBarFrame() const;
+    // The interface's orientation: portrait while the window is at least as tall as wide, else landscape right.
+    UIInterfaceOrientation statusBarOrientation() const;
 
     // Whether the desktop can open the address: http, https and mailto addresses only.
     bool canOpenURL(const std::string &url) const;
@@ -62,6 +64,8 @@ public:
     void wake();
 
 private:
+    class InputRouting;
+
     void handleEvents(bool wait, int timeoutMillis);
 
     std::shared_ptr<UIApplicationDelegate> delegate_;
@@ -70,6 +74,7 @@ private:
     bool background_ = false;
     std::atomic<bool> quit_{false};
     std::function<bool(const std::string &url)> urlOpener_;
+    std::unique_ptr<InputRouting> input_;
 };
 
 // Runs the application with the delegate until it ends; returns the process's exit status.

@@ -26,6 +26,7 @@
 #include "support/ios/ScopedHome.h"
 
 namespace vuz {
+class DefaultIOSInput;
 class IOSGraphics;
 class IOSUIViewController;
 } // namespace vuz
@@ -62,6 +63,8 @@ public:
     IOSHarness(const IOSHarness &) = delete;
     IOSHarness &operator=(const IOSHarness &) = delete;
 
+    // Before launch: the application makes its own input service instead of the test input.
+    void useDefaultInput() { defaultInput_ = true; }
     // Finishes launching and becomes active, as the system does.
     void launch();
     // One display frame: pending system events, the update step and the draw step.
@@ -76,6 +79,8 @@ public:
     IOSGraphics &graphics();
     IOSUIViewController &viewController();
     Input &input() { return *input_; }
+    // The application's own input service (after useDefaultInput and launch).
+    DefaultIOSInput &defaultInput();
     ManualClock &clock() { return *clock_; }
     const std::filesystem::path &home() const { return home_.path(); }
     // The system log's lines so far.
@@ -90,6 +95,7 @@ private:
     ScopedHome home_;
     Ref<ManualClock> clock_;
     Ref<Input> input_;
+    bool defaultInput_ = false;
     std::mutex logLock_;
     std::vector<std::string> log_;
     std::unique_ptr<platform::UIApplication> system_;
