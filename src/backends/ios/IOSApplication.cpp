@@ -9,7 +9,7 @@
 #include "backends/ios/DefaultIOSInput.h"
 #include "backends/ios/IOSApplicationConfiguration.h"
 #include "backends/ios/IOSApplicationLogger.h"
-#include "backends/ios/IOSAudio.h"
+#include "backends/ios/IOSAudioService.h"
 #include "backends/ios/IOSFiles.h"
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/IOSInput.h"
@@ -172,7 +172,7 @@ Ref<Files> IOSApplication::createFiles() {
 }
 
 Ref<IOSAudio> IOSApplication::createAudio(const IOSApplicationConfiguration &) {
-    return nullptr;
+    return make<IOSAudioService>(config_);
 }
 
 Ref<IOSGraphics> IOSApplication::createGraphics() {

@@ -1,5 +1,7 @@
 #include "support/ios/IOSHarness.h"
 
+#include <cstdlib>
+
 #include "backends/ios/DefaultIOSInput.h"
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/IOSUIViewController.h"
@@ -48,6 +50,8 @@ private:
 IOSHarness::IOSHarness(Ref<ApplicationListener> listener, Ref<IOSApplicationConfiguration> config,
                        platform::SimulatedDevice device, const char *videoDriver)
     : clock_(ManualClock::install()), input_(make<Input>()) {
+    // Sound goes to OpenAL's null output: timed as a device would play it, heard by no one.
+    setenv("ALSOFT_DRIVERS", "null", 0);
     platform::SimulatedDevice::use(device);
     platform::setNSLogSink([this](const std::string &line) {
         std::lock_guard guard(logLock_);
