@@ -430,7 +430,9 @@ void DefaultIOSInput::processEvents() {
                 break;
             }
         }
-        touchEventPool_->freeAll(touchEvents_);
+        // One by one: freeAll would copy the queue.
+        for (int32_t i = 0; i < touchEvents_.size; i++)
+            touchEventPool_->free(touchEvents_.items[i]);
         touchEvents_.clear();
     }
     std::lock_guard guard(keyLock_);
@@ -451,7 +453,8 @@ void DefaultIOSInput::processEvents() {
             break;
         }
     }
-    keyEventPool_->freeAll(keyEvents_);
+    for (int32_t i = 0; i < keyEvents_.size; i++)
+        keyEventPool_->free(keyEvents_.items[i]);
     keyEvents_.clear();
 }
 

@@ -13,6 +13,7 @@
 #include "backends/ios/IOSFiles.h"
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/IOSInput.h"
+#include "backends/ios/IOSNet.h"
 #include "backends/ios/IOSPreferences.h"
 #include "backends/ios/IOSUIViewController.h"
 #include "platform/Foundation/NSMutableDictionary.h"
@@ -188,7 +189,7 @@ Ref<IOSInput> IOSApplication::createInput() {
 }
 
 Ref<Net> IOSApplication::createNet() {
-    return nullptr;
+    return make<IOSNet>(*this, *config_);
 }
 
 int32_t IOSApplication::guessUnknownPpi() {

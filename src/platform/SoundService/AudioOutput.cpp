@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/AVFoundation/AVAudioPlayerDelegate.h"
 #include "platform/SoundService/MusicTrack.h"
 
 namespace platform {
@@ -60,11 +61,16 @@ void AudioOutput::reset(const std::string &deviceName) {
 
 AudioOutput::~AudioOutput() {
     {
-        std::lock_guard guard(lock_);
-        quit_ = true;
+        std::lock_guard guard(streaming_->lock);
+        streaming_->quit = true;
     }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    streaming_->wake.notify_all();
+    if (thread_.joinable()) {
+        if (thread_.get_id() == std::this_thread::get_id())
+            thread_.detach();
+        else
+            thread_.join();
+    }
     if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
@@ -72,31 +78,46 @@ AudioOutput::~AudioOutput() {
 
 void AudioOutput::startStreaming(MusicTrack *track) {
     {
-        std::lock_guard guard(lock_);
-        if (std::find(streaming_.begin(), streaming_.end(), track) == streaming_.end()) streaming_.push_back(track);
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        std::lock_guard guard(streaming_->lock);
+        std::vector<MusicTrack *> &tracks = streaming_->tracks;
+        if (std::find(tracks.begin(), tracks.end(), track) == tracks.end()) tracks.push_back(track);
+        if (!thread_.joinable()) thread_ = std::thread([streaming = streaming_] { run(streaming); });
     }
-    wake_.notify_all();
+    streaming_->wake.notify_all();
 }
 
 void AudioOutput::stopStreaming(MusicTrack *track) {
-    std::lock_guard guard(lock_);
-    streaming_.erase(std::remove(streaming_.begin(), streaming_.end(), track), streaming_.end());
+    std::lock_guard guard(streaming_->lock);
+    std::vector<MusicTrack *> &tracks = streaming_->tracks;
+    tracks.erase(std::remove(tracks.begin(), tracks.end(), track), tracks.end());
 }
 
-void AudioOutput::run() {
-    std::unique_lock guard(lock_);
-    while (!quit_) {
-        if (streaming_.empty()) {
-            wake_.wait(guard, [this] { return quit_ || !streaming_.empty(); });
+void AudioOutput::run(const std::shared_ptr<Streaming> &streaming) {
+    std::unique_lock guard(streaming->lock);
+    while (!streaming->quit) {
+        if (streaming->tracks.empty()) {
+            streaming->wake.wait(guard, [&] { return streaming->quit || !streaming->tracks.empty(); });
             continue;
         }
+        std::vector<MusicTrack::Ended> ended;
         // A track may leave while it is serviced (its end); the list is walked by copy.
-        std::vector<MusicTrack *> tracks = streaming_;
-        for (MusicTrack *track : tracks)
-            if (!track->service())
-                streaming_.erase(std::remove(streaming_.begin(), streaming_.end(), track), streaming_.end());
-        wake_.wait_for(guard, std::chrono::milliseconds(10));
+        std::vector<MusicTrack *> tracks = streaming->tracks;
+        for (MusicTrack *track : tracks) {
+            if (track->service(ended)) continue;
+            std::vector<MusicTrack *> &list = streaming->tracks;
+            list.erase(std::remove(list.begin(), list.end(), track), list.end());
+        }
+        if (!ended.empty()) {
+            // A delegate may let go of its track (and so of this output): no lock may be held.
+            guard.unlock();
+            for (MusicTrack::Ended &end : ended)
+                if (std::shared_ptr<MusicTrack> track = end.track.lock())
+                    end.delegate->audioPlayerDidFinishPlaying(*track, true);
+            ended.clear();
+            guard.lock();
+            continue;
+        }
+        streaming->wake.wait_for(guard, std::chrono::milliseconds(10));
     }
 }
 

@@ -30,21 +30,27 @@ public:
     AudioOutput &operator=(const AudioOutput &) = delete;
 
     // Streaming: a track that plays is serviced every few milliseconds until it stops. A track leaves in its
-    // destructor; servicing and the delegate calls it makes run under the streaming lock, so a track is never
-    // destroyed while it is serviced.
+    // destructor; servicing runs under the streaming lock, so a track is never destroyed while it is serviced.
+    // The delegates of tracks that ended are told afterwards, outside the lock.
     void startStreaming(MusicTrack *track);
     void stopStreaming(MusicTrack *track);
 
 private:
+    // What the streaming thread shares with the output; the thread keeps it, so the output may even end on
+    // that thread (when a delegate lets go of the last track).
+    struct Streaming {
+        std::mutex lock;
+        std::condition_variable wake;
+        std::vector<MusicTrack *> tracks;
+        bool quit = false;
+    };
+
     AudioOutput() = default;
-    void run();
+    static void run(const std::shared_ptr<Streaming> &streaming);
 
     ALCdevice_struct *device_ = nullptr;
     ALCcontext_struct *context_ = nullptr;
-    std::mutex lock_;
-    std::condition_variable wake_;
-    std::vector<MusicTrack *> streaming_;
-    bool quit_ = false;
+    const std::shared_ptr<Streaming> streaming_ = std::make_shared<Streaming>();
     std::thread thread_;
 };
 

@@ -233,39 +233,33 @@ void MusicTrack::setNumberOfLoops(int32_t loops) {
     loops_ = loops;
 }
 
-bool MusicTrack::service() {
-    std::shared_ptr<AVAudioPlayerDelegate> finished;
-    bool keep;
-    {
-        std::lock_guard guard(lock_);
-        if (!playing_ || decoder_ == nullptr) return playing_;
-        ALint processed = 0;
-        alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
-        while (processed-- > 0) {
-            ALuint buffer = 0;
-            alSourceUnqueueBuffers(source_, 1, &buffer);
-            free_.push_back(buffer);
-            if (!queuedStarts_.empty()) queuedStarts_.pop_front();
-        }
-        fill();
-        ALint state = 0;
-        alGetSourcei(source_, AL_SOURCE_STATE, &state);
-        if (queuedStarts_.empty() && ended_) {
-            // Played to the end: back to the start, as a fresh play would begin.
-            unqueueAll();
-            playing_ = false;
-            decoder_->seek(0);
-            decodedFrame_ = startFrame_ = 0;
-            ended_ = false;
-            finished = delegate_;
-        } else if (state != AL_PLAYING && !queuedStarts_.empty()) {
-            // An underrun stopped the source before its queue ran out.
-            alSourcePlay(source_);
-        }
-        keep = playing_;
+bool MusicTrack::service(std::vector<Ended> &ended) {
+    std::lock_guard guard(lock_);
+    if (!playing_ || decoder_ == nullptr) return false;
+    ALint processed = 0;
+    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(source_, 1, &buffer);
+        free_.push_back(buffer);
+        if (!queuedStarts_.empty()) queuedStarts_.pop_front();
     }
-    if (finished != nullptr) finished->audioPlayerDidFinishPlaying(*this, true);
-    return keep;
+    fill();
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (queuedStarts_.empty() && ended_) {
+        // Played to the end: back to the start, as a fresh play would begin.
+        unqueueAll();
+        playing_ = false;
+        decoder_->seek(0);
+        decodedFrame_ = startFrame_ = 0;
+        ended_ = false;
+        if (delegate_ != nullptr) ended.push_back(Ended{weak_from_this(), delegate_});
+    } else if (state != AL_PLAYING && !queuedStarts_.empty()) {
+        // An underrun stopped the source before its queue ran out.
+        alSourcePlay(source_);
+    }
+    return playing_;
 }
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -16,7 +17,7 @@ class AudioOutput;
 class AVAudioPlayerDelegate;
 class Mp3Decoder;
 
-class MusicTrack {
+class MusicTrack : public std::enable_shared_from_this<MusicTrack> {
 public:
     // A new, empty track.
     static std::shared_ptr<MusicTrack> track();
@@ -55,10 +56,16 @@ public:
 
 private:
     friend class AudioOutput;
+    // A track that played to its end, and the delegate to tell.
+    struct Ended {
+        std::weak_ptr<MusicTrack> track;
+        std::shared_ptr<AVAudioPlayerDelegate> delegate;
+    };
+
     explicit MusicTrack(std::shared_ptr<AudioOutput> output);
     // The streaming thread's turn: refills the source's queue, restarts it after an underrun and notices the
-    // end. False when the track no longer needs servicing.
-    bool service();
+    // end (adding it to ended when there is a delegate). False when the track no longer needs servicing.
+    bool service(std::vector<Ended> &ended);
     // Under the lock.
     bool load(const std::string &path);
     void unqueueAll();

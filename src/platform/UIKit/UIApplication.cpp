@@ -1,6 +1,11 @@
 #include "platform/UIKit/UIApplication.h"
 
 #include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cctype>
@@ -108,6 +113,9 @@ UIInterfaceOrientation UIApplication::statusBarOrientation() const {
 }
 
 bool UIApplication::canOpenURL(const std::string &url) const {
+    // Not an address at all: blanks and control characters never stand in one.
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
     size_t colon = url.find(':');
     if (colon == std::string::npos) return false;
     std::string scheme = url.substr(0, colon);
@@ -119,7 +127,16 @@ bool UIApplication::canOpenURL(const std::string &url) const {
 bool UIApplication::openURL(const std::string &url) {
     if (!canOpenURL(url)) return false;
     if (urlOpener_) return urlOpener_(url);
-    return SDL_OpenURL(url.c_str()) == 0;
+    // The desktop's opener by name from PATH, the address its one argument: no shell sees it.
+    const char *opener = "xdg-open";
+    char *const argv[] = {const_cast<char *>(opener), const_cast<char *>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool UIApplication::launch() {

@@ -42,7 +42,8 @@ public:
 
     // Whether the desktop can open the address: http, https and mailto addresses only.
     bool canOpenURL(const std::string &url) const;
-    // Hands an address the desktop can open to its opener (no shell); false for the others or when it fails.
+    // Hands an address the desktop can open to its opener (xdg-open from PATH, started without a shell) and
+    // waits for it; false for the others, or when the opener cannot start or reports a failure.
     bool openURL(const std::string &url);
     // Replaces the desktop's opener (tests record the addresses instead); empty for SDL's.
     void setURLOpener(std::function<bool(const std::string &url)> opener) { urlOpener_ = std::move(opener); }

@@ -50,6 +50,17 @@ private:
 IOSHarness::IOSHarness(Ref<ApplicationListener> listener, Ref<IOSApplicationConfiguration> config,
                        platform::SimulatedDevice device, const char *videoDriver)
     : clock_(ManualClock::install()), input_(make<Input>()) {
+    start(std::move(device), videoDriver, std::make_shared<Delegate>(std::move(listener), std::move(config), *this));
+}
+
+IOSHarness::IOSHarness(std::shared_ptr<IOSApplication::Delegate> delegate, platform::SimulatedDevice device,
+                       const char *videoDriver)
+    : clock_(ManualClock::install()), input_(make<Input>()) {
+    start(std::move(device), videoDriver, std::move(delegate));
+}
+
+void IOSHarness::start(platform::SimulatedDevice device, const char *videoDriver,
+                       std::shared_ptr<platform::UIApplicationDelegate> delegate) {
     // Sound goes to OpenAL's null output: timed as a device would play it, heard by no one.
     setenv("ALSOFT_DRIVERS", "null", 0);
     platform::SimulatedDevice::use(device);
@@ -58,8 +69,7 @@ IOSHarness::IOSHarness(Ref<ApplicationListener> listener, Ref<IOSApplicationConf
         log_.push_back(line);
     });
     platform::UIApplication::setVideoDriver(videoDriver);
-    system_ = std::make_unique<platform::UIApplication>(
-        std::make_shared<Delegate>(std::move(listener), std::move(config), *this));
+    system_ = std::make_unique<platform::UIApplication>(std::move(delegate));
 }
 
 IOSHarness::~IOSHarness() {

@@ -59,6 +59,10 @@ public:
                         Ref<IOSApplicationConfiguration> config = make<IOSApplicationConfiguration>(),
                         platform::SimulatedDevice device = platform::SimulatedDevice(),
                         const char *videoDriver = "offscreen");
+    // The system with the application's own delegate (a launcher), which makes every service itself.
+    explicit IOSHarness(std::shared_ptr<IOSApplication::Delegate> delegate,
+                        platform::SimulatedDevice device = platform::SimulatedDevice(),
+                        const char *videoDriver = "offscreen");
     ~IOSHarness();
     IOSHarness(const IOSHarness &) = delete;
     IOSHarness &operator=(const IOSHarness &) = delete;
@@ -91,6 +95,9 @@ public:
 private:
     class Application;
     class Delegate;
+
+    void start(platform::SimulatedDevice device, const char *videoDriver,
+               std::shared_ptr<platform::UIApplicationDelegate> delegate);
 
     ScopedHome home_;
     Ref<ManualClock> clock_;
