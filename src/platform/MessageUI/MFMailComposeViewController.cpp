@@ -23,6 +23,12 @@ std::string MFMailComposeViewController::outbox() {
     return std::string(home != nullptr && *home != 0 ? home : ".") + "/Library/Outbox";
 }
 
+bool MFMailComposeViewController::canSendMail() {
+    std::error_code error;
+    std::filesystem::create_directories(outbox(), error);
+    return std::filesystem::is_directory(outbox(), error);
+}
+
 void MFMailComposeViewController::viewDidAppear(bool animated) {
     UIViewController::viewDidAppear(animated);
     static std::atomic<int> sent{0};

@@ -23,7 +23,8 @@ public:
 
 class MFMailComposeViewController : public UIViewController {
 public:
-    static bool canSendMail() { return true; }
+    // Whether the outbox folder exists or can be made.
+    static bool canSendMail();
 
     void setToRecipients(std::vector<std::string> recipients) { recipients_ = std::move(recipients); }
     void setSubject(std::string subject) { subject_ = std::move(subject); }

@@ -379,6 +379,20 @@ TEST_F(DefaultIOSInputTest, DesktopEventsReachTheProcessor) {
     EXPECT_EQ(processor_->take(), (std::vector<std::string>{"typed 104", "typed 233", "typed 8"}));
 }
 
+TEST_F(DefaultIOSInputTest, TouchScreenFingersAreFingers) {
+    // The window is 390 by 844 points at scale 1.
+    test::desktop::finger(test::desktop::DOWN, 0, 0.5f, 0.25f);
+    test::desktop::finger(test::desktop::DOWN, 7, 0.1f, 0.1f);
+    test::desktop::finger(test::desktop::MOTION, 0, 0.5f, 0.5f);
+    test::desktop::finger(test::desktop::UP, 0, 0.5f, 0.5f);
+    test::desktop::finger(test::desktop::MOTION, 3, 0.5f, 0.5f);
+    harness_.frame();
+    EXPECT_EQ(processor_->take(),
+              (std::vector<std::string>{"down 195,211 p0 b0", "down 39,84 p1 b0", "drag 195,422 p0", "up 195,422 p0"}));
+    EXPECT_TRUE(input().isTouched(1));
+    EXPECT_TRUE(errors().empty()) << "a finger never seen going down is not reported";
+}
+
 TEST(DefaultIOSInputPeripheralsTest, TheGamesConfigurationReadsNoSensor) {
     auto config = make<IOSApplicationConfiguration>();
     config->useAccelerometer = false;

@@ -32,6 +32,16 @@ void mouseMotion(int x, int y) {
     push(event);
 }
 
+void finger(int phase, int64_t finger, float x, float y) {
+    SDL_Event event{};
+    event.type = phase == DOWN ? SDL_FINGERDOWN : phase == UP ? SDL_FINGERUP : SDL_FINGERMOTION;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    push(event);
+}
+
 void key(bool down, int usage, int symbol) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;

@@ -255,6 +255,15 @@ TEST_F(LauncherTest, MailIsWrittenToTheOutbox) {
                           "Content-Type: text/plain; charset=utf-8\r\n\r\nLine one\nLine two");
 }
 
+TEST_F(LauncherTest, MailIsDroppedWhenItCannotBeWritten) {
+    std::filesystem::create_directories(harness_.home() / "Library");
+    std::ofstream(harness_.home() / "Library" / "Outbox") << "not a folder";
+    EXPECT_FALSE(backend().canSendMail());
+    backend().mailTo("support@example.org", "Test", "Body");
+    EXPECT_EQ(harness_.log().back(), "mailTo failed: canSendMail returned false");
+    EXPECT_EQ(harness_.viewController().presentedViewController(), nullptr);
+}
+
 // Records each callback with its argument and the thread it came on.
 class RecordingCallbacks : public Object, public GameCenterListener {
 public:
