@@ -20,9 +20,20 @@ vuz_layer_tests(vuz_gfx_tests vuz_gfx FOLDERS vuz/graphics vuz/assets vuz2d EXCL
 file(GLOB SUPPORT_IOS_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/ios/*.cpp)
 add_library(test_support_ios OBJECT ${SUPPORT_IOS_SOURCES})
 target_include_directories(test_support_ios PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(test_support_ios PUBLIC ios_backend test_support_plain)
+target_link_libraries(test_support_ios PUBLIC ios_backend test_support_plain PRIVATE PkgConfig::PLATFORM)
 
-vuz_layer_tests(ios_backend_tests ios_backend FOLDERS backends platform SUPPORT test_support_gl test_support_ios)
+vuz_layer_tests(ios_backend_tests ios_backend FOLDERS backends platform EXCLUDE backends/ios/launcher
+    SUPPORT test_support_gl test_support_ios)
 
 # The engine's own class-path resources (the built-in font), read by the 2D tests.
 target_compile_definitions(vuz_gfx_tests PRIVATE VUZ_ENGINE_RESOURCES="${CMAKE_SOURCE_DIR}/assets-engine")
+# Small media files the platform layer's tests play.
+target_compile_definitions(ios_backend_tests PRIVATE IOS_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/backends/ios/data")
+
+# The launcher over the game and the platform layer.
+if(TARGET ios_launcher)
+    vuz_layer_tests(ios_launcher_tests ios_launcher FOLDERS backends/ios/launcher SUPPORT test_support_gl test_support_ios)
+endif()
+if(TARGET ios_launcher_tests)
+    target_compile_definitions(ios_launcher_tests PRIVATE ZEREL_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+endif()

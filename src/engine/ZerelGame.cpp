@@ -1,11 +1,16 @@
 #include "engine/ZerelGame.h"
 
+#include "engine/common/L.h"
 #include "vuz/Preferences.h"
 #include "vuz/utils/Exceptions.h"
 
 namespace zerel {
 
 ZerelGame::ZerelGame() {
+    instance_ = this;
+}
+
+ZerelGame::ZerelGame(vuz::Ref<ZerelBackend> backend) : backend(std::move(backend)) {
     instance_ = this;
 }
 
@@ -40,6 +45,20 @@ bool ZerelGame::isMusicEnabled() {
 
 void ZerelGame::switchScreen(const vuz::Ref<vuz::Screen> &screen, bool) {
     setScreen(screen);
+}
+
+void ZerelGame::setOnlineGameServiceStatus(ZerelBackend::SigninStatus status) {
+    L::debug(this, "online game service enabled = " + std::string(ZerelBackend::nameOf(status)));
+    bool signedIn = onlineGameServiceStatus_ != ZerelBackend::SigninStatus::LOGGED_IN &&
+                    status == ZerelBackend::SigninStatus::LOGGED_IN;
+    onlineGameServiceStatus_ = status;
+    if (signedIn) syncGameService();
+}
+
+void ZerelGame::syncGameService() {
+    if (backend == nullptr) return;
+    backend->syncUnlocks();
+    backend->syncChallengeProgress();
 }
 
 } // namespace zerel

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ZerelBackend.h"
 #include "vuz/Game.h"
 
 namespace vuz {
@@ -23,6 +24,8 @@ public:
     static inline bool debug = false;
 
     ZerelGame();
+    // With the platform's services.
+    explicit ZerelGame(vuz::Ref<ZerelBackend> backend);
     ~ZerelGame() override;
 
     // The settings store (".tavrino").
@@ -50,8 +53,19 @@ public:
 
     void create() override {}
 
+    // The online game service, on the main thread. The platform reports each sign-in outcome; a change into
+    // LOGGED_IN asks the service for the online states.
+    virtual void setOnlineGameServiceStatus(ZerelBackend::SigninStatus status);
+    ZerelBackend::SigninStatus getOnlineGameServiceStatus() const { return onlineGameServiceStatus_; }
+    virtual void syncGameService();
+    // The online answer for one achievement (percent of 100); unknown ids are ignored.
+    virtual void syncAchievementState(const std::string &, int32_t) {}
+    // The platform's services; null when none were given.
+    const vuz::Ref<ZerelBackend> backend;
+
 protected:
     bool paused_ = false;
+    ZerelBackend::SigninStatus onlineGameServiceStatus_ = ZerelBackend::SigninStatus::RESET;
 
 private:
     bool setting(const char *key, bool defaultValue);

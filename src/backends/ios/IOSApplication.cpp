@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backends/ios/DefaultIOSInput.h"
 #include "backends/ios/IOSApplicationConfiguration.h"
 #include "backends/ios/IOSApplicationLogger.h"
-#include "backends/ios/IOSAudio.h"
+#include "backends/ios/IOSAudioService.h"
 #include "backends/ios/IOSFiles.h"
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/IOSInput.h"
+#include "backends/ios/IOSNet.h"
 #include "backends/ios/IOSPreferences.h"
 #include "backends/ios/IOSUIViewController.h"
 #include "platform/Foundation/NSMutableDictionary.h"
@@ -171,7 +173,7 @@ Ref<Files> IOSApplication::createFiles() {
 }
 
 Ref<IOSAudio> IOSApplication::createAudio(const IOSApplicationConfiguration &) {
-    return nullptr;
+    return make<IOSAudioService>(config_);
 }
 
 Ref<IOSGraphics> IOSApplication::createGraphics() {
@@ -183,11 +185,11 @@ Ref<IOSUIViewController> IOSApplication::createUIViewController(IOSGraphics &gra
 }
 
 Ref<IOSInput> IOSApplication::createInput() {
-    return nullptr;
+    return make<DefaultIOSInput>(*this);
 }
 
 Ref<Net> IOSApplication::createNet() {
-    return nullptr;
+    return make<IOSNet>(*this, *config_);
 }
 
 int32_t IOSApplication::guessUnknownPpi() {

@@ -4,8 +4,7 @@
 // listeners, opens preference stores and offers the clipboard. The game is created with the first frame the
 // GL view draws, not at launch.
 //
-// The five create hooks let a subclass put other services in place; the input, audio and network services
-// come from them (none are made by default yet).
+// The five create hooks let a subclass put other services in place.
 
 #include <map>
 #include <memory>

@@ -25,6 +25,8 @@ struct SimulatedDevice {
     UIEdgeInsets safeArea;
     // The newest GL ES major version a context can be made for.
     int glesVersion = 3;
+    // Whether the screen reports the force of touches.
+    bool forceTouch = false;
 
     // Pad for identifiers that begin with "iPad", phone otherwise.
     UIUserInterfaceIdiom idiom() const;

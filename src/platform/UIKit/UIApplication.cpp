@@ -1,6 +1,11 @@
 #include "platform/UIKit/UIApplication.h"
 
 #include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +18,7 @@
 #include "platform/GLKit/GLKViewController.h"
 #include "platform/UIKit/SimulatedDevice.h"
 #include "platform/UIKit/UIApplicationDelegate.h"
+#include "platform/UIKit/UIApplicationInput.h"
 #include "platform/UIKit/UIWindow.h"
 
 namespace platform {
@@ -49,7 +55,8 @@ void enterSandbox() {
 
 } // namespace
 
-UIApplication::UIApplication(std::shared_ptr<UIApplicationDelegate> delegate) : delegate_(std::move(delegate)) {
+UIApplication::UIApplication(std::shared_ptr<UIApplicationDelegate> delegate)
+    : delegate_(std::move(delegate)), input_(std::make_unique<InputRouting>()) {
     if (shared != nullptr) throw std::logic_error("Only one UIApplication may exist at a time");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "No display (%s); running without a window\n", SDL_GetError());
@@ -98,7 +105,17 @@ CGRect UIApplication::statusBarFrame() const {
     return CGRectMake(0, 0, window->frame().size.width, SimulatedDevice::current().statusBarHeight);
 }
 
+UIInterfaceOrientation UIApplication::statusBarOrientation() const {
+    std::shared_ptr<UIWindow> window = keyWindow();
+    if (window == nullptr || window->frame().size.height >= window->frame().size.width)
+        return UIInterfaceOrientationPortrait;
+    return UIInterfaceOrientationLandscapeRight;
+}
+
 bool UIApplication::canOpenURL(const std::string &url) const {
+    // Not an address at all: blanks and control characters never stand in one.
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
     size_t colon = url.find(':');
     if (colon == std::string::npos) return false;
     std::string scheme = url.substr(0, colon);
@@ -110,7 +127,16 @@ bool UIApplication::canOpenURL(const std::string &url) const {
 bool UIApplication::openURL(const std::string &url) {
     if (!canOpenURL(url)) return false;
     if (urlOpener_) return urlOpener_(url);
-    return SDL_OpenURL(url.c_str()) == 0;
+    // The desktop's opener by name from PATH, the address its one argument: no shell sees it.
+    const char *opener = "xdg-open";
+    char *const argv[] = {const_cast<char *>(opener), const_cast<char *>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool UIApplication::launch() {
@@ -165,8 +191,10 @@ void UIApplication::handleEvents(bool wait, int timeoutMillis) {
             default:
                 break;
             }
+        } else {
+            std::shared_ptr<UIWindow> window = keyWindow();
+            input_->route(event, window.get());
         }
-        // Touches, keys and text belong to the input, which reads them through the views.
         have = SDL_PollEvent(&event) != 0;
     }
 }

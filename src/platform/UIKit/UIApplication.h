@@ -37,10 +37,13 @@ public:
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
     // The status bar across the top of the screen; of height 0 while the root view controller hides it.
     CGRect statusBarFrame() const;
+    // The interface's orientation: portrait while the window is at least as tall as wide, else landscape right.
+    UIInterfaceOrientation statusBarOrientation() const;
 
     // Whether the desktop can open the address: http, https and mailto addresses only.
     bool canOpenURL(const std::string &url) const;
-    // Hands an address the desktop can open to its opener (no shell); false for the others or when it fails.
+    // Hands an address the desktop can open to its opener (xdg-open from PATH, started without a shell) and
+    // waits for it; false for the others, or when the opener cannot start or reports a failure.
     bool openURL(const std::string &url);
     // Replaces the desktop's opener (tests record the addresses instead); empty for SDL's.
     void setURLOpener(std::function<bool(const std::string &url)> opener) { urlOpener_ = std::move(opener); }
@@ -62,6 +65,8 @@ public:
     void wake();
 
 private:
+    class InputRouting;
+
     void handleEvents(bool wait, int timeoutMillis);
 
     std::shared_ptr<UIApplicationDelegate> delegate_;
@@ -70,6 +75,7 @@ private:
     bool background_ = false;
     std::atomic<bool> quit_{false};
     std::function<bool(const std::string &url)> urlOpener_;
+    std::unique_ptr<InputRouting> input_;
 };
 
 // Runs the application with the delegate until it ends; returns the process's exit status.

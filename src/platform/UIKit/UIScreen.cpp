@@ -18,4 +18,9 @@ double UIScreen::nativeScale() const {
     return SimulatedDevice::current().scale;
 }
 
+UIForceTouchCapability UIScreen::forceTouchCapability() const {
+    return SimulatedDevice::current().forceTouch ? UIForceTouchCapability::Available
+                                                 : UIForceTouchCapability::Unavailable;
+}
+
 } // namespace platform

@@ -2,6 +2,9 @@
 // A rectangle on the screen in points. The stand-ins have one view that fills the window, so its safe area is
 // the device's, turned with the view when it is wider than tall on a portrait device.
 
+#include <memory>
+#include <vector>
+
 #include "platform/UIKit/UIEvent.h"
 #include "platform/UIKit/UIGeometry.h"
 
@@ -23,6 +26,9 @@ public:
     bool isMultipleTouchEnabled() const { return multipleTouchEnabled_; }
     void setMultipleTouchEnabled(bool enabled) { multipleTouchEnabled_ = enabled; }
     UIEdgeInsets safeAreaInsets() const;
+    // Views shown on top of this one; the stand-in keeps them and draws none.
+    void addSubview(std::shared_ptr<UIView> view) { subviews_.push_back(std::move(view)); }
+    const std::vector<std::shared_ptr<UIView>> &subviews() const { return subviews_; }
 
     // Touch callbacks, each with the touches of one system event; the base class ignores them.
     virtual void touchesBegan(const UITouchSet &, const UIPressesEvent *) {}
@@ -34,6 +40,7 @@ private:
     CGRect frame_;
     double contentScaleFactor_;
     bool multipleTouchEnabled_ = false;
+    std::vector<std::shared_ptr<UIView>> subviews_;
 };
 
 } // namespace platform

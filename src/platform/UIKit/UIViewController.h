@@ -4,6 +4,7 @@
 // stand-in has none and only counts them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/UIKit/UIEvent.h"
@@ -34,6 +35,16 @@ public:
     virtual uint32_t preferredScreenEdgesDeferringSystemGestures() { return UIRectEdgeNone; }
     virtual bool prefersHomeIndicatorAutoHidden() { return false; }
 
+    // Shows another controller modally over this one (it appears at once) and hides it again; the completion,
+    // when given, runs once the change is done.
+    void presentViewController(std::shared_ptr<UIViewController> controller, bool animated,
+                               std::function<void()> completion);
+    void dismissViewController(bool animated, std::function<void()> completion);
+    // The controller shown over this one, or null.
+    const std::shared_ptr<UIViewController> &presentedViewController() const { return presented_; }
+    // The controller that presented this one, or null.
+    UIViewController *presentingViewController() const { return presenting_; }
+
     // Hardware key presses; the set may be absent.
     virtual void pressesBegan(const UIPressSet *presses, const UIPressesEvent *event);
     virtual void pressesEnded(const UIPressSet *presses, const UIPressesEvent *event);
@@ -42,6 +53,8 @@ public:
 
 private:
     std::shared_ptr<UIView> view_;
+    std::shared_ptr<UIViewController> presented_;
+    UIViewController *presenting_ = nullptr;
     int pressesPassedOn_ = 0;
 };
 

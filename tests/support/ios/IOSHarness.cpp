@@ -1,5 +1,8 @@
 #include "support/ios/IOSHarness.h"
 
+#include <cstdlib>
+
+#include "backends/ios/DefaultIOSInput.h"
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/IOSUIViewController.h"
 #include "platform/Foundation/NSLog.h"
@@ -24,7 +27,7 @@ class IOSHarness::Application : public IOSApplication {
 public:
     Application(Ref<ApplicationListener> listener, Ref<IOSApplicationConfiguration> config, Ref<Input> input)
         : IOSApplication(std::move(listener), std::move(config)), input_(std::move(input)) {}
-    Ref<IOSInput> createInput() override { return input_; }
+    Ref<IOSInput> createInput() override { return input_ != nullptr ? input_ : IOSApplication::createInput(); }
 
 private:
     Ref<Input> input_;
@@ -32,27 +35,41 @@ private:
 
 class IOSHarness::Delegate : public IOSApplication::Delegate {
 public:
-    Delegate(Ref<ApplicationListener> listener, Ref<IOSApplicationConfiguration> config, Ref<Input> input)
-        : listener_(std::move(listener)), config_(std::move(config)), input_(std::move(input)) {}
-    Ref<IOSApplication> createApplication() override { return make<Application>(listener_, config_, input_); }
+    Delegate(Ref<ApplicationListener> listener, Ref<IOSApplicationConfiguration> config, IOSHarness &harness)
+        : listener_(std::move(listener)), config_(std::move(config)), harness_(harness) {}
+    Ref<IOSApplication> createApplication() override {
+        return make<Application>(listener_, config_, harness_.defaultInput_ ? nullptr : harness_.input_);
+    }
 
 private:
     Ref<ApplicationListener> listener_;
     Ref<IOSApplicationConfiguration> config_;
-    Ref<Input> input_;
+    IOSHarness &harness_;
 };
 
 IOSHarness::IOSHarness(Ref<ApplicationListener> listener, Ref<IOSApplicationConfiguration> config,
                        platform::SimulatedDevice device, const char *videoDriver)
     : clock_(ManualClock::install()), input_(make<Input>()) {
+    start(std::move(device), videoDriver, std::make_shared<Delegate>(std::move(listener), std::move(config), *this));
+}
+
+IOSHarness::IOSHarness(std::shared_ptr<IOSApplication::Delegate> delegate, platform::SimulatedDevice device,
+                       const char *videoDriver)
+    : clock_(ManualClock::install()), input_(make<Input>()) {
+    start(std::move(device), videoDriver, std::move(delegate));
+}
+
+void IOSHarness::start(platform::SimulatedDevice device, const char *videoDriver,
+                       std::shared_ptr<platform::UIApplicationDelegate> delegate) {
+    // Sound goes to OpenAL's null output: timed as a device would play it, heard by no one.
+    setenv("ALSOFT_DRIVERS", "null", 0);
     platform::SimulatedDevice::use(device);
     platform::setNSLogSink([this](const std::string &line) {
         std::lock_guard guard(logLock_);
         log_.push_back(line);
     });
     platform::UIApplication::setVideoDriver(videoDriver);
-    system_ = std::make_unique<platform::UIApplication>(
-        std::make_shared<Delegate>(std::move(listener), std::move(config), input_));
+    system_ = std::make_unique<platform::UIApplication>(std::move(delegate));
 }
 
 IOSHarness::~IOSHarness() {
@@ -80,6 +97,10 @@ void IOSHarness::resize(double widthPoints, double heightPoints) {
 
 IOSApplication &IOSHarness::app() {
     return *static_cast<IOSApplication::Delegate *>(system_->delegate())->app;
+}
+
+DefaultIOSInput &IOSHarness::defaultInput() {
+    return dynamic_cast<DefaultIOSInput &>(*app().getIOSInput());
 }
 
 IOSGraphics &IOSHarness::graphics() {

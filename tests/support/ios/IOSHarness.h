@@ -26,6 +26,7 @@
 #include "support/ios/ScopedHome.h"
 
 namespace vuz {
+class DefaultIOSInput;
 class IOSGraphics;
 class IOSUIViewController;
 } // namespace vuz
@@ -58,10 +59,16 @@ public:
                         Ref<IOSApplicationConfiguration> config = make<IOSApplicationConfiguration>(),
                         platform::SimulatedDevice device = platform::SimulatedDevice(),
                         const char *videoDriver = "offscreen");
+    // The system with the application's own delegate (a launcher), which makes every service itself.
+    explicit IOSHarness(std::shared_ptr<IOSApplication::Delegate> delegate,
+                        platform::SimulatedDevice device = platform::SimulatedDevice(),
+                        const char *videoDriver = "offscreen");
     ~IOSHarness();
     IOSHarness(const IOSHarness &) = delete;
     IOSHarness &operator=(const IOSHarness &) = delete;
 
+    // Before launch: the application makes its own input service instead of the test input.
+    void useDefaultInput() { defaultInput_ = true; }
     // Finishes launching and becomes active, as the system does.
     void launch();
     // One display frame: pending system events, the update step and the draw step.
@@ -76,6 +83,8 @@ public:
     IOSGraphics &graphics();
     IOSUIViewController &viewController();
     Input &input() { return *input_; }
+    // The application's own input service (after useDefaultInput and launch).
+    DefaultIOSInput &defaultInput();
     ManualClock &clock() { return *clock_; }
     const std::filesystem::path &home() const { return home_.path(); }
     // The system log's lines so far.
@@ -87,9 +96,13 @@ private:
     class Application;
     class Delegate;
 
+    void start(platform::SimulatedDevice device, const char *videoDriver,
+               std::shared_ptr<platform::UIApplicationDelegate> delegate);
+
     ScopedHome home_;
     Ref<ManualClock> clock_;
     Ref<Input> input_;
+    bool defaultInput_ = false;
     std::mutex logLock_;
     std::vector<std::string> log_;
     std::unique_ptr<platform::UIApplication> system_;

@@ -1,0 +1,111 @@
+#include "platform/GameKit/GameCenterService.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+GameCenterService::SignIn outcomeFromEnvironment() {
+    const char *named = std::getenv("ZEREL_GAME_CENTER");
+    std::string_view text = named != nullptr ? named : "";
+    if (text == "sign-in") return GameCenterService::SignIn::NeedsSignInView;
+    if (text == "fails") return GameCenterService::SignIn::Fails;
+    return GameCenterService::SignIn::SignedIn;
+}
+
+} // namespace
+
+GameCenterService &GameCenterService::shared() {
+    static GameCenterService service;
+    return service;
+}
+
+GameCenterService::GameCenterService() : outcome_(outcomeFromEnvironment()) {
+    thread_ = std::thread([this] { run(); });
+}
+
+GameCenterService::~GameCenterService() {
+    {
+        std::lock_guard guard(lock_);
+        quit_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void GameCenterService::configure(SignIn outcome) {
+    std::lock_guard guard(lock_);
+    outcome_ = outcome;
+    authenticated_ = false;
+}
+
+GameCenterService::SignIn GameCenterService::outcome() {
+    std::lock_guard guard(lock_);
+    return outcome_;
+}
+
+bool GameCenterService::authenticated() {
+    std::lock_guard guard(lock_);
+    return authenticated_;
+}
+
+void GameCenterService::setAuthenticated(bool authenticated) {
+    std::lock_guard guard(lock_);
+    authenticated_ = authenticated;
+}
+
+std::string GameCenterService::storePath() const {
+    const char *home = std::getenv("HOME");
+    return std::string(home != nullptr && *home != 0 ? home : ".") + "/Library/local/gamecenter.plist";
+}
+
+NSMutableDictionary GameCenterService::readStore() {
+    return NSMutableDictionary::dictionaryWithContentsOfFile(storePath()).value_or(NSMutableDictionary());
+}
+
+NSErrorRef GameCenterService::writeStore(const NSMutableDictionary &store) {
+    if (store.writeToFile(storePath())) return nullptr;
+    return std::make_shared<NSError>(
+        NSError{"NSCocoaErrorDomain", 512, "The file \u201cgamecenter.plist\u201d couldn\u2019t be saved."});
+}
+
+NSErrorRef GameCenterService::notAuthenticated() {
+    return std::make_shared<NSError>(
+        NSError{"GKErrorDomain", 6,
+                "The requested operation could not be completed because local player has not been "
+                "authenticated."});
+}
+
+void GameCenterService::async(std::function<void()> task) {
+    {
+        std::lock_guard guard(lock_);
+        tasks_.push_back(std::move(task));
+    }
+    changed_.notify_all();
+}
+
+void GameCenterService::drain() {
+    std::unique_lock guard(lock_);
+    changed_.wait(guard, [this] { return tasks_.empty() && !busy_; });
+}
+
+void GameCenterService::run() {
+    std::unique_lock guard(lock_);
+    while (true) {
+        changed_.wait(guard, [this] { return quit_ || !tasks_.empty(); });
+        if (quit_ && tasks_.empty()) return;
+        std::function<void()> task = std::move(tasks_.front());
+        tasks_.pop_front();
+        busy_ = true;
+        guard.unlock();
+        task();
+        task = nullptr;
+        guard.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+} // namespace platform

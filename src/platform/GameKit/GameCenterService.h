@@ -1,0 +1,60 @@
+#pragma once
+// Internal to the GameKit stand-ins: the local game service in place of the online one. It signs in one local
+// player with an outcome chosen by ZEREL_GAME_CENTER ("signed-in", the default; "sign-in" to show a sign-in
+// view first; "fails"), keeps achievements and scores in "gamecenter.plist" of the Local file folder
+// (HOME/Library/local) and answers every request on its own thread, as the online service does.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/Foundation/NSError.h"
+#include "platform/Foundation/NSMutableDictionary.h"
+
+namespace platform {
+
+class GameCenterService {
+public:
+    enum class SignIn { SignedIn, NeedsSignInView, Fails };
+
+    static GameCenterService &shared();
+    // Tests: the outcome of the next sign-ins, and a signed-out player.
+    void configure(SignIn outcome);
+    SignIn outcome();
+    bool authenticated();
+    void setAuthenticated(bool authenticated);
+    // The store file.
+    std::string storePath() const;
+
+    // On the service's thread: the stored achievements ("achievement/" + id: percent) and scores
+    // ("score/" + leaderboard: the latest value); empty when there is no store yet.
+    NSMutableDictionary readStore();
+    // Null, or the error to report.
+    NSErrorRef writeStore(const NSMutableDictionary &store);
+    // The error of every request made without a signed-in player.
+    static NSErrorRef notAuthenticated();
+
+    // Runs the task on the service's thread, after those queued before it.
+    void async(std::function<void()> task);
+    // Waits until every queued task has run; for tests.
+    void drain();
+
+private:
+    GameCenterService();
+    ~GameCenterService();
+    void run();
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> tasks_;
+    bool busy_ = false;
+    bool quit_ = false;
+    bool authenticated_ = false;
+    SignIn outcome_;
+    std::thread thread_;
+};
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#include "platform/MessageUI/MFMailComposeViewController.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace platform {
+
+namespace {
+
+// Header values on one line: a line break in them would start another header.
+std::string oneLine(std::string text) {
+    for (char &c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+} // namespace
+
+std::string MFMailComposeViewController::outbox() {
+    const char *home = std::getenv("HOME");
+    return std::string(home != nullptr && *home != 0 ? home : ".") + "/Library/Outbox";
+}
+
+bool MFMailComposeViewController::canSendMail() {
+    std::error_code error;
+    std::filesystem::create_directories(outbox(), error);
+    return std::filesystem::is_directory(outbox(), error);
+}
+
+void MFMailComposeViewController::viewDidAppear(bool animated) {
+    UIViewController::viewDidAppear(animated);
+    static std::atomic<int> sent{0};
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(outbox(), error);
+    fs::path path;
+    do {
+        path = fs::path(outbox()) / ("mail-" + std::to_string(++sent) + ".eml");
+    } while (fs::exists(path, error));
+    std::string to;
+    for (const std::string &recipient : recipients_)
+        to += (to.empty() ? "" : ", ") + oneLine(recipient);
+    std::ofstream out(path, std::ios::binary);
+    out << "To: " << to << "\r\nSubject: " << oneLine(subject_) << "\r\nContent-Type: text/"
+        << (html_ ? "html" : "plain") << "; charset=utf-8\r\n\r\n"
+        << body_;
+    out.close();
+    bool written = static_cast<bool>(out);
+    std::shared_ptr<MFMailComposeViewControllerDelegate> delegate = delegate_;
+    if (delegate == nullptr) return;
+    if (written)
+        delegate->didFinish(*this, MFMailComposeResult::Sent, nullptr);
+    else
+        delegate->didFinish(
+            *this, MFMailComposeResult::Failed,
+            std::make_shared<NSError>(NSError{"MFMailComposeErrorDomain", 1, "The mail was not sent."}));
+}
+
+} // namespace platform

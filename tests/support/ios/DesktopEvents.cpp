@@ -1,0 +1,60 @@
+#include "support/ios/DesktopEvents.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace vuz::test::desktop {
+
+namespace {
+
+void push(SDL_Event &event) {
+    if (SDL_PushEvent(&event) != 1) throw std::runtime_error(std::string("SDL_PushEvent: ") + SDL_GetError());
+}
+
+} // namespace
+
+void mouseButton(bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    push(event);
+}
+
+void mouseMotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    push(event);
+}
+
+void finger(int phase, int64_t finger, float x, float y) {
+    SDL_Event event{};
+    event.type = phase == DOWN ? SDL_FINGERDOWN : phase == UP ? SDL_FINGERUP : SDL_FINGERMOTION;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    push(event);
+}
+
+void key(bool down, int usage, int symbol) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(usage);
+    event.key.keysym.sym = symbol;
+    push(event);
+}
+
+void text(const std::string &utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::snprintf(event.text.text, sizeof(event.text.text), "%s", utf8.c_str());
+    push(event);
+}
+
+} // namespace vuz::test::desktop
