@@ -45,13 +45,7 @@ protected:
     }
 
     void screenshot(const std::string &name) {
-        Ref<Pixmap> image = make<Pixmap>(SIZE, SIZE, Pixmap::Format::RGBA8888);
-        std::vector<uint32_t> pixels = gl.pixels();
-        for (int y = 0; y < SIZE; y++)
-            for (int x = 0; x < SIZE; x++)
-                image->drawPixel(x, SIZE - 1 - y, static_cast<int32_t>(pixels[static_cast<size_t>(y * SIZE + x)]));
-        std::string path = (std::filesystem::current_path() / (name + ".png")).string();
-        PixmapIO::writePNG(make<FileHandle>(path), *image);
+        gl.screenshot((std::filesystem::current_path() / (name + ".png")).string());
     }
 
     test::HeadlessApplication app{nullptr, SIZE, SIZE};
