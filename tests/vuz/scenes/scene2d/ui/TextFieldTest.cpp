@@ -7,11 +7,8 @@
 #include "support/ErrorMessage.h"
 #include "support/RecordingApplication.h"
 #include "support/scene/Changes.h"
-#include "support/scene/LayoutStubs.h"
-#include "support/scene/MonoFont.h"
-#include "support/scene/QuadActor.h"
-#include "support/scene/SceneFixture.h"
 #include "support/scene/SkinFixture.h"
+#include "support/scene/TextInputFixture.h"
 #include "vuz/Input.h"
 #include "vuz/graphics/g2d/BitmapFont.h"
 #include "vuz/scenes/scene2d/ui/Skin.h"
@@ -63,51 +60,11 @@ public:
     }
 };
 
-// Fields 60 wide (ten glyphs of the fixed-width font) and 20 high, on a stage fed by the headless input.
-class TextFieldTest : public test::SceneTest {
+// Fields 60 wide (ten glyphs of the fixed-width font) and 20 high.
+class TextFieldTest : public test::TextInputTest {
 protected:
-    TextFieldTest() {
-        app.input().setInputProcessor(stage);
-        style->font = font;
-        style->fontColor = Color(1, 1, 1, 1);
-        style->cursor = cursor;
-        style->selection = selection;
-    }
-    ~TextFieldTest() override { page->dispose(); }
-
     template <class T = TextField> Ref<T> field(std::string_view text = "", float x = 10, float y = 20) {
-        Ref<T> made = make<T>(text, style);
-        made->setBounds(x, y, 60, 20);
-        stage->addActor(made);
-        return made;
-    }
-    // Gives the field the keyboard focus and draws it, as a frame would.
-    void focus(const Ref<TextField> &textField) {
-        stage->setKeyboardFocus(textField.get());
-        textField->draw(*batch, 1);
-    }
-    void type(std::u16string_view text) {
-        for (char16_t c : text)
-            stage->keyTyped(c);
-    }
-    void hold(int key) {
-        app.input().pressKey(key);
-        app.frame();
-    }
-    void release(int key) {
-        app.input().releaseKey(key);
-        app.frame();
-    }
-    void press(int key) {
-        hold(key);
-        release(key);
-    }
-    void press(std::initializer_list<int> modifiers, int key) {
-        for (int modifier : modifiers)
-            hold(modifier);
-        press(key);
-        for (int modifier : modifiers)
-            release(modifier);
+        return placed<T>(text, x, y, 60, 20);
     }
     // A tap at glyph boundary index + 1/3 (so the cursor lands on index) of a field at (10, 20).
     void tap(int index) {
@@ -115,13 +72,6 @@ protected:
         touchDown(x, 30);
         touchUp(x, 30);
     }
-    Clipboard &clipboard() { return *app.getClipboard(); }
-
-    Ref<Texture> page = test::QuadActor::whiteTexture();
-    Ref<BitmapFont> font = test::monoFont(page);
-    Ref<StubDrawable> cursor = make<StubDrawable>(0, 0, 0, 0, 1, 1);
-    Ref<StubDrawable> selection = make<StubDrawable>(0, 0, 0, 0);
-    Ref<TextField::TextFieldStyle> style = make<TextField::TextFieldStyle>();
 };
 
 TEST_F(TextFieldTest, TheDisplayTextShowsMissingGlyphsAsSpacesAndEveryGlyphHasItsX) {
@@ -384,13 +334,8 @@ TEST_P(TextFieldKeyTest, CursorKeysMoveSelectAndJump) {
     textField->setPasswordMode(c.password);
     focus(textField);
     textField->setCursorPosition(c.cursor);
-    for (const Stroke &stroke : c.strokes) {
-        for (int modifier : stroke.modifiers)
-            hold(modifier);
-        press(stroke.key);
-        for (int modifier : stroke.modifiers)
-            release(modifier);
-    }
+    for (const Stroke &stroke : c.strokes)
+        press(stroke.modifiers, stroke.key);
     EXPECT_EQ(textField->getCursorPosition(), c.expectedCursor);
     EXPECT_EQ(textField->getSelection(), c.selection);
 }
