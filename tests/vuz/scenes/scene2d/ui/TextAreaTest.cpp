@@ -214,5 +214,42 @@ TEST_F(TextAreaTest, DrawingPutsTheCursorAndTheSelectionOnTheirLines) {
     EXPECT_EQ(cursor->draws[0].height, 10);
 }
 
+TEST_F(TextAreaTest, AnEmptyAreaKeepsItsCursorOnTheFirstLine) {
+    Ref<TextArea> textArea = shown("");
+    EXPECT_EQ(textArea->getLines(), 0);
+    press(Keys::DOWN);
+    press(Keys::DOWN);
+    EXPECT_EQ(textArea->getCursorLine(), 0) << "never line -1";
+    EXPECT_EQ(textArea->getCursorPosition(), 0);
+    textArea->draw(*batch, 1);
+    EXPECT_EQ(textArea->getCursorX(), 0);
+    press(Keys::UP);
+    type(u"a");
+    textArea->draw(*batch, 1);
+    EXPECT_EQ(textArea->getCursorLine(), 0);
+    EXPECT_EQ(textArea->getCursorPosition(), 1);
+}
+
+TEST_F(TextAreaTest, OnASoftWrapTheCursorKeepsTheLineItCameFrom) {
+    Ref<TextArea> textArea = shown("hello world again");
+    press(Keys::END);
+    EXPECT_EQ(textArea->getCursorPosition(), 6);
+    EXPECT_EQ(textArea->getCursorLine(), 0) << "the end of the first line";
+    press(Keys::RIGHT);
+    EXPECT_EQ(textArea->getCursorPosition(), 6);
+    EXPECT_EQ(textArea->getCursorLine(), 1) << "the same index, now the start of the second line";
+    press(Keys::RIGHT);
+    EXPECT_EQ(textArea->getCursorPosition(), 7);
+    press(Keys::LEFT);
+    press(Keys::LEFT);
+    EXPECT_EQ(textArea->getCursorPosition(), 6);
+    EXPECT_EQ(textArea->getCursorLine(), 0);
+    EXPECT_EQ(textArea->getCursorX(), 36);
+
+    // Pasted line feeds stay in an area's text.
+    textArea->paste(u"x\ny", false);
+    EXPECT_EQ(textArea->getText(), u"hello x\nyworld again");
+}
+
 } // namespace
 } // namespace vuz

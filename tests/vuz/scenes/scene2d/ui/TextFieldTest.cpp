@@ -302,6 +302,12 @@ TEST_F(TextFieldTest, DraggingSelectsFromTheTouchDownLetterToTheFinger) {
     EXPECT_EQ(textField->getSelection(), u"cdef");
     EXPECT_EQ(textField->getCursorPosition(), 6);
 
+    // The right mouse button places no cursor.
+    app.clock().advance(1s);
+    EXPECT_FALSE(touchDown(10 + 2, 30, 0, 1));
+    touchUp(10 + 2, 30, 0, 1);
+    EXPECT_EQ(textField->getSelection(), u"cdef");
+
     // A touch on a disabled field is taken without effect.
     app.clock().advance(1s);
     textField->setDisabled(true);

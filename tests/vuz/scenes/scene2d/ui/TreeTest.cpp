@@ -10,8 +10,10 @@
 #include "support/scene/Changes.h"
 #include "support/scene/LayoutStubs.h"
 #include "support/scene/SceneFixture.h"
+#include "support/scene/SkinFixture.h"
 #include "vuz/Input.h"
 #include "vuz/math/Rectangle.h"
+#include "vuz/scenes/scene2d/ui/Skin.h"
 
 namespace vuz {
 namespace {
@@ -329,6 +331,26 @@ TEST_F(TreeTest, ClearingForgetsRootsHoverAndSelection) {
     EXPECT_TRUE(tree->getSelection().isEmpty());
     EXPECT_EQ(tree->getOverNode(), nullptr);
     EXPECT_TRUE(rows().empty());
+}
+
+class TreeSkinTest : public test::SkinFixture {
+protected:
+    ~TreeSkinTest() override { skin->dispose(); }
+    Ref<Skin> skin = make<Skin>(atlas());
+};
+
+TEST_F(TreeSkinTest, AStyleReadFromASkinFileBuildsATree) {
+    skin->load(skinFile("{ TreeStyle: { default: { plus: frame, minus: plain },"
+                        " marked: { parent: default, selection: frame } } }"));
+    Ref<Tree> plain = make<Tree>(skin);
+    EXPECT_EQ(plain->getStyle()->plus, skin->getDrawable("frame"));
+    EXPECT_EQ(plain->getStyle()->selection, nullptr);
+    EXPECT_EQ(plain->getIndentSpacing(), 24) << "the wider of plus and minus";
+    Ref<Tree> marked = make<Tree>(skin, "marked");
+    EXPECT_EQ(marked->getStyle()->minus, skin->getDrawable("plain"));
+    EXPECT_EQ(marked->getStyle()->selection, skin->getDrawable("frame"));
+    Tree::TreeStyle copy(*marked->getStyle());
+    EXPECT_EQ(copy.selection, marked->getStyle()->selection);
 }
 
 } // namespace
