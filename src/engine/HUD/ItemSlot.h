@@ -13,6 +13,8 @@ public:
     virtual void setItem(const vuz::Ref<Item> &item) = 0;
     // Usable, in use, cooling down or disabled, recomputed.
     virtual void updateState() = 0;
+    // Flashes the slot (one of its item's abilities was used).
+    virtual void flash() = 0;
 };
 
 } // namespace zerel

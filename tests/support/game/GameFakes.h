@@ -12,6 +12,7 @@
 #include "engine/Hint.h"
 #include "engine/Mode.h"
 #include "engine/ZerelGame.h"
+#include "engine/entity/Entity.h"
 #include "engine/menu/GameMenu.h"
 
 namespace zerel::test {
@@ -58,10 +59,29 @@ public:
     void clearSlotTappy() override { calls.push_back("clearSlotTappy"); }
 };
 
+// Records the hooks the world and the board's rules call, in order; answers readyToExit and atLevelExit as set.
 class FakeMode : public Mode {
 public:
     std::vector<vuz::Ref<GameMenu::Builder>> shown;
+    std::vector<std::string> calls;
+    bool exitReady = false, leaveLevel = true;
     void showMenu(const vuz::Ref<GameMenu::Builder> &builder) override { shown.push_back(builder); }
+    void playerTurnComplete() override { calls.push_back("playerTurnComplete"); }
+    void monsterTurnComplete() override { calls.push_back("monsterTurnComplete"); }
+    void onLevelChanged() override { calls.push_back("onLevelChanged"); }
+    bool readyToExit() override { return exitReady; }
+    void gameOver(bool victory, const std::string &cause) override {
+        calls.push_back(std::string("gameOver ") + (victory ? "victory " : "death ") + cause);
+    }
+    bool atLevelExit(int how) override {
+        calls.push_back("atLevelExit " + std::to_string(how));
+        return leaveLevel;
+    }
+    void onEntityDead(Entity *dead, Entity *) override { calls.push_back("onEntityDead " + dead->key); }
+    void onPlayerDamaged() override { calls.push_back("onPlayerDamaged"); }
+    void onComboKnock() override { calls.push_back("onComboKnock"); }
+    void onMonsterCrushed() override { calls.push_back("onMonsterCrushed"); }
+    void onMonsterIncinerated() override { calls.push_back("onMonsterIncinerated"); }
 };
 
 class FakeMenu : public GameMenu {
@@ -77,6 +97,8 @@ public:
     int stateUpdates = 0;
     void setItem(const vuz::Ref<Item> &bound) override { item = bound; }
     void updateState() override { stateUpdates++; }
+    void flash() override { flashes++; }
+    int flashes = 0;
 };
 
 class FakeAchievement : public Achievement {

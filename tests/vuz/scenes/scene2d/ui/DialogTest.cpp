@@ -161,6 +161,13 @@ TEST_F(DialogTest, ShowingCentresFadesInAndTakesTheFoci) {
     dialog->hide();
     EXPECT_EQ(stage->getKeyboardFocus(), field.get());
     EXPECT_EQ(stage->getScrollFocus(), field.get());
+
+    // A previous focus that left the stage meanwhile is not given the focus back.
+    dialog->show(*stage);
+    field->remove();
+    dialog->hide();
+    EXPECT_EQ(stage->getKeyboardFocus(), nullptr);
+    EXPECT_EQ(stage->getScrollFocus(), nullptr);
 }
 
 TEST_F(DialogTest, TouchesDuringTheFadeOutReachNothing) {

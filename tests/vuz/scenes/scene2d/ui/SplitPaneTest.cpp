@@ -112,6 +112,12 @@ TEST_F(SplitPaneTest, DraggingTheHandleMovesTheSplit) {
     touchUp(350, 150);
     EXPECT_EQ(pane->getHandleDragListener()->draggingPointer, -1);
 
+    // The pointer over the handle, then over the first widget.
+    stage->mouseMoved(205, HEIGHT - 150);
+    EXPECT_TRUE(pane->isCursorOverHandle());
+    stage->mouseMoved(150, HEIGHT - 150);
+    EXPECT_FALSE(pane->isCursorOverHandle());
+
     // Not on the handle, or with another button of the first pointer: no drag.
     pane->setSplitAmount(0.5f);
     pane->validate();

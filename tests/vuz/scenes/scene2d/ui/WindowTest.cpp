@@ -8,6 +8,8 @@
 #include "support/scene/DrawnScene.h"
 #include "support/scene/LayoutStubs.h"
 #include "support/scene/SceneFixture.h"
+#include "vuz/graphics/Camera.h"
+#include "vuz/scenes/viewport/ScreenViewport.h"
 
 namespace vuz {
 namespace {
@@ -164,6 +166,32 @@ TEST_F(WindowTest, DrawingKeepsTheWindowOnTheStageAndTakesTheFocus) {
         EXPECT_EQ(window->getY(), c.expectedY);
     }
     EXPECT_EQ(stage->getKeyboardFocus(), window.get());
+}
+
+// A camera of no particular projection: the window then keeps to the stage's rectangle, on the root only.
+class PlainCamera : public Camera {
+public:
+    void update() override {}
+    void update(bool) override {}
+};
+
+TEST_F(WindowTest, WithAnotherCameraOnlyAWindowOnTheRootIsKeptInside) {
+    stage->setViewport(make<ScreenViewport>(make<PlainCamera>()));
+    stage->getViewport().update(WIDTH, HEIGHT, true);
+    window->setPosition(600, -20);
+    window->keepWithinStage();
+    EXPECT_EQ(window->getX(), 490);
+    EXPECT_EQ(window->getY(), 0);
+    window->setPosition(-30, 400);
+    window->keepWithinStage();
+    EXPECT_EQ(window->getX(), 0);
+    EXPECT_EQ(window->getY(), 330);
+    auto group = test::groupAt(0, 0, 640, 480);
+    stage->addActor(group);
+    group->addActor(window);
+    window->setPosition(600, -20);
+    window->keepWithinStage();
+    EXPECT_EQ(window->getX(), 600);
 }
 
 TEST_F(WindowTest, TheStageBackgroundCoversTheStageAndTheTitleSitsInTheTopPadding) {
