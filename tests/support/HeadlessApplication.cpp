@@ -15,6 +15,14 @@ HeadlessApplication::~HeadlessApplication() {
     Vuz::input = previousInput_;
 }
 
+bool HeadlessApplication::frameAfter(std::chrono::nanoseconds step, int expectedPosts) {
+    int posted = postedCount();
+    clock_->advance(step);
+    bool arrived = expectedPosts <= 0 || waitForPosted(posted + expectedPosts, std::chrono::seconds(5));
+    frame();
+    return arrived;
+}
+
 void HeadlessApplication::frame() {
     processRunnables();
     if (paused_) return;

@@ -5,6 +5,8 @@
 // manual clock installed behind TimeUtils, stepped with clock().advance. While alive it fills Vuz::app,
 // Vuz::graphics and Vuz::input.
 
+#include <chrono>
+
 #include "support/HeadlessGraphics.h"
 #include "support/HeadlessInput.h"
 #include "support/ManualClock.h"
@@ -20,6 +22,9 @@ public:
 
     // One frame of the main thread.
     void frame();
+    // Steps the clock, waits (at most 5 s) until the timer thread has handed over expectedPosts more tasks,
+    // then runs a frame, which runs them; false when they did not come.
+    bool frameAfter(std::chrono::nanoseconds step, int expectedPosts);
     // The application stops being active; nothing renders until resume.
     void pause();
     void resume();

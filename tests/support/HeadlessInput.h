@@ -53,8 +53,10 @@ public:
                       const std::string &) override;
     void getTextInput(const Ref<TextInputListener> &listener, const std::string &, const std::string &,
                       const std::string &, OnscreenKeyboardType) override;
-    void setOnscreenKeyboardVisible(bool) override {}
-    void setOnscreenKeyboardVisible(bool, OnscreenKeyboardType) override {}
+    void setOnscreenKeyboardVisible(bool visible) override { onscreenKeyboardVisible_ = visible; }
+    void setOnscreenKeyboardVisible(bool visible, OnscreenKeyboardType) override { onscreenKeyboardVisible_ = visible; }
+    // What the last request to show or hide the on-screen keyboard asked for.
+    bool isOnscreenKeyboardVisible() const { return onscreenKeyboardVisible_; }
     void vibrate(int) override {}
     void vibrate(std::span<const int64_t>, int) override {}
     void cancelVibrate() override {}
@@ -95,6 +97,7 @@ private:
     std::vector<Event> keyEvents_;
     Pointer pointers_[MAX_POINTERS];
     bool justTouched_ = false;
+    bool onscreenKeyboardVisible_ = false;
     int64_t currentEventTime_ = 0;
     Ref<InputProcessor> processor_;
 };

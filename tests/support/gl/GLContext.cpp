@@ -9,6 +9,9 @@
 
 #include "backends/ios/IOSGLES30.h"
 #include "vuz/Vuz.h"
+#include "vuz/files/FileHandle.h"
+#include "vuz/graphics/Pixmap.h"
+#include "vuz/graphics/PixmapIO.h"
 
 namespace vuz::test {
 
@@ -115,6 +118,18 @@ uint32_t GLContext::pixel(int x, int y) {
 int GLContext::count(uint32_t rgba8888) {
     auto all = pixels();
     return static_cast<int>(std::count(all.begin(), all.end(), rgba8888));
+}
+
+void GLContext::screenshot(const std::string &path, int scale) {
+    Pixmap image(width_ * scale, height_ * scale, Pixmap::Format::RGBA8888);
+    image.setBlending(Pixmap::Blending::None);
+    std::vector<uint32_t> all = pixels();
+    for (int y = 0; y < height_; y++)
+        for (int x = 0; x < width_; x++) {
+            image.setColor(static_cast<int32_t>(all[static_cast<size_t>(y) * width_ + x]));
+            image.fillRectangle(x * scale, (height_ - 1 - y) * scale, scale, scale);
+        }
+    PixmapIO::writePNG(make<FileHandle>(path), image);
 }
 
 } // namespace vuz::test

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/gl/RecordingGL.h"
@@ -42,6 +43,9 @@ public:
     std::vector<uint32_t> pixels();
     // How many pixels equal the colour.
     int count(uint32_t rgba8888);
+    // Writes what was drawn as a PNG file (top row first), for a person to look at; every pixel becomes a
+    // block of scale x scale pixels, so small pixel art can be seen.
+    void screenshot(const std::string &path, int scale = 1);
 
 private:
     struct Native;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ErrorMessage.h"
+#include "support/scene/Changes.h"
 #include "support/scene/SceneFixture.h"
 #include "vuz/scenes/scene2d/utils/BaseDrawable.h"
 #include "vuz/scenes/scene2d/utils/ChangeListener.h"
@@ -10,6 +11,7 @@
 namespace vuz {
 namespace {
 
+using test::Changes;
 using test::errorMessageOf;
 
 Ref<Drawable> named(const std::string &name, float minWidth = 0, float minHeight = 0) {
@@ -31,17 +33,6 @@ public:
     bool pressed = false, over = false;
     bool isPressed() const override { return pressed; }
     bool isOver() const override { return over; }
-};
-
-// Records change events and cancels them while told to.
-class Changes : public ChangeListener {
-public:
-    int count = 0;
-    bool cancel = false;
-    void changed(ChangeEvent &event, Actor *) override {
-        count++;
-        if (cancel) event.cancel();
-    }
 };
 
 class ButtonTest : public test::SceneTest {

@@ -24,14 +24,7 @@ protected:
         skin->dispose();
     }
     // Keeps what was drawn as a PNG in the build folder, to look at.
-    void screenshot(const std::string &name) {
-        Pixmap pixmap(context.width(), context.height(), Pixmap::Format::RGBA8888);
-        std::vector<uint32_t> pixels = context.pixels();
-        for (int y = 0; y < context.height(); y++)
-            for (int x = 0; x < context.width(); x++)
-                pixmap.drawPixel(x, context.height() - 1 - y, static_cast<int32_t>(pixels[y * context.width() + x]));
-        PixmapIO::writePNG(make<FileHandle>(name), pixmap);
-    }
+    void screenshot(const std::string &name) { context.screenshot(name); }
 
     Ref<Skin> skin = make<Skin>(atlas());
     Ref<SpriteBatch> spriteBatch = make<SpriteBatch>();
