@@ -21,6 +21,7 @@
 #include "vuz/scenes/scene2d/Stage.h"
 #include "vuz/scenes/scene2d/ui/Image.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/ScrollPane.h"
 #include "vuz/scenes/scene2d/ui/TextButton.h"
 #include "vuz/scenes/scene2d/utils/NinePatchDrawable.h"
 #include "vuz/scenes/scene2d/utils/TextureRegionDrawable.h"
@@ -53,11 +54,18 @@ void BaseMenu::setRowDefaults(vuz::Table &table) {
 }
 
 void BaseMenu::addScrollingTable() {
-    // The rows sit in an inner table; it scrolls once the widget library offers a scroll pane.
     scrollingTable = vuz::make<vuz::Table>();
     scrollingTable->setDebug(HUD::debugTables);
     setRowDefaults(*scrollingTable);
-    add(scrollingTable).expand().fill();
+    // Only a vertical knob: no background and no horizontal parts.
+    auto style = vuz::make<vuz::ScrollPane::ScrollPaneStyle>();
+    style->vScrollKnob =
+        vuz::make<vuz::NinePatchDrawable>(dynamic_cast<const vuz::NinePatchDrawable &>(*HUD::scrollKnob));
+    scroll = vuz::make<vuz::ScrollPane>(scrollingTable, style);
+    scroll->setScrollingDisabled(true, false);
+    scroll->setFadeScrollBars(true);
+    scroll->setScrollbarsOnTop(true);
+    add(scroll).expand().fill();
     itemTable = scrollingTable.get();
 }
 
@@ -65,18 +73,32 @@ void BaseMenu::clearItems() {
     itemTable->clearChildren();
 }
 
-void BaseMenu::setScrolling(bool) {}
+void BaseMenu::setScrolling(bool scrolling) {
+    if (scroll) scroll->setScrollingDisabled(true, !scrolling);
+}
 
 void BaseMenu::setScrollMemory(const vuz::Ref<ScrollMemory> &memory) {
     scrollMemory = memory;
+    if (!scroll) return;
+    // Shown at once at the remembered place, without the smooth scroll.
+    scroll->layout();
+    scroll->setScrollY(memory->y);
+    scroll->updateVisualScroll();
 }
 
 void BaseMenu::show() {
+    if (scroll) stage->setScrollFocus(scroll.get());
     if (sfxString) MM::INSTANCE().playSound(*sfxString);
     showBars();
 }
 
-void BaseMenu::hide() {}
+void BaseMenu::hide() {
+    if (scrollMemory && scroll) scrollMemory->y = scroll->getScrollY();
+}
+
+void BaseMenu::showBars() {
+    if (scroll) scroll->setScrollbarsVisible(true);
+}
 
 vuz::Cell &BaseMenu::addInNewRow(const vuz::Ref<vuz::Actor> &actor) {
     itemTable->row();

@@ -19,6 +19,7 @@
 namespace vuz {
 class Drawable;
 class Label;
+class ScrollPane;
 class Sprite;
 class Stage;
 class TextButton;
@@ -56,6 +57,7 @@ public:
     // Where rows go: the menu itself until the inner table exists.
     vuz::Table *itemTable = nullptr;
     vuz::Ref<vuz::Table> scrollingTable;
+    vuz::Ref<vuz::ScrollPane> scroll;
     float imageSize = 0;
     vuz::Ref<ScrollMemory> scrollMemory;
 
@@ -70,7 +72,7 @@ public:
     virtual void resize(float, float) {}
     virtual void show();
     virtual void hide();
-    virtual void showBars() {}
+    virtual void showBars();
 
     // Rows
     virtual vuz::Cell &addInNewRow(const vuz::Ref<vuz::Actor> &actor);

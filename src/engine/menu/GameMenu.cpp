@@ -21,6 +21,7 @@
 #include "vuz/scenes/scene2d/Stage.h"
 #include "vuz/scenes/scene2d/actions/Actions.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/ScrollPane.h"
 #include "vuz/scenes/scene2d/utils/NinePatchDrawable.h"
 
 namespace zerel {
@@ -46,6 +47,8 @@ void GameMenu::constructed() {
     BaseMenu::constructed();
     setDebug(HUD::debugTables);
     setBackground(HUD::windowPatch);
+    scroll->setSmoothScrolling(false);
+    scroll->setOverscroll(false, false);
     setVisible(true);
     scrollingTable->padTop(static_cast<float>(HUD::spacing)).padBottom(static_cast<float>(HUD::spacing));
     scrollingTable->setDebug(HUD::debugTables);

@@ -18,6 +18,7 @@
 #include "vuz/graphics/g2d/BitmapFont.h"
 #include "vuz/scenes/scene2d/ui/Image.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/ScrollPane.h"
 #include "vuz/scenes/scene2d/ui/TextButton.h"
 
 namespace zerel {
@@ -118,13 +119,10 @@ TEST_F(GameMenuTest, MenuObjectKinds) {
     for (auto &line : fixture.base.lines("error"))
         unhandled |= line.find("unhandled menuObject: ") != std::string::npos;
     EXPECT_TRUE(unhandled);
+    // Taller than the safe area: the panel is capped and its rows scroll.
+    EXPECT_FLOAT_EQ(menu->getHeight(), menu->maxHeight);
     fixture.run(0.3f);
     fixture.draw("game-menu", true);
-    // Taking the upgrade hides the menu first, then activates it.
-    tapOn(*offered);
-    EXPECT_EQ(choice->activations, 1);
-    EXPECT_FALSE(hud->gameMenuVisible);
-    EXPECT_TRUE(fixture.mode->queue.empty());
 }
 
 TEST_F(GameMenuTest, DismissableOnlyWithADismissEvent) {
@@ -319,6 +317,14 @@ TEST_F(GameMenuTest, UpgradeRows) {
     EXPECT_TRUE(hud->gameMenuVisible);
     fixture.run(0.3f);
     fixture.draw("upgrade-menu", true);
+    // Taking a usable upgrade hides the menu first, then activates it.
+    choice->disabled = false;
+    fixture.mode->clearMenus();
+    fixture.mode->showMenu(builder);
+    tapOn(*rows()[1]);
+    EXPECT_EQ(choice->activations, 1);
+    EXPECT_FALSE(hud->gameMenuVisible);
+    EXPECT_TRUE(fixture.mode->queue.empty());
 }
 
 TEST_F(GameMenuTest, RowHelpers) {
@@ -342,6 +348,28 @@ TEST_F(GameMenuTest, RowHelpers) {
     EXPECT_LT(cells.get(3)->getActorY(), 100);
     base->clearItems();
     EXPECT_EQ(base->scrollingTable->getChildren().size, 0);
+}
+
+TEST_F(GameMenuTest, ScrollMemoryAndScrolling) {
+    auto memory = vuz::make<BaseMenu::ScrollMemory>();
+    memory->y = 40;
+    for (int lines : {40, 1}) {
+        SCOPED_TRACE(lines);
+        auto list = vuz::make<BaseMenu>(&fixture.base.game, hud->stage.get());
+        for (int i = 0; i < lines; i++)
+            list->addText("Line " + std::to_string(i));
+        list->setSize(200, 150);
+        list->validate();
+        list->setScrollMemory(memory);
+        // A list shorter than the pane stays at the top.
+        EXPECT_EQ(list->scroll->getScrollY(), lines > 1 ? 40 : 0);
+        list->show();
+        EXPECT_EQ(hud->stage->getScrollFocus(), static_cast<vuz::Actor *>(list->scroll.get()));
+        list->scroll->setScrollY(lines > 1 ? 60 : 0);
+        list->hide();
+        EXPECT_EQ(memory->y, lines > 1 ? 60 : 0);
+        memory->y = 40;
+    }
 }
 
 // The item popup: clamped to the screen, one button per ability, and a disabled ability button ignores taps.

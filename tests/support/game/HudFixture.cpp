@@ -17,6 +17,7 @@
 #include "vuz/graphics/Pixmap.h"
 #include "vuz/graphics/PixmapIO.h"
 #include "vuz/graphics/g2d/SpriteBatch.h"
+#include "vuz/utils/Timer.h"
 
 namespace zerel::test {
 
@@ -67,6 +68,8 @@ HudFixture::~HudFixture() {
     base.world->player = nullptr;
     base.world->mode = nullptr;
     vuz::Vuz::input = previousInput_;
+    // The slots' press gestures started the timer thread; end it now rather than as the process exits.
+    vuz::Timer::reset();
 }
 
 HUD &HudFixture::build(int width, int height, std::array<float, 2> insets) {
