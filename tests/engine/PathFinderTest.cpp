@@ -95,7 +95,7 @@ TEST_F(PathFinderTest, TargetOnAWallAndInvalidTiles) {
 
 TEST_F(PathFinderTest, AStarEdges) {
     auto walker = vuz::make<Blocker>();
-    walker->locomotion = vuz::make<Locomotion>(true, false);
+    walker->locomotion = vuz::make<HumanLocomotion>();
     EXPECT_EQ(finder.getAStarPath(tile(4, 5), tile(4, 5), walker.get(), true, true, false)->size(), 1);
     auto beside = finder.getAStarPath(tile(4, 5), tile(5, 5), walker.get(), true, true, false);
     EXPECT_EQ(list(beside->nodes), "(4,5)");
@@ -111,7 +111,7 @@ TEST_F(PathFinderTest, AStarEdges) {
     EXPECT_EQ(finder.getAStarPath(tile(4, 5), tile(6, 5), walker.get(), false, true, true)->size(), 3);
     EXPECT_EQ(finder.getAStarPath(tile(4, 5), tile(6, 5), walker.get(), true, true, false)->size(), 2);
     // Fliers cross lava.
-    walker->locomotion = vuz::make<Locomotion>(false, true);
+    walker->locomotion = vuz::make<BirdLocomotion>();
     EXPECT_EQ(finder.getAStarPath(tile(4, 5), tile(4, 3), walker.get(), false, true, true)->size(), 3);
     EXPECT_EQ(test::raised<vuz::StateException>([&] { finder.getMinF(PathFinder::Tiles()); }),
               "cannot find minimum of empty set");

@@ -10,8 +10,9 @@
 #include "engine/HUD/Resource.h"
 #include "engine/HUD/Stat.h"
 #include "engine/Mode.h"
+#include "engine/WorldCamera.h"
 #include "engine/ZerelGame.h"
-#include "engine/ability/Ability.h"
+#include "engine/ability/InspectAbility.h"
 #include "engine/common/C.h"
 #include "engine/common/L.h"
 #include "engine/entity/Player.h"
@@ -368,7 +369,8 @@ void HUD::resize(int32_t width, int32_t height) {
     imageScale = calcZoom(width, height, ZerelGame::getInstance().isSaTilesEnabled());
     rootTable->layout();
     rootTable->validate();
-    // The board camera follows getGameViewport() once the world has one.
+    World &world = World::getNotNullInstance();
+    if (world.camera) world.camera->resize(width, height, getGameViewport());
     if (hasTappy()) {
         slotsTable->layout();
         slotsTable->validate();

@@ -23,6 +23,10 @@ public:
         errorTagged(tagOf(tagObject), message);
     }
 
+    // With a tag of the caller's choosing (the knock rules log under "Entity").
+    static void debugTagged(const std::string &tag, const std::string &message);
+    static void errorTagged(const std::string &tag, const std::string &message);
+
     static constexpr const char *STATIC_TAG = "STATIC";
 
 private:
@@ -31,8 +35,6 @@ private:
         return nameOf(typeid(*tagObject));
     }
     static std::string nameOf(const std::type_info &type);
-    static void debugTagged(const std::string &tag, const std::string &message);
-    static void errorTagged(const std::string &tag, const std::string &message);
 };
 
 } // namespace zerel

@@ -1,10 +1,15 @@
 #pragma once
-// The warrior, as the HUD reaches it: its three items, its inspect ability, its targeting and status.
+// The warrior as the world, the abilities, the minds and the HUD reach it: the turn bookkeeping the turn
+// machine reads and the hooks it calls at fixed points of a turn, its three items, its inspect ability, its
+// targeting and its status line. The full warrior (resources, kit, selection and targeting, the paper doll,
+// its death ending the run) extends these hooks.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/entity/Entity.h"
+#include "engine/entity/EntityOwner.h"
 
 namespace zerel {
 
@@ -12,23 +17,53 @@ class Ability;
 class InspectAbility;
 class Item;
 
-class Player : public Entity {
+class Player : public Entity, public EntityOwner {
 public:
-    vuz::Ref<InspectAbility> inspect;
-    vuz::Ref<Item> shield, sandals, spear;
-    bool crowned = false, hasFleece = false;
+    // The player's turn
+    // Marks the turn as taken; a second mark in one turn only logs "turn already taken".
+    virtual void setTurnTaken();
+    virtual bool isTurnTaken() { return turnTaken; }
+    // The world's turn steps: start of the player's turn, one queued move step, its end, the interaction
+    // with the tile it ends on (true while an interaction menu waits), the distance map the minds use, a
+    // new level, and dropping the queued moves.
+    virtual void onTurnStart() { turnTaken = false; }
+    virtual void executeQueue() {}
+    void onTurnComplete() override { Entity::onTurnComplete(); }
+    virtual bool interactWithCurrentTile() { return false; }
+    virtual void updateMonsterDistMap() {}
+    virtual void onLevelChanged() {}
+    virtual void clearQueue() {}
 
+    // Selection and targeting, as the frame's overlays and the HUD read them
+    virtual bool isTargetingAbility() { return false; }
+    virtual bool hasSelection() { return false; }
+    virtual bool hasTargetingEntity() { return false; }
+    virtual void renderSelectedOverlay(vuz::Batch &, float) {}
+    // The armed ability, or null.
+    virtual Ability *getTargeting() { return nullptr; }
+    // Arms a targeting ability chosen from the item menu.
+    virtual void setTargeting(Ability *) {}
+    // Disarm or arm an item ability; both report back through HUD::setSlotInUse.
+    virtual void clearTargeting() {}
+    virtual void activateAbility(Ability *) {}
     // The status line, or none to show the mode's.
     virtual std::optional<std::string> getStatus() { return std::nullopt; }
     // The tutorial's pointing hint on a board tile; null clears it.
     virtual void setTutorialTileTappy(Tile *) {}
     virtual bool hasTappyTile() { return false; }
-    // The armed ability, or null.
-    virtual Ability *getTargeting() { return nullptr; }
-    virtual void setTargeting(Ability *) {}
-    // Disarm or arm an item ability; both report back through HUD::setSlotInUse.
-    virtual void clearTargeting() {}
-    virtual void activateAbility(Ability *) {}
+
+    // Holding items
+    bool addEntity(const vuz::Ref<Entity> &entity) override;
+    bool removeEntity(const vuz::Ref<Entity> &entity) override;
+    Tile *getTile() override { return Entity::getTile(); }
+
+    bool bonusTurn = false;
+    bool turnTaken = false;
+    bool skipTileInteraction = false;
+    std::vector<vuz::Ref<Entity>> items;
+    vuz::Ref<InspectAbility> inspect;
+    vuz::Ref<Item> shield, sandals, spear;
+    bool crowned = false, hasFleece = false;
 };
 
 } // namespace zerel

@@ -37,6 +37,15 @@ public:
             if (auto found = std::dynamic_pointer_cast<U>(element)) return found;
         return nullptr;
     }
+    // One pass over the active elements in their current order, each held while the body runs; what the body
+    // adds or removes takes effect at the next read, so passes may nest.
+    template <class F> void each(F &&body) {
+        flush();
+        for (int32_t i = 0; i < active.size; i++) {
+            vuz::Ref<T> element = active.items[i];
+            body(element);
+        }
+    }
     // The active array's one shared iterator, reset to the start.
     typename utility::Array<vuz::Ref<T>>::ArrayIterator &iterator() {
         flush();

@@ -13,6 +13,7 @@
 #include "engine/menu/GameMenu.h"
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Tile.h"
+#include "engine/utility/Array.h"
 #include "engine/world/World.h"
 #include "vuz/Net.h"
 #include "vuz/Vuz.h"
@@ -254,11 +255,10 @@ BaseMenu::TextImage::TextImage(const std::string &text, const vuz::Ref<vuz::Draw
 }
 
 BaseMenu::EntityImage::EntityImage(const vuz::Ref<Entity> &entity) {
-    // The entity's one sprite stands for its layered composite until entities expose their layers.
-    std::vector<vuz::Ref<TileSprite>> layers;
-    if (entity->graphic) layers.push_back(entity->graphic);
-    size = static_cast<int32_t>(layers.size());
-    for (auto &sprite : layers) {
+    auto layers = entity->getComposite();
+    size = layers->size;
+    for (auto &sprite : *layers) {
+        // A layer with no art yet has nothing to show.
         if (!sprite->getTextureRegion()) continue;
         sprites.push_back(sprite);
         auto ctrd = vuz::make<ColoredTextureRegionDrawable>(sprite->getTextureRegion(), sprite->getColor());

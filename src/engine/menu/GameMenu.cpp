@@ -6,6 +6,7 @@
 #include "engine/common/C.h"
 #include "engine/common/Inspectable.h"
 #include "engine/common/L.h"
+#include "engine/component/Interaction.h"
 #include "engine/entity/Player.h"
 #include "engine/graphics/PixelImage.h"
 #include "engine/managers/MM.h"
@@ -250,6 +251,19 @@ GameMenu::SimpleBuilder &GameMenu::SimpleBuilder::addCenter(std::string text) {
 
 GameMenu::SimpleBuilder &GameMenu::SimpleBuilder::addChoiceDetails(const Choice &choice) {
     return add(vuz::make<ChoiceDetails>(choice));
+}
+
+GameMenu::SimpleBuilder &GameMenu::SimpleBuilder::setInteractable(const vuz::Ref<Entity> &entity) {
+    clear();
+    title_ = entity->getFound();
+    if (entity->interactions.size <= 1) add(vuz::Ref<vuz::Object>(entity));
+    for (auto &interaction : entity->interactions) {
+        if (auto choice = std::dynamic_pointer_cast<Choice>(interaction))
+            add(vuz::Ref<vuz::Object>(choice));
+        else if (!interaction->automatic)
+            add(vuz::make<MenuEvent::InteractEvent>(entity, interaction));
+    }
+    return *this;
 }
 
 GameMenu::InspectableBuilder &GameMenu::InspectableBuilder::setInspectable(Inspectable *inspectable) {

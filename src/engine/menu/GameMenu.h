@@ -88,6 +88,8 @@ public:
     SimpleBuilder &add(MenuObject object) override;
     virtual SimpleBuilder &addCenter(std::string text);
     virtual SimpleBuilder &addChoiceDetails(const Choice &choice);
+    // The menu of an entity's interactions.
+    virtual SimpleBuilder &setInteractable(const vuz::Ref<Entity> &entity);
 };
 
 // The inspection of one thing: its name, picture, text lines and detail, and an OK button.

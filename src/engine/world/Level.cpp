@@ -5,10 +5,12 @@
 #include <iostream>
 
 #include "engine/PathFinder.h"
+#include "engine/WorldCamera.h"
 #include "engine/common/L.h"
 #include "engine/tile/Terrain.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/LevelLayout.h"
+#include "engine/world/World.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Text.h"
 
@@ -49,6 +51,8 @@ Ref<Level> Level::createAndSetLayout(World *world, const LevelLayout *layout) {
     level->setToLayout(layout);
     level->sort();
     PathFinder::INSTANCE().setTiles(sortedTileList());
+    // The view is limited to the new board and centred on it.
+    if (world && world->camera) world->camera->setLimitsAndIterator(true);
     return level;
 }
 

@@ -1,18 +1,40 @@
 #pragma once
-// The running game world as the board's parts reach it: the one instance and the flag through which sprites
-// and entities tell the turn machine that something still plays.
+// The running game: one per run, reached through World::I. It holds the way to play, the warrior, the board,
+// the camera and a sprite batch, and the turn machine that alternates the player's turn and the monsters'
+// turn. render() is called once per frame: it draws the board and advances the machine by at most one step,
+// when the tweens, effects and menus of the previous step have finished. Nothing waits inside a call.
+//
+//     auto world = World::create([] { return vuz::make<MyMode>(); });
+//     world->level = ...; world->player = ...; world->onNewLevel();
+//     world->render(delta); // every frame
 
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vuz/graphics/Color.h"
 #include "vuz/utils/Object.h"
+
+namespace vuz {
+class SpriteBatch;
+class TextureRegion;
+} // namespace vuz
 
 namespace zerel {
 
+class Effect;
 class Level;
+class Mind;
 class Mode;
 class Player;
+class Tile;
+class WorldCamera;
+class ZerelGame;
 
 class World : public vuz::Object {
 public:
-    // The turn machine's states; the player may act while WAITING_FOR_PLAYER.
     enum class TurnState {
         RESET,
         WAITING_FOR_PLAYER,
@@ -25,32 +47,77 @@ public:
         ABANDONED
     };
 
+    // The current world, or none.
+    static inline vuz::Ref<World> I;
+    static inline bool VERBOSE = false;
+
+    // Empties the entity and mind registries; needs the game object, the media manager and GL.
     World();
     ~World() override;
 
-    // Raised during a frame by anything the turn must wait for.
-    bool activeEntity = false;
-    // The rules of the way being played.
-    vuz::Ref<Mode> mode;
-    // The board being played.
-    vuz::Ref<Level> level;
-    // The warrior; null before the first level.
-    vuz::Ref<Player> player;
-
-    virtual TurnState getState() { return turn; }
-    virtual void setState(TurnState s) { turn = s; }
-    // The interaction menus are over; the turn goes on.
-    virtual void playerInteractionComplete() {}
-
-    // The world; a state error "world does not exist" while none exists.
+    // Statics
+    // A state error "world does not exist" while none exists.
     static World &getNotNullInstance();
-    static World *getInstance() { return instance_; }
+    static World *getInstance() { return I.get(); }
+    static bool isInstanceMidGame();
+    static bool isDirty();
+    static void abandonInstance();
+    // A new current world whose mode the factory makes; a failing factory is logged
+    // ("Failed to create instance of Mode: ") and the world stays without a mode.
+    static vuz::Ref<World> create(const std::function<vuz::Ref<Mode>()> &modeFactory);
 
-protected:
+    // Queries
+    virtual bool isMidGame() const;
+    virtual TurnState getState() const { return turn; }
+
+    // Changes
+    virtual void reset();
+    // Frees every entity but the player and what it holds, and forgets every mind (before a level attempt).
+    virtual void clearNonPlayerEntities();
+    virtual void setDirty() { dirty = true; }
+    // The frame: draws, then at most one step of the turn machine.
+    virtual void render(float delta);
+    virtual void startNextEffect();
+    virtual void checkPlayerTurnComplete();
+    virtual void checkDrawingComplete(bool playerTurn);
+    virtual bool finaliseTurn(bool playerTurn);
+    virtual void playerTurnComplete();
+    virtual void monsterTurnComplete();
+    virtual void playerInteractionComplete();
+    // Ends the run once: later calls while the run is over do nothing.
+    virtual void gameOver(bool victory, const std::string &cause);
+    virtual void setState(TurnState s);
+    virtual void onNewLevel();
+    virtual void placePlayer(Tile *tile);
+    // Lays every tile out again after the tile metrics changed.
+    virtual void resize();
+
+    // Fields
     TurnState turn = TurnState::RESET;
+    vuz::Ref<Mode> mode;
+    vuz::Ref<Player> player;
+    ZerelGame *game;
+    vuz::Ref<vuz::SpriteBatch> batch;
+    vuz::Ref<WorldCamera> camera;
+    bool debugCrash = false;
+    bool dirty = true;
+    vuz::Ref<Level> level;
+    std::vector<vuz::Ref<Mind>> bonusTurnMinds;
+    // The monsters' effects, played one after another.
+    std::deque<vuz::Ref<Effect>> queuedEffects;
+    // Something still moves this frame; raised by tweens and playing sprites.
+    bool activeEntity = false;
+    // The player's queued moves are dropped at the start of its next turn.
+    bool interruptQueue = false;
+    vuz::Ref<vuz::TextureRegion> backgroundRegion;
+    vuz::Color backgroundColor;
+    float time = 2.0f;
+    float targetingAlpha = 0;
+    float startX = 0, startY = 0;
 
 private:
-    static inline World *instance_ = nullptr;
+    void popEffect();
+    void clearEffects();
 };
 
 } // namespace zerel

@@ -79,7 +79,7 @@ TEST_F(SlotTest, TapDecisionTable) {
          0,
          {}},
         {"not the player's turn",
-         [](SlotTest &t) { t.fixture.base.world->setState(World::TurnState::DRAWING_MONSTERS_TURN); },
+         [](SlotTest &t) { t.fixture.base.world->turn = World::TurnState::DRAWING_MONSTERS_TURN; },
          0,
          {},
          -1,
@@ -109,7 +109,7 @@ TEST_F(SlotTest, TapDecisionTable) {
         fixture.player->calls.clear();
         fixture.player->tappyTile = false;
         fixture.player->targeting = nullptr;
-        fixture.base.world->setState(World::TurnState::WAITING_FOR_PLAYER);
+        fixture.base.world->turn = World::TurnState::WAITING_FOR_PLAYER;
         hud->setSlotInUse(nullptr);
         hud->clearSlotTappy();
         ability(buckler).usable = true;

@@ -210,7 +210,7 @@ TEST(GameMenuGeometryTest, CentredInTheSafeAreaAndCappedByIt) {
     EXPECT_FLOAT_EQ(menu.getY() + menu.getHeight() / 2, menu.centreY);
 }
 
-class Named : public Entity, public Inspectable {
+class Named : public Entity {
 public:
     std::string getName() override { return "Demon"; }
     std::string getInfo() override { return info; }

@@ -135,7 +135,8 @@ TEST_F(TileTest, GrassDrawsOnceForItsMirror) {
 }
 
 TEST_F(TileTest, PathabilityByLocomotion) {
-    Locomotion walker(true, false), flier(false, true);
+    HumanLocomotion walker;
+    BirdLocomotion flier;
     auto lava = withTerrain(Terrain::LAVA());
     EXPECT_FALSE(lava->isPathableBy(&walker));
     EXPECT_TRUE(lava->isPathableBy(&flier));
@@ -145,9 +146,9 @@ TEST_F(TileTest, PathabilityByLocomotion) {
     lava->setDijDist(3, true);
     lava->setDijDist(7, false);
     auto flying = thing();
-    flying->locomotion = vuz::make<Locomotion>(false, true);
+    flying->locomotion = vuz::make<BirdLocomotion>();
     EXPECT_EQ(lava->getDijDist(*flying), 3);
-    flying->locomotion = vuz::make<Locomotion>(true, false);
+    flying->locomotion = vuz::make<HumanLocomotion>();
     EXPECT_EQ(lava->getDijDist(*flying), 7);
     flying->locomotion = nullptr;
     EXPECT_EQ(lava->getDijDist(*flying), 0);
@@ -157,7 +158,7 @@ TEST_F(TileTest, PathabilityByLocomotion) {
 TEST_F(TileTest, EffectsInTheCurrentArt) {
     auto floor = withTerrain(Terrain::FLOOR());
     auto victim = thing();
-    victim->mortality = vuz::make<Mortality>();
+    victim->mortality = vuz::make<GlassMortality>();
     floor->addEntity(victim);
     floor->setEffect(DamageType::RAW);
     EXPECT_EQ(countOf<AnimatedEffect::BloodEffect>(), 1);
@@ -228,7 +229,7 @@ TEST_F(TileTest, OverlaysInTheCurrentArt) {
 }
 
 TEST_F(TileTest, InspectionShowsTheBlockerTheTopOrTheTile) {
-    class Named : public Entity, public Inspectable {
+    class Named : public Entity {
     public:
         bool isBlocker() override { return blocks; }
         std::string getName() override { return "named"; }

@@ -16,6 +16,7 @@
 #include "engine/Hint.h"
 #include "engine/Mode.h"
 #include "engine/ZerelGame.h"
+#include "engine/entity/Entity.h"
 #include "engine/menu/GameMenu.h"
 
 namespace zerel::test {
@@ -70,13 +71,17 @@ public:
     void updateInventory(Player *) override { calls.push_back("updateInventory"); }
 };
 
-// The queue works as the modes' does: showMenu appends and asks the HUD (when one exists) to show the head.
+// Records the hooks the world and the board's rules call, in order; answers readyToExit and atLevelExit as set.
+// Its menu queue works as the modes' does; with updatesHud set, showing and pushing ask the HUD to show the
+// head.
 class FakeMode : public Mode {
 public:
     std::vector<vuz::Ref<GameMenu::Builder>> shown;
     std::deque<vuz::Ref<GameMenu::Builder>> queue;
     std::vector<vuz::Ref<GameMenu::Builder>> delayed;
+    std::vector<std::string> calls;
     std::vector<int32_t> codes;
+    bool exitReady = false, leaveLevel = true, updatesHud = false;
     int pauseMenus = 0;
     vuz::Ref<GameMenu::Builder> warning;
     std::string status = "mode status";
@@ -89,7 +94,7 @@ public:
             return;
         }
         queue.push_back(builder);
-        if (auto *hud = HUD::getInstanceOrNull()) hud->updateGameMenu();
+        if (auto *hud = HUD::getInstanceOrNull(); hud && updatesHud) hud->updateGameMenu();
     }
     vuz::Ref<GameMenu::Builder> getNextMenu() override { return queue.empty() ? nullptr : queue.front(); }
     void removeMenu(const GameMenu::Builder *builder) override {
@@ -97,7 +102,7 @@ public:
     }
     void pushMenu(const vuz::Ref<GameMenu::Builder> &builder) override {
         queue.push_front(builder);
-        if (auto *hud = HUD::getInstanceOrNull()) {
+        if (auto *hud = HUD::getInstanceOrNull(); hud && updatesHud) {
             if (hud->gameMenu) hud->gameMenu->immediateHide();
             hud->updateGameMenu();
         }
@@ -105,7 +110,7 @@ public:
     void clearMenus() override {
         queue.clear();
         delayed.clear();
-        if (auto *hud = HUD::getInstanceOrNull(); hud && hud->gameMenu) hud->gameMenu->immediateHide();
+        if (auto *hud = HUD::getInstanceOrNull(); hud && updatesHud && hud->gameMenu) hud->gameMenu->immediateHide();
     }
     bool handle(int32_t code) override {
         codes.push_back(code);
@@ -114,6 +119,23 @@ public:
     void showPauseMenu() override { pauseMenus++; }
     vuz::Ref<GameMenu::Builder> getWarning() override { return warning; }
     std::string getStatus() override { return status; }
+
+    void playerTurnComplete() override { calls.push_back("playerTurnComplete"); }
+    void monsterTurnComplete() override { calls.push_back("monsterTurnComplete"); }
+    void onLevelChanged() override { calls.push_back("onLevelChanged"); }
+    bool readyToExit() override { return exitReady; }
+    void gameOver(bool victory, const std::string &cause) override {
+        calls.push_back(std::string("gameOver ") + (victory ? "victory " : "death ") + cause);
+    }
+    bool atLevelExit(int how) override {
+        calls.push_back("atLevelExit " + std::to_string(how));
+        return leaveLevel;
+    }
+    void onEntityDead(Entity *dead, Entity *) override { calls.push_back("onEntityDead " + dead->key); }
+    void onPlayerDamaged() override { calls.push_back("onPlayerDamaged"); }
+    void onComboKnock() override { calls.push_back("onComboKnock"); }
+    void onMonsterCrushed() override { calls.push_back("onMonsterCrushed"); }
+    void onMonsterIncinerated() override { calls.push_back("onMonsterIncinerated"); }
 };
 
 class FakeItemSlot : public ItemSlot {
@@ -122,6 +144,8 @@ public:
     void setItem(const vuz::Ref<Item> &bound) override { item = bound; }
     void updateState() override { stateUpdates++; }
     void useSlot() override {}
+    void flash() override { flashes++; }
+    int flashes = 0;
 };
 
 class FakeAchievement : public Achievement {

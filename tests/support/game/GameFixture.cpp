@@ -1,6 +1,7 @@
 #include "support/game/GameFixture.h"
 
 #include "engine/PathFinder.h"
+#include "engine/ai/Mind.h"
 #include "engine/entity/Entity.h"
 #include "engine/managers/MM.h"
 #include "engine/tile/Terrain.h"
@@ -70,6 +71,7 @@ const std::vector<GameFixture::Region> &GameFixture::mainRegions() {
             }
         };
         add("unknown", -1, 0xff00ffff);
+        add("1x1", -1, 0xffffffff);
         add("tile_base", -1, 0x808080ff);
         add("tile_floor", 0, 0x604020ff);
         add("tile_floor", 1, 0x604021ff);
@@ -114,20 +116,24 @@ GameFixture::GameFixture(bool saTiles, bool initMedia) {
     game.saTiles = saTiles;
     game.prefs = std::make_shared<MemoryPreferences>();
     writeAssets();
-    world = vuz::make<World>();
     if (!initMedia) return;
     MM::INSTANCE().init(&game);
     Tile::resize(false);
+    // The world needs the media manager (its background) and GL (its batch).
+    world = vuz::make<World>();
+    World::I = world;
 }
 
 GameFixture::~GameFixture() {
+    World::I = nullptr;
+    world = nullptr;
     Entity::M.clear();
+    Mind::M.clear();
     Level::sortedTileList().clear();
     PathFinder::INSTANCE().tiles.clear();
     PathFinder::INSTANCE().Q.clear();
     PathFinder::INSTANCE().openSet.clear();
     Terrain::resetArt();
-    world = nullptr;
     MM::reset();
     game.saTiles = true;
     Tile::large = false;

@@ -32,11 +32,14 @@ HudFixture::HudFixture(bool saTiles) : base(saTiles, false), previousInput_(vuz:
     }
     MM::INSTANCE().init(&base.game);
     Tile::resize(false);
+    base.world = vuz::make<World>();
+    World::I = base.world;
     mode = vuz::make<FakeMode>();
     base.world->mode = mode;
     player = vuz::make<FakePlayer>();
     base.world->player = player;
-    base.world->setState(World::TurnState::WAITING_FOR_PLAYER);
+    base.world->turn = World::TurnState::WAITING_FOR_PLAYER;
+    mode->updatesHud = true;
 }
 
 bool FakeAbility::isUsable() {

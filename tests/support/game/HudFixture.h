@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/HUD/HUD.h"
-#include "engine/ability/Ability.h"
+#include "engine/ability/InspectAbility.h"
 #include "engine/entity/Item.h"
 #include "engine/entity/Player.h"
 #include "support/HeadlessInput.h"

@@ -322,6 +322,18 @@ TEST_F(ScrollPaneTest, AFadedBarIsLeftToFlickScrolling) {
     touchDragged(195, 170); // a pan instead
     EXPECT_FLOAT_EQ(pane->getScrollY(), 50);
     touchUp(195, 170);
+
+    // Without flick scrolling a touch shows the bars first, so the bar takes it; a drag pans nothing.
+    pane->setFlickScroll(false);
+    pane->setScrollbarsVisible(false);
+    pane->setScrollY(0);
+    touchDown(195, 120);
+    touchUp(195, 120);
+    EXPECT_EQ(pane->getScrollY(), 100);
+    touchDown(150, 150);
+    touchDragged(150, 200);
+    touchUp(150, 200);
+    EXPECT_EQ(pane->getScrollY(), 100);
 }
 
 TEST_F(ScrollPaneTest, BarsFadeAfterTheDelay) {
@@ -354,6 +366,19 @@ TEST_F(ScrollPaneTest, TheShownPositionEasesTowardsTheScrollPosition) {
     pane->setScrollY(0);
     step(0.01f);
     EXPECT_EQ(pane->getVisualScrollY(), 0);
+}
+
+TEST_F(ScrollPaneTest, OnlyAMovingPaneAsksForFrames) {
+    auto requests = [&] { return app.graphics().renderingRequests(); };
+    int before = requests();
+    step(0.1f);
+    EXPECT_EQ(requests(), before); // idle
+    pane->setScrollbarsVisible(true);
+    step(0.1f); // fading
+    EXPECT_EQ(requests(), before + 1);
+    stage->setActionsRequestRendering(false);
+    step(0.1f);
+    EXPECT_EQ(requests(), before + 1);
 }
 
 TEST_F(ScrollPaneTest, TheWheelStepsAWindowFraction) {
