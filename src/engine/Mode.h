@@ -1,7 +1,9 @@
 #pragma once
-// The rules of one way to play as the world reaches them: the queue of menus it shows the player and the
-// hooks the world, the entities and the bodies call at fixed points of a turn. The ways to play extend it.
+// The rules of one way to play as the world, the HUD and the menus reach them: the queue of modal menus, the
+// event codes menu buttons send, the pause menu, the pending warning, the status line, and the hooks the
+// world, the entities and the bodies call at fixed points of a turn. The ways to play extend it.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/menu/GameMenu.h"
@@ -13,8 +15,25 @@ class Entity;
 
 class Mode : public vuz::Object {
 public:
-    // Queues the menu; the HUD shows it when no other menu is open.
+    // The common code every mode understands: abandon the run and show the lobby.
+    static constexpr int32_t ABANDON_GAME = 0;
+
+    // The menu queue: showMenu appends (or, delayed, puts the builder aside) and asks the HUD to show the
+    // head; removeMenu drops the head; pushMenu puts a builder in front and closes the open menu at once;
+    // clearMenus empties both lists and closes the open menu at once.
     virtual void showMenu(const vuz::Ref<GameMenu::Builder> &builder) = 0;
+    virtual void showMenu(const vuz::Ref<GameMenu::Builder> &builder, bool delayed) = 0;
+    virtual vuz::Ref<GameMenu::Builder> getNextMenu() = 0;
+    virtual void removeMenu(const GameMenu::Builder *builder) = 0;
+    virtual void pushMenu(const vuz::Ref<GameMenu::Builder> &builder) = 0;
+    virtual void clearMenus() = 0;
+
+    // Passes an event code to the mode; true when handled.
+    virtual bool handle(int32_t code) = 0;
+    virtual void showPauseMenu() = 0;
+    // The pending warning menu, or null.
+    virtual vuz::Ref<GameMenu::Builder> getWarning() = 0;
+    virtual std::string getStatus() = 0;
 
     // Turn hooks, in the order of a cycle of turns
     virtual void playerTurnComplete() {}

@@ -42,6 +42,9 @@ bool ZerelGame::isSoundEnabled() {
 bool ZerelGame::isMusicEnabled() {
     return setting("music", true);
 }
+bool ZerelGame::isShowPrayerIcons() {
+    return setting("showPrayerIcons", true);
+}
 
 void ZerelGame::switchScreen(const vuz::Ref<vuz::Screen> &screen, bool) {
     setScreen(screen);

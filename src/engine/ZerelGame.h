@@ -2,6 +2,7 @@
 // The game object: the application listener holding the current screen, the settings and the game-level
 // events. This layer reaches it only through getInstance(); start-up, screens and saving build on it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,21 @@ namespace zerel {
 
 class ZerelGame : public vuz::Game {
 public:
-    enum class ZerelGameEvent { SCREEN_OPTIONS, UPDATE_SAVE, DEBUG_CRASH, DEBUG_CRASH2, DEBUG_LOAD };
+    enum class ZerelGameEvent {
+        BEGIN_GAME,
+        END_GAME,
+        SCREEN_OPTIONS,
+        SCREEN_CREDITS,
+        SCREEN_DEBUG,
+        SCREEN_ACHIEVEMENTS,
+        EXIT_TO_MAIN_MENU,
+        TUTORIAL_EMBARK,
+        UPDATE_SAVE,
+        EXIT_GAME,
+        DEBUG_CRASH,
+        DEBUG_CRASH2,
+        DEBUG_LOAD
+    };
 
     // The version code written into saves and score records.
     static constexpr int32_t VERSION = 30;
@@ -30,6 +45,8 @@ public:
 
     // The settings store (".tavrino").
     vuz::Ref<vuz::Preferences> prefs;
+    // The platform lays its screens out the iOS way (menu icon rather than the overflow dots).
+    bool iosLayout = false;
 
     // Settings; by default read from prefs with their defaults ("saTiles" on, "swipeEnabled" off, the
     // others on except confirming actions).
@@ -38,6 +55,7 @@ public:
     virtual bool isConfimActionsEnabled();
     virtual bool isSoundEnabled();
     virtual bool isMusicEnabled();
+    virtual bool isShowPrayerIcons();
     virtual bool isPaused() { return paused_; }
     virtual std::string getVersionString() { return ""; }
 
@@ -46,6 +64,10 @@ public:
     virtual void deleteSaveFile() {}
     virtual void switchScreen(const vuz::Ref<vuz::Screen> &screen, bool immediate);
     virtual void reportEvent(const std::string &) {}
+    // Carries out an application-level action asked for by a menu button or a game rule.
+    virtual void handle(ZerelGameEvent) {}
+    // The safe-area insets in pixels: top, then bottom.
+    virtual std::array<float, 2> getInsets() { return {0, 0}; }
 
     // The game object; a state error "ZG INSTANCE is null" while none exists.
     static ZerelGame &getInstance();

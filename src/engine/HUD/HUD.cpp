@@ -1,8 +1,86 @@
 #include "engine/HUD/HUD.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/HUD/ImageStat.h"
+#include "engine/HUD/ItemMenu.h"
+#include "engine/HUD/ItemSlot.h"
+#include "engine/HUD/Listeners.h"
+#include "engine/HUD/Resource.h"
+#include "engine/HUD/Stat.h"
+#include "engine/Mode.h"
+#include "engine/WorldCamera.h"
+#include "engine/ZerelGame.h"
+#include "engine/ability/InspectAbility.h"
+#include "engine/common/C.h"
+#include "engine/common/L.h"
+#include "engine/entity/Player.h"
+#include "engine/graphics/ColoredTextureRegionDrawable.h"
+#include "engine/graphics/PixelAnimation.h"
+#include "engine/managers/FontManager.h"
+#include "engine/managers/MM.h"
+#include "engine/menu/GameMenu.h"
+#include "engine/tile/Tile.h"
+#include "engine/world/World.h"
+#include "vuz/Graphics.h"
+#include "vuz/Vuz.h"
+#include "vuz/graphics/g2d/BitmapFont.h"
+#include "vuz/graphics/g2d/NinePatch.h"
+#include "vuz/graphics/g2d/SpriteBatch.h"
+#include "vuz/graphics/g2d/TextureRegion.h"
+#include "vuz/math/Interpolation.h"
+#include "vuz/math/MathUtils.h"
+#include "vuz/scenes/scene2d/actions/Actions.h"
+#include "vuz/scenes/scene2d/ui/Image.h"
+#include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/Table.h"
+#include "vuz/scenes/scene2d/utils/BaseDrawable.h"
+#include "vuz/scenes/scene2d/utils/NinePatchDrawable.h"
+#include "vuz/scenes/scene2d/utils/TextureRegionDrawable.h"
+#include "vuz/scenes/viewport/ScreenViewport.h"
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/Numbers.h"
+#include "vuz/utils/Text.h"
 
 namespace zerel {
+
+namespace {
+
+constexpr float of255(int value) {
+    return static_cast<float>(value) / 255.0f;
+}
+
+vuz::Ref<vuz::Drawable> tinted(const std::string &name, const vuz::Color &color) {
+    return vuz::make<ColoredTextureRegionDrawable>(MM::INSTANCE().getTexture(name), color);
+}
+
+vuz::Ref<vuz::NinePatchDrawable> panel(const vuz::Color &color) {
+    return vuz::make<vuz::NinePatchDrawable>(vuz::make<vuz::NinePatch>(HUD::blankRegion, color));
+}
+
+vuz::Ref<vuz::Drawable> regionDrawable(const std::string &name) {
+    return vuz::make<vuz::TextureRegionDrawable>(MM::INSTANCE().getTexture(name));
+}
+
+Mode &mode() {
+    return *World::getNotNullInstance().mode;
+}
+
+} // namespace
+
+const vuz::Color HUD::bgColor{0.1f, 0.1f, 0.1f, 1};
+const vuz::Color HUD::strokeColor{1, 1, 1, 1};
+const vuz::Color HUD::vaseColor = C::hColor(HUD::vaseHue);
+const vuz::Color HUD::titleColor{1, 1, 1, 1};
+const vuz::Color HUD::debugColor{1, 0, 1, 1};
+const vuz::Color HUD::buttonStroke{1, 1, 1, 1};
+const vuz::Color HUD::buttonUpBG{of255(91), of255(69), of255(47), 1};
+const vuz::Color HUD::buttonDownBG{of255(183), of255(128), of255(77), 1};
+const vuz::Color HUD::buttonDisabledBG{0.3f, 0.3f, 0.3f, 1};
+const vuz::Color HUD::transparentColor{1, 1, 1, 0};
+const vuz::Color HUD::slotUpBG{0.3f, 0.3f, 0.3f, 1};
+const vuz::Color HUD::slotDownBG{0.7f, 0.7f, 0.7f, 1};
 
 HUD::HUD() {
     instance_ = this;
@@ -12,9 +90,509 @@ HUD::~HUD() {
     if (instance_ == this) instance_ = nullptr;
 }
 
+HUD &HUD::create(ZerelGame *game) {
+    INSTANCE = nullptr;
+    INSTANCE = vuz::make<HUD>(game);
+    instance_ = INSTANCE.get();
+    return *INSTANCE;
+}
+
 HUD &HUD::getInstance() {
     if (!instance_) throw vuz::StateException("HUD has not yet been created");
     return *instance_;
+}
+
+void HUD::reset() {
+    INSTANCE = nullptr;
+    instance_ = nullptr;
+    itemSlots = {};
+    imageScale = textScale = smallTextScale = largeTextScale = 1;
+    scaleDimension = spacing = minSlotHeight = 0;
+    swipeStartSize = 3;
+    swipeMinDist = 10;
+    buttonHeight = statHeight = 0;
+    blankRegion = nullptr;
+    for (auto *d : {&baseDrawable,
+                    &upDrawable,
+                    &lockedDrawable,
+                    &tickEmptyDrawable,
+                    &tickFilledDrawable,
+                    &infoDrawable,
+                    &languageDrawable,
+                    &prevDrawable,
+                    &nextDrawable,
+                    &gameServiceDrawable,
+                    &gameServiceEmptyDrawable,
+                    &inspectDrawable,
+                    &cancelDrawable,
+                    &buttonSelectDrawable,
+                    &scrollKnob,
+                    &scrollBar,
+                    &buttonUp,
+                    &buttonDown,
+                    &buttonDisabled,
+                    &inlineButtonUp,
+                    &inlineButtonDown,
+                    &windowPatch})
+        *d = nullptr;
+    mainTitleFont = titleFont = bodyFont = smallFont = nullptr;
+    mainTitleStyle = titleStyle = bodyStyle = debugBodyStyle = hudLabelStyle = nullptr;
+    buttonStyle = nullptr;
+}
+
+HUD::HUD(ZerelGame *game) : game_(game) {
+    instance_ = this;
+    bool saTiles = game->isSaTilesEnabled();
+    int32_t width = vuz::Vuz::graphics->getWidth(), height = vuz::Vuz::graphics->getHeight();
+    auto insets = game->getInsets();
+    float top = insets[0], bottom = insets[1];
+    int32_t usable = height - (vuz::toInt(bottom) + vuz::toInt(top));
+    scaleDimension = std::max(width, usable);
+    if (static_cast<float>(width) * 1.8f < static_cast<float>(usable))
+        scaleDimension = vuz::toInt(static_cast<float>(width) * 1.8f);
+    int32_t shorter = std::min(width, height);
+    Tile::resize(false);
+    imageScale = calcZoom(width, height, saTiles);
+    textScale = std::max(scaleDimension / 256, 2);
+    largeTextScale = textScale;
+    smallTextScale = saTiles && shorter > 720 ? imageScale : std::max(scaleDimension / 320, 2);
+    setupSkin();
+
+    batch = vuz::make<vuz::SpriteBatch>();
+    stage = vuz::make<HudStage>(this, vuz::make<vuz::ScreenViewport>(), batch);
+    fadeWorldQuad->setFillParent(true);
+    fadeWorldQuad->setVisible(false);
+    stage->addActor(fadeWorldQuad);
+    rootTable = vuz::make<vuz::Table>();
+    rootTable->setFillParent(true);
+
+    statusLabel = vuz::make<vuz::Label>("status", hudLabelStyle);
+    statusLabel->setAlignment(8, 8);
+    auto warn = vuz::make<BaseMenu::PixelButton>(regionDrawable("menu_warn"), smallTextScale);
+    warn->setFlashingColor(C::hColor(60));
+    warn->addListener(vuz::make<TapCall>([] { mode().showMenu(mode().getWarning()); }));
+    warn->setVisible(false);
+    warnButton = warn;
+    auto inspect = vuz::make<BaseMenu::PixelButton>(inspectDrawable, smallTextScale);
+    BaseMenu::PixelButton *inspectRaw = inspect.get();
+    inspect->addListener(vuz::make<TapCall>([inspectRaw] {
+        Player *player = World::getNotNullInstance().player.get();
+        if (!player) return;
+        if (dynamic_cast<InspectAbility *>(player->getTargeting())) {
+            player->clearTargeting();
+            inspectRaw->setDrawable(inspectDrawable);
+        } else {
+            player->setTargeting(player->inspect.get());
+            inspectRaw->setDrawable(cancelDrawable);
+            mode().handle(2006);
+        }
+    }));
+    inspectButton = inspect;
+    auto menu = vuz::make<BaseMenu::PixelButton>(regionDrawable(game->iosLayout ? "menu_menu" : "menu_overflow"),
+                                                 smallTextScale);
+    menu->addListener(vuz::make<TapCall>([] { mode().showPauseMenu(); }));
+
+    gameTable = vuz::make<vuz::Table>();
+    float barSize = static_cast<float>(std::max(scaleDimension / 320, 2) * 28);
+    actionBar = vuz::make<vuz::Table>();
+    actionBar->defaults().width(barSize).height(barSize);
+    fpsLabel = vuz::make<vuz::Label>("FPS:", hudLabelStyle);
+    fpsLabel->setColor(C::debug());
+    actionBar->add(statusLabel).expandX().left().padLeft(barSize * 0.3f);
+    actionBar->add(warnButton).top();
+    actionBar->add(inspectButton).top();
+    actionBar->add(menu).top();
+    resourceBar = vuz::make<vuz::Table>();
+    resourceBar->addListener(vuz::make<ClickCall>([this] { L::debug(this, "clicked"); }));
+    if (top >= 1) {
+        gameTable->add().height(top).expandX().fill().top();
+        gameTable->row();
+    }
+    gameTable->add(actionBar).expandX().fill().top();
+    gameTable->row();
+    gameTable->add().expand();
+    gameTable->row();
+    gameTable->add(resourceBar).bottom().left().pad(static_cast<float>(spacing)).expandX().fill();
+    rootTable->add(gameTable).expand().fill();
+    minSlotHeight = imageScale * Tile::HUDSize + vuz::toInt(smallFont->getCapHeight()) + spacing + vuz::toInt(bottom);
+    rootTable->row();
+    rootTable->add().height(static_cast<float>(minSlotHeight));
+    stage->addActor(rootTable);
+
+    itemMenu = vuz::make<ItemMenu>(game, stage.get());
+
+    slotsTable = vuz::make<vuz::Table>();
+    slotsTable->setBackground(panel(slotUpBG));
+    slotsTable->addListener(vuz::make<ClickCall>([this] { L::debug(this, "clicked"); }));
+    const char *keys[] = {"buckler", "boots", "spear"};
+    for (size_t i = 0; i < itemSlots.size(); i++) {
+        itemSlots[i] = vuz::make<ItemSlot>(this, keys[i]);
+        slotsTable->add(itemSlots[i]).expand().fill().uniform();
+    }
+    if (bottom >= 1) {
+        slotsTable->row();
+        slotsTable->add().expandX().height(bottom);
+    }
+    slotsTable->setSize(static_cast<float>(width), static_cast<float>(minSlotHeight));
+    slotsTable->setPosition(0, 0);
+    stage->addActor(slotsTable);
+
+    auto outline = vuz::make<vuz::NinePatch>(MM::INSTANCE().getTexture("hud_outline"), 1, 1, 2, 2);
+    scaleNinePatch(*outline, imageScale);
+    slotOutlineImage = vuz::make<vuz::Image>(outline);
+    slotOutlineImage->setTouchable(vuz::Touchable::disabled);
+    slotOutlineImage->setVisible(false);
+    stage->addActor(slotOutlineImage);
+
+    slotTappy->setY(static_cast<float>(minSlotHeight) * 0.5f);
+    slotTappy->setVisible(false);
+    slotTappy->setTouchable(vuz::Touchable::disabled);
+    stage->addActor(slotTappy);
+
+    swipeStartSize = Tile::isSA_TILES() ? 7 : 3;
+    swipeMinDist = Tile::isSA_TILES() ? 20 : 10;
+    swipeLine = vuz::make<vuz::Image>(MM::INSTANCE().getTexture("hud_swipe_line"));
+    swipeLine->setOrigin(2, 2);
+    swipeLine->setVisible(false);
+    swipeLine->setColor(1, 1, 1, 0.3f);
+    swipeStart = vuz::make<vuz::Image>(MM::INSTANCE().getTexture("hud_swipe_start"));
+    swipeStart->setVisible(false);
+    auto startSize = static_cast<float>(imageScale * swipeStartSize);
+    swipeStart->setSize(startSize, startSize);
+    swipeStart->setColor(C::haColor(1, 0.3f));
+    stage->addActor(swipeLine);
+    stage->addActor(swipeStart);
+
+    gameMenu = vuz::make<GameMenu>(game, stage.get());
+
+    fadeScreenQuad->setFillParent(true);
+    stage->addActor(fadeScreenQuad);
+
+    if (debugTables) {
+        gameTable->setDebug(true);
+        rootTable->setDebug(true);
+        resourceBar->setDebug(true);
+        itemSlots[0]->setDebug(true);
+        slotsTable->debugAll();
+        actionBar->debugAll();
+    }
+}
+
+void HUD::setupSkin() {
+    MM &mm = MM::INSTANCE();
+    blankRegion = mm.getTexture("hud_blank");
+    baseDrawable = vuz::make<vuz::BaseDrawable>();
+    upDrawable = tinted("menu_up", strokeColor);
+    lockedDrawable = tinted("menu_locked", strokeColor);
+    tickEmptyDrawable = tinted("menu_complete", bgColor);
+    tickFilledDrawable = tinted("menu_complete", strokeColor);
+    infoDrawable = tinted("menu_info", strokeColor);
+    languageDrawable = tinted("menu_globe", strokeColor);
+    prevDrawable = tinted("menu_prev", strokeColor);
+    nextDrawable = tinted("menu_next", strokeColor);
+    gameServiceDrawable = tinted("menu_game_service", strokeColor);
+    gameServiceEmptyDrawable = tinted("menu_game_service", bgColor);
+    inspectDrawable = tinted("menu_inspect", strokeColor);
+    cancelDrawable = tinted("menu_cancel", strokeColor);
+    fadeScreenQuad = vuz::make<vuz::Image>(panel(bgColor));
+    fadeWorldQuad = vuz::make<vuz::Image>(panel(bgColor));
+    buttonSelectDrawable = panel(vuz::Color(1, 1, 1, 0.2f));
+    scrollKnob = panel(vuz::Color(1, 1, 1, 0.6f));
+    scrollBar = panel(vuz::Color(1, 1, 1, 0.2f));
+    buttonUp = panel(buttonUpBG);
+    buttonDown = panel(buttonDownBG);
+    buttonDisabled = panel(buttonDisabledBG);
+    inlineButtonUp = tinted("menu_circle", buttonUpBG);
+    inlineButtonDown = tinted("menu_circle", buttonDownBG);
+    FontManager &fonts = FontManager::INSTANCE();
+    mainTitleFont = fonts.getScaledFont(textScale * 2);
+    titleFont = fonts.getScaledFont(largeTextScale);
+    bodyFont = fonts.getScaledFont(textScale);
+    smallFont = fonts.getScaledFont(smallTextScale);
+    mainTitleStyle = vuz::make<vuz::Label::LabelStyle>(mainTitleFont, vaseColor);
+    titleStyle = vuz::make<vuz::Label::LabelStyle>(titleFont, titleColor);
+    bodyStyle = vuz::make<vuz::Label::LabelStyle>(bodyFont, strokeColor);
+    debugBodyStyle = vuz::make<vuz::Label::LabelStyle>(bodyFont, debugColor);
+    hudLabelStyle = vuz::make<vuz::Label::LabelStyle>(smallFont, strokeColor);
+    buttonStyle = vuz::make<vuz::TextButton::TextButtonStyle>(buttonUp, buttonDown, nullptr, bodyFont);
+    buttonStyle->disabled = buttonDisabled;
+    buttonStyle->fontColor = buttonStroke;
+    spacing = scaleDimension / 72;
+    buttonHeight = (bodyFont->getCapHeight() + 2.0f * static_cast<float>(spacing)) * 1.25f;
+    statHeight = smallFont->getCapHeight();
+    auto window = vuz::make<vuz::NinePatch>(mm.getTexture("menu_background"), 1, 1, 2, 2);
+    scaleNinePatch(*window, textScale);
+    windowPatch = vuz::make<vuz::NinePatchDrawable>(window);
+    slotTappy = vuz::make<PixelAnimation>("hud_slot_hand", imageScale);
+}
+
+void HUD::scaleNinePatch(vuz::NinePatch &patch, int32_t scale) {
+    auto s = static_cast<float>(scale);
+    patch.setLeftWidth(patch.getLeftWidth() * s);
+    patch.setRightWidth(patch.getRightWidth() * s);
+    patch.setTopHeight(patch.getTopHeight() * s);
+    patch.setBottomHeight(patch.getBottomHeight() * s);
+}
+
+int32_t HUD::calcZoom(int32_t width, int32_t height, bool saTiles) {
+    auto insets = game_ ? game_->getInsets() : ZerelGame::getInstance().getInsets();
+    int32_t usable = height - vuz::toInt(insets[0]) - vuz::toInt(insets[1]);
+    int32_t maxX, maxY;
+    if (saTiles) {
+        maxX = width / 240;
+        maxY = usable / 363;
+    } else {
+        maxX = width / 119;
+        maxY = usable / (176 + std::max(usable / 320, 2));
+    }
+    // A window smaller than one art pixel per screen pixel still draws at scale 1 rather than vanishing.
+    int32_t zoom = std::max(std::min(maxX, maxY), 1);
+    L::debug(this, "width = " + vuz::toText(width) + ", height = " + vuz::toText(usable));
+    L::debug(this,
+             "imageScale = " + vuz::toText(zoom) + ". max x = " + vuz::toText(maxX) + ". max y = " + vuz::toText(maxY));
+    L::debug(this, "textScale = " + vuz::toText(textScale) + ". smallTextScale = " + vuz::toText(smallTextScale));
+    return zoom;
+}
+
+void HUD::resume() {
+    for (auto &slot : itemSlots)
+        if (slot) slot->onResume();
+}
+
+void HUD::render(float delta) {
+    stage->act(delta);
+    stage->draw();
+}
+
+void HUD::resize(int32_t width, int32_t height) {
+    L::debug(this, "HUD.resize");
+    imageScale = calcZoom(width, height, ZerelGame::getInstance().isSaTilesEnabled());
+    rootTable->layout();
+    rootTable->validate();
+    World &world = World::getNotNullInstance();
+    if (world.camera) world.camera->resize(width, height, getGameViewport());
+    if (hasTappy()) {
+        slotsTable->layout();
+        slotsTable->validate();
+        updateSlotTappyLocation();
+    }
+    updateStatus();
+}
+
+vuz::Rectangle HUD::getGameViewport() {
+    return vuz::Rectangle(gameTable->getX(), gameTable->getY(), gameTable->getWidth(), gameTable->getHeight());
+}
+
+float HUD::getBottomTableHeight() {
+    return slotsTable->getHeight();
+}
+
+void HUD::setResourceBar(const std::vector<vuz::Ref<Resource>> &resources) {
+    for (auto &[resource, stat] : resourceMap)
+        resource->removeStat(stat.get());
+    resourceMap.clear();
+    std::vector<vuz::Ref<vuz::Actor>> overlays;
+    for (auto &resource : resources) {
+        auto stat = resource->getStat();
+        resourceMap.emplace_back(resource, stat);
+        overlays.push_back(stat);
+    }
+    setOverlays(overlays);
+}
+
+void HUD::setOverlays(const std::vector<vuz::Ref<vuz::Actor>> &overlays) {
+    resourceBar->clearChildren();
+    for (size_t i = 0; i < overlays.size(); i++) {
+        auto &cell = resourceBar->add(overlays[i]).left();
+        if (i == 0)
+            cell.expandX();
+        else if (auto image = std::dynamic_pointer_cast<ImageStat>(overlays[i]))
+            image->setFlipY(true);
+    }
+}
+
+void HUD::updateStatus() {
+    World &world = World::getNotNullInstance();
+    if (!world.player) {
+        statusLabel->setText("");
+        return;
+    }
+    auto status = world.player->getStatus();
+    statusLabel->setText(status ? *status : world.mode->getStatus());
+}
+
+void HUD::updateFPSLabel() {
+    str.resize(5);
+    str += vuz::toText(vuz::Vuz::graphics->getFramesPerSecond());
+    fpsLabel->setText(str);
+}
+
+void HUD::updateWarning() {
+    warnButton->setVisible(mode().getWarning() != nullptr);
+}
+
+void HUD::updateInventory(Player *player) {
+    itemSlots[0]->setItem(player->shield);
+    itemSlots[1]->setItem(player->sandals);
+    itemSlots[2]->setItem(player->spear);
+}
+
+void HUD::clearIcons() {
+    for (auto &slot : itemSlots)
+        slot->clearIcons();
+}
+
+void HUD::updateGameMenu() {
+    if (gameMenuVisible) return;
+    auto next = mode().getNextMenu();
+    if (next)
+        next->create().show();
+    else
+        World::getNotNullInstance().playerInteractionComplete();
+}
+
+void HUD::setSlotInUse(Slot *slot) {
+    Slot *previous = inUseSlot;
+    inUseSlot = slot;
+    if (previous) previous->updateImage();
+    if (slot) slot->updateImage();
+    static_cast<BaseMenu::PixelButton &>(*inspectButton).setDrawable(inspectDrawable);
+}
+
+bool HUD::dismissMenu() {
+    if (openMenuSlot) {
+        openMenuSlot->hideMenu();
+        return true;
+    }
+    if (gameMenuVisible) {
+        gameMenu->dismiss();
+        return true;
+    }
+    return false;
+}
+
+void HUD::setSlotTappy(int32_t index) {
+    if (auto *player = World::getNotNullInstance().player.get()) player->setTutorialTileTappy(nullptr);
+    slotTappyIndex = index;
+    updateSlotTappyLocation();
+}
+
+void HUD::clearSlotTappy() {
+    slotTappyIndex = -1;
+    slotTappy->setVisible(false);
+    slotOutlineImage->setVisible(false);
+}
+
+void HUD::updateSlotTappyLocation() {
+    auto &slot = itemSlots.at(static_cast<size_t>(slotTappyIndex));
+    slotTappy->setX(slot->getCentreX() - slotTappy->getWidth() / 2);
+    slotTappy->setVisible(true);
+    slotOutlineImage->setBounds(slot->getX(), slot->getY(), slot->getWidth(), slot->getHeight());
+    slotOutlineImage->setVisible(true);
+}
+
+int32_t HUD::setSwipeLine(float startX, float startY, float x, float y) {
+    bool wasVisible = swipeLine->isVisible();
+    float dx = startX - x, dy = startY - y;
+    float deg = vuz::MathUtils::atan2(dx, dy) * 180.0f / vuz::MathUtils::PI;
+    int32_t dir = vuz::toInt((360.0f - deg + 30.0f) / 60.0f) % 6;
+    float dist = std::sqrt(dx * dx + dy * dy);
+    auto minDist = static_cast<float>(swipeMinDist * imageScale);
+    int32_t result = -1;
+    if (dist > minDist) {
+        float a = deg - 270.0f;
+        float lineX = startX + vuz::MathUtils::cosDeg(a) * minDist;
+        float lineY = startY - vuz::MathUtils::sinDeg(a) * minDist;
+        auto half = static_cast<float>((imageScale * swipeStartSize) / 2);
+        auto screenHeight = static_cast<float>(vuz::Vuz::graphics->getHeight());
+        swipeLine->setSize(half, dist - minDist);
+        swipeLine->setPosition(lineX, screenHeight - lineY);
+        swipeLine->setRotation(deg - 360.0f);
+        swipeLine->setVisible(true);
+        if (!wasVisible) {
+            swipeStart->setPosition(startX - half, screenHeight - startY - half);
+            swipeStart->setVisible(true);
+        }
+        result = dir;
+    } else {
+        swipeLine->setVisible(false);
+        swipeStart->setVisible(false);
+    }
+    if (wasVisible != swipeLine->isVisible()) updateStatus();
+    return result;
+}
+
+void HUD::clearSwipeLine() {
+    swipeLine->setVisible(false);
+    swipeStart->setVisible(false);
+    updateStatus();
+}
+
+void HUD::clearFadeActions() {
+    fadeWorldQuad->clearActions();
+    fadeScreenQuad->clearActions();
+}
+
+void HUD::fadeInWorld() {
+    using A = vuz::Actions;
+    fadeWorldQuad->clearActions();
+    fadeWorldQuad->setVisible(true);
+    fadeWorldQuad->getColor().a = 1;
+    fadeWorldQuad->addAction(A::sequence(A::fadeOut(0.4f, vuz::Interpolation::fade()), A::visible(false)));
+}
+
+void HUD::fadeOutWorld(std::function<void()> then, float duration) {
+    using A = vuz::Actions;
+    fadeWorldQuad->clearActions();
+    fadeWorldQuad->setVisible(true);
+    fadeWorldQuad->getColor().a = 0;
+    fadeWorldQuad->addAction(A::sequence(A::fadeIn(duration, vuz::Interpolation::fade()), A::run(std::move(then))));
+}
+
+void HUD::fadeInGameScreen() {
+    using A = vuz::Actions;
+    fadeWorldQuad->setVisible(false);
+    fadeScreenQuad->clearActions();
+    fadeScreenQuad->setVisible(true);
+    fadeScreenQuad->getColor().a = 1;
+    fadeScreenQuad->addAction(A::sequence(A::fadeOut(0.2f, vuz::Interpolation::fade()), A::visible(false)));
+}
+
+void HUD::fadeOutGameScreen(std::function<void()> then) {
+    using A = vuz::Actions;
+    fadeScreenQuad->clearActions();
+    fadeScreenQuad->setVisible(true);
+    fadeScreenQuad->getColor().a = 0;
+    fadeScreenQuad->addAction(A::sequence(A::fadeIn(0.2f, vuz::Interpolation::fade()), A::run(std::move(then))));
+}
+
+// The stage
+
+HUD::HudStage::HudStage(HUD *hud, vuz::Ref<vuz::Viewport> viewport, vuz::Ref<vuz::Batch> batch)
+    : Stage(std::move(viewport), std::move(batch)), hud(hud) {}
+
+bool HUD::HudStage::keyDown(int keyCode) {
+    if (keyCode == 4 || keyCode == 30) {
+        if (!hud->dismissMenu()) mode().showPauseMenu();
+        return true;
+    }
+    if (keyCode == 82) {
+        if (!hud->gameMenuVisible && !hud->openMenuSlot) mode().showPauseMenu();
+        return true;
+    }
+    return false;
+}
+
+bool HUD::HudStage::touchDown(int screenX, int screenY, int pointer, int button) {
+    return Stage::touchDown(screenX, screenY, pointer, button) || hud->gameMenuVisible;
+}
+
+bool HUD::HudStage::touchUp(int screenX, int screenY, int pointer, int button) {
+    return Stage::touchUp(screenX, screenY, pointer, button) || hud->gameMenuVisible;
+}
+
+bool HUD::HudStage::touchDragged(int screenX, int screenY, int pointer) {
+    return Stage::touchDragged(screenX, screenY, pointer) || hud->gameMenuVisible;
 }
 
 } // namespace zerel

@@ -1,60 +1,179 @@
 #pragma once
-// The heads-up display as the board's parts reach it: the one instance, whether an in-game menu is open,
-// the shared icons and the refresh operations. The display itself implements these.
+// The heads-up display over the board: the action bar (status line, warning, inspect and menu buttons), the
+// resource bar, the strip of three item slots, the in-game menus, the tap hint, the swipe line and the two
+// fading quads, on a stage of its own. Building it fixes the whole-number pixel scales and the shared styles
+// every menu and screen draws with.
+//
+//     HUD::create(&game);                   // once the media manager is up
+//     HUD::getInstance().render(delta);      // after the world
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "vuz/graphics/Color.h"
+#include "vuz/math/Rectangle.h"
+#include "vuz/scenes/scene2d/Stage.h"
+#include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/TextButton.h"
 #include "vuz/utils/Object.h"
 
 namespace vuz {
+class Actor;
+class BitmapFont;
 class Drawable;
-}
+class Image;
+class Label;
+class NinePatch;
+class SpriteBatch;
+class Table;
+class TextureRegion;
+} // namespace vuz
 
 namespace zerel {
 
-class ItemSlot;
-class PixelImage;
 class GameMenu;
+class ItemMenu;
+class ItemSlot;
+class PixelAnimation;
+class Player;
+class Resource;
+class Slot;
+class Stat;
+class ZerelGame;
 
 class HUD : public vuz::Object {
 public:
-    HUD();
+    // The stage takes the back and menu keys, and swallows every touch while a modal menu is up.
+    class HudStage : public vuz::Stage {
+    public:
+        HudStage(HUD *hud, vuz::Ref<vuz::Viewport> viewport, vuz::Ref<vuz::Batch> batch);
+        bool keyDown(int keyCode) override;
+        bool touchDown(int screenX, int screenY, int pointer, int button) override;
+        bool touchUp(int screenX, int screenY, int pointer, int button) override;
+        bool touchDragged(int screenX, int screenY, int pointer) override;
+        HUD *hud;
+    };
+
+    // Constants and switches
+    static inline bool VERBOSE = false;
+    static inline bool debugTables = false;
+    static constexpr float ANIM_DURATION = 0.2f;
+    static constexpr int32_t itemCount = 3;
+    static constexpr int32_t vaseHue = 30;
+
+    // Scales and sizes, recomputed by each construction (imageScale also by resize); 1 before any HUD.
+    static inline int32_t imageScale = 1, textScale = 1, smallTextScale = 1, largeTextScale = 1;
+    static inline int32_t scaleDimension = 0, spacing = 0, minSlotHeight = 0;
+    static inline int32_t swipeStartSize = 3, swipeMinDist = 10;
+    static inline float buttonHeight = 0, statHeight = 0;
+
+    // Colours
+    static const vuz::Color bgColor, strokeColor, vaseColor, titleColor, debugColor, buttonStroke, buttonUpBG,
+        buttonDownBG, buttonDisabledBG, transparentColor, slotUpBG, slotDownBG;
+
+    // Regions, drawables, fonts and styles, built by setupSkin.
+    static inline vuz::Ref<vuz::TextureRegion> blankRegion;
+    static inline vuz::Ref<vuz::Drawable> baseDrawable, upDrawable, lockedDrawable, tickEmptyDrawable,
+        tickFilledDrawable, infoDrawable, languageDrawable, prevDrawable, nextDrawable, gameServiceDrawable,
+        gameServiceEmptyDrawable, inspectDrawable, cancelDrawable, buttonSelectDrawable, scrollKnob, scrollBar,
+        buttonUp, buttonDown, buttonDisabled, inlineButtonUp, inlineButtonDown, windowPatch;
+    static inline vuz::Ref<vuz::BitmapFont> mainTitleFont, titleFont, bodyFont, smallFont;
+    static inline vuz::Ref<vuz::Label::LabelStyle> mainTitleStyle, titleStyle, bodyStyle, debugBodyStyle, hudLabelStyle;
+    static inline vuz::Ref<vuz::TextButton::TextButtonStyle> buttonStyle;
+
+    // The three item slots: buckler, boots, spear.
+    static inline std::array<vuz::Ref<ItemSlot>, 3> itemSlots;
+
+    // The parts of the display
+    vuz::Ref<HudStage> stage;
+    vuz::Ref<vuz::SpriteBatch> batch;
+    vuz::Ref<vuz::Table> rootTable, gameTable, slotsTable, actionBar, resourceBar;
+    vuz::Ref<vuz::Label> statusLabel, fpsLabel;
+    vuz::Ref<vuz::Actor> inspectButton, warnButton;
+    vuz::Ref<vuz::Image> fadeScreenQuad, fadeWorldQuad, swipeLine, swipeStart;
+    bool gameMenuVisible = false;
+    Slot *openMenuSlot = nullptr;
+    Slot *inUseSlot = nullptr;
+    vuz::Ref<PixelAnimation> slotTappy;
+    int32_t slotTappyIndex = -1;
+    // Outlines the slot the pointing hand points at.
+    vuz::Ref<vuz::Image> slotOutlineImage;
+    std::vector<std::pair<vuz::Ref<Resource>, vuz::Ref<Stat>>> resourceMap;
+    vuz::Ref<ItemMenu> itemMenu;
+    vuz::Ref<GameMenu> gameMenu;
+    std::string str = "FPS: ";
+
+    // Construction: the whole display for the screen's size, the tile-art option and the safe-area insets.
+    explicit HUD(ZerelGame *game);
     ~HUD() override;
 
-    // Shared icons of a locked, an available and a complete entry, and the screen's whole-number pixel scale.
-    static inline vuz::Ref<vuz::Drawable> lockedDrawable;
-    static inline vuz::Ref<vuz::Drawable> tickEmptyDrawable;
-    static inline vuz::Ref<vuz::Drawable> tickFilledDrawable;
-    static inline int32_t imageScale = 1;
-
-    bool gameMenuVisible = false;
-    vuz::Ref<GameMenu> gameMenu;
-    // Outlines the slot the pointing hand points at.
-    vuz::Ref<PixelImage> slotOutlineImage;
-    // Indexed from 0; the player uses 1 (sandals) and 2 (spear).
-    std::vector<vuz::Ref<ItemSlot>> itemSlots;
-
-    virtual void updateStatus() = 0;
-    virtual void updateGameMenu() = 0;
-    virtual void updateWarning() = 0;
-    virtual void updateFPSLabel() = 0;
-    virtual void fadeInWorld() = 0;
-    virtual void fadeOutWorld(std::function<void()> then, float seconds) = 0;
-    // The drag's direction 0..5 (0 up, clockwise), or negative when shorter than the minimum swipe.
-    virtual int32_t setSwipeLine(float x1, float y1, float x2, float y2) = 0;
-    virtual void clearSwipeLine() = 0;
-    virtual void clearIcons() = 0;
-    virtual bool hasTappy() = 0;
-    virtual void clearSlotTappy() = 0;
-
+    // A new display as the instance; the old one is dropped.
+    static HUD &create(ZerelGame *game);
     // The display; a state error "HUD has not yet been created" while none exists.
     static HUD &getInstance();
     static HUD *getInstanceOrNull() { return instance_; }
+    // Forgets the display and every shared style value, as before the first one (for tests).
+    static void reset();
+
+    // Frame and screen
+    virtual void resume();
+    virtual void render(float delta);
+    virtual void resize(int32_t width, int32_t height);
+    // The whole-number art scale for a screen, at least 1.
+    virtual int32_t calcZoom(int32_t width, int32_t height, bool saTiles);
+    virtual vuz::Rectangle getGameViewport();
+    virtual float getBottomTableHeight();
+
+    // Tap hint and swipe line
+    virtual void setSlotTappy(int32_t index);
+    virtual void clearSlotTappy();
+    virtual bool hasTappy() { return slotTappyIndex >= 0; }
+    // The drag's direction 0..5 (0 up, clockwise), or -1 when shorter than the minimum swipe.
+    virtual int32_t setSwipeLine(float startX, float startY, float x, float y);
+    virtual void clearSwipeLine();
+
+    // Menus and slots
+    // Closes the item menu or a dismissable game menu; false when nothing was open.
+    virtual bool dismissMenu();
+    virtual void setResourceBar(const std::vector<vuz::Ref<Resource>> &resources);
+    virtual void updateBagSlots() {}
+    virtual void setSlotInUse(Slot *slot);
+    virtual void updateInventory(Player *player);
+    virtual void clearIcons();
+    virtual void updateStatus();
+    virtual void updateFPSLabel();
+    // Shows the mode's next queued menu when none is up; with the queue empty the player's interaction ends.
+    virtual void updateGameMenu();
+    virtual void updateWarning();
+
+    // Fades
+    virtual void clearFadeActions();
+    virtual void fadeInWorld();
+    virtual void fadeOutWorld(std::function<void()> then) { fadeOutWorld(std::move(then), 0.4f); }
+    virtual void fadeOutWorld(std::function<void()> then, float duration);
+    virtual void fadeInGameScreen();
+    virtual void fadeOutGameScreen(std::function<void()> then);
+
+    // Skin
+    virtual void setupSkin();
+    // Multiplies the fixed edges by the pixel scale; the regions stay.
+    static void scaleNinePatch(vuz::NinePatch &patch, int32_t scale);
+
+protected:
+    // A display with no parts, for recording stand-ins.
+    HUD();
 
 private:
+    void setOverlays(const std::vector<vuz::Ref<vuz::Actor>> &overlays);
+    void updateSlotTappyLocation();
+
+    ZerelGame *game_ = nullptr;
     static inline HUD *instance_ = nullptr;
+    static inline vuz::Ref<HUD> INSTANCE;
 };
 
 } // namespace zerel

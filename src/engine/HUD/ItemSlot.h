@@ -1,20 +1,35 @@
 #pragma once
-// A HUD slot that shows an item and the state of its ability; the display implements it.
+// A HUD slot bound to one of the warrior's items: its picture, its resource's widget and whether its basic
+// ability can be used now. Tapping arms that ability.
 
-#include "vuz/utils/Object.h"
+#include <string>
+
+#include "engine/HUD/Slot.h"
 
 namespace zerel {
 
 class Item;
 
-class ItemSlot : public vuz::Object {
+class ItemSlot : public Slot {
 public:
-    // Binds the item and shows its icon; null unbinds.
-    virtual void setItem(const vuz::Ref<Item> &item) = 0;
-    // Usable, in use, cooling down or disabled, recomputed.
-    virtual void updateState() = 0;
-    // Flashes the slot (one of its item's abilities was used).
-    virtual void flash() = 0;
+    vuz::Ref<Item> item;
+
+    ItemSlot(HUD *hud, const std::string &key);
+
+    // Binds the item (a hidden one counts as none) and shows its picture and resource; null unbinds.
+    virtual void setItem(const vuz::Ref<Item> &newItem);
+    virtual void updateItemGraphic();
+    virtual const vuz::Ref<Item> &getItem() const { return item; }
+
+    // Usable exactly when the basic ability is; the item hears of every change.
+    void updateState() override;
+    void useSlot() override;
+    void cancelSlot() override;
+    bool isEmpty() override { return !item; }
+
+protected:
+    // A slot with no parts, for recording stand-ins.
+    ItemSlot() = default;
 };
 
 } // namespace zerel

@@ -1,8 +1,11 @@
 #pragma once
-// The warrior as the world, the abilities and the minds reach it: the turn bookkeeping the turn machine reads
-// and the hooks it calls at fixed points of a turn. The full warrior (resources, kit, selection and
-// targeting, the paper doll, its death ending the run) extends these hooks.
+// The warrior as the world, the abilities, the minds and the HUD reach it: the turn bookkeeping the turn
+// machine reads and the hooks it calls at fixed points of a turn, its three items, its inspect ability, its
+// targeting and its status line. The full warrior (resources, kit, selection and targeting, the paper doll,
+// its death ending the run) extends these hooks.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/entity/Entity.h"
@@ -11,6 +14,8 @@
 namespace zerel {
 
 class Ability;
+class InspectAbility;
+class Item;
 
 class Player : public Entity, public EntityOwner {
 public:
@@ -29,13 +34,23 @@ public:
     virtual void onLevelChanged() {}
     virtual void clearQueue() {}
 
-    // Selection and targeting, as the frame's overlays read them
+    // Selection and targeting, as the frame's overlays and the HUD read them
     virtual bool isTargetingAbility() { return false; }
     virtual bool hasSelection() { return false; }
     virtual bool hasTargetingEntity() { return false; }
     virtual void renderSelectedOverlay(vuz::Batch &, float) {}
+    // The armed ability, or null.
+    virtual Ability *getTargeting() { return nullptr; }
     // Arms a targeting ability chosen from the item menu.
     virtual void setTargeting(Ability *) {}
+    // Disarm or arm an item ability; both report back through HUD::setSlotInUse.
+    virtual void clearTargeting() {}
+    virtual void activateAbility(Ability *) {}
+    // The status line, or none to show the mode's.
+    virtual std::optional<std::string> getStatus() { return std::nullopt; }
+    // The tutorial's pointing hint on a board tile; null clears it.
+    virtual void setTutorialTileTappy(Tile *) {}
+    virtual bool hasTappyTile() { return false; }
 
     // Remakes the warrior's shared art (selection outline, pointing hand) for the new tile metrics; called
     // by Tile::resize(bool). Nothing to remake until the warrior has that art.
@@ -50,6 +65,9 @@ public:
     bool turnTaken = false;
     bool skipTileInteraction = false;
     std::vector<vuz::Ref<Entity>> items;
+    vuz::Ref<InspectAbility> inspect;
+    vuz::Ref<Item> shield, sandals, spear;
+    bool crowned = false, hasFleece = false;
 };
 
 } // namespace zerel

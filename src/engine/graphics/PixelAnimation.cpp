@@ -3,6 +3,7 @@
 #include "engine/HUD/HUD.h"
 #include "engine/managers/MM.h"
 #include "vuz/graphics/g2d/TextureRegion.h"
+#include "vuz/scenes/scene2d/ui/Image.h"
 #include "vuz/scenes/scene2d/utils/TextureRegionDrawable.h"
 #include "vuz/utils/Exceptions.h"
 

@@ -1,57 +1,115 @@
 #pragma once
-// A modal in-game menu and the builders that describe one: the mode queues builders, the HUD shows them.
+// The modal in-game menu: a framed panel centred over the dimmed board on the HUD stage. Game rules never
+// build widgets; they describe a menu as a Builder (a title and plain menu objects) and queue it on the
+// running mode; the HUD shows the head of the queue in its one GameMenu, and hiding the menu removes the
+// builder and opens the next.
+//
+//     auto menu = vuz::make<GameMenu::SimpleBuilder>();
+//     menu->title("HINT_TITLE").add("A line of text.").add(MenuEvent::OK());
+//     World::getNotNullInstance().mode->showMenu(menu);
 
+#include <optional>
 #include <string>
+#include <typeindex>
+#include <variant>
 #include <vector>
 
-#include "vuz/utils/Object.h"
+#include "engine/graphics/ColoredTextureRegionDrawable.h"
+#include "engine/menu/BaseMenu.h"
 
 namespace zerel {
 
+class Choice;
 class Entity;
 class Inspectable;
 
-class GameMenu : public vuz::Object {
+class GameMenu : public BaseMenu {
 public:
-    // What a menu shows: a title and entries (text lines, menu events, upgrades, other menu objects).
-    class Builder : public vuz::Object {
-    public:
-        Builder &title(std::string text) {
-            title_ = std::move(text);
-            return *this;
-        }
-        Builder &add(std::string line) {
-            lines.push_back(std::move(line));
-            return *this;
-        }
-        Builder &add(vuz::Ref<vuz::Object> entry) {
-            entries.push_back(std::move(entry));
-            return *this;
-        }
-        const std::string &getTitle() const { return title_; }
+    class Builder;
+    class SimpleBuilder;
+    class InspectableBuilder;
+    class TitleString;
+    class ChoiceDetails;
 
-        std::vector<std::string> lines;
-        std::vector<vuz::Ref<vuz::Object>> entries;
+    // One entry of a menu description: none, a text line, a column of texts, a table of texts, an object
+    // (a centred line, upgrade details, an upgrade, a menu event, an entity, a tile) or a picture recipe.
+    using MenuObject =
+        std::variant<std::monostate, std::string, std::vector<std::string>, std::vector<std::vector<std::string>>,
+                     vuz::Ref<vuz::Object>, ColoredTextureRegionDrawable::ColoredTextureRegionDrawableBuilder>;
 
-    private:
-        std::string title_;
-    };
+    static inline bool VERBOSE = false;
 
-    class SimpleBuilder : public Builder {};
+    // The full-stage dimming table holding the panel; the stage owns it.
+    vuz::Table *dimTable = nullptr;
+    vuz::Ref<Builder> builder;
+    float maxHeight = 0;
+    float centreY = 0;
+    // The back key and a tap on the dimmed board close it.
+    bool dismissable = false;
 
-    // The inspection of one thing: its name, text and picture.
-    class InspectableBuilder : public Builder {
-    public:
-        InspectableBuilder &setInspectable(Inspectable *inspected) {
-            inspectable = inspected;
-            return *this;
-        }
-        Inspectable *inspectable = nullptr;
-    };
+    GameMenu(ZerelGame *game, vuz::Stage *stage);
 
-    // With its animation, and out of the mode's queue; or at once.
-    virtual void hide() = 0;
-    virtual void immediateHide() = 0;
+    void resize(float width, float height) override;
+    void show() override;
+    // Removes the builder from the mode's queue, fades out and shows the next queued menu.
+    void hide() override;
+    // Hides only a dismissable menu.
+    virtual void dismiss();
+    // Closes at once, leaving the mode's queue alone.
+    virtual void immediateHide();
+
+protected:
+    void constructed() override;
+};
+
+class GameMenu::Builder : public vuz::Object {
+public:
+    std::optional<std::string> title_;
+    std::vector<MenuObject> menuObjects;
+    std::optional<std::string> sfxString;
+    bool firstButtonAdded = false;
+
+    virtual Builder &add(MenuObject object);
+    virtual Builder &setSound(std::optional<std::string> sound);
+    virtual void clear();
+    // Fills the HUD's game menu with this description and returns it; the caller shows it.
+    virtual GameMenu &create();
+    virtual void hBarCheck(GameMenu &menu);
+    virtual void addHBar(GameMenu &) {}
+    const std::optional<std::string> &getTitle() const { return title_; }
+    std::string toString() const override { return title_.value_or(""); }
+};
+
+class GameMenu::SimpleBuilder : public GameMenu::Builder {
+public:
+    // Starts a new description: clears everything, the sound too.
+    virtual SimpleBuilder &title(std::string text);
+    SimpleBuilder &setSound(std::optional<std::string> sound) override;
+    SimpleBuilder &add(MenuObject object) override;
+    virtual SimpleBuilder &addCenter(std::string text);
+    virtual SimpleBuilder &addChoiceDetails(const Choice &choice);
+    // The menu of an entity's interactions.
+    virtual SimpleBuilder &setInteractable(const vuz::Ref<Entity> &entity);
+};
+
+// The inspection of one thing: its name, picture, text lines and detail, and an OK button.
+class GameMenu::InspectableBuilder : public GameMenu::Builder {
+public:
+    virtual InspectableBuilder &setInspectable(Inspectable *inspectable);
+};
+
+// A centred line.
+class GameMenu::TitleString : public vuz::Object {
+public:
+    explicit TitleString(std::string string) : string(std::move(string)) {}
+    const std::string string;
+};
+
+// The plain description row of an upgrade kind.
+class GameMenu::ChoiceDetails : public vuz::Object {
+public:
+    explicit ChoiceDetails(const Choice &choice);
+    const std::type_index type;
 };
 
 } // namespace zerel

@@ -278,8 +278,11 @@ TEST_F(AbilityTest, InspectingIsFree) {
     EXPECT_TRUE(inspect->useOnTile(board.player.get(), board.at(4, 5)));
     EXPECT_FALSE(board.player->isTurnTaken());
     ASSERT_EQ(board.mode->shown.size(), 1u);
-    EXPECT_EQ(std::dynamic_pointer_cast<GameMenu::InspectableBuilder>(board.mode->shown[0])->inspectable,
-              static_cast<Inspectable *>(user.get()));
+    // The inspection shows the inspected entity's picture first.
+    auto inspection = std::dynamic_pointer_cast<GameMenu::InspectableBuilder>(board.mode->shown[0]);
+    ASSERT_TRUE(inspection);
+    EXPECT_EQ(std::get<vuz::Ref<vuz::Object>>(inspection->menuObjects.at(0)).get(),
+              static_cast<vuz::Object *>(user.get()));
     EXPECT_EQ(dataOf(DamageType::SLASH).name, "none");
     EXPECT_EQ(dataOf(DamageType::FIRE).name, "fire");
 }

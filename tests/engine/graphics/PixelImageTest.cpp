@@ -15,6 +15,7 @@
 #include "support/game/GameFixture.h"
 #include "support/scene/RecordingBatch.h"
 #include "vuz/graphics/g2d/TextureRegion.h"
+#include "vuz/scenes/scene2d/ui/Image.h"
 #include "vuz/scenes/scene2d/utils/BaseDrawable.h"
 
 namespace zerel {
@@ -145,7 +146,7 @@ TEST(ColoredTextureRegionDrawableTest, MediaManagerTintsPerArt) {
 TEST(PixelAnimationTest, RunsForwardsAndBackAndDrivesTheSlotOutline) {
     test::GameFixture world;
     test::FakeHUD hud;
-    hud.slotOutlineImage = vuz::make<PixelImage>(nullptr);
+    hud.slotOutlineImage = vuz::make<vuz::Image>();
     auto hand = vuz::make<PixelAnimation>("hero", 1);
     ASSERT_EQ(hand->frameCount, 4);
     hand->animTime = 0.05f; // mid-period

@@ -251,12 +251,14 @@ TEST_F(TileTest, InspectionShowsTheBlockerTheTopOrTheTile) {
     floor->addEntity(vuz::make<Named>());
     floor->inspect();
     ASSERT_EQ(mode->shown.size(), 3u);
+    // An inspection shows the inspected thing's picture first.
     auto inspected = [&](int i) {
-        return std::dynamic_pointer_cast<GameMenu::InspectableBuilder>(mode->shown[i])->inspectable;
+        auto builder = std::dynamic_pointer_cast<GameMenu::InspectableBuilder>(mode->shown[i]);
+        return std::get<vuz::Ref<vuz::Object>>(builder->menuObjects.at(0)).get();
     };
-    EXPECT_EQ(inspected(0), static_cast<Inspectable *>(floor.get()));
-    EXPECT_EQ(inspected(1), static_cast<Inspectable *>(lying.get()));
-    EXPECT_EQ(inspected(2), static_cast<Inspectable *>(standing.get()));
+    EXPECT_EQ(inspected(0), static_cast<vuz::Object *>(floor.get()));
+    EXPECT_EQ(inspected(1), static_cast<vuz::Object *>(lying.get()));
+    EXPECT_EQ(inspected(2), static_cast<vuz::Object *>(standing.get()));
     world.world->mode = nullptr;
 }
 

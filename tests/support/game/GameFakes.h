@@ -1,8 +1,12 @@
 #pragma once
 // Recording stand-ins for the game application's seams: a game object whose settings are plain fields and
 // whose service calls are recorded, a HUD that records its refreshes (each installs itself as the instance
-// while alive), and a mode, menu, item slot, achievement and hint that record what they were asked.
+// while alive), a mode with a real menu queue that records the codes it is sent, and an item slot,
+// achievement and hint that record what they were asked.
 
+#include <algorithm>
+#include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,8 @@ namespace zerel::test {
 class FakeGame : public ZerelGame {
 public:
     bool saTiles = true, swipe = false, confirm = false, sound = true, music = true, paused = false;
+    bool prayerIcons = true;
+    std::array<float, 2> insets{0, 0};
     std::string versionString = "test";
     std::vector<std::string> calls;
 
@@ -28,11 +34,14 @@ public:
     bool isConfimActionsEnabled() override { return confirm; }
     bool isSoundEnabled() override { return sound; }
     bool isMusicEnabled() override { return music; }
+    bool isShowPrayerIcons() override { return prayerIcons; }
     bool isPaused() override { return paused; }
     std::string getVersionString() override { return versionString; }
     void saveWorldToFile() override { calls.push_back("saveWorldToFile"); }
     void deleteSaveFile() override { calls.push_back("deleteSaveFile"); }
     void reportEvent(const std::string &name) override { calls.push_back("reportEvent " + name); }
+    void handle(ZerelGameEvent event) override { calls.push_back("handle " + std::to_string(static_cast<int>(event))); }
+    std::array<float, 2> getInsets() override { return insets; }
 };
 
 class FakeHUD : public HUD {
@@ -57,15 +66,60 @@ public:
     void clearIcons() override { calls.push_back("clearIcons"); }
     bool hasTappy() override { return false; }
     void clearSlotTappy() override { calls.push_back("clearSlotTappy"); }
+    void setSlotInUse(Slot *) override { calls.push_back("setSlotInUse"); }
+    void setResourceBar(const std::vector<vuz::Ref<Resource>> &) override { calls.push_back("setResourceBar"); }
+    void updateInventory(Player *) override { calls.push_back("updateInventory"); }
 };
 
 // Records the hooks the world and the board's rules call, in order; answers readyToExit and atLevelExit as set.
+// Its menu queue works as the modes' does; with updatesHud set, showing and pushing ask the HUD to show the
+// head.
 class FakeMode : public Mode {
 public:
     std::vector<vuz::Ref<GameMenu::Builder>> shown;
+    std::deque<vuz::Ref<GameMenu::Builder>> queue;
+    std::vector<vuz::Ref<GameMenu::Builder>> delayed;
     std::vector<std::string> calls;
-    bool exitReady = false, leaveLevel = true;
-    void showMenu(const vuz::Ref<GameMenu::Builder> &builder) override { shown.push_back(builder); }
+    std::vector<int32_t> codes;
+    bool exitReady = false, leaveLevel = true, updatesHud = false;
+    int pauseMenus = 0;
+    vuz::Ref<GameMenu::Builder> warning;
+    std::string status = "mode status";
+
+    void showMenu(const vuz::Ref<GameMenu::Builder> &builder) override { showMenu(builder, false); }
+    void showMenu(const vuz::Ref<GameMenu::Builder> &builder, bool delay) override {
+        shown.push_back(builder);
+        if (delay) {
+            delayed.push_back(builder);
+            return;
+        }
+        queue.push_back(builder);
+        if (auto *hud = HUD::getInstanceOrNull(); hud && updatesHud) hud->updateGameMenu();
+    }
+    vuz::Ref<GameMenu::Builder> getNextMenu() override { return queue.empty() ? nullptr : queue.front(); }
+    void removeMenu(const GameMenu::Builder *builder) override {
+        if (!queue.empty() && queue.front().get() == builder) queue.pop_front();
+    }
+    void pushMenu(const vuz::Ref<GameMenu::Builder> &builder) override {
+        queue.push_front(builder);
+        if (auto *hud = HUD::getInstanceOrNull(); hud && updatesHud) {
+            if (hud->gameMenu) hud->gameMenu->immediateHide();
+            hud->updateGameMenu();
+        }
+    }
+    void clearMenus() override {
+        queue.clear();
+        delayed.clear();
+        if (auto *hud = HUD::getInstanceOrNull(); hud && updatesHud && hud->gameMenu) hud->gameMenu->immediateHide();
+    }
+    bool handle(int32_t code) override {
+        codes.push_back(code);
+        return true;
+    }
+    void showPauseMenu() override { pauseMenus++; }
+    vuz::Ref<GameMenu::Builder> getWarning() override { return warning; }
+    std::string getStatus() override { return status; }
+
     void playerTurnComplete() override { calls.push_back("playerTurnComplete"); }
     void monsterTurnComplete() override { calls.push_back("monsterTurnComplete"); }
     void onLevelChanged() override { calls.push_back("onLevelChanged"); }
@@ -84,19 +138,12 @@ public:
     void onMonsterIncinerated() override { calls.push_back("onMonsterIncinerated"); }
 };
 
-class FakeMenu : public GameMenu {
-public:
-    std::vector<std::string> calls;
-    void hide() override { calls.push_back("hide"); }
-    void immediateHide() override { calls.push_back("immediateHide"); }
-};
-
 class FakeItemSlot : public ItemSlot {
 public:
-    vuz::Ref<Item> item;
     int stateUpdates = 0;
     void setItem(const vuz::Ref<Item> &bound) override { item = bound; }
     void updateState() override { stateUpdates++; }
+    void useSlot() override {}
     void flash() override { flashes++; }
     int flashes = 0;
 };

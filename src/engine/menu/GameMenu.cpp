@@ -1,0 +1,297 @@
+#include "engine/menu/GameMenu.h"
+
+#include "engine/HUD/HUD.h"
+#include "engine/HUD/Listeners.h"
+#include "engine/Mode.h"
+#include "engine/common/C.h"
+#include "engine/common/Inspectable.h"
+#include "engine/common/L.h"
+#include "engine/component/Interaction.h"
+#include "engine/entity/Player.h"
+#include "engine/graphics/PixelImage.h"
+#include "engine/managers/MM.h"
+#include "engine/menu/BaseMenuSelection.h"
+#include "engine/menu/MenuEvent.h"
+#include "engine/tile/Tile.h"
+#include "engine/utility/Array.h"
+#include "engine/world/World.h"
+#include "game/upgrades/Choice.h"
+#include "vuz/graphics/g2d/NinePatch.h"
+#include "vuz/math/Interpolation.h"
+#include "vuz/scenes/scene2d/InputEvent.h"
+#include "vuz/scenes/scene2d/Stage.h"
+#include "vuz/scenes/scene2d/actions/Actions.h"
+#include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/ScrollPane.h"
+#include "vuz/scenes/scene2d/utils/NinePatchDrawable.h"
+
+namespace zerel {
+
+namespace {
+
+// Takes every input event but scrolling that reaches the panel, so nothing passes to the board.
+class Swallow : public vuz::Object, public vuz::EventListener {
+public:
+    bool handle(vuz::Event &event) override {
+        auto input = dynamic_cast<vuz::InputEvent *>(&event);
+        if (!input || input->getType() == vuz::InputEvent::Type::scrolled) return false;
+        event.cancel();
+        return true;
+    }
+};
+
+} // namespace
+
+GameMenu::GameMenu(ZerelGame *game, vuz::Stage *stage) : BaseMenu(game, stage) {}
+
+void GameMenu::constructed() {
+    BaseMenu::constructed();
+    setDebug(HUD::debugTables);
+    setBackground(HUD::windowPatch);
+    scroll->setSmoothScrolling(false);
+    scroll->setOverscroll(false, false);
+    setVisible(true);
+    scrollingTable->padTop(static_cast<float>(HUD::spacing)).padBottom(static_cast<float>(HUD::spacing));
+    scrollingTable->setDebug(HUD::debugTables);
+    auto dim = vuz::make<vuz::Table>();
+    dim->setFillParent(true);
+    dim->setBackground(
+        vuz::make<vuz::NinePatchDrawable>(vuz::make<vuz::NinePatch>(HUD::blankRegion, C::vaGrey(0, 0.7f))));
+    dim->setVisible(false);
+    dim->addActor(std::static_pointer_cast<GameMenu>(shared_from_this()));
+    addListener(vuz::make<Swallow>());
+    dim->setTouchable(vuz::Touchable::enabled);
+    dim->addListener(vuz::make<ClickCall>([this] {
+        if (dismissable) hide();
+    }));
+    dimTable = dim.get();
+    stage->addActor(dim);
+}
+
+void GameMenu::resize(float width, float height) {
+    auto insets = game->getInsets();
+    auto sp = static_cast<float>(HUD::spacing);
+    setWidth(width - 2 * sp);
+    setX(sp);
+    maxHeight = height - 2 * sp - insets[0] - insets[1];
+    centreY = (insets[1] + height - insets[0]) / 2;
+    imageSize = width * 0.25f;
+    buttonWidth = getWidth();
+    labelWidth = getWidth() * 0.9f;
+}
+
+void GameMenu::show() {
+    BaseMenu::show();
+    if (VERBOSE) L::debug(this, "showing game menu");
+    validate();
+    float height = std::min(getPrefHeight(), maxHeight);
+    setHeight(height);
+    setY(centreY - height / 2);
+    setTouchable(vuz::Touchable::enabled);
+    dimTable->clearActions();
+    dimTable->setVisible(true);
+    dimTable->getColor().a = 0;
+    dimTable->addAction(vuz::Actions::fadeIn(fadeDuration, vuz::Interpolation::fade()));
+    HUD::getInstance().gameMenuVisible = true;
+}
+
+void GameMenu::hide() {
+    if (VERBOSE) L::debug(this, "hide");
+    if (builder) World::getNotNullInstance().mode->removeMenu(builder.get());
+    setTouchable(vuz::Touchable::disabled);
+    dimTable->clearActions();
+    dimTable->addAction(vuz::Actions::sequence(vuz::Actions::fadeOut(fadeDuration, vuz::Interpolation::fade()),
+                                               vuz::Actions::visible(false)));
+    HUD &hud = HUD::getInstance();
+    hud.gameMenuVisible = false;
+    hud.updateGameMenu();
+}
+
+void GameMenu::dismiss() {
+    if (dismissable) hide();
+}
+
+void GameMenu::immediateHide() {
+    setTouchable(vuz::Touchable::disabled);
+    dimTable->clearActions();
+    dimTable->setVisible(false);
+    HUD::getInstance().gameMenuVisible = false;
+}
+
+// Builders
+
+GameMenu::Builder &GameMenu::Builder::add(MenuObject object) {
+    menuObjects.push_back(std::move(object));
+    return *this;
+}
+
+GameMenu::Builder &GameMenu::Builder::setSound(std::optional<std::string> sound) {
+    sfxString = std::move(sound);
+    return *this;
+}
+
+void GameMenu::Builder::clear() {
+    title_.reset();
+    sfxString.reset();
+    menuObjects.clear();
+}
+
+void GameMenu::Builder::hBarCheck(GameMenu &menu) {
+    if (firstButtonAdded) return;
+    firstButtonAdded = true;
+    addHBar(menu);
+}
+
+namespace {
+
+void addStringTable(GameMenu &menu, const std::vector<std::vector<std::string>> &rows) {
+    auto table = vuz::make<vuz::Table>();
+    table->defaults().expand().space(static_cast<float>(HUD::spacing));
+    for (auto &row : rows) {
+        table->row();
+        for (auto &text : row) {
+            if (text.empty()) continue;
+            vuz::Ref<vuz::Actor> cell;
+            if (text == "?") {
+                // The descent's score detail; its event is not reachable from here yet.
+                cell = menu.addInlineButton("?", MenuEvent::OK());
+            } else {
+                auto label = vuz::make<vuz::Label>(text, HUD::bodyStyle);
+                label->setAlignment(16, 16);
+                cell = label;
+            }
+            table->add(cell).right();
+        }
+        table->add();
+    }
+    menu.addInNewRow(table);
+}
+
+void addObject(GameMenu &menu, const vuz::Ref<vuz::Object> &object, const GameMenu::Builder &builder) {
+    if (auto line = std::dynamic_pointer_cast<GameMenu::TitleString>(object)) {
+        menu.addText(line->string, 1, HUD::bodyStyle);
+    } else if (auto details = std::dynamic_pointer_cast<GameMenu::ChoiceDetails>(object)) {
+        if (auto choice = Choice::of(details->type)) menu.addButton(BaseMenu::Selection::createChoiceDetails(choice));
+    } else if (auto choice = std::dynamic_pointer_cast<Choice>(object)) {
+        auto row = vuz::make<BaseMenu::Selection>(choice);
+        BaseMenu::Selection *self = row.get();
+        GameMenu *shown = &menu;
+        row->addListener(vuz::make<ClickCall>([self, shown, choice] {
+            if (self->isDisabled()) return;
+            shown->hide();
+            choice->activate(nullptr, nullptr);
+        }));
+        menu.addButton(row);
+    } else if (auto event = std::dynamic_pointer_cast<MenuEvent>(object)) {
+        menu.addEventButton(event);
+        if (std::dynamic_pointer_cast<MenuEvent::DismissEvent>(event)) menu.dismissable = true;
+    } else if (auto player = std::dynamic_pointer_cast<Player>(object); player && !Tile::isSA_TILES()) {
+        const char *name = player->crowned ? "ui_victory" : player->hasFleece ? "ui_fleece" : "ui_player";
+        menu.addPixelImage(vuz::make<PixelImage>(MM::INSTANCE().getDrawable(name, vuz::Color::WHITE)));
+    } else if (auto entity = std::dynamic_pointer_cast<Entity>(object)) {
+        menu.addEntityImage(entity);
+    } else if (auto tile = std::dynamic_pointer_cast<Tile>(object)) {
+        menu.addPixelImage(vuz::make<PixelImage>(tile->getDrawable()));
+    } else {
+        L::error(&builder, "unhandled menuObject: " + std::string(object ? typeid(*object).name() : "null"));
+    }
+}
+
+} // namespace
+
+GameMenu &GameMenu::Builder::create() {
+    firstButtonAdded = false;
+    GameMenu &m = *HUD::getInstance().gameMenu;
+    m.builder = std::static_pointer_cast<Builder>(shared_from_this());
+    m.dismissable = false;
+    m.scrollingTable->clearChildren();
+    m.sfxString = sfxString;
+    if (title_) m.addText(*title_, 1, HUD::bodyStyle);
+    addHBar(m);
+    for (auto &object : menuObjects) {
+        if (VERBOSE) L::debug(this, "menu object");
+        if (std::holds_alternative<std::monostate>(object)) continue;
+        if (auto *text = std::get_if<std::string>(&object)) {
+            m.addText(*text);
+        } else if (auto *column = std::get_if<std::vector<std::string>>(&object)) {
+            for (auto &line : *column)
+                m.addText(line, 8, HUD::bodyStyle);
+        } else if (auto *rows = std::get_if<std::vector<std::vector<std::string>>>(&object)) {
+            addStringTable(m, *rows);
+        } else if (auto *recipe =
+                       std::get_if<ColoredTextureRegionDrawable::ColoredTextureRegionDrawableBuilder>(&object)) {
+            m.addDrawable(recipe->create());
+        } else {
+            addObject(m, std::get<vuz::Ref<vuz::Object>>(object), *this);
+        }
+    }
+    return m;
+}
+
+GameMenu::SimpleBuilder &GameMenu::SimpleBuilder::title(std::string text) {
+    clear();
+    title_ = std::move(text);
+    setSound(std::nullopt);
+    return *this;
+}
+
+GameMenu::SimpleBuilder &GameMenu::SimpleBuilder::setSound(std::optional<std::string> sound) {
+    Builder::setSound(std::move(sound));
+    return *this;
+}
+
+GameMenu::SimpleBuilder &GameMenu::SimpleBuilder::add(MenuObject object) {
+    Builder::add(std::move(object));
+    return *this;
+}
+
+GameMenu::SimpleBuilder &GameMenu::SimpleBuilder::addCenter(std::string text) {
+    return add(vuz::make<TitleString>(std::move(text)));
+}
+
+GameMenu::SimpleBuilder &GameMenu::SimpleBuilder::addChoiceDetails(const Choice &choice) {
+    return add(vuz::make<ChoiceDetails>(choice));
+}
+
+GameMenu::SimpleBuilder &GameMenu::SimpleBuilder::setInteractable(const vuz::Ref<Entity> &entity) {
+    clear();
+    title_ = entity->getFound();
+    if (entity->interactions.size <= 1) add(vuz::Ref<vuz::Object>(entity));
+    for (auto &interaction : entity->interactions) {
+        if (auto choice = std::dynamic_pointer_cast<Choice>(interaction))
+            add(vuz::Ref<vuz::Object>(choice));
+        else if (!interaction->automatic)
+            add(vuz::make<MenuEvent::InteractEvent>(entity, interaction));
+    }
+    return *this;
+}
+
+GameMenu::InspectableBuilder &GameMenu::InspectableBuilder::setInspectable(Inspectable *inspectable) {
+    clear();
+    title_ = inspectable->getName();
+    if (auto object = dynamic_cast<vuz::Object *>(inspectable);
+        object && (dynamic_cast<Entity *>(object) || dynamic_cast<Tile *>(object)))
+        add(object->shared_from_this());
+    // Split as the texts were written for: trailing empty lines fall away, an empty text is one empty line.
+    std::string info = inspectable->getInfo();
+    std::vector<std::string> lines;
+    for (size_t start = 0;;) {
+        size_t end = info.find('\n', start);
+        lines.push_back(info.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (lines.size() > 1)
+        while (!lines.empty() && lines.back().empty())
+            lines.pop_back();
+    for (auto &line : lines)
+        add(line);
+    auto detail = inspectable->getDetail();
+    if (detail && detail->size() >= 2) add(*detail);
+    add(MenuEvent::OK());
+    return *this;
+}
+
+GameMenu::ChoiceDetails::ChoiceDetails(const Choice &choice) : type(typeid(choice)) {}
+
+} // namespace zerel

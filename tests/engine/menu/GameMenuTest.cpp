@@ -1,0 +1,437 @@
+#include "engine/menu/GameMenu.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/HUD/HUD.h"
+#include "engine/HUD/ItemMenu.h"
+#include "engine/HUD/ItemSlot.h"
+#include "engine/common/C.h"
+#include "engine/common/Inspectable.h"
+#include "engine/graphics/PixelImage.h"
+#include "engine/managers/MM.h"
+#include "engine/menu/BaseMenuSelection.h"
+#include "engine/menu/MenuEvent.h"
+#include "engine/tile/Tile.h"
+#include "engine/world/Level.h"
+#include "game/upgrades/Choice.h"
+#include "support/game/HudFixture.h"
+#include "vuz/graphics/g2d/BitmapFont.h"
+#include "vuz/scenes/scene2d/ui/Image.h"
+#include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/ScrollPane.h"
+#include "vuz/scenes/scene2d/ui/TextButton.h"
+
+namespace zerel {
+namespace {
+
+class FakeChoice : public Choice {
+public:
+    int cost = 0;
+    bool disabled = false, icon = false;
+    int activations = 0;
+    std::string getName() override { return "Sharper spear"; }
+    std::string getDesc() override { return "Lunges hit harder."; }
+    vuz::Ref<vuz::Drawable> getDrawable() override { return HUD::upDrawable; }
+    vuz::Ref<vuz::Drawable> getDrawable(bool) override { return HUD::upDrawable; }
+    vuz::Ref<vuz::Drawable> getAvaliableDrawable() override { return HUD::upDrawable; }
+    vuz::Ref<vuz::Drawable> getIconDrawable() override { return HUD::infoDrawable; }
+    bool isIconDrawn() override { return icon; }
+    int32_t getCost() override { return cost; }
+    bool isDisabled() override { return disabled; }
+    void activate(Entity *, Entity *) override { activations++; }
+};
+
+class GameMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hud = &fixture.build();
+        hud->fadeScreenQuad->setVisible(false);
+        menu = hud->gameMenu.get();
+    }
+    void TearDown() override { Choice::values().clear(); }
+    // The rows of the open menu, top to bottom.
+    std::vector<vuz::Actor *> rows() {
+        std::vector<vuz::Actor *> out;
+        for (auto &cell : menu->scrollingTable->getCells())
+            if (cell->getActor()) out.push_back(cell->getActor().get());
+        return out;
+    }
+    std::string text(vuz::Actor *actor) {
+        if (auto label = dynamic_cast<vuz::Label *>(actor)) return label->getText().toString();
+        if (auto button = dynamic_cast<vuz::TextButton *>(actor)) return "[" + button->getText().toString() + "]";
+        return "";
+    }
+    // Taps the middle of an actor through the stage.
+    void tapOn(vuz::Actor &actor) { fixture.tapOn(actor); }
+
+    test::HudFixture fixture;
+    HUD *hud = nullptr;
+    GameMenu *menu = nullptr;
+};
+
+// What each kind of menu object becomes, in one menu.
+TEST_F(GameMenuTest, MenuObjectKinds) {
+    auto choice = vuz::make<FakeChoice>();
+    Choice::values().push_back(choice);
+    auto level = fixture.base.buildLevel(nullptr);
+    auto builder = vuz::make<GameMenu::SimpleBuilder>();
+    builder->title("Title line");
+    builder->addCenter("Centred").add("Left line").add(std::vector<std::string>{"one", "two"});
+    builder->addChoiceDetails(*choice);
+    builder->add(vuz::Ref<vuz::Object>(choice));
+    builder->add(level->getTileAtRS(4, 5));
+    builder->add(ColoredTextureRegionDrawable::ColoredTextureRegionDrawableBuilder("menu_info", vuz::Color::RED));
+    builder->add(std::vector<std::vector<std::string>>{{"Kills", "", "12", "?"}});
+    builder->add(GameMenu::MenuObject());
+    builder->add(vuz::make<vuz::Object>());
+    builder->add(MenuEvent::ABANDON_GAME());
+    fixture.mode->showMenu(builder);
+    ASSERT_TRUE(hud->gameMenuVisible);
+    auto shown = rows();
+    ASSERT_EQ(shown.size(), 11u);
+    EXPECT_EQ(text(shown[0]), "Title line");
+    EXPECT_EQ(dynamic_cast<vuz::Label *>(shown[0])->getLabelAlign(), 1);
+    EXPECT_EQ(text(shown[1]), "Centred");
+    EXPECT_EQ(dynamic_cast<vuz::Label *>(shown[1])->getLabelAlign(), 1);
+    EXPECT_EQ(text(shown[2]), "Left line");
+    EXPECT_EQ(dynamic_cast<vuz::Label *>(shown[2])->getLabelAlign(), 8);
+    EXPECT_EQ(text(shown[3]), "one");
+    EXPECT_EQ(text(shown[4]), "two");
+    auto details = dynamic_cast<BaseMenu::Selection *>(shown[5]);
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->getTouchable(), vuz::Touchable::disabled);
+    auto offered = dynamic_cast<BaseMenu::Selection *>(shown[6]);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->getTouchable(), vuz::Touchable::enabled);
+    EXPECT_TRUE(dynamic_cast<PixelImage *>(shown[7]));
+    EXPECT_TRUE(dynamic_cast<vuz::Image *>(shown[8]));
+    auto table = dynamic_cast<vuz::Table *>(shown[9]);
+    ASSERT_TRUE(table);
+    // A right-aligned label, no cell for the empty text, an inline "?" button and a trailing empty cell.
+    ASSERT_EQ(table->getCells().size, 4);
+    EXPECT_EQ(text(table->getCells().get(0)->getActor().get()), "Kills");
+    EXPECT_EQ(text(table->getCells().get(1)->getActor().get()), "12");
+    EXPECT_TRUE(dynamic_cast<BaseMenu::InlineMenuButton *>(table->getCells().get(2)->getActor().get()));
+    EXPECT_EQ(table->getCells().get(3)->getActor(), nullptr);
+    EXPECT_EQ(text(shown[10]), "[" + MM::format("MENU_MISC_ABANDON") + "]");
+    EXPECT_FALSE(menu->dismissable);
+    bool unhandled = false;
+    for (auto &line : fixture.base.lines("error"))
+        unhandled |= line.find("unhandled menuObject: ") != std::string::npos;
+    EXPECT_TRUE(unhandled);
+    // Taller than the safe area: the panel is capped and its rows scroll.
+    EXPECT_FLOAT_EQ(menu->getHeight(), menu->maxHeight);
+    fixture.run(0.3f);
+    fixture.draw("game-menu", true);
+}
+
+TEST_F(GameMenuTest, DismissableOnlyWithADismissEvent) {
+    for (bool withOk : {true, false}) {
+        SCOPED_TRACE(withOk);
+        auto builder = vuz::make<GameMenu::SimpleBuilder>();
+        builder->title("Hint").add(withOk ? MenuEvent::OK() : MenuEvent::ABANDON_GAME());
+        fixture.mode->showMenu(builder);
+        ASSERT_TRUE(hud->gameMenuVisible);
+        EXPECT_EQ(menu->dismissable, withOk);
+        // A tap on the dimmed board outside the panel.
+        menu->dimTable->validate();
+        fixture.tap(128, 5);
+        EXPECT_EQ(hud->gameMenuVisible, !withOk);
+        EXPECT_TRUE(menu->getTouchable() == vuz::Touchable::enabled || withOk);
+        fixture.mode->clearMenus();
+    }
+}
+
+TEST_F(GameMenuTest, QueueOneMenuAtATime) {
+    auto first = vuz::make<GameMenu::SimpleBuilder>(), second = vuz::make<GameMenu::SimpleBuilder>(),
+         pushed = vuz::make<GameMenu::SimpleBuilder>();
+    first->title("First").add(MenuEvent::OK());
+    second->title("Second").add(MenuEvent::OK());
+    pushed->title("Pushed").add(MenuEvent::OK());
+    fixture.mode->showMenu(first);
+    fixture.mode->showMenu(second);
+    EXPECT_EQ(menu->builder, first);
+    hud->updateGameMenu(); // a menu is up: nothing changes
+    EXPECT_EQ(menu->builder, first);
+    fixture.run(0.1f);
+    // Closing the first refills the same panel with the second; the dimming fades in again from 0.
+    menu->hide();
+    EXPECT_TRUE(hud->gameMenuVisible);
+    EXPECT_EQ(menu->builder, second);
+    EXPECT_EQ(menu->dimTable->getColor().a, 0);
+    EXPECT_EQ(text(rows()[0]), "Second");
+    // A pushed menu closes the open one at once and comes first; the interrupted one returns after it.
+    fixture.mode->pushMenu(pushed);
+    EXPECT_EQ(menu->builder, pushed);
+    menu->hide();
+    EXPECT_EQ(menu->builder, second);
+    menu->hide();
+    EXPECT_FALSE(hud->gameMenuVisible);
+    fixture.run(0.3f);
+    EXPECT_FALSE(menu->dimTable->isVisible());
+}
+
+TEST_F(GameMenuTest, SoundsAndTitles) {
+    auto builder = vuz::make<GameMenu::SimpleBuilder>();
+    builder->setSound(std::string("fleece"));
+    builder->title("Later title").add(MenuEvent::OK());
+    EXPECT_FALSE(builder->sfxString);
+    fixture.mode->showMenu(builder);
+    EXPECT_EQ(fixture.plays("fleece"), 0);
+    menu->hide();
+    builder->title("Again").setSound(std::string("fleece")).add(MenuEvent::OK());
+    fixture.mode->showMenu(builder);
+    EXPECT_EQ(fixture.plays("fleece"), 1);
+    EXPECT_EQ(builder->toString(), "Again");
+}
+
+TEST(GameMenuGeometryTest, CentredInTheSafeAreaAndCappedByIt) {
+    test::HudFixture fixture;
+    HUD &hud = fixture.build(256, 320, {30, 10});
+    GameMenu &menu = *hud.gameMenu;
+    float sp = static_cast<float>(HUD::spacing);
+    EXPECT_FLOAT_EQ(menu.getX(), sp);
+    EXPECT_FLOAT_EQ(menu.getWidth(), 256 - 2 * sp);
+    EXPECT_FLOAT_EQ(menu.maxHeight, 320 - 2 * sp - 40);
+    EXPECT_FLOAT_EQ(menu.centreY, (10 + 320 - 30) / 2.0f);
+    auto shortMenu = vuz::make<GameMenu::SimpleBuilder>();
+    shortMenu->title("Short").add(MenuEvent::OK());
+    fixture.mode->showMenu(shortMenu);
+    EXPECT_FLOAT_EQ(menu.getHeight(), menu.getPrefHeight());
+    EXPECT_FLOAT_EQ(menu.getY() + menu.getHeight() / 2, menu.centreY);
+    menu.hide();
+    auto tall = vuz::make<GameMenu::SimpleBuilder>();
+    tall->title("Tall");
+    for (int i = 0; i < 30; i++)
+        tall->add("Line " + std::to_string(i));
+    tall->add(MenuEvent::OK());
+    fixture.mode->showMenu(tall);
+    EXPECT_FLOAT_EQ(menu.getHeight(), menu.maxHeight);
+    EXPECT_FLOAT_EQ(menu.getY() + menu.getHeight() / 2, menu.centreY);
+}
+
+class Named : public Entity {
+public:
+    std::string getName() override { return "Demon"; }
+    std::string getInfo() override { return info; }
+    std::optional<std::string> getDetail() override { return detail; }
+    vuz::Ref<vuz::Drawable> getDrawable() override { return nullptr; }
+    std::string info = "Hits hard.\nWalks slowly.\n";
+    std::optional<std::string> detail = "x";
+};
+
+TEST_F(GameMenuTest, InspectionsEndWithOk) {
+    auto demon = vuz::make<Named>();
+    auto builder = vuz::make<GameMenu::InspectableBuilder>();
+    builder->setInspectable(demon.get());
+    ASSERT_EQ(builder->menuObjects.size(), 4u); // the entity, two info lines, OK; a one-character detail is left out
+    EXPECT_EQ(std::get<vuz::Ref<vuz::Object>>(builder->menuObjects[0]), demon);
+    EXPECT_EQ(std::get<std::string>(builder->menuObjects[2]), "Walks slowly.");
+    demon->detail = "More to say.";
+    builder->setInspectable(demon.get());
+    EXPECT_EQ(std::get<std::string>(builder->menuObjects[3]), "More to say.");
+    fixture.mode->showMenu(builder);
+    EXPECT_TRUE(menu->dismissable);
+    EXPECT_EQ(text(rows()[0]), "Demon");
+}
+
+// The menu rows and their settings.
+TEST_F(GameMenuTest, PixelButtonScaleAndFlashing) {
+    for (bool saTiles : {true, false}) {
+        SCOPED_TRACE(saTiles);
+        fixture.base.game.saTiles = saTiles;
+        HUD::imageScale = 3;
+        auto derived = vuz::make<BaseMenu::PixelButton>(HUD::upDrawable);
+        EXPECT_EQ(derived->image->fixedScale, saTiles ? 3 : 1);
+        auto fixed = vuz::make<BaseMenu::PixelButton>(nullptr, 2);
+        EXPECT_EQ(fixed->image->fixedScale, 2);
+        EXPECT_EQ(fixed->image->getDrawable(), HUD::baseDrawable);
+    }
+    auto button = vuz::make<BaseMenu::PixelButton>(HUD::upDrawable, 2);
+    button->setFlashingColor(vuz::Color(1, 0, 0, 1));
+    std::vector<float> alphas;
+    for (int i = 0; i < 8; i++) {
+        button->act(0.2f);
+        alphas.push_back(std::round(button->image->getColor().a * 10) / 10);
+    }
+    EXPECT_EQ(alphas, (std::vector<float>{0.6f, 0.2f, 0, 0.4f, 0.8f, 1, 0.6f, 0.2f}));
+    button->setDrawable(HUD::infoDrawable);
+    button->act(0.2f);
+    EXPECT_EQ(button->image->getColor().r, 1);
+    EXPECT_NE(button->image->getColor().a, 1);
+}
+
+TEST_F(GameMenuTest, CheckRows) {
+    auto on = BaseMenu::Selection::createCheckButton(true, false, "Sound");
+    EXPECT_EQ(on->leftImage->getDrawable(), HUD::tickFilledDrawable);
+    on->toggle();
+    EXPECT_FALSE(on->isChecked());
+    EXPECT_EQ(on->leftImage->getDrawable(), HUD::tickEmptyDrawable);
+    auto locked = BaseMenu::Selection::createCheckButton(false, true, "Music");
+    EXPECT_EQ(locked->leftImage->getDrawable(), HUD::lockedDrawable);
+    menu->addButton(locked);
+    fixture.mode->showMenu(vuz::make<GameMenu::SimpleBuilder>());
+    menu->addButton(locked);
+    tapOn(*locked);
+    EXPECT_FALSE(locked->isChecked());
+    EXPECT_EQ(locked->leftImage->getDrawable(), HUD::lockedDrawable);
+    EXPECT_EQ(fixture.plays("click"), 0);
+    auto centred = vuz::make<BaseMenu::Selection>(HUD::infoDrawable, "Credits", std::nullopt, HUD::textScale);
+    centred->CenterTitle();
+    centred->setSize(200, 60);
+    centred->validate();
+    EXPECT_EQ(centred->minHeight, 0);
+    ASSERT_TRUE(centred->rightImage);
+    EXPECT_EQ(centred->getCells().size, 3);
+    EXPECT_EQ(centred->getCells().get(0)->getActorWidth(), centred->getCells().get(2)->getActorWidth());
+}
+
+TEST_F(GameMenuTest, UpgradeRows) {
+    auto choice = vuz::make<FakeChoice>();
+    choice->cost = 2;
+    auto row = vuz::make<BaseMenu::Selection>(choice);
+    ASSERT_TRUE(row->costTable);
+    EXPECT_EQ(row->costTable->getCells().size, 3);                    // the sacrifice text and two hearts
+    EXPECT_EQ(row->costTable->getCells().get(1)->getActorWidth(), 0); // laid out later
+    EXPECT_FALSE(row->isDisabled());
+    EXPECT_FLOAT_EQ(row->minHeight, (HUD::titleFont->getCapHeight() + 2 * HUD::bodyFont->getCapHeight()) * 1.2f);
+    choice->cost = 0;
+    EXPECT_FALSE(vuz::make<BaseMenu::Selection>(choice)->costTable);
+    // Disabled: framed with the disabled look, the sacrifice line tinted, taps ignored.
+    choice->cost = 1;
+    choice->disabled = true;
+    choice->icon = true;
+    Choice::values().push_back(choice);
+    auto builder = vuz::make<GameMenu::SimpleBuilder>();
+    builder->title("Altar").add(vuz::Ref<vuz::Object>(choice));
+    fixture.mode->showMenu(builder);
+    auto offered = dynamic_cast<BaseMenu::Selection *>(rows()[1]);
+    ASSERT_TRUE(offered);
+    EXPECT_TRUE(offered->isDisabled());
+    EXPECT_TRUE(offered->leftIcon);
+    EXPECT_EQ(offered->getStyle()->disabled, HUD::buttonDisabled);
+    auto sacrifice = std::dynamic_pointer_cast<vuz::Label>(offered->costTable->getCells().get(0)->getActor());
+    EXPECT_EQ(sacrifice->getColor(), C::hColor(60));
+    tapOn(*offered);
+    EXPECT_EQ(choice->activations, 0);
+    EXPECT_TRUE(hud->gameMenuVisible);
+    fixture.run(0.3f);
+    fixture.draw("upgrade-menu", true);
+    // Taking a usable upgrade hides the menu first, then activates it.
+    choice->disabled = false;
+    fixture.mode->clearMenus();
+    fixture.mode->showMenu(builder);
+    tapOn(*rows()[1]);
+    EXPECT_EQ(choice->activations, 1);
+    EXPECT_FALSE(hud->gameMenuVisible);
+    EXPECT_TRUE(fixture.mode->queue.empty());
+}
+
+TEST_F(GameMenuTest, RowHelpers) {
+    auto base = vuz::make<BaseMenu>(&fixture.base.game, hud->stage.get());
+    EXPECT_EQ(base->addText(std::nullopt), nullptr);
+    EXPECT_EQ(base->addDebugText("debug"), nullptr);
+    ZerelGame::debug = true;
+    EXPECT_NE(base->addDebugText("debug"), nullptr);
+    ZerelGame::debug = false;
+    base->addSpace();
+    base->addSpace();
+    base->addTitleText("Bottom");
+    base->setSize(200, 300);
+    base->validate();
+    base->scrollingTable->validate();
+    auto &cells = base->scrollingTable->getCells();
+    ASSERT_EQ(cells.size, 4);
+    // The two gaps share the spare height and push the title to the bottom.
+    EXPECT_GT(cells.get(1)->getActorHeight() + cells.get(2)->getActorHeight(), 0);
+    EXPECT_NEAR(cells.get(1)->getActorHeight(), cells.get(2)->getActorHeight(), 1);
+    EXPECT_LT(cells.get(3)->getActorY(), 100);
+    base->clearItems();
+    EXPECT_EQ(base->scrollingTable->getChildren().size, 0);
+}
+
+TEST_F(GameMenuTest, ScrollMemoryAndScrolling) {
+    auto memory = vuz::make<BaseMenu::ScrollMemory>();
+    memory->y = 40;
+    for (int lines : {40, 1}) {
+        SCOPED_TRACE(lines);
+        auto list = vuz::make<BaseMenu>(&fixture.base.game, hud->stage.get());
+        for (int i = 0; i < lines; i++)
+            list->addText("Line " + std::to_string(i));
+        list->setSize(200, 150);
+        list->validate();
+        list->setScrollMemory(memory);
+        // A list shorter than the pane stays at the top.
+        EXPECT_EQ(list->scroll->getScrollY(), lines > 1 ? 40 : 0);
+        list->show();
+        EXPECT_EQ(hud->stage->getScrollFocus(), static_cast<vuz::Actor *>(list->scroll.get()));
+        list->scroll->setScrollY(lines > 1 ? 60 : 0);
+        list->hide();
+        EXPECT_EQ(memory->y, lines > 1 ? 60 : 0);
+        memory->y = 40;
+    }
+}
+
+// The item popup: clamped to the screen, one button per ability, and a disabled ability button ignores taps.
+TEST(ItemMenuTest, PopupAboveItsSlot) {
+    test::HudFixture fixture;
+    HUD &hud = fixture.build();
+    hud.fadeScreenQuad->setVisible(false);
+    ItemMenu &popup = *hud.itemMenu;
+    EXPECT_FLOAT_EQ(popup.menuPadding, 16);
+    EXPECT_FLOAT_EQ(popup.getWidth(), 256 * 2 / 3.0f);
+    struct Case {
+        float centre, x;
+    } cases[] = {{10, 16}, {128, 128 - popup.getWidth() / 2}, {250, 256 - popup.getWidth() - 16}};
+    for (auto &c : cases) {
+        popup.setPosition(c.centre);
+        EXPECT_FLOAT_EQ(popup.getX(), c.x);
+    }
+    auto item = fixture.item("spear");
+    auto cooling = vuz::make<test::FakeAbility>();
+    cooling->usable = false;
+    item->abilities.push_back(cooling);
+    auto &slot = *HUD::itemSlots[2];
+    slot.setItem(item);
+    hud.slotsTable->validate();
+    popup.setSlot(&slot);
+    popup.show();
+    EXPECT_EQ(hud.openMenuSlot, &slot);
+    EXPECT_TRUE(hud.gameMenuVisible);
+    EXPECT_FLOAT_EQ(popup.getY(), popup.menuY - popup.getHeight());
+    fixture.run(0.25f);
+    EXPECT_FLOAT_EQ(popup.getY(), popup.menuY);
+    std::vector<std::string> texts;
+    std::vector<vuz::Button *> buttons;
+    for (auto &cell : popup.scrollingTable->getCells()) {
+        auto actor = cell->getActor().get();
+        if (auto label = dynamic_cast<vuz::Label *>(actor)) texts.push_back(label->getText().toString());
+        if (auto button = dynamic_cast<vuz::TextButton *>(actor)) {
+            texts.push_back("[" + button->getText().toString() + "]");
+            buttons.push_back(button);
+        }
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"spear", "[Inpsect]", "[dummy]", "[dummy]"}));
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_FALSE(buttons[1]->isDisabled());
+    EXPECT_TRUE(buttons[2]->isDisabled());
+    auto tapOn = [&](vuz::Actor &actor) { fixture.tapOn(actor); };
+    tapOn(*buttons[2]);
+    EXPECT_EQ(cooling->uses, 0);
+    EXPECT_EQ(hud.openMenuSlot, &slot);
+    tapOn(*buttons[1]);
+    EXPECT_EQ(static_cast<test::FakeAbility &>(*item->basicAbility).uses, 1);
+    EXPECT_EQ(hud.openMenuSlot, nullptr);
+    EXPECT_FALSE(hud.gameMenuVisible);
+    fixture.run(0.25f);
+    EXPECT_FALSE(popup.isVisible());
+    // The back key closes an open popup before anything else.
+    popup.setSlot(&slot);
+    popup.show();
+    EXPECT_TRUE(hud.stage->keyDown(4));
+    EXPECT_EQ(hud.openMenuSlot, nullptr);
+    EXPECT_EQ(fixture.mode->pauseMenus, 0);
+}
+
+} // namespace
+} // namespace zerel
