@@ -1,9 +1,12 @@
 #include "vuz/utils/Timer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "vuz/Application.h"
@@ -44,6 +47,8 @@ struct ThreadState {
     Ref<Timer::TimerThread> current;
     // Calls on the application's listener list, made only once the thread lock is let go.
     std::vector<std::function<void()>> listenerWork;
+    // Every timer thread started and not yet joined, with the flag it sets when its loop has ended.
+    std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> threads;
 };
 
 // Never destroyed: the daemon timer thread may still wait on it while the process ends.
@@ -81,6 +86,25 @@ int64_t toMillis(float seconds) {
     return toLong(static_cast<double>(seconds * 1000.0f));
 }
 
+// Ends the timer threads when the process ends: a thread still running while the process tears down (and the
+// leak checker stops the world) can crash the exit.
+void joinTimerThreads() {
+    std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> threads;
+    {
+        ThreadState &s = state();
+        std::lock_guard held(s.lock);
+        s.current = nullptr;
+        threads.swap(s.threads);
+        s.wake.notify_all();
+    }
+    for (auto &[thread, done] : threads) {
+        if (thread.get_id() == std::this_thread::get_id())
+            thread.detach();
+        else
+            thread.join();
+    }
+}
+
 // The current timer thread, replaced when there is none or a new application started (holding the lock).
 Ref<Timer::TimerThread> currentThread() {
     ThreadState &s = state();
@@ -90,10 +114,23 @@ Ref<Timer::TimerThread> currentThread() {
         s.current = made;
         if (made->app) s.listenerWork.push_back([made] { made->app->addLifecycleListener(made); });
         made->resume();
-        std::thread([made] {
-            ThreadUtils::setCurrentThreadName("Timer");
-            made->run();
-        }).detach();
+        // Threads whose loop has ended are joined here, so replaced ones do not pile up.
+        std::erase_if(s.threads, [](auto &entry) {
+            if (!entry.second->load()) return false;
+            entry.first.join();
+            return true;
+        });
+        static const bool joinAtExit = std::atexit(joinTimerThreads) == 0;
+        (void)joinAtExit;
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        s.threads.emplace_back(std::thread([made, done] {
+                                   ThreadUtils::setCurrentThreadName("Timer");
+                                   made->run();
+                                   done->store(true);
+                               }),
+                               done);
+        // Wakes a replaced thread, which ends once it sees it is no longer current.
+        s.wake.notify_all();
     }
     return s.current;
 }

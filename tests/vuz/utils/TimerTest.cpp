@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "support/ManualClock.h"
@@ -269,6 +272,39 @@ TEST_F(TimerLockTest, ListenerCallsAndTimerThreadChangesNeverDeadlock) {
     lifecycle.join();
     timers.join();
     Vuz::files = nullptr;
+}
+
+} // namespace
+} // namespace vuz
+
+namespace vuz {
+namespace {
+
+// Threads of this process named "Timer", read from the kernel's task list.
+int timerThreadsRunning() {
+    int count = 0;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == "Timer") count++;
+    }
+    return count;
+}
+
+// A timer thread still running while the process tears down can crash the exit (the leak checker stops the
+// world then): by the time later exit handlers run, it has ended.
+TEST(TimerExitTest, TheTimerThreadHasEndedWhenTheProcessExits) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Registered before the timer starts, so it runs after the timer's own exit handler.
+            std::atexit([] { std::_Exit(timerThreadsRunning()); });
+            Timer::instance();
+            if (timerThreadsRunning() != 1) std::_Exit(100);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
