@@ -1,0 +1,57 @@
+#pragma once
+// A fixture for widgets that take input and draw text: the skin fixture's atlas and font, a 640 x 480 stage
+// over a headless application (whose manual clock steps time), input helpers in stage coordinates, and a
+// screenshot of the stage drawn on the real GL context (its lower left part, the context's size).
+
+#include <string>
+
+#include "support/HeadlessApplication.h"
+#include "support/scene/SkinFixture.h"
+#include "vuz/scenes/scene2d/Stage.h"
+#include "vuz/scenes/scene2d/utils/ChangeListener.h"
+
+namespace vuz {
+class Skin;
+}
+
+namespace vuz::test {
+
+// Counts the change events a widget fires and cancels them while told to.
+class Changes : public ChangeListener {
+public:
+    int count = 0;
+    bool cancel = false;
+    void changed(ChangeEvent &event, Actor *) override {
+        count++;
+        if (cancel) event.cancel();
+    }
+};
+
+class WidgetTest : public SkinFixture {
+protected:
+    static constexpr int WIDTH = 640;
+    static constexpr int HEIGHT = 480;
+
+    explicit WidgetTest(int contextWidth = 64, int contextHeight = 64);
+    ~WidgetTest() override;
+
+    // The platform's calls, given in stage coordinates.
+    bool touchDown(float stageX, float stageY, int pointer = 0, int button = 0);
+    bool touchDragged(float stageX, float stageY, int pointer = 0);
+    bool touchUp(float stageX, float stageY, int pointer = 0, int button = 0);
+    bool mouseMoved(float stageX, float stageY);
+    // A press and a release at one point.
+    void tap(float stageX, float stageY);
+    // Steps the clock and runs one frame of the stage (act with the delta, then draw into the recording batch).
+    void step(float seconds);
+    // Draws the stage's root over opaque black on the GL context with a real sprite batch and writes the frame
+    // as a PNG into the build folder, to look at.
+    void screenshot(const std::string &name);
+
+    HeadlessApplication app{nullptr, WIDTH, HEIGHT};
+    Ref<Skin> skin;
+    Ref<BitmapFont> font;
+    Ref<Stage> stage;
+};
+
+} // namespace vuz::test
