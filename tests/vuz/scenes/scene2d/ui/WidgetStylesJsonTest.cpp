@@ -1,0 +1,53 @@
+// Skin files name the styles of the list, progress bar, slider and touchpad by their class tags.
+#include <gtest/gtest.h>
+
+#include "support/ErrorMessage.h"
+#include "support/scene/SkinFixture.h"
+#include "vuz/graphics/g2d/BitmapFont.h"
+#include "vuz/scenes/scene2d/ui/List.h"
+#include "vuz/scenes/scene2d/ui/ProgressBar.h"
+#include "vuz/scenes/scene2d/ui/Skin.h"
+#include "vuz/scenes/scene2d/ui/Slider.h"
+#include "vuz/scenes/scene2d/ui/Touchpad.h"
+
+namespace vuz {
+namespace {
+
+class WidgetStylesJsonTest : public test::SkinFixture {
+protected:
+    ~WidgetStylesJsonTest() override { skin->dispose(); }
+
+    Ref<Skin> skin = make<Skin>(atlas());
+};
+
+TEST_F(WidgetStylesJsonTest, EachStyleReadsItsFieldsAndParents) {
+    skin->load(skinFile("{ BitmapFont: { default: { file: font.fnt } },"
+                        "  Color: { yellow: { r: 1, g: 1, b: 0, a: 1 } },"
+                        "  ListStyle: { default: { font: default, fontColorSelected: yellow,"
+                        "                          fontColorUnselected: { r: 0, g: 0, b: 1, a: 1 }, selection: plain,"
+                        "                          background: frame } },"
+                        "  ProgressBarStyle: { default-horizontal: { background: frame, knob: plain } },"
+                        "  SliderStyle: { default-horizontal: { parent: default-horizontal, knobOver: frame } },"
+                        "  TouchpadStyle: { default: { background: frame, knob: plain } } }"));
+    auto list = skin->get<ListBase::ListStyle>();
+    EXPECT_EQ(list->font, skin->getFont("default"));
+    EXPECT_EQ(list->fontColorSelected, Color(1, 1, 0, 1));
+    EXPECT_EQ(list->fontColorUnselected, Color(0, 0, 1, 1));
+    EXPECT_EQ(list->selection, skin->getDrawable("plain"));
+    EXPECT_EQ(list->down, nullptr);
+
+    auto bar = skin->get<ProgressBar::ProgressBarStyle>("default-horizontal");
+    EXPECT_EQ(bar->knob, skin->getDrawable("plain"));
+    auto slider = skin->get<Slider::SliderStyle>("default-horizontal");
+    EXPECT_EQ(slider->background, skin->getDrawable("frame")) << "from the bar style it names as parent";
+    EXPECT_EQ(slider->knobOver, skin->getDrawable("frame"));
+    EXPECT_EQ(skin->get<Touchpad::TouchpadStyle>()->knob, skin->getDrawable("plain"));
+
+    // Widgets take them from the skin.
+    EXPECT_EQ(make<List<std::string>>(skin)->getStyle(), list);
+    EXPECT_EQ(make<Slider>(0, 1, 0.5f, false, skin)->getStyle(), slider);
+    EXPECT_EQ(make<Touchpad>(4, skin)->getPrefWidth(), 12) << "the frame's size";
+}
+
+} // namespace
+} // namespace vuz
