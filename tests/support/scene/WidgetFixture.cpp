@@ -1,6 +1,7 @@
 #include "support/scene/WidgetFixture.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/GL20.h"
@@ -15,6 +16,20 @@
 #include "vuz/scenes/viewport/ScreenViewport.h"
 
 namespace vuz::test {
+
+::testing::AssertionResult near(const std::vector<float> &actual, const std::vector<float> &expected) {
+    bool same = actual.size() == expected.size();
+    for (size_t i = 0; same && i < expected.size(); i++)
+        same = std::abs(actual[i] - expected[i]) <= 1e-3f;
+    if (same) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    for (float value : actual)
+        failure << value << " ";
+    failure << "is not";
+    for (float value : expected)
+        failure << " " << value;
+    return failure;
+}
 
 WidgetTest::WidgetTest(int contextWidth, int contextHeight) : SkinFixture(contextWidth, contextHeight) {
     Stage::debug = false;

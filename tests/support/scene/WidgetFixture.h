@@ -4,6 +4,7 @@
 // screenshot of the stage drawn on the real GL context (its lower left part, the context's size).
 
 #include <string>
+#include <vector>
 
 #include "support/HeadlessApplication.h"
 #include "support/scene/SkinFixture.h"
@@ -15,6 +16,10 @@ class Skin;
 }
 
 namespace vuz::test {
+
+// Whether the numbers match within 1e-3: touches pass through the stage's camera, which leaves float noise in
+// the last bits of what they reach.
+::testing::AssertionResult near(const std::vector<float> &actual, const std::vector<float> &expected);
 
 // Counts the change events a widget fires and cancels them while told to.
 class Changes : public ChangeListener {

@@ -14,16 +14,8 @@ namespace vuz {
 namespace {
 
 using test::errorMessageOf;
+using test::near;
 using test::StubDrawable;
-
-// Touches pass through the stage's camera, which leaves float noise in the last bits.
-::testing::AssertionResult near(const std::vector<float> &actual, const std::vector<float> &expected) {
-    for (size_t i = 0; i < expected.size(); i++)
-        if (std::abs(actual[i] - expected[i]) > 1e-3f)
-            return ::testing::AssertionFailure() << "(" << actual[0] << ", " << actual[1] << ") is not (" << expected[0]
-                                                 << ", " << expected[1] << ")";
-    return ::testing::AssertionSuccess();
-}
 
 // A pad 100 x 100 at (100, 100) with a 20 x 20 knob: the knob's centre travels 40 from the pad's centre.
 class TouchpadTest : public test::WidgetTest {

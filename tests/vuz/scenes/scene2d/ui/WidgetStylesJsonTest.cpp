@@ -1,4 +1,4 @@
-// Skin files name the styles of the list, progress bar, slider and touchpad by their class tags.
+// Skin files name the styles of the list, progress bar, slider, touchpad and text tooltip by their class tags.
 #include <gtest/gtest.h>
 
 #include "support/ErrorMessage.h"
@@ -8,6 +8,7 @@
 #include "vuz/scenes/scene2d/ui/ProgressBar.h"
 #include "vuz/scenes/scene2d/ui/Skin.h"
 #include "vuz/scenes/scene2d/ui/Slider.h"
+#include "vuz/scenes/scene2d/ui/TextTooltip.h"
 #include "vuz/scenes/scene2d/ui/Touchpad.h"
 
 namespace vuz {
@@ -21,14 +22,16 @@ protected:
 };
 
 TEST_F(WidgetStylesJsonTest, EachStyleReadsItsFieldsAndParents) {
-    skin->load(skinFile("{ BitmapFont: { default: { file: font.fnt } },"
-                        "  Color: { yellow: { r: 1, g: 1, b: 0, a: 1 } },"
-                        "  ListStyle: { default: { font: default, fontColorSelected: yellow,"
-                        "                          fontColorUnselected: { r: 0, g: 0, b: 1, a: 1 }, selection: plain,"
-                        "                          background: frame } },"
-                        "  ProgressBarStyle: { default-horizontal: { background: frame, knob: plain } },"
-                        "  SliderStyle: { default-horizontal: { parent: default-horizontal, knobOver: frame } },"
-                        "  TouchpadStyle: { default: { background: frame, knob: plain } } }"));
+    skin->load(
+        skinFile("{ BitmapFont: { default: { file: font.fnt } },"
+                 "  Color: { yellow: { r: 1, g: 1, b: 0, a: 1 } },"
+                 "  ListStyle: { default: { font: default, fontColorSelected: yellow,"
+                 "                          fontColorUnselected: { r: 0, g: 0, b: 1, a: 1 }, selection: plain,"
+                 "                          background: frame } },"
+                 "  ProgressBarStyle: { default-horizontal: { background: frame, knob: plain } },"
+                 "  SliderStyle: { default-horizontal: { parent: default-horizontal, knobOver: frame } },"
+                 "  TouchpadStyle: { default: { background: frame, knob: plain } },"
+                 "  TextTooltipStyle: { default: { label: { font: default }, background: frame, wrapWidth: 120 } } }"));
     auto list = skin->get<ListBase::ListStyle>();
     EXPECT_EQ(list->font, skin->getFont("default"));
     EXPECT_EQ(list->fontColorSelected, Color(1, 1, 0, 1));
@@ -42,6 +45,9 @@ TEST_F(WidgetStylesJsonTest, EachStyleReadsItsFieldsAndParents) {
     EXPECT_EQ(slider->background, skin->getDrawable("frame")) << "from the bar style it names as parent";
     EXPECT_EQ(slider->knobOver, skin->getDrawable("frame"));
     EXPECT_EQ(skin->get<Touchpad::TouchpadStyle>()->knob, skin->getDrawable("plain"));
+    auto tooltip = skin->get<TextTooltip::TextTooltipStyle>();
+    EXPECT_EQ(tooltip->label->font, skin->getFont("default")) << "a label style written in place";
+    EXPECT_EQ(tooltip->wrapWidth, 120);
 
     // Widgets take them from the skin.
     EXPECT_EQ(make<List<std::string>>(skin)->getStyle(), list);
