@@ -1,63 +1,24 @@
 // Tables drawn for real: a headless GLES context behind a stage with its own sprite batch. Each test also
 // writes what it drew as a PNG into the working folder, to be looked at.
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
-#include "support/HeadlessApplication.h"
-#include "support/gl/GLContext.h"
+#include "support/scene/DrawnScene.h"
 #include "support/scene/LayoutStubs.h"
-#include "support/scene/QuadActor.h"
-#include "vuz/files/FileHandle.h"
 #include "vuz/graphics/GL20.h"
-#include "vuz/graphics/Pixmap.h"
-#include "vuz/graphics/PixmapIO.h"
-#include "vuz/graphics/Texture.h"
 #include "vuz/scenes/scene2d/Stage.h"
 #include "vuz/scenes/scene2d/ui/Table.h"
-#include "vuz/scenes/viewport/ScreenViewport.h"
 
 namespace vuz {
 namespace {
 
-constexpr uint32_t RED = 0xff0000ffu, GREEN = 0x00ff00ffu, BLUE = 0x0000ffffu, GREY = 0x404040ffu;
-
-class TableDrawTest : public ::testing::Test {
+// Cleared once up front: some tests draw the stage without clearing.
+class TableDrawTest : public ::testing::Test, public test::DrawnScene {
 protected:
-    static constexpr int SIZE = 64;
-
     TableDrawTest() {
-        Stage::debug = false;
         gl.gl().glClearColor(0.25f, 0.25f, 0.25f, 1);
         gl.gl().glClear(GL20::GL_COLOR_BUFFER_BIT);
     }
-    ~TableDrawTest() override {
-        stage->dispose();
-        white->dispose();
-        Stage::debug = false;
-    }
-
-    Ref<test::QuadActor> quad(float r, float g, float b) {
-        Ref<test::QuadActor> quad = make<test::QuadActor>(white);
-        quad->setColor(r, g, b, 1);
-        return quad;
-    }
-
-    void screenshot(const std::string &name) {
-        Ref<Pixmap> image = make<Pixmap>(SIZE, SIZE, Pixmap::Format::RGBA8888);
-        std::vector<uint32_t> pixels = gl.pixels();
-        for (int y = 0; y < SIZE; y++)
-            for (int x = 0; x < SIZE; x++)
-                image->drawPixel(x, SIZE - 1 - y, static_cast<int32_t>(pixels[static_cast<size_t>(y * SIZE + x)]));
-        std::string path = (std::filesystem::current_path() / (name + ".png")).string();
-        PixmapIO::writePNG(make<FileHandle>(path), *image);
-    }
-
-    test::HeadlessApplication app{nullptr, SIZE, SIZE};
-    test::GLContext gl{test::GLContext::ES2, SIZE, SIZE};
-    Ref<Texture> white = test::QuadActor::whiteTexture();
-    Ref<Stage> stage = make<Stage>(make<ScreenViewport>());
 };
 
 TEST_F(TableDrawTest, AClippedTableLeavesEveryPixelOutsideItsClipUntouched) {
