@@ -1,6 +1,5 @@
 #include "support/scene/WidgetFixture.h"
 
-#include <chrono>
 #include <cmath>
 
 #include "vuz/files/FileHandle.h"
@@ -36,11 +35,13 @@ WidgetTest::WidgetTest(int contextWidth, int contextHeight) : SkinFixture(contex
     skin = make<Skin>(atlas());
     font = make<BitmapFont>(files.internal("ui/font.fnt"), skin->getRegion("font"), false);
     skin->add("default", font);
-    stage = make<Stage>(make<ScreenViewport>(), batch);
+    spriteBatch = make<SpriteBatch>();
+    stage = make<Stage>(make<ScreenViewport>(), spriteBatch);
 }
 
 WidgetTest::~WidgetTest() {
     stage->dispose();
+    spriteBatch->dispose();
     skin->dispose();
 }
 
@@ -65,25 +66,18 @@ void WidgetTest::tap(float stageX, float stageY) {
     touchUp(stageX, stageY);
 }
 
-void WidgetTest::step(float seconds) {
-    app.clock().advance(std::chrono::nanoseconds(static_cast<int64_t>(seconds * 1e9)));
-    stage->act(seconds);
-    stage->draw();
-}
-
 void WidgetTest::screenshot(const std::string &name) {
     int width = context.width(), height = context.height();
     // The stage's viewport covers its own 640 x 480 window.
     context.gl().glViewport(0, 0, width, height);
     context.gl().glClearColor(0, 0, 0, 1);
     context.gl().glClear(GL20::GL_COLOR_BUFFER_BIT);
-    auto spriteBatch = make<SpriteBatch>();
+    // The stage's own batch, so that clipping sees the transforms the batch was given.
     spriteBatch->setProjectionMatrix(
         Matrix4().setToOrtho2D(0, 0, static_cast<float>(width), static_cast<float>(height)));
     spriteBatch->begin();
     stage->getRoot().draw(*spriteBatch, 1);
     spriteBatch->end();
-    spriteBatch->dispose();
     Pixmap pixmap(width, height, Pixmap::Format::RGBA8888);
     std::vector<uint32_t> pixels = context.pixels();
     for (int y = 0; y < height; y++)

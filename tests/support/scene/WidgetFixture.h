@@ -1,7 +1,8 @@
 #pragma once
 // A fixture for widgets that take input and draw text: the skin fixture's atlas and font, a 640 x 480 stage
-// over a headless application (whose manual clock steps time), input helpers in stage coordinates, and a
-// screenshot of the stage drawn on the real GL context (its lower left part, the context's size).
+// over a headless application (whose manual clock steps time) drawing with a real sprite batch, input helpers
+// in stage coordinates, and a screenshot of the stage drawn on the real GL context (its lower left part, the
+// context's size). Tests that look at draw calls draw widgets into the recording batch themselves.
 
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@
 
 namespace vuz {
 class Skin;
-}
+class SpriteBatch;
+} // namespace vuz
 
 namespace vuz::test {
 
@@ -47,15 +49,14 @@ protected:
     bool mouseMoved(float stageX, float stageY);
     // A press and a release at one point.
     void tap(float stageX, float stageY);
-    // Steps the clock and runs one frame of the stage (act with the delta, then draw into the recording batch).
-    void step(float seconds);
-    // Draws the stage's root over opaque black on the GL context with a real sprite batch and writes the frame
-    // as a PNG into the build folder, to look at.
+    // Draws the stage's root over opaque black on the GL context and writes the frame as a PNG into the build
+    // folder, to look at.
     void screenshot(const std::string &name);
 
     HeadlessApplication app{nullptr, WIDTH, HEIGHT};
     Ref<Skin> skin;
     Ref<BitmapFont> font;
+    Ref<SpriteBatch> spriteBatch;
     Ref<Stage> stage;
 };
 

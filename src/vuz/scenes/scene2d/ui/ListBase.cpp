@@ -4,9 +4,9 @@
 
 #include "vuz/graphics/g2d/Batch.h"
 #include "vuz/graphics/g2d/BitmapFont.h"
-#include "vuz/graphics/g2d/GlyphLayout.h"
 #include "vuz/math/Rectangle.h"
 #include "vuz/scenes/scene2d/Stage.h"
+#include "vuz/scenes/scene2d/ui/ItemText.h"
 #include "vuz/scenes/scene2d/utils/Drawable.h"
 #include "vuz/scenes/scene2d/utils/UIUtils.h"
 #include "vuz/utils/Exceptions.h"
@@ -42,12 +42,6 @@ namespace {
 
 constexpr int HOME = 3, UP = 19, DOWN = 20, A = 29, ESCAPE = 111, END = 123;
 constexpr int64_t TYPE_TIMEOUT_MILLIS = 300;
-
-// Measures item texts (main thread only).
-GlyphLayout &measuringLayout() {
-    static const Ref<GlyphLayout> layout = make<GlyphLayout>();
-    return *layout;
-}
 
 std::u16string lowerCase(std::u16string_view text) {
     std::u16string lower(text);
@@ -122,13 +116,7 @@ void ListBase::layout() {
     itemHeight_ = font.getCapHeight() - font.getDescent() * 2;
     itemHeight_ += selection.getTopHeight() + selection.getBottomHeight();
 
-    prefWidth_ = 0;
-    GlyphLayout &measure = measuringLayout();
-    for (int32_t i = 0, n = itemCount(); i < n; i++) {
-        measure.setText(font, toUtf16(itemText(i)));
-        prefWidth_ = std::max(measure.width, prefWidth_);
-    }
-    measure.reset();
+    prefWidth_ = item_text::widest(font, itemCount(), [&](int32_t i) { return itemText(i); });
     prefWidth_ += selection.getLeftWidth() + selection.getRightWidth();
     prefHeight_ = static_cast<float>(itemCount()) * itemHeight_;
 
@@ -201,9 +189,7 @@ void ListBase::drawBackground(Batch &batch, float parentAlpha) {
 
 GlyphLayout &ListBase::drawText(Batch &batch, BitmapFont &font, const std::string &text, float x, float y,
                                 float width) {
-    static const std::optional<std::u16string> ellipsis = u"...";
-    std::u16string units = toUtf16(text);
-    return font.draw(batch, units, x, y, 0, static_cast<int32_t>(units.size()), width, alignment_, false, ellipsis);
+    return item_text::draw(batch, font, text, x, y, width, alignment_);
 }
 
 // --- Keys ---

@@ -1,11 +1,13 @@
-// Skin files name the styles of the list, progress bar, slider, touchpad and text tooltip by their class tags.
+// Skin files name the styles of the list, select box, progress bar, slider, touchpad and text tooltip by their
+// class tags.
 #include <gtest/gtest.h>
 
-#include "support/ErrorMessage.h"
+#include "support/HeadlessApplication.h"
 #include "support/scene/SkinFixture.h"
 #include "vuz/graphics/g2d/BitmapFont.h"
 #include "vuz/scenes/scene2d/ui/List.h"
 #include "vuz/scenes/scene2d/ui/ProgressBar.h"
+#include "vuz/scenes/scene2d/ui/SelectBox.h"
 #include "vuz/scenes/scene2d/ui/Skin.h"
 #include "vuz/scenes/scene2d/ui/Slider.h"
 #include "vuz/scenes/scene2d/ui/TextTooltip.h"
@@ -18,6 +20,7 @@ class WidgetStylesJsonTest : public test::SkinFixture {
 protected:
     ~WidgetStylesJsonTest() override { skin->dispose(); }
 
+    test::HeadlessApplication app{nullptr, 64, 64};
     Ref<Skin> skin = make<Skin>(atlas());
 };
 
@@ -31,7 +34,10 @@ TEST_F(WidgetStylesJsonTest, EachStyleReadsItsFieldsAndParents) {
                  "  ProgressBarStyle: { default-horizontal: { background: frame, knob: plain } },"
                  "  SliderStyle: { default-horizontal: { parent: default-horizontal, knobOver: frame } },"
                  "  TouchpadStyle: { default: { background: frame, knob: plain } },"
-                 "  TextTooltipStyle: { default: { label: { font: default }, background: frame, wrapWidth: 120 } } }"));
+                 "  TextTooltipStyle: { default: { label: { font: default }, background: frame, wrapWidth: 120 } },"
+                 "  ScrollPaneStyle: { default: { background: frame } },"
+                 "  SelectBoxStyle: { default: { font: default, fontColor: yellow, overFontColor: yellow,"
+                 "                               scrollStyle: default, listStyle: default } } }"));
     auto list = skin->get<ListBase::ListStyle>();
     EXPECT_EQ(list->font, skin->getFont("default"));
     EXPECT_EQ(list->fontColorSelected, Color(1, 1, 0, 1));
@@ -49,10 +55,17 @@ TEST_F(WidgetStylesJsonTest, EachStyleReadsItsFieldsAndParents) {
     EXPECT_EQ(tooltip->label->font, skin->getFont("default")) << "a label style written in place";
     EXPECT_EQ(tooltip->wrapWidth, 120);
 
+    auto selectBox = skin->get<SelectBoxBase::SelectBoxStyle>();
+    EXPECT_EQ(selectBox->listStyle, list);
+    EXPECT_EQ(selectBox->scrollStyle->background, skin->getDrawable("frame"));
+    EXPECT_EQ(selectBox->overFontColor, Color(1, 1, 0, 1));
+    EXPECT_EQ(selectBox->disabledFontColor, std::nullopt);
+
     // Widgets take them from the skin.
     EXPECT_EQ(make<List<std::string>>(skin)->getStyle(), list);
     EXPECT_EQ(make<Slider>(0, 1, 0.5f, false, skin)->getStyle(), slider);
     EXPECT_EQ(make<Touchpad>(4, skin)->getPrefWidth(), 12) << "the frame's size";
+    EXPECT_EQ(make<SelectBox<std::string>>(skin)->getStyle(), selectBox);
 }
 
 } // namespace
