@@ -255,6 +255,21 @@ TEST_F(ListTest, APressChoosesTheRowUnderItAndKeepsItPressedUntilRelease) {
     EXPECT_EQ(list->getSelected(), "apple") << "a disabled selection ignores touches";
 }
 
+// Empties the list it hears from.
+class Clearing : public ChangeListener {
+public:
+    void changed(ChangeEvent &, Actor *actor) override { static_cast<StringList *>(actor)->clearItems(); }
+};
+
+TEST_F(ListTest, AListenerThatEmptiesTheListLeavesNoRowPressed) {
+    list->addListener(make<Clearing>());
+    touchDown(5, rowY(2));
+    EXPECT_EQ(list->getItems()->size, 0);
+    EXPECT_EQ(list->getPressedItem(), "") << "the row pressed is gone";
+    EXPECT_EQ(list->getItemAt(0), "");
+    touchUp(5, rowY(2));
+}
+
 TEST_F(ListTest, TheMouseAndDragsTrackTheRowOver) {
     app.setType(Application::ApplicationType::Desktop); // the stage tracks the mouse's enter and exit
     mouseMoved(5, rowY(2));

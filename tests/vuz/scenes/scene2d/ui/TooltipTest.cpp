@@ -258,6 +258,14 @@ TEST_F(TooltipTest, TheLabelComesFromTheOverridableFactory) {
     EXPECT_EQ(text->getActor()->getName(), "made by the subclass");
 }
 
+TEST_F(TooltipTest, ATooltipWithoutContentShowsAnEmptyContainer) {
+    tooltips[0]->setActor(nullptr);
+    hover(150, 150);
+    elapse(2s, 1);
+    EXPECT_TRUE(shown(0));
+    EXPECT_EQ(tooltips[0]->getContainer()->getWidth(), 0);
+}
+
 TEST_F(TooltipTest, OneManagerPerApplication) {
     TooltipManager::resetInstance();
     Ref<TooltipManager> first = TooltipManager::getInstance();
