@@ -2,6 +2,14 @@
 
 #include "vuz/scenes/scene2d/ui/Skin.h"
 
+VUZ_TYPE(vuz::List<std::string>) {
+    type.base<vuz::ListBase>();
+}
+
+VUZ_TYPE(vuz::List<vuz::Ref<vuz::Object>>) {
+    type.base<vuz::ListBase>();
+}
+
 namespace vuz {
 
 Ref<ListBase::ListStyle> list_detail::styleOf(Skin &skin, const std::string &name) {

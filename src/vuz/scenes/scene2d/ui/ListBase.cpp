@@ -36,6 +36,11 @@ const bool listStyleRegistered =
 
 } // namespace
 
+// The style operations by name, for the skin's enabled and disabled styles.
+VUZ_TYPE(vuz::ListBase) {
+    type.base<vuz::Widget>().method("getStyle", &vuz::ListBase::getStyle).method("setStyle", &vuz::ListBase::setStyle);
+}
+
 namespace vuz {
 
 namespace {

@@ -42,6 +42,13 @@ const bool selectBoxStyleRegistered =
 
 } // namespace
 
+// The style operations by name, for the skin's enabled and disabled styles.
+VUZ_TYPE(vuz::SelectBoxBase) {
+    type.base<vuz::Widget>()
+        .method("getStyle", &vuz::SelectBoxBase::getStyle)
+        .method("setStyle", &vuz::SelectBoxBase::setStyle);
+}
+
 namespace vuz {
 
 namespace {

@@ -68,5 +68,32 @@ TEST_F(WidgetStylesJsonTest, EachStyleReadsItsFieldsAndParents) {
     EXPECT_EQ(make<SelectBox<std::string>>(skin)->getStyle(), selectBox);
 }
 
+TEST_F(WidgetStylesJsonTest, TheSkinSwitchesWidgetsToTheirDisabledStyles) {
+    skin->add("default", make<BitmapFont>(files.internal("ui/font.fnt"), skin->getRegion("font"), false));
+    auto listStyle =
+        make<ListBase::ListStyle>(skin->getFont("default"), Color::WHITE, Color::WHITE, skin->getDrawable("plain"));
+    auto offList = make<ListBase::ListStyle>(*listStyle);
+    skin->add("default", listStyle);
+    skin->add("default-disabled", offList);
+    auto barStyle = make<Slider::SliderStyle>(), offBar = make<Slider::SliderStyle>();
+    skin->add("default-horizontal", barStyle);
+    skin->add("default-horizontal-disabled", offBar);
+    auto padStyle = make<Touchpad::TouchpadStyle>(), offPad = make<Touchpad::TouchpadStyle>();
+    skin->add("default", padStyle);
+    skin->add("default-disabled", offPad);
+
+    auto list = make<List<std::string>>(skin);
+    auto slider = make<Slider>(0, 1, 1, false, skin);
+    auto pad = make<Touchpad>(0, skin);
+    skin->setEnabled(*list, false);
+    skin->setEnabled(*slider, false);
+    skin->setEnabled(*pad, false);
+    EXPECT_EQ(list->getStyle(), offList);
+    EXPECT_EQ(slider->getStyle(), offBar);
+    EXPECT_EQ(pad->getStyle(), offPad);
+    skin->setEnabled(*list, true);
+    EXPECT_EQ(list->getStyle(), listStyle);
+}
+
 } // namespace
 } // namespace vuz
