@@ -8,3 +8,5 @@ target_include_directories(test_support_scene PUBLIC ${CMAKE_SOURCE_DIR}/src ${C
 target_link_libraries(test_support_scene PUBLIC vuz_scene test_support_gl)
 
 vuz_layer_tests(vuz_scene_tests vuz_scene FOLDERS vuz/scenes SUPPORT test_support_scene test_support_gl)
+# The widget tests draw text with the engine's built-in font.
+target_compile_definitions(vuz_scene_tests PRIVATE VUZ_ENGINE_RESOURCES="${CMAKE_SOURCE_DIR}/assets-engine")

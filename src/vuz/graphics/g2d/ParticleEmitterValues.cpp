@@ -4,6 +4,7 @@
 
 #include "vuz/Application.h"
 #include "vuz/Vuz.h"
+#include "vuz/graphics/g2d/ParticleCurve.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/utils/BufferedReader.h"
 #include "vuz/utils/Text.h"
@@ -112,17 +113,7 @@ float ParticleEmitter::ScaledNumericValue::getScale(float percent) const {
     if (n == 0 || scaling_.size() < n)
         throw StateException("The curve needs a value for each of its " + toText(static_cast<int32_t>(n)) +
                              " points, has " + toText(static_cast<int32_t>(scaling_.size())));
-    size_t endIndex = 0;
-    for (size_t i = 1; i < n; i++)
-        if (timeline_[i] > percent) {
-            endIndex = i;
-            break;
-        }
-    if (endIndex == 0) return scaling_[n - 1];
-    size_t startIndex = endIndex - 1;
-    float startValue = scaling_[startIndex];
-    float startTime = timeline_[startIndex];
-    return startValue + (scaling_[endIndex] - startValue) * ((percent - startTime) / (timeline_[endIndex] - startTime));
+    return particle_curve::scaleAt(timeline_, scaling_, percent);
 }
 
 void ParticleEmitter::ScaledNumericValue::scale(float scale) {
@@ -238,28 +229,7 @@ const std::array<float, 4> &ParticleEmitter::GradientColorValue::getColor(float 
     if (n == 0 || colors_.size() < 3 * n)
         throw StateException("The gradient needs three colours for each of its " + toText(static_cast<int32_t>(n)) +
                              " points, has " + toText(static_cast<int32_t>(colors_.size())));
-    size_t startIndex = 0, endIndex = 0;
-    for (size_t i = 1; i < n; i++) {
-        if (timeline_[i] > percent) {
-            endIndex = i;
-            break;
-        }
-        startIndex = i;
-    }
-    float startTime = timeline_[startIndex];
-    size_t start = startIndex * 3;
-    float r1 = colors_[start], g1 = colors_[start + 1], b1 = colors_[start + 2];
-    if (endIndex == 0) {
-        temp[0] = r1;
-        temp[1] = g1;
-        temp[2] = b1;
-        return temp;
-    }
-    float factor = (percent - startTime) / (timeline_[endIndex] - startTime);
-    size_t end = endIndex * 3;
-    temp[0] = r1 + (colors_[end] - r1) * factor;
-    temp[1] = g1 + (colors_[end + 1] - g1) * factor;
-    temp[2] = b1 + (colors_[end + 2] - b1) * factor;
+    particle_curve::colorAt(timeline_, colors_, percent, temp.data());
     return temp;
 }
 

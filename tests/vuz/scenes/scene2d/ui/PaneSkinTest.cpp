@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "support/HeadlessApplication.h"
+#include "support/scene/SceneSetup.h"
 #include "support/scene/SkinFixture.h"
+#include "vuz/graphics/g2d/BitmapFont.h"
 #include "vuz/scenes/scene2d/ui/ScrollPane.h"
 #include "vuz/scenes/scene2d/ui/Skin.h"
+#include "vuz/scenes/scene2d/ui/SplitPane.h"
+#include "vuz/scenes/scene2d/ui/Window.h"
 
 namespace vuz {
 namespace {
@@ -33,6 +37,30 @@ TEST_F(PaneSkinTest, ScrollPaneStylesReadByTheirTag) {
     ScrollPane::ScrollPaneStyle copy(*bare->getStyle());
     EXPECT_EQ(copy.corner, bare->getStyle()->corner);
     EXPECT_EQ(copy.vScrollKnob, bare->getStyle()->vScrollKnob);
+}
+
+TEST_F(PaneSkinTest, SplitPaneStylesByOrientation) {
+    skin->load(
+        skinFile("{ SplitPaneStyle: { default-horizontal: { handle: frame }, default-vertical: { handle: plain } } }"));
+    auto first = test::actorAt(0, 0, 1, 1), second = test::actorAt(0, 0, 1, 1);
+    EXPECT_EQ(make<SplitPane>(first, second, false, skin)->getStyle()->handle, skin->getDrawable("frame"));
+    EXPECT_EQ(make<SplitPane>(first, second, true, skin)->getStyle()->handle, skin->getDrawable("plain"));
+    EXPECT_EQ(make<SplitPane>(first, second, true, skin, "default-horizontal")->getStyle()->handle,
+              skin->getDrawable("frame"));
+}
+
+TEST_F(PaneSkinTest, WindowStylesWithTheirTitleFont) {
+    skin->load(skinFile("{ BitmapFont: { small: { file: font.fnt } },"
+                        " WindowStyle: { default: { titleFont: small, background: frame, stageBackground: plain },"
+                        " tinted: { parent: default, titleFontColor: { r: 1 } } } }"));
+    auto window = make<Window>("Ab", skin);
+    EXPECT_EQ(window->getStyle()->titleFont, skin->getFont("small"));
+    EXPECT_EQ(window->getStyle()->titleFontColor, Color(1, 1, 1, 1));
+    EXPECT_EQ(window->getBackground(), skin->getDrawable("frame"));
+    EXPECT_EQ(window->getSkin(), skin);
+    auto tinted = make<Window>("Ab", skin, "tinted");
+    EXPECT_EQ(tinted->getTitleLabel()->getStyle()->fontColor, Color(1, 0, 0, 1));
+    EXPECT_EQ(tinted->getStyle()->stageBackground, skin->getDrawable("plain"));
 }
 
 } // namespace

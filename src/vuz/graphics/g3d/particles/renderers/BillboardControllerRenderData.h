@@ -1,0 +1,13 @@
+#pragma once
+// The channels a billboard batch reads.
+
+#include "vuz/graphics/g3d/particles/renderers/ParticleControllerRenderData.h"
+
+namespace vuz::particles {
+
+class BillboardControllerRenderData : public ParticleControllerRenderData {
+public:
+    Ref<ParallelArray::FloatChannel> regionChannel, colorChannel, scaleChannel, rotationChannel;
+};
+
+} // namespace vuz::particles
