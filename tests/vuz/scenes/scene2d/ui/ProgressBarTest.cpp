@@ -264,6 +264,12 @@ TEST_F(ProgressBarTest, ThePointerPlaceBecomesTheValueSnappedUnlessShiftIsHeld) 
     EXPECT_EQ(knobless->snap(49), 49);
 }
 
+TEST_F(ProgressBarTest, AnEmptySetOfSnapValuesSnapsNothing) {
+    auto unsnapped = slider(0, 100, 1);
+    unsnapped->setSnapToValues(make<FloatArray>(), 100);
+    EXPECT_EQ(unsnapped->snap(49), 49);
+}
+
 TEST_F(ProgressBarTest, ADragFiresOnItsWayAndAlwaysOnceAtItsEnd) {
     sliderStyle->background = make<StubDrawable>(0, 5, 0, 5);
     sliderStyle->knob = make<StubDrawable>(0, 0, 0, 0, 10, 10);
