@@ -54,7 +54,7 @@ const char *const SkinFixture::FONT =
     "char id=46 x=21 y=1 width=2 height=2 xoffset=0 yoffset=8 xadvance=3 page=0 chnl=0\n"
     "char id=103 x=24 y=1 width=5 height=8 xoffset=0 yoffset=5 xadvance=6 page=0 chnl=0\n";
 
-SkinFixture::SkinFixture() {
+SkinFixture::SkinFixture(int contextWidth, int contextHeight) : context(GLContext::ES2, contextWidth, contextHeight) {
     TempFiles::put(files.internalRoot() / "ui/ui.atlas", PACK);
     TempFiles::put(files.internalRoot() / "ui/font.fnt", FONT);
     Pixmap page(64, 64, Pixmap::Format::RGBA8888);

@@ -58,14 +58,15 @@ protected:
     static const char *const PACK;
     static const char *const FONT;
 
-    SkinFixture();
+    // The GL context's size (its frame buffer, for pixel checks and screenshots).
+    explicit SkinFixture(int contextWidth = 64, int contextHeight = 64);
 
     // The atlas read from its file, with its page texture.
     Ref<TextureAtlas> atlas();
     // Writes a skin file under the Internal folder and returns its handle.
     Ref<FileHandle> skinFile(const std::string &json, const std::string &path = "ui/skin.json");
 
-    GLContext context{GLContext::ES2, 64, 64};
+    GLContext context;
     TestGraphics graphics;
     TempFiles files;
     Ref<RecordingBatch> batch = make<RecordingBatch>();
