@@ -301,6 +301,9 @@ TEST(TimerExitTest, TheTimerThreadHasEndedWhenTheProcessExits) {
             // Registered before the timer starts, so it runs after the timer's own exit handler.
             std::atexit([] { std::_Exit(timerThreadsRunning()); });
             Timer::instance();
+            // The thread names itself once it runs; wait for that (bounded) so the check below means something.
+            for (int i = 0; i < 500 && timerThreadsRunning() != 1; i++)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (timerThreadsRunning() != 1) std::_Exit(100);
             std::exit(0);
         },
