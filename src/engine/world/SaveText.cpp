@@ -127,8 +127,7 @@ void readBoard(World &world, const vuz::JsonValue &root) {
     for (auto kind = terrains->child(); kind; kind = kind->next()) {
         std::string key = kind->name().value_or("");
         Terrain *terrain = terrainOf(key);
-        if (!terrain || terrain == &Terrain::NULL_())
-            throw SerializationException("Unknown terrain in member terrain: " + key);
+        if (!terrain) throw SerializationException("Unknown terrain in member terrain: " + key);
         if (!kind->isArray()) throw SerializationException("Member terrain." + key + " is not an array");
         for (Tile *tile : tilesOf(level, *kind, "terrain." + key))
             tile->setTerrain(*terrain);
@@ -217,8 +216,12 @@ Ref<World> SaveText::read(const std::string &text) {
         Entity::M.clear();
         Mind::M.clear();
         World::I = nullptr;
-        if (world) world->player = nullptr, world->mode = nullptr, world->level = nullptr;
-        world = nullptr;
+        if (world) {
+            world->player = nullptr;
+            world->mode = nullptr;
+            world->level = nullptr;
+            world = nullptr;
+        }
         previous.putBack();
         throw;
     }

@@ -83,6 +83,7 @@ protected:
         board.at(6, 4)->setTerrain(Terrain::WATER());
         board.at(3, 3)->setTerrain(Terrain::GRASS());
         board.at(7, 7)->setTerrain(Terrain::ROCK());
+        board.at(8, 4)->setTerrain(Terrain::NULL_()); // a hand-made layout may leave a playing cell void
         board.place(player, 4, 5);
         player->health->setValue(2);
         player->addStatus(Status::Type::SHIELD, 3);
@@ -123,7 +124,7 @@ protected:
 const char *const VARIED =
     "{version:30,mode:{class:MODE_TEST,depth:3},entities:[{class:PLAYER,tile:405,SHIELD:3,INVULN:1,hp:2},"
     "{class:FOOTMAN,tile:606,BLEEDING:4,SLEEPING:2,PRAYABLE:-1},{class:FOOTMAN,tile:105},{class:LADDER,tile:409}],"
-    "lava:[505,404],terrain:{grass:[303],rock:[707,203],water:[604]}}";
+    "lava:[505,404],terrain:{void:[804],grass:[303],rock:[707,203],water:[604]}}";
 
 TEST_F(SaveTextTest, AVariedRunIsWrittenExactlyAndReadBackToTheSameWorld) {
     varied();
