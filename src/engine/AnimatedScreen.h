@@ -3,18 +3,14 @@
 // object hands the outgoing screen the task that performs the switch; the screen runs it once its fade-out
 // has finished.
 
-#include <functional>
-
+#include "engine/ZerelScreen.h"
 #include "vuz/Screen.h"
 #include "vuz/utils/Object.h"
 
 namespace zerel {
 
-class AnimatedScreen : public vuz::Object, public vuz::Screen {
+class AnimatedScreen : public vuz::Object, public vuz::Screen, public ZerelScreen {
 public:
-    // Fades the screen out, then runs then (once).
-    virtual void startHiding(std::function<void()> then) = 0;
-
     void render(float) override {}
     void resize(int, int) override {}
     void show() override {}
