@@ -56,6 +56,15 @@ public:
     virtual void onComboKnock() {}
     virtual void onMonsterCrushed() {}
     virtual void onMonsterIncinerated() {}
+
+    // What the game object asks of a way to play: show the board (a new game screen, then resume), show the
+    // lobby, begin a run from a seed (-1: a fresh one), carry on after the application resumed mid-game, and
+    // draw the prayer icons again after their option changed.
+    virtual void showWorld() {}
+    virtual void showLobby() {}
+    virtual void beginGame(int64_t) {}
+    virtual void resume() {}
+    virtual void showPrayerIcons() {}
 };
 
 } // namespace zerel

@@ -16,6 +16,7 @@ class Drawable;
 namespace zerel {
 
 class Entity;
+class Unlock;
 
 class Choice : public vuz::Object {
 public:
@@ -34,6 +35,11 @@ public:
     virtual bool isDisabled() = 0;
     // Takes the upgrade; menus pass none for both.
     virtual void activate(Entity *owner, Entity *user) = 0;
+    // The record an achievement completes to make the upgrade available, or none (always available).
+    virtual vuz::Ref<Unlock> getUnlock() { return nullptr; }
+    virtual bool isUnlocked() { return true; }
+    // Marks the unlock record complete, when there is one.
+    virtual void unlock() {}
 
     // The registered instance of each upgrade kind, in the registry's order.
     static std::vector<vuz::Ref<Choice>> &values() {

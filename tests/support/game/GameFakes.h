@@ -1,8 +1,8 @@
 #pragma once
 // Recording stand-ins for the game application's seams: a game object whose settings are plain fields and
 // whose service calls are recorded, a HUD that records its refreshes (each installs itself as the instance
-// while alive), a mode with a real menu queue that records the codes it is sent, and an item slot,
-// achievement and hint that record what they were asked.
+// while alive), a mode with a real menu queue that records the codes it is sent, and an item slot
+// and hint that record what they were asked.
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Achievement.h"
 #include "engine/HUD/HUD.h"
 #include "engine/HUD/ItemSlot.h"
 #include "engine/Hint.h"
@@ -146,12 +145,6 @@ public:
     void useSlot() override {}
     void flash() override { flashes++; }
     int flashes = 0;
-};
-
-class FakeAchievement : public Achievement {
-public:
-    std::vector<int32_t> increments;
-    void increment(int32_t n) override { increments.push_back(n); }
 };
 
 class FakeHint : public Hint {
