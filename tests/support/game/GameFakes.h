@@ -15,8 +15,10 @@
 #include "engine/Hint.h"
 #include "engine/Mode.h"
 #include "engine/ZerelGame.h"
+#include "engine/common/Unlock.h"
 #include "engine/entity/Entity.h"
 #include "engine/menu/GameMenu.h"
+#include "game/upgrades/Choice.h"
 
 namespace zerel::test {
 
@@ -152,6 +154,29 @@ public:
     using Hint::Hint;
     int shows = 0;
     void showIfUnseen() override { shows++; }
+};
+
+// An upgrade behind an unlock record of its own, as the catalogue's are; name, description and picture as set.
+class UnlockableChoice : public Choice {
+public:
+    UnlockableChoice(const std::string &key, int32_t progress) : record(Unlock::newBinaryInstance(key, progress)) {}
+    std::string name = "Bomb Bash", desc;
+    vuz::Ref<vuz::Drawable> picture;
+    vuz::Ref<Unlock> record;
+
+    std::string getName() override { return name; }
+    std::string getDesc() override { return desc; }
+    vuz::Ref<vuz::Drawable> getDrawable() override { return picture; }
+    vuz::Ref<vuz::Drawable> getDrawable(bool) override { return picture; }
+    vuz::Ref<vuz::Drawable> getAvaliableDrawable() override { return nullptr; }
+    vuz::Ref<vuz::Drawable> getIconDrawable() override { return nullptr; }
+    bool isIconDrawn() override { return false; }
+    int32_t getCost() override { return 0; }
+    bool isDisabled() override { return false; }
+    void activate(Entity *, Entity *) override {}
+    vuz::Ref<Unlock> getUnlock() override { return record; }
+    bool isUnlocked() override { return record->isComplete(); }
+    void unlock() override { record->setComplete(); }
 };
 
 } // namespace zerel::test

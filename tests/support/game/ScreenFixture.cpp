@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/menu/BaseMenu.h"
+#include "game/screens/Screens.h"
 #include "vuz/scenes/scene2d/Group.h"
 #include "vuz/scenes/scene2d/Stage.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/ScrollPane.h"
 #include "vuz/scenes/scene2d/ui/Table.h"
 #include "vuz/scenes/scene2d/ui/TextButton.h"
 #include "vuz/utils/SnapshotArray.h"
@@ -26,6 +28,7 @@ std::vector<vuz::Ref<vuz::Actor>> childrenOf(vuz::Group &group) {
 
 ScreenFixture::ScreenFixture(bool saTiles, std::array<float, 2> insets) : HudFixture(saTiles) {
     build(256, 320, insets);
+    registerScreens();
 }
 
 void ScreenFixture::showNow(const vuz::Ref<vuz::Screen> &screen) {
@@ -42,8 +45,20 @@ void ScreenFixture::runStage(vuz::Stage &stage, float seconds) {
 }
 
 void ScreenFixture::tapOn(vuz::Stage &stage, vuz::Actor &actor) {
-    // Drawn once first: scroll panes place their contents as they draw.
+    // Drawn once first: scroll panes place their contents as they draw. An actor in a scroll pane is
+    // scrolled into view, as the player would scroll before tapping it.
     stage.draw();
+    for (vuz::Actor *child = &actor; child->getParent(); child = child->getParent()) {
+        auto *pane = dynamic_cast<vuz::ScrollPane *>(child->getParent());
+        if (!pane) continue;
+        vuz::Vector2 corner(0, 0);
+        actor.localToAscendantCoordinates(pane->getWidget().get(), corner);
+        pane->layout();
+        pane->scrollTo(corner.x, corner.y, actor.getWidth(), actor.getHeight(), false, true);
+        pane->updateVisualScroll();
+        stage.draw();
+        break;
+    }
     auto centre = onStage(actor, actor.getWidth() / 2, actor.getHeight() / 2);
     int sx = static_cast<int>(centre.x), sy = base.scope.graphics.height - static_cast<int>(centre.y);
     stage.touchDown(sx, sy, 0, 0);
@@ -59,7 +74,8 @@ void ScreenFixture::tapText(vuz::Stage &stage, const std::string &text) {
 
 vuz::Actor *ScreenFixture::findText(vuz::Group &root, const std::string &text) {
     for (auto &child : childrenOf(root)) {
-        if (auto *label = dynamic_cast<vuz::Label *>(child.get()); label && label->getText().toString() == text) return label;
+        if (auto *label = dynamic_cast<vuz::Label *>(child.get()); label && label->getText().toString() == text)
+            return label;
         if (auto *group = dynamic_cast<vuz::Group *>(child.get())) {
             if (vuz::Actor *inner = findText(*group, text)) {
                 // A button answers for the labels inside it.
