@@ -202,7 +202,9 @@ void KeyHandler::plainKey(int keycode, Tile *tile) {
     case F8: {
         auto builder = vuz::make<GameMenu::SimpleBuilder>();
         builder->title("all upgrades");
-        for (auto &choice : Choice::values())
+        auto choices = Choice::values();
+        std::sort(choices.begin(), choices.end(), [](auto &a, auto &b) { return a->compareTo(*b) < 0; });
+        for (auto &choice : choices)
             builder->add(vuz::Ref<vuz::Object>(choice));
         builder->add(vuz::Ref<vuz::Object>(MenuEvent::OK()));
         world.mode->showMenu(builder);

@@ -44,9 +44,10 @@ DebugScreen::DebugScreen(ZerelGame *game) : BaseMenuScreen(game, std::string("De
             if (auto unlock = choice->getUnlock()) unlock->setAvaliable();
     });
     addTool("unlock original 10", [] {
-        if (!originalTen) return;
-        for (auto &choice : originalTen())
-            choice->unlock();
+        for (auto *original : {&Choice::bashSelfKnock, &Choice::bashCD2, &Choice::bashShielding, &Choice::bashForce2,
+                               &Choice::leapEnergyRegen2, &Choice::leapMaxEnergy3, &Choice::throwDist3,
+                               &Choice::throwRecallChoice, &Choice::throwFollowChoice, &Choice::agilityChoice})
+            (*original)()->unlock();
     });
     addTool("unlock achieve", [] {
         if (auto win = Achievements::getAchievement("ACH_WIN_NEW")) win->complete();

@@ -6,23 +6,15 @@
 #ifdef ZEREL_DEBUG_TOOLS
 
 #include <functional>
-#include <vector>
 
 #include "game/screens/BaseMenuScreen.h"
 
 namespace zerel {
 
-class Choice;
-
 class DebugScreen : public BaseMenuScreen {
 public:
     // The second test mail's body: line breaks, blanks and characters a mail address line would escape.
     static constexpr const char *AWKWARD_BODY = "with \n new lines \n\n  / \\ ?? asdf";
-
-    // The ten upgrades of the first release, in order (bash self-knock, bash cooldown 2, bash shielding, bash
-    // force 2, leap energy regeneration 2, leap maximum energy 3, throw distance 3, throw recall, throw follow,
-    // agility); installed by the upgrade catalogue.
-    static inline std::function<std::vector<vuz::Ref<Choice>>()> originalTen;
 
     explicit DebugScreen(ZerelGame *game);
 

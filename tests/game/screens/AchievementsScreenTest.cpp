@@ -78,9 +78,9 @@ TEST(AchievementsScreenTest, ProgressLineOnlyWhilePartlyDone) {
 TEST(AchievementsScreenTest, OpeningTheListUnlocksEarnedUpgrades) {
     AchievementFixture fixture;
     fixture.progress("ACH_MAX_RESTO", 1);
-    EXPECT_FALSE(fixture.choice->record->isComplete());
+    EXPECT_FALSE(fixture.choice->record().isComplete());
     fixture.show(vuz::make<AchievementsScreen>(&fixture.game()));
-    EXPECT_TRUE(fixture.choice->record->isComplete());
+    EXPECT_TRUE(fixture.choice->record().isComplete());
     auto detail =
         fixture.show(vuz::make<AchievementDetailScreen>(&fixture.game(), fixture.achievement("ACH_MAX_RESTO")));
     auto rows = ScreenFixture::rows(*detail->menu);

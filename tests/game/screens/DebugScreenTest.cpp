@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #ifdef ZEREL_DEBUG_TOOLS
 
 #include "engine/HUD/HUD.h"
@@ -32,32 +34,35 @@ TEST(DebugScreenTest, ShowsVersionsAndServiceState) {
     EXPECT_EQ(rows.back(), "tables");
 }
 
-// Locking everything and then unlocking the original ten leaves exactly those unlocked.
+// Locking everything and then unlocking the original ten leaves exactly those unlocked among the upgrades
+// with an unlock record; unlocking all then unlocks the rest.
 TEST(DebugScreenTest, LockAllThenUnlockTheOriginals) {
     ScreenFixture fixture;
     vuz::test::TempDir folder;
     vuz::test::FileStoreApplication stores(folder.path());
     Unlock::resetStore();
-    std::vector<vuz::Ref<test::UnlockableChoice>> made;
-    for (const char *key : {"A", "B", "C"}) {
-        made.push_back(vuz::make<test::UnlockableChoice>(key, Unlock::PROG_LOCKED));
-        made.back()->record->setComplete();
-        Choice::values().push_back(made.back());
-    }
-    DebugScreen::originalTen = [&made] { return std::vector<vuz::Ref<Choice>>{made[0], made[2]}; };
     auto debug = fixture.show(vuz::make<DebugScreen>(&fixture.game()));
+    auto unlocked = [] {
+        std::set<std::string> keys;
+        for (auto &choice : Choice::values())
+            if (choice->getUnlock() && choice->getUnlock()->isComplete()) keys.insert(choice->getKey());
+        return keys;
+    };
     fixture.tapText(*debug->stage, "lock all choices");
-    EXPECT_FALSE(made[0]->record->isComplete() || made[1]->record->isComplete() || made[2]->record->isComplete());
-    EXPECT_TRUE(made[1]->record->isAvaliable());
+    EXPECT_TRUE(unlocked().empty());
     fixture.tapText(*debug->stage, "unlock original 10");
-    EXPECT_TRUE(made[0]->record->isComplete());
-    EXPECT_FALSE(made[1]->record->isComplete());
-    EXPECT_TRUE(made[2]->record->isComplete());
+    std::set<std::string> originals;
+    for (auto *original : {&Choice::bashSelfKnock, &Choice::bashCD2, &Choice::bashShielding, &Choice::bashForce2,
+                           &Choice::leapEnergyRegen2, &Choice::leapMaxEnergy3, &Choice::throwDist3,
+                           &Choice::throwRecallChoice, &Choice::throwFollowChoice, &Choice::agilityChoice})
+        if ((*original)()->getUnlock()) originals.insert((*original)()->getKey());
+    EXPECT_FALSE(originals.empty());
+    EXPECT_EQ(unlocked(), originals);
     fixture.tapText(*debug->stage, "unlock all choices");
-    EXPECT_TRUE(made[1]->record->isComplete());
-    DebugScreen::originalTen = nullptr;
-    auto &values = Choice::values();
-    values.erase(values.end() - 3, values.end());
+    size_t withRecord = 0;
+    for (auto &choice : Choice::values())
+        withRecord += choice->getUnlock() != nullptr;
+    EXPECT_EQ(unlocked().size(), withRecord);
     Unlock::resetStore();
 }
 

@@ -146,7 +146,12 @@ public:
     void updateState() override { stateUpdates++; }
     void useSlot() override {}
     void flash() override { flashes++; }
+    void setIcon(int32_t index, const vuz::Ref<vuz::Drawable> &drawable) override {
+        iconsSet.emplace_back(index, drawable);
+    }
     int flashes = 0;
+    // Each mark set on the slot: position and picture.
+    std::vector<std::pair<int32_t, vuz::Ref<vuz::Drawable>>> iconsSet;
 };
 
 class FakeHint : public Hint {
@@ -159,24 +164,17 @@ public:
 // An upgrade behind an unlock record of its own, as the catalogue's are; name, description and picture as set.
 class UnlockableChoice : public Choice {
 public:
-    UnlockableChoice(const std::string &key, int32_t progress) : record(Unlock::newBinaryInstance(key, progress)) {}
+    UnlockableChoice(const std::string &key, int32_t progress) {
+        this->key = key;
+        unlock_ = Unlock::newBinaryInstance(key, progress);
+    }
     std::string name = "Bomb Bash", desc;
     vuz::Ref<vuz::Drawable> picture;
-    vuz::Ref<Unlock> record;
 
     std::string getName() override { return name; }
-    std::string getDesc() override { return desc; }
-    vuz::Ref<vuz::Drawable> getDrawable() override { return picture; }
+    std::optional<std::string> getDesc() override { return desc; }
     vuz::Ref<vuz::Drawable> getDrawable(bool) override { return picture; }
-    vuz::Ref<vuz::Drawable> getAvaliableDrawable() override { return nullptr; }
-    vuz::Ref<vuz::Drawable> getIconDrawable() override { return nullptr; }
-    bool isIconDrawn() override { return false; }
-    int32_t getCost() override { return 0; }
-    bool isDisabled() override { return false; }
-    void activate(Entity *, Entity *) override {}
-    vuz::Ref<Unlock> getUnlock() override { return record; }
-    bool isUnlocked() override { return record->isComplete(); }
-    void unlock() override { record->setComplete(); }
+    Unlock &record() { return *unlock_; }
 };
 
 } // namespace zerel::test
