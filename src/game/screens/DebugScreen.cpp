@@ -47,7 +47,7 @@ DebugScreen::DebugScreen(ZerelGame *game) : BaseMenuScreen(game, std::string("De
         for (auto *original : {&Choice::bashSelfKnock, &Choice::bashCD2, &Choice::bashShielding, &Choice::bashForce2,
                                &Choice::leapEnergyRegen2, &Choice::leapMaxEnergy3, &Choice::throwDist3,
                                &Choice::throwRecallChoice, &Choice::throwFollowChoice, &Choice::agilityChoice})
-            (*original)()->unlock();
+            if (auto choice = (*original)()) choice->unlock(); // none until its kind is registered
     });
     addTool("unlock achieve", [] {
         if (auto win = Achievements::getAchievement("ACH_WIN_NEW")) win->complete();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/HUD/Resource.h"
+#include "engine/ZerelGame.h"
 #include "engine/entity/Item.h"
 #include "engine/entity/Ladder.h"
 #include "engine/tile/Terrain.h"
@@ -53,7 +54,10 @@ class Pebble : public Item {};
 // The board's kinds under their tags while a test runs; the engine's own player kind afterwards.
 class SaveTextTest : public ::testing::Test {
 protected:
+    const int32_t previousVersion = ZerelGame::VERSION;
     SaveTextTest() {
+        // The text carries the running game's version, which start-up reads from the bundle.
+        ZerelGame::VERSION = 30;
         J::add<SavedMode>("MODE_TEST");
         J::add<SavedPlayer>("PLAYER");
         J::add<SavedMonster>("FOOTMAN");
@@ -62,6 +66,7 @@ protected:
         board.world().player = player;
     }
     ~SaveTextTest() override {
+        ZerelGame::VERSION = previousVersion;
         J::db().erase("MODE_TEST");
         J::db().erase("FOOTMAN");
         J::add<Player>("PLAYER");
