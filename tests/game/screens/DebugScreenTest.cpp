@@ -55,7 +55,8 @@ TEST(DebugScreenTest, LockAllThenUnlockTheOriginals) {
     for (auto *original : {&Choice::bashSelfKnock, &Choice::bashCD2, &Choice::bashShielding, &Choice::bashForce2,
                            &Choice::leapEnergyRegen2, &Choice::leapMaxEnergy3, &Choice::throwDist3,
                            &Choice::throwRecallChoice, &Choice::throwFollowChoice, &Choice::agilityChoice})
-        if (auto choice = (*original)(); choice && choice->getUnlock()) originals.insert(choice->getKey());
+        if ((*original)()->getUnlock()) originals.insert((*original)()->getKey());
+    EXPECT_FALSE(originals.empty());
     EXPECT_EQ(unlocked(), originals);
     fixture.tapText(*debug->stage, "unlock all choices");
     size_t withRecord = 0;
