@@ -4,7 +4,9 @@
 
 #include <set>
 
+#include "engine/Achievements.h"
 #include "game/upgrades/God.h"
+#include "game/upgrades/UnlockedChoices.h"
 #include "vuz/utils/ObjectMap.h"
 
 namespace zerel {
@@ -64,25 +66,31 @@ const std::vector<Row> &rows() {
     return table;
 }
 
-// The general and passive rows are always there; the item upgrade rows stand once their kinds are registered.
+// All 42, each under its named static, its key and its concrete type; keys are distinct.
 TEST(ChoiceRegistryTest, ChoicesByKeyTypeAndName) {
     ASSERT_EQ(rows().size(), 42u);
-    const std::set<std::string> general = {
-        "HEAL",       "FORTITUDE",     "WAIT",          "BLOODLUST", "BLOODLUST2",     "BLOODLUST3", "BLOODLUST4",
-        "COMBO_HEAL", "COMBO_REFRESH", "COMBO_AGILITY", "DUMMY",     "PASSIVE_FLEECE", "FORTITUDE2", "FORTITUDE3"};
     std::set<std::string> keys;
+    std::set<Choice *> instances;
     for (auto &row : rows()) {
         SCOPED_TRACE(row.key);
         auto &choice = row.named();
-        if (general.count(row.key)) ASSERT_TRUE(choice);
-        if (!choice) continue;
+        ASSERT_TRUE(choice);
         EXPECT_EQ(choice->getKey(), row.key);
         EXPECT_EQ(Choice::of(row.key), choice);
         EXPECT_EQ(Choice::of(typeid(*choice)), choice);
         keys.insert(row.key);
+        instances.insert(choice.get());
     }
-    EXPECT_GE(keys.size(), general.size());
-    EXPECT_EQ(Choice::values().size(), keys.size());
+    EXPECT_EQ(keys.size(), 42u);
+    EXPECT_EQ(instances.size(), 42u);
+    auto all = Choice::values();
+    EXPECT_EQ(all.size(), 42u);
+    EXPECT_EQ(std::set<Choice *>(instances), [&] {
+        std::set<Choice *> walked;
+        for (auto &choice : all)
+            walked.insert(choice.get());
+        return walked;
+    }());
     EXPECT_EQ(Choice::of("NO_SUCH_CHOICE"), nullptr);
 }
 
@@ -113,22 +121,50 @@ TEST(ChoiceRegistryTest, TheGodsLists) {
         {God::hermes(), {"LEAP_DIST", "LEAP_STUN", "LEAP_SWIFT", "LEAP_STRIKE"}},
         {God::hephaestus(), {"BASH_PROT", "BASH_CONE", "BASH_CD", "BASH_FORCE"}},
     };
-    EXPECT_EQ(God::zeus().getChoices().size(), 3u);
-    EXPECT_GE(God::filler().getChoices().size(), 5u);
+    EXPECT_EQ(cases[0].keys.size(), 23u);
     for (auto &c : cases) {
         SCOPED_TRACE(c.god.key);
-        std::vector<std::string> registered, keys;
-        for (auto &key : c.keys)
-            if (Choice::of(key)) registered.push_back(key);
+        std::vector<std::string> keys;
         for (auto &choice : c.god.getChoices()) {
             ASSERT_TRUE(choice);
             keys.push_back(choice->getKey());
-            // The gods of the lunge, the streak, the spear and the sandals offer only their own, special, choices.
+            // The gods of the lunge, the streak, the spear and the sandals offer only their own, special, choices;
+            // the filler and the buckler god none.
             bool own = &c.god != &God::filler() && &c.god != &God::hephaestus();
-            if (own) EXPECT_TRUE(choice->isSpecial()) << choice->getKey();
+            EXPECT_EQ(choice->isSpecial(), own) << choice->getKey();
         }
-        EXPECT_EQ(keys, registered);
+        EXPECT_EQ(keys, c.keys);
     }
+}
+
+// Each achievement that unlocks an upgrade names it, and completing one unlocks it from the start of the
+// program on (the catalogue installs the lookup).
+TEST(ChoiceRegistryTest, WhatEachAchievementUnlocks) {
+    const std::pair<const char *, const char *> rows[] = {
+        {"ACH_WIN_NEW", "THROW_STANDARD"},       {"ACH_DEPTH_27_NEW", "LEAP_STRIKE"},
+        {"ACH_NO_PRAY_NEW", "BASH_CONE2"},       {"ACH_TURNS_NEW", "LEAP_SWIFT"},
+        {"ACH_NO_DAMANGE_NEW", "BASH_PROT2"},    {"ACH_NO_WIZ_DEM_KILL_NEW", "THROW_BEAM"},
+        {"ACH_WIN_STREAK_3", "LUNGE_SWORD"},     {"ACH_NO_KILL_AFTER_FLEECE", "LUNGE_WIDTH"},
+        {"ACH_DEPTH_10", "THROW_RECALL"},        {"ACH_MULTI_KILL", "COMBO_AGILITY"},
+        {"ACH_CONSEC_KILLS", "THROW_FOLLOW"},    {"ACH_COMBO_BASH", "BASH_SELF_KNOCK"},
+        {"ACH_MAX_RESTO", "BASH_PROT"},          {"ACH_LEAP_STAB_KILLS", "LEAP_ENERGY3"},
+        {"ACH_LEAP_LUNGE_KILLS", "THROW_DIST3"}, {"ACH_BOMB_KILLS", "BASH_FORCE2"},
+        {"ACH_ZEREL_KILLS", "BASH_CD2"},         {"ACH_CRUSH_KILLS", "BLOODLUST2"},
+    };
+    for (auto &[achievement, key] : rows) {
+        SCOPED_TRACE(achievement);
+        auto choice = UnlockedChoices::of(achievement);
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(choice->getKey(), key);
+        // The upgrade's own unlock record is what the completion sets.
+        EXPECT_TRUE(choice->getUnlock());
+    }
+    EXPECT_EQ(UnlockedChoices::of("ACH_UNIQUE_PRAYER_STREAK"), nullptr);
+    EXPECT_EQ(UnlockedChoices::of("ACH_DAILY_CHALLENGE_3"), nullptr);
+    EXPECT_EQ(UnlockedChoices::of("NO_SUCH_ACHIEVEMENT"), nullptr);
+    auto &installed = Achievements::unlockedChoices();
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(installed("ACH_BOMB_KILLS"), Choice::bashForce2());
 }
 
 } // namespace
