@@ -612,11 +612,11 @@ Ref<Status> Entity::getStatus(Status::Type type) {
 }
 
 void Entity::updateStatus() {
-    // A status that runs out leaves the list during the pass.
-    for (int32_t i = 0; i < statuses.size; i++) {
-        Ref<Status> status = statuses.items[i];
+    // A status that runs out leaves the list during the pass, and the unordered list moves its last status into
+    // the gap: the pass walks a copy, so every status ticks once.
+    std::vector<Ref<Status>> ticking(statuses.items.begin(), statuses.items.begin() + statuses.size);
+    for (auto &status : ticking)
         status->update(*this);
-    }
 }
 
 const char *Tween::nameOf(TweenType type) {

@@ -109,6 +109,22 @@ TEST(BodyTest, TheWarriorAsBlockerEndsTheKnock) {
     EXPECT_EQ(board.where(*a), "(4,5)");
 }
 
+// Shoved on into the warrior, who is crushed but stays, the middle body cannot move: the chain ends there.
+TEST(BodyTest, AChainIntoTheWarriorEnds) {
+    auto corridor = layout("##########", "        #  ", "##########");
+    test::Board board(corridor.get());
+    board.player->staysWhenDead = true;
+    board.place(board.player, 4, 7);
+    auto b = board.place(test::monster("B"), 4, 6);
+    auto a = board.place(test::monster("A"), 4, 5);
+    a->knockAwayfrom(a.get(), board.at(4, 4), 1);
+    EXPECT_TRUE(board.player->isDead());
+    EXPECT_EQ(board.where(*board.player), "(4,7)");
+    EXPECT_EQ(board.where(*b), "(4,6)");
+    EXPECT_EQ(board.where(*a), "(4,5)");
+    EXPECT_EQ(knocksOf(board), std::vector<std::string>{"onEntityDead PLAYER"});
+}
+
 TEST(BodyTest, AChainInACorridorCrushesTheFarBody) {
     auto corridor = layout("##########", "        #  ", "##########");
     test::Board board(corridor.get());

@@ -246,6 +246,21 @@ TEST_F(EntityTest, StatusesAddExtendAndTick) {
     EXPECT_EQ(forever->graphic->getTextureString(), "status_bleed");
 }
 
+// A status that runs out leaves the list while the others tick: each of them still ticks once per turn end.
+TEST_F(EntityTest, EveryStatusTicksWhenOneRunsOut) {
+    auto demon = board.place(test::monster(), 4, 4);
+    demon->mind = vuz::make<SmartMind>(demon.get(), std::vector<Ref<Ability>>{});
+    demon->addStatus(Status::Type::STUNNED, 1);
+    demon->addStatus(Status::Type::BLEEDING);
+    auto shield = demon->addStatus(Status::Type::SHIELD, 2);
+    demon->updateStatus();
+    EXPECT_FALSE(demon->isStunned());
+    EXPECT_EQ(shield->getTurnsRemaining(), 1);
+    demon->updateStatus();
+    EXPECT_FALSE(demon->isShielded()); // added with 2 turns: gone after the second turn end
+    EXPECT_TRUE(demon->isBleeding());
+}
+
 class CountingKill : public KillPassive {
 public:
     bool onKill(Entity &, Entity &victim) override {
