@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/GLKit/GLKViewController.h"
 #include "platform/UIKit/SimulatedDevice.h"
@@ -132,11 +133,14 @@ bool UIApplication::openURL(const std::string &url) {
     char *const argv[] = {const_cast<char *>(opener), const_cast<char *>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // Without a desktop environment the opener runs the browser itself until it is closed: reap it on a
+    // thread of its own, so the game's frames go on meanwhile.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 bool UIApplication::launch() {

@@ -43,9 +43,9 @@ public:
     // Whether the desktop can open the address: http, https and mailto addresses only.
     bool canOpenURL(const std::string &url) const;
     // Hands an address the desktop can open to its opener (xdg-open from PATH, started without a shell) and
-    // waits for it; false for the others, or when the opener cannot start or reports a failure.
+    // returns at once; false for the others, or when the opener cannot start.
     bool openURL(const std::string &url);
-    // Replaces the desktop's opener (tests record the addresses instead); empty for SDL's.
+    // Replaces the desktop's opener (tests record the addresses instead); empty for xdg-open.
     void setURLOpener(std::function<bool(const std::string &url)> opener) { urlOpener_ = std::move(opener); }
 
     // The system's side, on the main thread.

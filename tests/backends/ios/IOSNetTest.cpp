@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
@@ -21,24 +23,42 @@ namespace {
 using test::IOSHarness;
 using test::RecordingListener;
 
-// A desktop opener on PATH that writes each of its arguments on a line of its own into a file.
+// A desktop opener on PATH that writes each of its arguments on a line of its own into a file and then, like
+// an opener running the browser itself, stays until released (5 s at most).
 class FakeOpener {
 public:
     FakeOpener() : previous_(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "") {
         std::filesystem::path script = dir_.path() / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '"
-                              << (dir_.path() / "opened").string() << "'; done\n";
+        std::string dir = dir_.path().string();
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << dir
+                              << "/opened'; done\ni=0\nwhile [ ! -e '" << dir
+                              << "/release' ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\necho >> '" << dir
+                              << "/finished'\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         setenv("PATH", (dir_.path().string() + ":" + previous_).c_str(), 1);
     }
     ~FakeOpener() { setenv("PATH", previous_.c_str(), 1); }
 
-    std::vector<std::string> opened() const {
-        std::vector<std::string> lines;
-        std::ifstream in(dir_.path() / "opened");
+    std::vector<std::string> opened() const { return lines("opened"); }
+    // Lets every opener go and waits (bounded) until the given number have ended.
+    bool release(size_t openers) {
+        std::ofstream(dir_.path() / "release") << "";
+        return waitFor([&] { return lines("finished").size() >= openers; });
+    }
+    static bool waitFor(const std::function<bool()> &condition) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return condition();
+    }
+
+private:
+    std::vector<std::string> lines(const std::string &name) const {
+        std::vector<std::string> read;
+        std::ifstream in(dir_.path() / name);
         for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
+            read.push_back(line);
+        return read;
     }
 
 private:
@@ -70,10 +90,17 @@ TEST(IOSNetTest, OnlyWebAndMailAddressesReachTheOpener) {
     std::vector<std::string> expected;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.uri);
+        auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(Vuz::net->openURI(c.uri), c.opens);
-        if (c.opens) expected.push_back(c.uri);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2))
+            << "the game does not wait for the opener";
+        if (c.opens) {
+            expected.push_back(c.uri);
+            ASSERT_TRUE(FakeOpener::waitFor([&] { return opener.opened().size() == expected.size(); }));
+        }
     }
     EXPECT_EQ(opener.opened(), expected) << "each address whole, as one argument, nothing else started";
+    EXPECT_TRUE(opener.release(expected.size()));
 }
 
 TEST(IOSNetTest, RequestsGoThroughTheEnginesClient) {
