@@ -34,6 +34,8 @@ public:
     // The pending warning menu, or null.
     virtual vuz::Ref<GameMenu::Builder> getWarning() = 0;
     virtual std::string getStatus() = 0;
+    // The entity a letter of a fixed level layout stands for; none in the base.
+    virtual vuz::Ref<Entity> getEntity(char) { return nullptr; }
 
     // Turn hooks, in the order of a cycle of turns
     virtual void playerTurnComplete() {}

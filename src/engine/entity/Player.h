@@ -37,6 +37,10 @@ public:
     // Selection and targeting, as the frame's overlays and the HUD read them
     virtual bool isTargetingAbility() { return false; }
     virtual bool hasSelection() { return false; }
+    // The board's touches: select a tile or none, then act on the selection (forced: at once, skipping a
+    // pending confirmation).
+    virtual void setSelected(Tile *) {}
+    virtual void activateSelected(bool) {}
     virtual bool hasTargetingEntity() { return false; }
     virtual void renderSelectedOverlay(vuz::Batch &, float) {}
     // The armed ability, or null.

@@ -32,6 +32,9 @@ class Player;
 class Tile;
 class WorldCamera;
 class ZerelGame;
+namespace utility {
+class GestureDetector;
+}
 
 class World : public vuz::Object {
 public:
@@ -46,6 +49,8 @@ public:
         GAMEOVER,
         ABANDONED
     };
+    // Turns touches on the board into the player's selections and actions.
+    class BoardGestureHandler;
 
     // The current world, or none.
     static inline vuz::Ref<World> I;
@@ -69,6 +74,8 @@ public:
     // Queries
     virtual bool isMidGame() const;
     virtual TurnState getState() const { return turn; }
+    // The swipe setting is on and no ability is armed; asked afresh at every touch callback.
+    bool allowSwipe();
 
     // Changes
     virtual void reset();
@@ -113,7 +120,11 @@ public:
     vuz::Color backgroundColor;
     float time = 2.0f;
     float targetingAlpha = 0;
+    // Where the current touch began, kept in the swiping style only.
     float startX = 0, startY = 0;
+    // The board's touch handling; the game screen puts the detector after the HUD stage in its input chain.
+    vuz::Ref<BoardGestureHandler> gestureListener;
+    vuz::Ref<utility::GestureDetector> gestureDector;
 
 private:
     void popEffect();
