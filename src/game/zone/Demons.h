@@ -1,0 +1,22 @@
+#pragma once
+// Internal to the zones: the four demon kinds the generators place, and making one on a tile.
+
+#include <cstdint>
+
+#include "vuz/utils/Object.h"
+
+namespace zerel {
+
+class Monster;
+class Tile;
+
+class Demons {
+public:
+    enum class Kind : int32_t { FOOTMAN, ARCHER, DEMOLITIONIST, WIZARD };
+
+    Demons() = delete;
+    // A new demon of the kind, moved onto the tile.
+    static vuz::Ref<Monster> create(Kind kind, Tile *tile);
+};
+
+} // namespace zerel
