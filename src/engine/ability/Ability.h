@@ -79,6 +79,11 @@ public:
     virtual float getScoreForEntity(const Entity &entity);
     virtual std::vector<vuz::Ref<Entity>> getAffectedEntities(Tile *target);
     virtual void stepCooldown();
+    // A leap that strikes a monster on its landing tile: the player's selection previews no move passives for
+    // such a target, and after a use that struck, the warrior's landing tile is interacted with (its move
+    // passives do not run). Neither in the base.
+    virtual bool strikesOnLanding(Tile *) { return false; }
+    virtual bool didStrikeOnLanding() { return false; }
 
     // The use pipeline.
     bool use(Tile *target);

@@ -57,7 +57,7 @@ void Tile::resize(bool large) {
     Tile::large = large;
     Terrain::LAVA().resize(large);
     Terrain::FLOOR().resize(large);
-    Player::resize();
+    Player::resize(large);
 }
 
 std::optional<vuz::Color> Tile::colorOf(TargetingState state) {

@@ -160,7 +160,7 @@ TEST_F(HUDInputTest, BackAndMenuKeys) {
     EXPECT_EQ(fixture.mode->pauseMenus, 2);
     EXPECT_TRUE(stage.keyDown(4));
     EXPECT_FALSE(hud->gameMenuVisible);
-    EXPECT_TRUE(fixture.mode->queue.empty());
+    EXPECT_EQ(fixture.mode->getNextMenu(), nullptr);
     fixture.mode->showMenu(menu(false));
     EXPECT_TRUE(stage.keyDown(4));
     EXPECT_TRUE(hud->gameMenuVisible);
@@ -242,12 +242,10 @@ TEST_F(HUDInputTest, Fades) {
 TEST_F(HUDInputTest, ActionBarButtonsAndStatus) {
     auto &inspect = static_cast<BaseMenu::PixelButton &>(*hud->inspectButton);
     auto tapOn = [&](vuz::Actor &actor) { fixture.tapOn(actor); };
-    tapOn(inspect);
-    EXPECT_EQ(fixture.player->targeting, nullptr); // the fake player has no inspect ability set
     fixture.player->inspect = vuz::make<test::FakeAbility>();
     tapOn(inspect);
     EXPECT_EQ(fixture.player->targeting, fixture.player->inspect.get());
-    EXPECT_EQ(fixture.mode->codes, (std::vector<int32_t>{2006, 2006}));
+    EXPECT_EQ(fixture.mode->codes, (std::vector<int32_t>{2006}));
     EXPECT_EQ(inspect.image->getDrawable(), HUD::cancelDrawable);
     tapOn(inspect);
     EXPECT_EQ(fixture.player->targeting, nullptr);

@@ -189,6 +189,7 @@ TEST_F(SlotTest, CooldownRunningOutReenablesTheSlot) {
     cooldown->use(2);
     EXPECT_TRUE(slot(2).disabled);
     EXPECT_EQ(spear->calls, (std::vector<std::string>{"onUnavaliable"}));
+    fixture.player->calls.clear();
     slot(2).tapped();
     EXPECT_EQ(ability(spear).uses, 0);
     EXPECT_TRUE(fixture.player->calls.empty());

@@ -330,7 +330,7 @@ TEST_F(GameMenuTest, UpgradeRows) {
     tapOn(*rows()[1]);
     EXPECT_EQ(choice->activations, 1);
     EXPECT_FALSE(hud->gameMenuVisible);
-    EXPECT_TRUE(fixture.mode->queue.empty());
+    EXPECT_EQ(fixture.mode->getNextMenu(), nullptr);
 }
 
 TEST_F(GameMenuTest, RowHelpers) {

@@ -117,7 +117,10 @@ TEST_F(WorldTest, ALevelWithoutMindsIsNotSavedAtTheMonstersTurnEndButALevelStart
     EXPECT_EQ(saves(), 1);
     EXPECT_EQ(board.where(*board.player), "(4,5)");
     EXPECT_TRUE(world.interruptQueue);
-    EXPECT_EQ(board.hud.calls.back(), "fadeInWorld");
+    // The fade-in comes before the warrior's turn start re-checks the stalemate warning.
+    auto &calls = board.hud.calls;
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{"fadeInWorld", "updateWarning"}));
     EXPECT_EQ(world.getState(), TS::WAITING_FOR_PLAYER);
 }
 
@@ -193,6 +196,7 @@ TEST_F(WorldTest, WaitingForAnInteraction) {
     };
     auto asking = vuz::make<Asking>();
     world.player = asking;
+    asking->skipTileInteraction = false; // a new warrior skips the interaction until it moves
     world.setState(TS::WAITING_FOR_PLAYER_INTERACTION);
     EXPECT_EQ(world.getState(), TS::WAITING_FOR_PLAYER_INTERACTION);
     world.playerInteractionComplete();

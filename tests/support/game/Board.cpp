@@ -13,19 +13,6 @@
 
 namespace zerel::test {
 
-TestPlayer::TestPlayer() : health(vuz::make<Resource>("health", 3, 3, vuz::Color::RED)) {
-    key = "PLAYER";
-    alignment = ALIGNMENT_ALLY;
-}
-
-void TestPlayer::constructed() {
-    Player::constructed();
-    graphic->set(std::string("hero"));
-    body = vuz::make<HumanBody>(this, true, true);
-    locomotion = vuz::make<HumanLocomotion>(this);
-    mortality = vuz::make<PlayerMortality>(this, health);
-}
-
 void TestPlayer::die() {
     if (!staysWhenDead) Player::die();
 }
@@ -42,8 +29,7 @@ void TestMonster::constructed() {
 Board::Board(const LevelLayout *layout, bool saTiles) : fixture(saTiles), mode(vuz::make<FakeMode>()) {
     level = fixture.buildLevel(layout);
     world().mode = mode;
-    player = vuz::make<TestPlayer>();
-    world().player = player;
+    player = vuz::make<TestPlayer>(); // makes itself the world's player
 }
 
 namespace {

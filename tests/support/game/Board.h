@@ -32,15 +32,12 @@ class Tile;
 
 namespace zerel::test {
 
-// The warrior's components: a blocking body that may be knocked over pits, walking, three health.
+// The real warrior (a blocking body that may be knocked over pits, walking, three health, the stab), without
+// its kit; staysWhenDead keeps the run going when it dies.
 class TestPlayer : public Player {
 public:
-    TestPlayer();
-    void constructed() override;
-    // The warrior stays on its tile when it dies; the run ends instead.
     bool staysWhenDead = false;
     void die() override;
-    vuz::Ref<Resource> health;
 };
 
 // A demon: blocking, walking, dying from any hit, hostile to the warrior.

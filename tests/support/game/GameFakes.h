@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "engine/ZerelGame.h"
 #include "engine/entity/Entity.h"
 #include "engine/menu/GameMenu.h"
+#include "engine/menu/MenuEvent.h"
 
 namespace zerel::test {
 
@@ -71,57 +71,51 @@ public:
     void updateInventory(Player *) override { calls.push_back("updateInventory"); }
 };
 
-// Records the hooks the world and the board's rules call, in order; answers readyToExit and atLevelExit as set.
-// Its menu queue works as the modes' does; with updatesHud set, showing and pushing ask the HUD to show the
-// head.
+// The real mode base with the abstract parts answered: records the hooks the world and the board's rules
+// call, in order, the descent's bookkeeping hooks the warrior calls (in tallies), and the codes it is sent; answers
+// readyToExit and atLevelExit as set. With ownsCodes set (the default) handleInternal takes every code, so the base's
+// own handling runs only when a test clears it; with basePauseMenu clear (the default) showPauseMenu only counts.
+// showMenu records every builder shown.
 class FakeMode : public Mode {
 public:
     std::vector<vuz::Ref<GameMenu::Builder>> shown;
-    std::deque<vuz::Ref<GameMenu::Builder>> queue;
-    std::vector<vuz::Ref<GameMenu::Builder>> delayed;
-    std::vector<std::string> calls;
+    std::vector<std::string> calls, tallies;
     std::vector<int32_t> codes;
-    bool exitReady = false, leaveLevel = true, updatesHud = false;
+    std::vector<vuz::Ref<MenuEvent>> options;
+    bool exitReady = false, leaveLevel = true, ownsCodes = true, basePauseMenu = false;
     int pauseMenus = 0;
-    vuz::Ref<GameMenu::Builder> warning;
     std::string status = "mode status";
+    std::string key = "FAKE";
 
-    void showMenu(const vuz::Ref<GameMenu::Builder> &builder) override { showMenu(builder, false); }
+    using Mode::showMenu;
     void showMenu(const vuz::Ref<GameMenu::Builder> &builder, bool delay) override {
         shown.push_back(builder);
-        if (delay) {
-            delayed.push_back(builder);
-            return;
-        }
-        queue.push_back(builder);
-        if (auto *hud = HUD::getInstanceOrNull(); hud && updatesHud) hud->updateGameMenu();
+        Mode::showMenu(builder, delay);
     }
-    vuz::Ref<GameMenu::Builder> getNextMenu() override { return queue.empty() ? nullptr : queue.front(); }
-    void removeMenu(const GameMenu::Builder *builder) override {
-        if (!queue.empty() && queue.front().get() == builder) queue.pop_front();
-    }
-    void pushMenu(const vuz::Ref<GameMenu::Builder> &builder) override {
-        queue.push_front(builder);
-        if (auto *hud = HUD::getInstanceOrNull(); hud && updatesHud) {
-            if (hud->gameMenu) hud->gameMenu->immediateHide();
-            hud->updateGameMenu();
-        }
-    }
-    void clearMenus() override {
-        queue.clear();
-        delayed.clear();
-        if (auto *hud = HUD::getInstanceOrNull(); hud && updatesHud && hud->gameMenu) hud->gameMenu->immediateHide();
-    }
-    bool handle(int32_t code) override {
+    bool handleInternal(int32_t code) override {
         codes.push_back(code);
-        return true;
+        return ownsCodes;
     }
-    void showPauseMenu() override { pauseMenus++; }
-    vuz::Ref<GameMenu::Builder> getWarning() override { return warning; }
+    void showPauseMenu() override {
+        pauseMenus++;
+        if (basePauseMenu) Mode::showPauseMenu();
+    }
     std::string getStatus() override { return status; }
+    std::string getKey() override { return key; }
+    void restore(World *) override { calls.push_back("restore"); }
+    void showLobby() override { calls.push_back("showLobby"); }
+    void beginGame(int64_t) override { calls.push_back("beginGame"); }
+    void onAbandon() override {
+        calls.push_back("onAbandon");
+        Mode::onAbandon();
+    }
+    std::vector<vuz::Ref<MenuEvent>> getMenuOptions() override { return options; }
 
     void playerTurnComplete() override { calls.push_back("playerTurnComplete"); }
-    void monsterTurnComplete() override { calls.push_back("monsterTurnComplete"); }
+    void monsterTurnComplete() override {
+        calls.push_back("monsterTurnComplete");
+        Mode::monsterTurnComplete();
+    }
     void onLevelChanged() override { calls.push_back("onLevelChanged"); }
     bool readyToExit() override { return exitReady; }
     void gameOver(bool victory, const std::string &cause) override {
@@ -136,6 +130,18 @@ public:
     void onComboKnock() override { calls.push_back("onComboKnock"); }
     void onMonsterCrushed() override { calls.push_back("onMonsterCrushed"); }
     void onMonsterIncinerated() override { calls.push_back("onMonsterIncinerated"); }
+    void onPlayerMovedPreCheck(Tile *, Tile *) override { tallies.push_back("onPlayerMovedPreCheck"); }
+    void onPlayerKill(Entity *victim, bool indirect) override {
+        tallies.push_back("onPlayerKill " + victim->key + (indirect ? " indirect" : ""));
+    }
+    void onPlayerTurnCounted(bool killed) override {
+        tallies.push_back(std::string("onPlayerTurnCounted ") + (killed ? "killed" : "none"));
+    }
+    void onStabs(int32_t count) override { tallies.push_back("onStabs " + std::to_string(count)); }
+    void onFootmanStabbed() override { tallies.push_back("onFootmanStabbed"); }
+    void onFleeceGained(Player &) override { tallies.push_back("onFleeceGained"); }
+    void onPlayerDescended(Player &) override { tallies.push_back("onPlayerDescended"); }
+    void populateAltar(Entity &) override { tallies.push_back("populateAltar"); }
 };
 
 class FakeItemSlot : public ItemSlot {

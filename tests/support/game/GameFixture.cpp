@@ -58,6 +58,12 @@ private:
 
 } // namespace
 
+vuz::Ref<vuz::Preferences> GameApplication::getPreferences(const std::string &name) {
+    auto &store = stores_[name];
+    if (!store) store = std::make_shared<MemoryPreferences>();
+    return store;
+}
+
 const std::vector<GameFixture::Region> &GameFixture::mainRegions() {
     static const std::vector<Region> regions = [] {
         std::vector<Region> list;
@@ -98,6 +104,12 @@ const std::vector<GameFixture::Region> &GameFixture::mainRegions() {
             add("fireball", i, 0xff8000ffu + static_cast<uint32_t>(i << 8));
         add("pair", 0, 0x111111ff);
         add("pair", 1, 0x222222ff);
+        // The warrior's paper doll, its tombstone, the selection outline and the tutorial's hand.
+        uint32_t shade = 0x30;
+        for (const char *name : {"doll_body", "doll_body_fleece", "doll_robe", "doll_helm", "doll_crown",
+                                 "doll_fullarm", "doll_shortarm", "doll_spear", "doll_staff", "doll_staff_cd",
+                                 "dung_tombstone", "tile_outline", "tile_outline_large", "ui_hand", "ui_hand_large"})
+            add(name, -1, 0x000000ffu | (shade += 8) << 8);
         return list;
     }();
     return regions;

@@ -7,6 +7,7 @@
 //     GameFixture world;                     // current tile art
 //     auto level = world.buildLevel(nullptr); // the plain 79-cell board
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ class World;
 } // namespace zerel
 
 namespace zerel::test {
+
+// The recording application with in-memory preference stores, one per name, kept while it lives.
+class GameApplication : public vuz::test::RecordingApplication {
+public:
+    vuz::Ref<vuz::Preferences> getPreferences(const std::string &name) override;
+
+private:
+    std::map<std::string, vuz::Ref<vuz::Preferences>> stores_;
+};
 
 class GameFixture {
 public:
@@ -50,7 +60,7 @@ public:
     vuz::Ref<Level> buildLevel(const LevelLayout *layout);
     std::vector<std::string> lines(const std::string &kind);
 
-    vuz::test::RecordingApplication app;
+    GameApplication app;
     vuz::test::TempFiles files;
     vuz::test::GraphicsScope scope{vuz::test::GLContext::ES3, 256, 320};
     vuz::test::FakeAudio audio;

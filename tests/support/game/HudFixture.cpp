@@ -39,7 +39,6 @@ HudFixture::HudFixture(bool saTiles) : base(saTiles, false), previousInput_(vuz:
     player = vuz::make<FakePlayer>();
     base.world->player = player;
     base.world->turn = World::TurnState::WAITING_FOR_PLAYER;
-    mode->updatesHud = true;
 }
 
 bool FakeAbility::isUsable() {
