@@ -1,15 +1,14 @@
 #pragma once
 // Recording stand-ins for the game application's seams: a game object whose settings are plain fields and
 // whose service calls are recorded, a HUD that records its refreshes (each installs itself as the instance
-// while alive), a mode with a real menu queue that records the codes it is sent, and an item slot,
-// achievement and hint that record what they were asked.
+// while alive), a mode with a real menu queue that records the codes it is sent, and an item slot
+// and hint that record what they were asked.
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "engine/Achievement.h"
 #include "engine/HUD/HUD.h"
 #include "engine/HUD/ItemSlot.h"
 #include "engine/Hint.h"
@@ -157,12 +156,6 @@ public:
     int flashes = 0;
     // Each mark set on the slot: position and picture.
     std::vector<std::pair<int32_t, vuz::Ref<vuz::Drawable>>> iconsSet;
-};
-
-class FakeAchievement : public Achievement {
-public:
-    std::vector<int32_t> increments;
-    void increment(int32_t n) override { increments.push_back(n); }
 };
 
 class FakeHint : public Hint {
