@@ -14,6 +14,7 @@
 #include "game/features/Portal.h"
 #include "game/zone/Demons.h"
 #include "vuz/math/MathUtils.h"
+#include "vuz/math/RandomXS128.h"
 #include "vuz/utils/Numbers.h"
 
 namespace zerel {

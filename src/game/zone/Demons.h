@@ -1,5 +1,5 @@
 #pragma once
-// Internal to the zones: the four demon kinds the generators place, and making one on a tile.
+// Internal to the zones and the tutorial: the four demon kinds the levels hold, made loose or on a tile.
 
 #include <cstdint>
 
@@ -15,6 +15,8 @@ public:
     enum class Kind : int32_t { FOOTMAN, ARCHER, DEMOLITIONIST, WIZARD };
 
     Demons() = delete;
+    // A new demon of the kind, not yet on the board.
+    static vuz::Ref<Monster> make(Kind kind);
     // A new demon of the kind, moved onto the tile.
     static vuz::Ref<Monster> create(Kind kind, Tile *tile);
 };

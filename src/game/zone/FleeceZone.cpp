@@ -21,6 +21,7 @@
 #include "game/upgrades/God.h"
 #include "game/zone/Demons.h"
 #include "vuz/math/MathUtils.h"
+#include "vuz/math/RandomXS128.h"
 #include "vuz/utils/Text.h"
 
 namespace zerel {
