@@ -42,8 +42,8 @@ std::string Altar::getFound() {
 }
 
 void Altar::setPrayable() {
-    auto status = hasStatus(Status::Type::PRAYABLE) ? getStatus(Status::Type::PRAYABLE)
-                                                     : addStatus(Status::Type::PRAYABLE, -1);
+    auto status =
+        hasStatus(Status::Type::PRAYABLE) ? getStatus(Status::Type::PRAYABLE) : addStatus(Status::Type::PRAYABLE, -1);
     // The current art shows prayability on the altar itself.
     if (status && status->graphic && Tile::isSA_TILES()) status->graphic->disable();
 }

@@ -4,7 +4,12 @@
 #include <array>
 #include <map>
 
+#include "game/upgrades/Bloodlust.h"
 #include "game/upgrades/Choice.h"
+#include "game/upgrades/Choices.h"
+#include "game/upgrades/Fortitude.h"
+#include "game/upgrades/Healing.h"
+#include "game/upgrades/Wait.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
 #include "vuz/utils/ObjectMap.h"
@@ -73,12 +78,26 @@ Catalogue &storage() {
     return catalogue;
 }
 
-[[maybe_unused]] void put(Named slot, const vuz::Ref<Choice> &choice) {
+void put(Named slot, const vuz::Ref<Choice> &choice) {
     storage().named[slot] = Choice::add(choice);
 }
 
 void build() {
     vuz::MathUtils::random_().setSeed(0);
+    put(RESTORATION, vuz::make<Healing>());
+    put(FORTITUDE, vuz::make<Fortitude>());
+    put(WAIT, Wait::create());
+    put(LEAP_ENERGY_REGEN, vuz::make<Bloodlust>());
+    put(LEAP_ENERGY_REGEN2, vuz::make<Bloodlust2>());
+    put(LEAP_ENERGY_REGEN3, vuz::make<Bloodlust3>());
+    put(LEAP_ENERGY_REGEN4, vuz::make<Bloodlust4>());
+    put(REGENERATION, vuz::make<Choices::RegenerationChoice>());
+    put(SURGE, vuz::make<Choices::SurgeChoice>());
+    put(AGILITY, vuz::make<Choices::AgilityChoice>());
+    put(START_DUMMY, vuz::make<Choices::DummyChoice>());
+    put(FLEECE_REGEN, vuz::make<Choices::FleeceRegenChoice>());
+    put(FORTITUDE2, vuz::make<Fortitude2>());
+    put(FORTITUDE3, vuz::make<Fortitude3>());
     vuz::MathUtils::random_().setSeed(vuz::TimeUtils::nanoTime());
 }
 

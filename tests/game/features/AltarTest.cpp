@@ -17,11 +17,21 @@ public:
     explicit Ordered(std::string name) { key = std::move(name); }
     int32_t getSortOrder() override { return Order; }
 };
-struct First : Ordered<0> { using Ordered::Ordered; };
-struct Second : Ordered<1> { using Ordered::Ordered; };
-struct Plain : Ordered<4> { using Ordered::Ordered; };
-struct OtherPlain : Ordered<4> { using Ordered::Ordered; };
-struct SpearUpgrade : Ordered<8> { using Ordered::Ordered; };
+struct First : Ordered<0> {
+    using Ordered::Ordered;
+};
+struct Second : Ordered<1> {
+    using Ordered::Ordered;
+};
+struct Plain : Ordered<4> {
+    using Ordered::Ordered;
+};
+struct OtherPlain : Ordered<4> {
+    using Ordered::Ordered;
+};
+struct SpearUpgrade : Ordered<8> {
+    using Ordered::Ordered;
+};
 
 std::vector<std::string> offers(Altar &altar) {
     std::vector<std::string> keys;

@@ -46,6 +46,7 @@ class ChoiceTest : public ::testing::Test {
 protected:
     ChoiceTest() {
         Unlock::resetStore();
+        board.place(board.player, 4, 5);
         auto makeItem = [](vuz::Ref<Item> &field, test::FakeItemSlot &slot) {
             field = vuz::make<Item>();
             field->slot = &slot;
