@@ -23,15 +23,6 @@ class LockedChoice : public Choice {
 public:
     explicit LockedChoice(const std::string &key) : record(Unlock::newBinaryInstance(key, Unlock::PROG_LOCKED)) {}
     std::string getName() override { return "Bomb Bash"; }
-    std::string getDesc() override { return ""; }
-    vuz::Ref<vuz::Drawable> getDrawable() override { return nullptr; }
-    vuz::Ref<vuz::Drawable> getDrawable(bool) override { return nullptr; }
-    vuz::Ref<vuz::Drawable> getAvaliableDrawable() override { return nullptr; }
-    vuz::Ref<vuz::Drawable> getIconDrawable() override { return nullptr; }
-    bool isIconDrawn() override { return false; }
-    int32_t getCost() override { return 0; }
-    bool isDisabled() override { return false; }
-    void activate(Entity *, Entity *) override {}
     vuz::Ref<Unlock> getUnlock() override { return record; }
     bool isUnlocked() override { return record->isComplete(); }
     void unlock() override {

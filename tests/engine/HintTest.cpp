@@ -31,7 +31,7 @@ TEST(Hint, ShownOnceAcrossARestartUnlessAskedAlways) {
     ASSERT_EQ(menu.menuObjects.size(), 2u);
     EXPECT_EQ(std::get<std::string>(menu.menuObjects[0]), "You cannot wait while demons are near. Act!");
     EXPECT_EQ(std::get<vuz::Ref<vuz::Object>>(menu.menuObjects[1]), MenuEvent::OK());
-    EXPECT_EQ(w.mode->queue.size(), 1u);
+    EXPECT_EQ(static_cast<size_t>(w.mode->menus.size), 1u);
 
     // A new process: the store read again by a new hint object.
     Hint::resetStore();
@@ -48,8 +48,8 @@ TEST(Hint, ShownOnceAcrossARestartUnlessAskedAlways) {
 TEST(Hint, ImmediateGoesToTheDelayedMenus) {
     HintWorld w;
     vuz::make<Hint>("PRAY_HINT")->showIfUnseen(true);
-    EXPECT_EQ(w.mode->delayed.size(), 1u);
-    EXPECT_TRUE(w.mode->queue.empty());
+    EXPECT_EQ(static_cast<size_t>(w.mode->delayedMenus.size), 1u);
+    EXPECT_TRUE(w.mode->menus.isEmpty());
 }
 
 TEST(Hint, NothingInAChallengeOnlyBuildOrWithoutAMode) {

@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "engine/Achievement.h"
-#include "engine/Hint.h"
 #include "engine/Achievements.h"
 #include "engine/HUD/HUD.h"
+#include "engine/Hint.h"
 #include "engine/ZerelGame.h"
 #include "engine/common/C.h"
 #include "engine/common/L.h"
@@ -54,18 +54,41 @@ const vuz::Ref<MenuEvent> &ChallengeMode::RESTART_CHALLENGE() {
 
 const std::vector<vuz::Ref<Choice>> &ChallengeMode::originalChallengeChoices() {
     static const std::vector<vuz::Ref<Choice>> pool = {
-        Choice::agilityChoice(),     Choice::regenerationChoice(), Choice::surgeChoice(),
-        Choice::lungeDepthChoice(),  Choice::lungeSwordChoice(),   Choice::lungeWidthChoice(),
-        Choice::throwBeamChoice(),   Choice::throwDist(),          Choice::throwDist2(),
-        Choice::throwDist3(),        Choice::throwFollowChoice(),  Choice::throwRecallChoice(),
-        Choice::throwStandardChoice(), Choice::leapEnergyRegen(),  Choice::leapEnergyRegen2(),
-        Choice::leapEnergyRegen3(),  Choice::leapEnergyRegen4(),   Choice::leapDistChoice(),
-        Choice::leapMaxEnergy(),     Choice::leapMaxEnergy2(),     Choice::leapMaxEnergy3(),
-        Choice::leapMaxEnergy4(),    Choice::leapStrikeChoice(),   Choice::leapStunChoice(),
-        Choice::leapSwiftnessChoice(), Choice::bashCD(),           Choice::bashCD2(),
-        Choice::bashCone(),          Choice::bashCone2(),          Choice::bashForce(),
-        Choice::bashForce2(),        Choice::bashShielding(),      Choice::bashShielding2(),
-        Choice::bashRing(),          Choice::bashSelfKnock(),
+        Choice::agilityChoice(),
+        Choice::regenerationChoice(),
+        Choice::surgeChoice(),
+        Choice::lungeDepthChoice(),
+        Choice::lungeSwordChoice(),
+        Choice::lungeWidthChoice(),
+        Choice::throwBeamChoice(),
+        Choice::throwDist(),
+        Choice::throwDist2(),
+        Choice::throwDist3(),
+        Choice::throwFollowChoice(),
+        Choice::throwRecallChoice(),
+        Choice::throwStandardChoice(),
+        Choice::leapEnergyRegen(),
+        Choice::leapEnergyRegen2(),
+        Choice::leapEnergyRegen3(),
+        Choice::leapEnergyRegen4(),
+        Choice::leapDistChoice(),
+        Choice::leapMaxEnergy(),
+        Choice::leapMaxEnergy2(),
+        Choice::leapMaxEnergy3(),
+        Choice::leapMaxEnergy4(),
+        Choice::leapStrikeChoice(),
+        Choice::leapStunChoice(),
+        Choice::leapSwiftnessChoice(),
+        Choice::bashCD(),
+        Choice::bashCD2(),
+        Choice::bashCone(),
+        Choice::bashCone2(),
+        Choice::bashForce(),
+        Choice::bashForce2(),
+        Choice::bashShielding(),
+        Choice::bashShielding2(),
+        Choice::bashRing(),
+        Choice::bashSelfKnock(),
     };
     return pool;
 }
@@ -95,7 +118,8 @@ vuz::Ref<Tile> ChallengeMode::findExitTile() {
 }
 
 void ChallengeMode::showPrayerIcons() {
-    for (auto &choice : getVisibleChoices(zone ? zone->seed_ : 0)) choice->updateHUD();
+    for (auto &choice : getVisibleChoices(zone ? zone->seed_ : 0))
+        choice->updateHUD();
 }
 
 bool ChallengeMode::readyToExit() {
@@ -157,7 +181,8 @@ void ChallengeMode::gameOver(bool victory, const std::string &cause) {
         int32_t streak = std::max(0, getProgress(WIN_STREAK_KEY)) + 1;
         forceProgress(WIN_STREAK_KEY, streak);
         if (streak >= 3)
-            if (auto achievement = Achievements::getAchievement(std::string(DAILY_ACHIEVEMENT))) achievement->complete();
+            if (auto achievement = Achievements::getAchievement(std::string(DAILY_ACHIEVEMENT)))
+                achievement->complete();
     } else {
         reportEvent("victory");
         forceProgress(WIN_STREAK_KEY, 0);
@@ -193,9 +218,9 @@ std::string ChallengeMode::getStatus() {
 void ChallengeMode::showLobby() {
     if (!Lobbies::lobbyScreen) return;
     auto self = std::static_pointer_cast<ChallengeMode>(shared_from_this());
-    game->switchScreen(Lobbies::lobbyScreen(MM::format("MENU_CHALLENGE_TITLE"),
-                                            [self](BaseMenu &menu) { self->fillLobby(menu); }),
-                       false);
+    game->switchScreen(
+        Lobbies::lobbyScreen(MM::format("MENU_CHALLENGE_TITLE"), [self](BaseMenu &menu) { self->fillLobby(menu); }),
+        false);
 }
 
 void ChallengeMode::fillLobby(BaseMenu &menu) {
@@ -239,7 +264,8 @@ void ChallengeMode::beginGame(int64_t seed) {
     zone->seed_ = seed;
     zone->generateLevel();
     auto &build = getBuild(seed);
-    for (int32_t i = 0; i < build.size; i++) build.items[i]->takeChoice();
+    for (int32_t i = 0; i < build.size; i++)
+        build.items[i]->takeChoice();
     showWorld();
     viewGifts();
 }
@@ -312,7 +338,8 @@ ChallengeMode::Build &ChallengeMode::getBuild(int64_t seed) {
     while (budget > 0) {
         // Without any available choice left the draws could never end; no seed reaches this.
         bool anyAvailable = false;
-        for (int32_t i = 0; i < pool.size && !anyAvailable; i++) anyAvailable = isChoiceAvailable(*pool.items[i], build);
+        for (int32_t i = 0; i < pool.size && !anyAvailable; i++)
+            anyAvailable = isChoiceAvailable(*pool.items[i], build);
         if (!anyAvailable) break;
         vuz::Ref<Choice> choice;
         do
@@ -324,7 +351,8 @@ ChallengeMode::Build &ChallengeMode::getBuild(int64_t seed) {
     }
 
     int32_t extra = 0;
-    for (int32_t i = 0; i < build.size; i++) extra += build.items[i]->extraValue;
+    for (int32_t i = 0; i < build.size; i++)
+        extra += build.items[i]->extraValue;
     int32_t points = upgradePoints - extra;
     while (points > 0 && !pool.isEmpty()) {
         vuz::Ref<Choice> choice = pool.random();
@@ -394,7 +422,8 @@ std::vector<vuz::Ref<Choice>> ChallengeMode::getVisibleChoices(int64_t seed) {
 void ChallengeMode::viewGifts() {
     auto builder = vuz::make<GameMenu::SimpleBuilder>();
     builder->title(MM::format("MENU_CHALLENGE_GIFTS"));
-    for (auto &choice : getVisibleChoices(zone->seed_)) builder->addChoiceDetails(*choice);
+    for (auto &choice : getVisibleChoices(zone->seed_))
+        builder->addChoiceDetails(*choice);
     builder->add(std::static_pointer_cast<vuz::Object>(MenuEvent::OK()));
     showMenu(builder);
 }

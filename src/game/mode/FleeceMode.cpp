@@ -26,24 +26,24 @@
 #include "engine/world/World.h"
 #include "game/features/Altar.h"
 #include "game/features/Portal.h"
-#include "game/mode/ScoreList.h"
 #include "game/mode/Lobbies.h"
+#include "game/mode/ScoreList.h"
 #include "game/mode/Tapped.h"
 #include "game/upgrades/Choice.h"
 #include "game/upgrades/God.h"
 #include "game/zone/FleeceZone.h"
-#include "vuz/Vuz.h"
 #include "vuz/Files.h"
-#include "vuz/files/FileHandle.h"
 #include "vuz/Preferences.h"
+#include "vuz/Vuz.h"
+#include "vuz/files/FileHandle.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
-#include "vuz/utils/SerializationException.h"
 #include "vuz/scenes/scene2d/ui/Button.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
 #include "vuz/scenes/scene2d/ui/Table.h"
 #include "vuz/utils/Json.h"
 #include "vuz/utils/JsonValue.h"
+#include "vuz/utils/SerializationException.h"
 #include "vuz/utils/Text.h"
 
 namespace zerel {
@@ -151,16 +151,17 @@ void FleeceMode::write(vuz::Json &json) {
     if (partisanConduct) json.writeValue("partisan", vuz::box(true));
     if (pacifistConduct) json.writeValue("pacifist", vuz::box(true));
     json.writeArrayStart("taken");
-    for (int32_t i = 0; i < hz->choicesTaken.size; i++) json.writeValue(vuz::box(hz->choicesTaken.items[i]->getKey()));
+    for (int32_t i = 0; i < hz->choicesTaken.size; i++)
+        json.writeValue(vuz::box(hz->choicesTaken.items[i]->getKey()));
     json.writeArrayEnd();
     json.writeObjectStart("offered");
-    for (auto &[choice, count] : hz->choicesPassed) json.writeValue(choice->getKey(), vuz::box(count));
+    for (auto &[choice, count] : hz->choicesPassed)
+        json.writeValue(choice->getKey(), vuz::box(count));
     json.writeObjectEnd();
 }
 
 void FleeceMode::updateLadder() {
-    if (!hz->currentLadder)
-        hz->currentLadder = Entity::M.findSingleOrNull<Ladder>();
+    if (!hz->currentLadder) hz->currentLadder = Entity::M.findSingleOrNull<Ladder>();
 }
 
 void FleeceMode::resume() {
@@ -174,7 +175,8 @@ void FleeceMode::resume() {
 }
 
 void FleeceMode::showPrayerIcons() {
-    for (int32_t i = 0; i < hz->choicesTaken.size; i++) hz->choicesTaken.items[i]->updateHUD();
+    for (int32_t i = 0; i < hz->choicesTaken.size; i++)
+        hz->choicesTaken.items[i]->updateHUD();
 }
 
 // Events
@@ -263,7 +265,8 @@ bool FleeceMode::readyToExit() {
     bool spearAtHand = player.hasSpear() || tile->hasSpear();
     if (hz->depth < FLEECE_DEPTH) return atExit && spearAtHand;
     bool atPortal = false;
-    for (auto &entity : tile->getEntities()) atPortal |= dynamic_cast<Portal *>(entity.get()) != nullptr;
+    for (auto &entity : tile->getEntities())
+        atPortal |= dynamic_cast<Portal *>(entity.get()) != nullptr;
     return (atPortal && player.hasFleece) || (atExit && player.hasSpear() && player.hasFleece);
 }
 
@@ -414,13 +417,14 @@ std::vector<vuz::Ref<MenuEvent>> FleeceMode::getMenuOptions() {
     };
     if (game && game->debug) {
         const std::pair<const char *, int32_t> debug[] = {
-            {"LEVELS", DEBUG_LEVELS},          {"CHOICE", DEBUG_CHOICE},           {"Skip", DEBUG_SKIP_ONE},
+            {"LEVELS", DEBUG_LEVELS},          {"CHOICE", DEBUG_CHOICE},         {"Skip", DEBUG_SKIP_ONE},
             {"Skip 10", DEBUG_SKIP_TEN},       {"Skip to 16", DEBUG_SKIP_TO_16}, {"Skip to 66", DEBUG_SKIP_TO_66},
             {"View offers", DEBUG_VIEW_OFFERS}};
-        for (auto &[label, code] : debug) options.push_back(vuz::make<MenuEvent::ModeEvent>(label, code));
+        for (auto &[label, code] : debug)
+            options.push_back(vuz::make<MenuEvent::ModeEvent>(label, code));
         for (int32_t i = 0; i <= DEBUG_BUILD_E - DEBUG_BUILD_A; i++)
-            options.push_back(vuz::make<MenuEvent::ModeEvent>(std::string("Debug build ") + char('A' + i),
-                                                              DEBUG_BUILD_A + i));
+            options.push_back(
+                vuz::make<MenuEvent::ModeEvent>(std::string("Debug build ") + char('A' + i), DEBUG_BUILD_A + i));
     }
     return options;
 }
@@ -446,7 +450,8 @@ void FleeceMode::addStalemateResolutions(GameMenu::SimpleBuilder &builder, bool 
 void FleeceMode::debugBuild(int32_t index) {
     using C = Choice;
     auto times = [](std::vector<vuz::Ref<Choice>> &list, const vuz::Ref<Choice> &choice, int n) {
-        for (int i = 0; i < n; i++) list.push_back(choice);
+        for (int i = 0; i < n; i++)
+            list.push_back(choice);
     };
     std::vector<vuz::Ref<Choice>> build;
     switch (index) {
@@ -475,8 +480,9 @@ void FleeceMode::debugBuild(int32_t index) {
         break;
     case 5:
         times(build, C::fortitude(), 7);
-        build.insert(build.end(), {C::leapSwiftnessChoice(), C::bashShielding(), C::bashShielding2(),
-                                   C::leapMaxEnergy(), C::leapMaxEnergy(), C::surgeChoice(), C::bashCD(), C::bashCD2()});
+        build.insert(build.end(),
+                     {C::leapSwiftnessChoice(), C::bashShielding(), C::bashShielding2(), C::leapMaxEnergy(),
+                      C::leapMaxEnergy(), C::surgeChoice(), C::bashCD(), C::bashCD2()});
         break;
     case 6:
         times(build, C::fortitude(), 9);
@@ -486,7 +492,8 @@ void FleeceMode::debugBuild(int32_t index) {
     default:
         return;
     }
-    for (auto &choice : build) choice->activate(nullptr, nullptr);
+    for (auto &choice : build)
+        choice->activate(nullptr, nullptr);
 }
 
 // Prayer
@@ -520,10 +527,11 @@ void FleeceMode::showPrayersMenu() {
     if (hz->choicesTaken.isEmpty())
         builder->add(MM::format("MENU_PRAYERS_NONE"));
     else
-        for (int32_t i = 0; i < hz->choicesTaken.size; i++) builder->addChoiceDetails(*hz->choicesTaken.items[i]);
+        for (int32_t i = 0; i < hz->choicesTaken.size; i++)
+            builder->addChoiceDetails(*hz->choicesTaken.items[i]);
     if (getUniquePrayerStreak() > 0) {
-        builder->add(std::static_pointer_cast<vuz::Object>(
-            vuz::make<GameMenu::TitleString>(MM::format("MENU_PRAYERS_UNIQUE"))));
+        builder->add(
+            std::static_pointer_cast<vuz::Object>(vuz::make<GameMenu::TitleString>(MM::format("MENU_PRAYERS_UNIQUE"))));
         for (auto &choice : Choice::values())
             if (choice != Choice::startDummyChoice() && isChoiceTakenInStreak(*choice))
                 builder->addChoiceDetails(*choice);
@@ -577,7 +585,8 @@ std::vector<vuz::Ref<Choice>> FleeceMode::specialChoices() {
 
 int32_t FleeceMode::getUniquePrayerStreak() {
     int32_t longest = -1;
-    for (auto &choice : specialChoices()) longest = std::max(longest, getProgress(choice->getKey()));
+    for (auto &choice : specialChoices())
+        longest = std::max(longest, getProgress(choice->getKey()));
     return longest;
 }
 
@@ -606,7 +615,8 @@ void FleeceMode::resetUniqueStreak() {
     auto &store = *getPreferences();
     store.putInteger(UNIQUE_KEY, 0);
     store.putInteger(UNIQUE2_KEY, 0);
-    for (auto &choice : specialChoices()) store.putInteger(choice->getKey(), -1);
+    for (auto &choice : specialChoices())
+        store.putInteger(choice->getKey(), -1);
     store.putInteger(Choice::startDummyChoice()->getKey(), 0);
     store.flush();
 }
@@ -732,7 +742,8 @@ vuz::Ref<vuz::Table> FleeceMode::scoreTable(const std::vector<vuz::Ref<Score>> &
     auto table = vuz::make<vuz::Table>();
     if (HUD::debugTables) table->setDebug(true);
     int32_t best = 0;
-    for (auto &score : scores) best = std::max(best, score->getInteger("total"));
+    for (auto &score : scores)
+        best = std::max(best, score->getInteger("total"));
     auto measure = vuz::make<vuz::Label>(best >= 100 ? "999" : "99", HUD::bodyStyle);
     float w = measure->getPrefWidth();
     table->defaults().pad(static_cast<float>(HUD::spacing));
@@ -762,8 +773,8 @@ vuz::Ref<vuz::Table> FleeceMode::scoreTable(const std::vector<vuz::Ref<Score>> &
         table->add();
         if (legacy) {
             table->add(label(text(score->getInteger("total")), color)).expand(false, false);
-            table->add(vuz::make<BaseMenu::TextImage>(text(score->getInteger("depth")), MM::INSTANCE().getTexture("menu_depth"),
-                                                      color));
+            table->add(vuz::make<BaseMenu::TextImage>(text(score->getInteger("depth")),
+                                                      MM::INSTANCE().getTexture("menu_depth"), color));
             table->add(vuz::make<PixelImage>(won ? MM::INSTANCE().getDrawableForcedColor("menu_win", FLEECE_COLOR())
                                                  : MM::INSTANCE().getDrawableForcedColor("menu_loss", color),
                                              HUD::textScale));

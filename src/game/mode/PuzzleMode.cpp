@@ -12,18 +12,18 @@
 #include "engine/entity/Player.h"
 #include "engine/managers/MM.h"
 #include "engine/managers/Manager.h"
-#include "vuz/utils/SerializationException.h"
 #include "engine/menu/BaseMenu.h"
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/Level.h"
 #include "engine/world/World.h"
-#include "game/zone/Demons.h"
 #include "game/mode/Lobbies.h"
 #include "game/mode/Tapped.h"
+#include "game/zone/Demons.h"
 #include "vuz/scenes/scene2d/ui/Button.h"
 #include "vuz/utils/Json.h"
 #include "vuz/utils/JsonValue.h"
+#include "vuz/utils/SerializationException.h"
 #include "vuz/utils/Text.h"
 
 namespace zerel {
@@ -132,8 +132,8 @@ bool PuzzleMode::atLevelExit(int) {
     auto builder = vuz::make<GameMenu::SimpleBuilder>();
     builder->title(MM::format("MENU_PUZZLE_COMPLETE_TITLE"));
     builder->add(MM::format("MENU_PUZZLE_COMPLETE_DESC"));
-    builder->add(entry(vuz::make<MenuEvent::SystemEvent>("MENU_FLEECE_EMBARK",
-                                                         ZerelGame::ZerelGameEvent::TUTORIAL_EMBARK)));
+    builder->add(
+        entry(vuz::make<MenuEvent::SystemEvent>("MENU_FLEECE_EMBARK", ZerelGame::ZerelGameEvent::TUTORIAL_EMBARK)));
     showMenu(builder);
     return true;
 }

@@ -31,11 +31,10 @@ namespace {
 using TileList = std::vector<vuz::Ref<Tile>>;
 
 void removeAll(TileList &from, const TileList &gone) {
-    from.erase(std::remove_if(from.begin(), from.end(),
-                              [&](const vuz::Ref<Tile> &t) {
-                                  return std::find(gone.begin(), gone.end(), t) != gone.end();
-                              }),
-               from.end());
+    from.erase(
+        std::remove_if(from.begin(), from.end(),
+                       [&](const vuz::Ref<Tile> &t) { return std::find(gone.begin(), gone.end(), t) != gone.end(); }),
+        from.end());
 }
 
 void removeWithNeighbours(TileList &from, const vuz::Ref<Tile> &tile) {
@@ -59,8 +58,7 @@ bool FleeceZone::attemptGeneration() {
     exitTile = addLadder(level);
     addMonsters(level.availableTiles);
     // A missing altar or fleece tile fails the try, so the zone tries again.
-    if (!altarTile || !level.hasWalkablePath(spawn, exitTile) || !level.hasWalkablePath(spawn, altarTile))
-        return false;
+    if (!altarTile || !level.hasWalkablePath(spawn, exitTile) || !level.hasWalkablePath(spawn, altarTile)) return false;
     if (fleeceTile && !level.hasWalkablePath(spawn, fleeceTile)) return false;
     return !(depth == FLEECE_DEPTH && !fleeceTile);
 }
@@ -124,7 +122,8 @@ void FleeceZone::addMonsters(TileList &tiles) {
         auto tile = T::removeRandomTileFromList(tiles);
         if (!tile) break;
         auto monster = addRandomMonster(tile.get(), placed);
-        if (monster->mind && (monster->mind->canTargetTile(start) || (near && monster->mind->canTargetTile(near.get()))))
+        if (monster->mind &&
+            (monster->mind->canTargetTile(start) || (near && monster->mind->canTargetTile(near.get()))))
             monster->free();
         else
             placed++;
@@ -150,9 +149,9 @@ Demons::Kind FleeceZone::monsterKind(bool connected, int32_t index) {
         return shallow[index % 5];
     }
     if (depth <= 27) {
-        static constexpr Kind deeper[] = {Kind::FOOTMAN, Kind::ARCHER,        Kind::DEMOLITIONIST,
-                                          Kind::WIZARD,  Kind::FOOTMAN,       Kind::ARCHER,
-                                          Kind::DEMOLITIONIST, Kind::WIZARD, Kind::FOOTMAN};
+        static constexpr Kind deeper[] = {Kind::FOOTMAN,       Kind::ARCHER,  Kind::DEMOLITIONIST,
+                                          Kind::WIZARD,        Kind::FOOTMAN, Kind::ARCHER,
+                                          Kind::DEMOLITIONIST, Kind::WIZARD,  Kind::FOOTMAN};
         return deeper[index % 9];
     }
     if (depth <= 38) return static_cast<Kind>(index % 4);
@@ -205,7 +204,8 @@ void FleeceZone::createChoices(Altar &altar) {
 }
 
 void FleeceZone::createDebugChoices(Altar &altar) {
-    for (auto &choice : Choice::values()) altar.addChoice(choice);
+    for (auto &choice : Choice::values())
+        altar.addChoice(choice);
 }
 
 void FleeceZone::addFillers(Altar &altar, int32_t count) {
@@ -216,7 +216,8 @@ void FleeceZone::addFillers(Altar &altar, int32_t count) {
     }
     candidates.shuffle();
     candidates.sort(choiceComparator);
-    for (int32_t i = 0; i < count && i < candidates.size; i++) altar.addChoice(candidates.items[i]);
+    for (int32_t i = 0; i < count && i < candidates.size; i++)
+        altar.addChoice(candidates.items[i]);
 }
 
 void FleeceZone::recordChoicesOffered() {

@@ -5,8 +5,8 @@
 // the altar keeps so that they stay the same across a save and a restore.
 
 #include <cstdint>
-#include <utility>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/utility/Array.h"

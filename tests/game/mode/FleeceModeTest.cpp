@@ -44,7 +44,8 @@ protected:
     }
     std::vector<std::string> titles() {
         std::vector<std::string> out;
-        for (auto &builder : mode->menus.toArray()) out.push_back(builder->getTitle().value_or(""));
+        for (auto &builder : mode->menus.toArray())
+            out.push_back(builder->getTitle().value_or(""));
         return out;
     }
 
@@ -94,14 +95,15 @@ TEST_F(FleeceModeTest, ScoresFromDepthPrayersAndTurns) {
         int altars, portals, progress, total;
     };
     const Case cases[] = {
-        {5, 1, 10, false, 4, 0, 27, 27},  {16, 8, 400, true, 7, 0, 69, 103}, {20, 0, 50, false, 15, 3, 111, 111},
+        {5, 1, 10, false, 4, 0, 27, 27},   {16, 8, 400, true, 7, 0, 69, 103},   {20, 0, 50, false, 15, 3, 111, 111},
         {17, 0, 50, false, 15, 0, 96, 96}, {30, 0, 5, false, 15, 13, 161, 161},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.depth);
         mode->hz->depth = c.depth;
         mode->hz->choicesTaken.clear();
-        for (int i = 0; i < c.prayers; i++) mode->hz->choicesTaken.add(nullptr);
+        for (int i = 0; i < c.prayers; i++)
+            mode->hz->choicesTaken.add(nullptr);
         mode->turnCount = c.turns;
         EXPECT_EQ(mode->getAltarsSkipped(), c.altars);
         EXPECT_EQ(mode->getPortalsSkipped(), c.portals);
@@ -155,7 +157,8 @@ TEST_F(FleeceModeTest, ConductsFollowTheWarriorsDeeds) {
     EXPECT_EQ(mode->monstersKilled, 2);
     mode->onPlayerDamaged();
     EXPECT_FALSE(mode->flawlessConduct);
-    for (bool killed : {true, true, false, true}) mode->onPlayerTurnCounted(killed);
+    for (bool killed : {true, true, false, true})
+        mode->onPlayerTurnCounted(killed);
     EXPECT_EQ(mode->consectKillTurns, 1);
     EXPECT_EQ(mode->turnCount, 4);
 }

@@ -28,7 +28,8 @@ protected:
     Tile *tile(int r, int s) { return board.world().level->getTileAtRS(r, s).get(); }
     std::vector<std::string> titles() {
         std::vector<std::string> out;
-        for (auto &builder : mode->menus.toArray()) out.push_back(builder->getTitle().value_or(""));
+        for (auto &builder : mode->menus.toArray())
+            out.push_back(builder->getTitle().value_or(""));
         return out;
     }
     bool slotPointed(int index) {

@@ -22,7 +22,8 @@ std::string snapshot(Level &level) {
     std::string out;
     for (auto &tile : Level::sortedTileList()) {
         out += tile->getTerrain().getName();
-        for (auto &entity : tile->getEntities()) out += "+" + entity->key;
+        for (auto &entity : tile->getEntities())
+            out += "+" + entity->key;
         out += ";";
     }
     return out;
@@ -74,7 +75,8 @@ TEST_F(ChallengeZoneTest, SeedsTheGeneratorFromSeedAndDepth) {
 TEST_F(ChallengeZoneTest, ALevelIsTheSameWhateverWasDrawnBefore) {
     generate(424242, 2);
     std::string first = snapshot(level());
-    for (int i = 0; i < 1000; i++) MathUtils::random();
+    for (int i = 0; i < 1000; i++)
+        MathUtils::random();
     generate(424242, 2);
     EXPECT_EQ(snapshot(level()), first);
     generate(424243, 2);

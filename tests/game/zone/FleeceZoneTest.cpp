@@ -6,8 +6,8 @@
 #include "engine/common/T.h"
 #include "engine/entity/Ladder.h"
 #include "engine/entity/Monster.h"
-#include "engine/tile/Tile.h"
 #include "engine/tile/Terrain.h"
+#include "engine/tile/Tile.h"
 #include "engine/world/Level.h"
 #include "game/features/Altar.h"
 #include "game/features/Fleece.h"
@@ -90,7 +90,8 @@ TEST_F(FleeceZoneTest, ACutOffTileGetsARangedDemon) {
     auto zone = vuz::make<FleeceZone>();
     zone->depth = 3;
     zone->exitTile = board.tile(4, 9);
-    for (auto &neighbour : board.tile(1, 3)->getNeighbours()) neighbour->setTerrain(Terrain::LAVA());
+    for (auto &neighbour : board.tile(1, 3)->getNeighbours())
+        neighbour->setTerrain(Terrain::LAVA());
     auto monster = zone->addRandomMonster(board.at(1, 3), 0);
     EXPECT_EQ(monster->key, "ARCHER");
     EXPECT_EQ(zone->addRandomMonster(board.at(4, 4), 0)->key, "FOOTMAN");
@@ -103,7 +104,8 @@ TEST_F(FleeceZoneTest, FootmenThinOutFromDepth39) {
         SCOPED_TRACE(depth);
         zone->depth = depth;
         int footmen = 0;
-        for (int i = 0; i < 2000; i++) footmen += zone->monsterKind(true, i) == Demons::Kind::FOOTMAN;
+        for (int i = 0; i < 2000; i++)
+            footmen += zone->monsterKind(true, i) == Demons::Kind::FOOTMAN;
         if (depth == 39) EXPECT_NEAR(footmen / 2000.0, 0.2424, 0.03);
         if (depth == 70) EXPECT_LE(footmen, 40);
         if (depth >= 71) EXPECT_EQ(footmen, 0);

@@ -100,7 +100,7 @@ public:
     void beginGame(int64_t seed) override { log->push_back(kind + " beginGame " + std::to_string(seed)); }
     void resume() override { log->push_back(kind + " resume"); }
     void showPrayerIcons() override { log->push_back(kind + " showPrayerIcons"); }
-    bool handle(int32_t code) override {
+    bool handleInternal(int32_t code) override {
         log->push_back(kind + " handle " + std::to_string(code));
         return true;
     }
