@@ -9,6 +9,7 @@
 #include "engine/entity/Exit.h"
 #include "engine/entity/Item.h"
 #include "engine/entity/Ladder.h"
+#include "engine/entity/Monster.h"
 #include "engine/entity/Player.h"
 #include "engine/managers/MM.h"
 #include "engine/managers/Manager.h"
