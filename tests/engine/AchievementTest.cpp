@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/Achievements.h"
 #include "engine/HUD/HUD.h"
 #include "engine/common/Unlock.h"
@@ -10,7 +12,10 @@
 #include "engine/world/World.h"
 #include "game/upgrades/Choice.h"
 #include "support/game/AppFixture.h"
+#include "support/game/HudFixture.h"
 #include "vuz/Preferences.h"
+#include "vuz/scenes/scene2d/ui/Image.h"
+#include "vuz/scenes/scene2d/ui/Label.h"
 
 namespace zerel::test {
 namespace {
@@ -210,6 +215,27 @@ TEST(Achievements, ACompletionWhileSignedOutReachesTheServiceAfterSignIn) {
     game.syncAchievementState("ACH_DEPTH_10", 100);
     EXPECT_EQ(app.backend->callsTo("unlock"), (Strings{"unlockAchievement ACH_WIN_NEW"}));
     EXPECT_TRUE(Achievements::getAchievement("ACH_DEPTH_10")->isComplete());
+}
+
+// What the player sees on completing one: the window over the board, with the feat's name.
+TEST(AchievementWindow, ShowsOverTheBoard) {
+    HudFixture fixture;
+    vuz::test::TempDir dir;
+    vuz::test::FileStoreApplication stores{dir.path()};
+    auto &hud = fixture.build();
+    hud.fadeScreenQuad->setVisible(false);
+    vuz::make<Achievement>("ACH_BOMB_KILLS", nullptr, 10)->increment(10);
+    fixture.run(0.3f);
+    ASSERT_TRUE(hud.gameMenu->hasParent());
+    std::vector<std::string> texts;
+    for (auto &cell : hud.gameMenu->scrollingTable->getCells())
+        if (auto *label = dynamic_cast<vuz::Label *>(cell->getActor().get()))
+            texts.push_back(label->getText().toString());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Sapper"), texts.end());
+    auto pixels = fixture.draw("achievement-window", true);
+    std::set<uint32_t> colours(pixels.begin(), pixels.end());
+    EXPECT_GT(colours.size(), 4u);
+    Achievements::reset();
 }
 
 } // namespace

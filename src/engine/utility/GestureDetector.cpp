@@ -1,6 +1,5 @@
 #include "engine/utility/GestureDetector.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "vuz/Input.h"
@@ -43,56 +42,6 @@ const Ref<GestureDetector::GestureListener> &checked(const Ref<GestureDetector::
 }
 
 } // namespace
-
-// Velocity tracker
-
-void GestureDetector::VelocityTracker::start(float x, float y, int64_t time) {
-    lastX = x;
-    lastY = y;
-    deltaX = deltaY = 0;
-    numSamples = 0;
-    meanX.fill(0);
-    meanY.fill(0);
-    meanTime.fill(0);
-    lastTime = time;
-}
-
-void GestureDetector::VelocityTracker::update(float x, float y, int64_t time) {
-    deltaX = x - lastX;
-    deltaY = y - lastY;
-    lastX = x;
-    lastY = y;
-    int64_t dt = vuz::wrapSub(time, lastTime);
-    lastTime = time;
-    int32_t index = numSamples % 10;
-    meanX[index] = deltaX;
-    meanY[index] = deltaY;
-    meanTime[index] = dt;
-    numSamples++;
-}
-
-float GestureDetector::VelocityTracker::getVelocityX() const {
-    return velocity(meanX);
-}
-
-float GestureDetector::VelocityTracker::getVelocityY() const {
-    return velocity(meanY);
-}
-
-float GestureDetector::VelocityTracker::velocity(const std::array<float, 10> &movements) const {
-    int32_t n = std::clamp(std::min(sampleSize, numSamples), 0, 10);
-    if (n == 0) return 0;
-    float sum = 0;
-    int64_t time = 0;
-    for (int32_t i = 0; i < n; i++) {
-        sum += movements[i];
-        time = vuz::wrapAdd(time, meanTime[i]);
-    }
-    float meanDelta = sum / static_cast<float>(n);
-    float meanSeconds = static_cast<float>(time / n) / 1000000000.0f;
-    if (meanSeconds == 0) return 0;
-    return meanDelta / meanSeconds;
-}
 
 // Construction
 

@@ -7,10 +7,10 @@
 //     auto detector = vuz::make<utility::GestureDetector>(20, 0.4f, 0.5f, 0.15f, handler);
 //     multiplexer->addProcessor(detector);
 
-#include <array>
 #include <cstdint>
 
 #include "vuz/InputAdapter.h"
+#include "vuz/input/GestureDetector.h"
 #include "vuz/math/Vector2.h"
 
 namespace zerel::utility {
@@ -46,26 +46,8 @@ public:
         bool pinch(vuz::Vector2, vuz::Vector2, vuz::Vector2, vuz::Vector2) override { return false; }
     };
 
-    // The last ten movements of a drag and their durations, for the fling velocity.
-    class VelocityTracker {
-    public:
-        int32_t sampleSize = 10;
-        float lastX = 0, lastY = 0;
-        float deltaX = 0, deltaY = 0;
-        int64_t lastTime = 0;
-        int32_t numSamples = 0;
-        std::array<float, 10> meanX{}, meanY{};
-        std::array<int64_t, 10> meanTime{};
-
-        void start(float x, float y, int64_t time);
-        void update(float x, float y, int64_t time);
-        // Mean movement over mean duration; 0 without samples or time.
-        float getVelocityX() const;
-        float getVelocityY() const;
-
-    private:
-        float velocity(const std::array<float, 10> &movements) const;
-    };
+    // The last ten movements of a drag and their durations, for the fling velocity: the engine's own.
+    using VelocityTracker = vuz::GestureDetector::VelocityTracker;
 
     class LongPressTask;
 

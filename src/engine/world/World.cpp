@@ -16,6 +16,7 @@
 #include "engine/tile/Tile.h"
 #include "engine/world/BoardGestureHandler.h"
 #include "engine/world/Level.h"
+#include "engine/world/SaveText.h"
 #include "vuz/graphics/g2d/SpriteBatch.h"
 #include "vuz/graphics/g2d/TextureRegion.h"
 #include "vuz/utils/Exceptions.h"
@@ -87,6 +88,14 @@ Ref<World> World::create(const std::function<Ref<Mode>()> &modeFactory) {
         L::error(I.get(), std::string("Failed to create instance of Mode: ") + e.what());
     }
     return I;
+}
+
+Ref<World> World::load(const std::string &text) {
+    return SaveText::read(text);
+}
+
+std::string World::saveToString() {
+    return SaveText::write(*this);
 }
 
 bool World::allowSwipe() {

@@ -70,8 +70,13 @@ public:
     // A new current world whose mode the factory makes; a failing factory is logged
     // ("Failed to create instance of Mode: ") and the world stays without a mode.
     static vuz::Ref<World> create(const std::function<vuz::Ref<Mode>()> &modeFactory);
+    // Rebuilds a run from its save text aside and makes it the current world, waiting for the player; a
+    // serialization error naming the member leaves the current world as it was.
+    static vuz::Ref<World> load(const std::string &text);
 
     // Queries
+    // The save text of the run (see SaveText).
+    virtual std::string saveToString();
     virtual bool isMidGame() const;
     virtual TurnState getState() const { return turn; }
     // The swipe setting is on and no ability is armed; asked afresh at every touch callback.

@@ -14,9 +14,11 @@
 #include "engine/Hint.h"
 #include "engine/Mode.h"
 #include "engine/ZerelGame.h"
+#include "engine/common/Unlock.h"
 #include "engine/entity/Entity.h"
 #include "engine/menu/GameMenu.h"
 #include "engine/menu/MenuEvent.h"
+#include "game/upgrades/Choice.h"
 
 namespace zerel::test {
 
@@ -164,6 +166,22 @@ public:
     using Hint::Hint;
     int shows = 0;
     void showIfUnseen() override { shows++; }
+};
+
+// An upgrade behind an unlock record of its own, as the catalogue's are; name, description and picture as set.
+class UnlockableChoice : public Choice {
+public:
+    UnlockableChoice(const std::string &key, int32_t progress) {
+        this->key = key;
+        unlock_ = Unlock::newBinaryInstance(key, progress);
+    }
+    std::string name = "Bomb Bash", desc;
+    vuz::Ref<vuz::Drawable> picture;
+
+    std::string getName() override { return name; }
+    std::optional<std::string> getDesc() override { return desc; }
+    vuz::Ref<vuz::Drawable> getDrawable(bool) override { return picture; }
+    Unlock &record() { return *unlock_; }
 };
 
 } // namespace zerel::test
