@@ -19,6 +19,7 @@
 #include "engine/menu/BaseMenu.h"
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/J.h"
 #include "engine/world/World.h"
 #include "game/features/Portal.h"
 #include "game/mode/HardChallengeMode.h"
@@ -35,6 +36,10 @@
 #include "vuz/utils/JsonValue.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/Text.h"
+
+ZEREL_SAVE_TAG("MODE_CHALLENGE", zerel::ChallengeMode)
+ZEREL_SAVE_TAG("MODE_CHALLENGE_NORMAL", zerel::NormalChallengeMode)
+ZEREL_SAVE_TAG("MODE_CHALLENGE_HARD", zerel::HardChallengeMode)
 
 namespace zerel {
 

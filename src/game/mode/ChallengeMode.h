@@ -11,9 +11,9 @@
 
 #include "engine/Mode.h"
 #include "engine/utility/Array.h"
+#include "vuz/utils/Json.h"
 
 namespace vuz {
-class Json;
 class JsonValue;
 } // namespace vuz
 
@@ -23,7 +23,7 @@ class BaseMenu;
 class Choice;
 class ChallengeZone;
 
-class ChallengeMode : public Mode {
+class ChallengeMode : public Mode, public vuz::Json::Serializable {
 public:
     using Build = utility::Array<vuz::Ref<Choice>>;
 
@@ -63,9 +63,9 @@ public:
     std::vector<vuz::Ref<MenuEvent>> getMenuOptions() override;
     void onAbandon() override;
     // The mode's members of the save text's "mode" object, after the class tag.
-    void write(vuz::Json &json);
+    void write(vuz::Json &json) override;
     // A member that names no registered choice or puzzle is a corrupt save (a serialization error).
-    void read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &jsonData);
+    void read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &jsonData) override;
 
     // Builds
     virtual Build &getBuild();

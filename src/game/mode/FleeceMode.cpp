@@ -23,6 +23,7 @@
 #include "engine/menu/BaseMenu.h"
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/J.h"
 #include "engine/world/World.h"
 #include "game/features/Altar.h"
 #include "game/features/Portal.h"
@@ -45,6 +46,8 @@
 #include "vuz/utils/JsonValue.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/Text.h"
+
+ZEREL_SAVE_TAG("MODE_FLEECE", zerel::FleeceMode)
 
 namespace zerel {
 

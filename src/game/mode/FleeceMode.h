@@ -13,9 +13,9 @@
 #include "engine/Mode.h"
 #include "game/mode/DescentTurnFlags.h"
 #include "vuz/graphics/Color.h"
+#include "vuz/utils/Json.h"
 
 namespace vuz {
-class Json;
 class JsonValue;
 class Reader;
 class Table;
@@ -29,7 +29,7 @@ class Choice;
 class FleeceZone;
 class Score;
 
-class FleeceMode : public Mode, public DescentTurnFlags {
+class FleeceMode : public Mode, public DescentTurnFlags, public vuz::Json::Serializable {
 public:
     static constexpr int32_t FLEECE_DEPTH = 16;
     static constexpr int32_t MAX_HEALTH = 8;
@@ -85,9 +85,9 @@ public:
     std::vector<vuz::Ref<MenuEvent>> getMenuOptions() override;
     void onAbandon() override;
     // The mode's members of the save text's "mode" object, after the class tag.
-    void write(vuz::Json &json);
+    void write(vuz::Json &json) override;
     // A member that names no registered choice or puzzle is a corrupt save (a serialization error).
-    void read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &jsonData);
+    void read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &jsonData) override;
 
     // What the board's rules report during a run
     void onPlayerDamaged() override { flawlessConduct = false; }

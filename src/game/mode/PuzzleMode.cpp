@@ -16,6 +16,7 @@
 #include "engine/menu/BaseMenu.h"
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/J.h"
 #include "engine/world/Level.h"
 #include "engine/world/World.h"
 #include "game/mode/Lobbies.h"
@@ -26,6 +27,8 @@
 #include "vuz/utils/JsonValue.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/Text.h"
+
+ZEREL_SAVE_TAG("MODE_PUZZLE", zerel::PuzzleMode)
 
 namespace zerel {
 
@@ -66,7 +69,7 @@ vuz::Ref<Entity> PuzzleMode::getEntity(char c) {
         return Demons::make(Demons::Kind::WIZARD);
     case 'd': {
         auto bomber = Demons::make(Demons::Kind::DEMOLITIONIST);
-        if (bomber->mind && bomber->mind->abilities.size > 0) bomber->mind->abilities.items[0]->maxCooldown = 9;
+        if (bomber->mind && !bomber->mind->abilities.empty()) bomber->mind->abilities[0]->maxCooldown = 9;
         return bomber;
     }
     default:
@@ -89,7 +92,9 @@ bool PuzzleMode::handleInternal(int32_t code) {
     case TAPPY_TAPPED: {
         L::debug(this, "inc current phase");
         TutorialPhase *phase = getCurrentPhase();
-        if (phase && phase->delayCompletion) {
+        // Only a set-up phase has a highlight to tap; a stray tap past the last phase changes nothing.
+        if (!phase) return true;
+        if (phase->delayCompletion) {
             clearTappy();
             phaseCompletedThisTurn = true;
         } else {

@@ -11,9 +11,9 @@
 #include "engine/Mode.h"
 #include "game/mode/PuzzleEnum.h"
 #include "game/mode/TutorialPhase.h"
+#include "vuz/utils/Json.h"
 
 namespace vuz {
-class Json;
 class JsonValue;
 } // namespace vuz
 
@@ -21,7 +21,7 @@ namespace zerel {
 
 class BaseMenu;
 
-class PuzzleMode : public Mode {
+class PuzzleMode : public Mode, public vuz::Json::Serializable {
 public:
     using PuzzleEnum = zerel::PuzzleEnum;
     using TutorialPhase = zerel::TutorialPhase;
@@ -53,9 +53,9 @@ public:
     std::vector<vuz::Ref<MenuEvent>> getMenuOptions() override;
     void onAbandon() override;
     // The mode's members of the save text's "mode" object, after the class tag.
-    void write(vuz::Json &json);
+    void write(vuz::Json &json) override;
     // A member that names no registered choice or puzzle is a corrupt save (a serialization error).
-    void read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &jsonData);
+    void read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &jsonData) override;
 
     virtual void setupCurrentPhase();
     // None when no puzzle is played or its steps are done.

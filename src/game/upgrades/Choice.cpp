@@ -12,6 +12,7 @@
 #include "engine/managers/MM.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/World.h"
+#include "game/mode/FleeceMode.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Text.h"
 
@@ -69,6 +70,9 @@ bool Choice::isDisabled() {
 void Choice::takeChoice() {
     L::debug(this, "taken");
     doEffect();
+    // In the descent a choice taken is a prayer: its cost, its record and the streak rules.
+    if (World *world = World::getInstance())
+        if (auto *descent = dynamic_cast<FleeceMode *>(world->mode.get())) descent->onChoiceMade(*this);
     updateHUD();
 }
 

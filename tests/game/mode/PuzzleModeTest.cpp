@@ -8,6 +8,7 @@
 #include "engine/entity/Player.h"
 #include "engine/world/Level.h"
 #include "support/game/Board.h"
+#include "support/game/ModeTexts.h"
 #include "vuz/utils/Json.h"
 #include "vuz/utils/JsonReader.h"
 #include "vuz/utils/SerializationException.h"
@@ -19,19 +20,20 @@ namespace {
 class PuzzleModeTest : public ::testing::Test {
 protected:
     PuzzleModeTest() {
+        // The board alone: no game screen is shown.
+        Mode::gameScreenFactory = nullptr;
         mode = vuz::make<PuzzleMode>();
         board.world().mode = mode;
     }
-    ~PuzzleModeTest() override { board.world().mode = board.mode; }
+    ~PuzzleModeTest() override {
+        board.world().mode = board.mode;
+        Mode::gameScreenFactory = installedScreen;
+    }
+    const std::function<vuz::Ref<vuz::Screen>()> installedScreen = Mode::gameScreenFactory;
 
     Player &player() { return *board.world().player; }
     Tile *tile(int r, int s) { return board.world().level->getTileAtRS(r, s).get(); }
-    std::vector<std::string> titles() {
-        std::vector<std::string> out;
-        for (auto &builder : mode->menus.toArray())
-            out.push_back(builder->getTitle().value_or(""));
-        return out;
-    }
+    std::vector<std::string> titles() { return test::menuTitles(*mode); }
     bool slotPointed(int index) {
         auto &calls = board.hud.calls;
         return std::find(calls.begin(), calls.end(), "setSlotTappy " + std::to_string(index)) != calls.end();
@@ -69,13 +71,14 @@ TEST_F(PuzzleModeTest, StepsWaitForTheTurnWhenDelayed) {
     mode->handle(PuzzleMode::TAPPY_TAPPED);
     mode->playerTurnComplete();
     EXPECT_EQ(mode->currentPhase, 2);
+    // Tapped once: the phase ends at the first later turn that leaves the warrior on its tile.
     player().setAndMoveToTile(tile(6, 6));
-    mode->playerTurnComplete();
-    EXPECT_EQ(mode->currentPhase, 2);
-    mode->handle(PuzzleMode::TAPPY_TAPPED);
     mode->playerTurnComplete();
     EXPECT_EQ(mode->currentPhase, 3);
     EXPECT_EQ(mode->getCurrentPhase(), nullptr);
+    mode->handle(PuzzleMode::TAPPY_TAPPED);
+    mode->playerTurnComplete();
+    EXPECT_EQ(mode->currentPhase, 3);
 }
 
 TEST_F(PuzzleModeTest, DeathsUnlockMoreSteps) {
@@ -137,13 +140,8 @@ TEST_F(PuzzleModeTest, TheExitNeedsTheSpear) {
 TEST_F(PuzzleModeTest, SaveKeepsThePuzzleAndRestoreRestartsIt) {
     mode->setPuzzle(&PuzzleEnum::BASIC_STAB(), true);
     mode->handle(PuzzleMode::TAPPY_TAPPED);
-    auto text = vuz::make<vuz::StringWriter>();
+    EXPECT_EQ(test::savedText(*mode), "{puzzle:3,phase:0,fails:1}");
     vuz::Json json;
-    json.setWriter(text);
-    json.writeObjectStart();
-    mode->write(json);
-    json.writeObjectEnd();
-    EXPECT_EQ(text->toString(), "{\"puzzle\":3,\"phase\":0,\"fails\":1}");
 
     vuz::JsonReader reader;
     auto restored = vuz::make<PuzzleMode>();

@@ -15,7 +15,9 @@
 #include "game/upgrades/Choice.h"
 #include "game/upgrades/God.h"
 #include "support/game/Board.h"
+#include "support/game/ModeTexts.h"
 #include "vuz/math/MathUtils.h"
+#include "vuz/math/RandomXS128.h"
 
 namespace zerel {
 namespace {
@@ -49,13 +51,29 @@ protected:
     test::Board board;
 };
 
+// Places mindless demons, which never reach the start, so every one drawn stays.
+class CountingZone : public FleeceZone {
+public:
+    vuz::Ref<Monster> addRandomMonster(Tile *tile, int32_t) override {
+        auto demon = test::monster();
+        demon->setAndMoveToTile(tile);
+        return demon;
+    }
+};
+
 TEST_F(FleeceZoneTest, MonsterCountsGrowWithDepthUpTo50) {
     const std::pair<int, int> cases[] = {{1, 2}, {4, 4}, {10, 9}, {30, 23}, {50, 37}, {64, 37}};
     for (auto [depth, expected] : cases) {
         SCOPED_TRACE(depth);
-        generate(depth, depth * 31);
+        MathUtils::random_().setSeed(depth * 31);
+        auto zone = vuz::make<CountingZone>();
+        zone->depth = depth;
+        zone->generateLevel();
         EXPECT_EQ(static_cast<int>(entitiesOf<Monster>().size()), expected);
     }
+    // Real demons that could reach the start are taken back and drawn again elsewhere.
+    generate(10, 310);
+    EXPECT_EQ(static_cast<int>(entitiesOf<Monster>().size()), 9);
 }
 
 TEST_F(FleeceZoneTest, KindsByDepthAndIndex) {
@@ -104,10 +122,10 @@ TEST_F(FleeceZoneTest, FootmenThinOutFromDepth39) {
         SCOPED_TRACE(depth);
         zone->depth = depth;
         int footmen = 0;
-        for (int i = 0; i < 2000; i++)
+        for (int i = 0; i < 20000; i++)
             footmen += zone->monsterKind(true, i) == Demons::Kind::FOOTMAN;
-        if (depth == 39) EXPECT_NEAR(footmen / 2000.0, 0.2424, 0.03);
-        if (depth == 70) EXPECT_LE(footmen, 40);
+        if (depth == 39) EXPECT_NEAR(footmen / 20000.0, 0.2424, 0.015);
+        if (depth == 70) EXPECT_LE(footmen, 400);
         if (depth >= 71) EXPECT_EQ(footmen, 0);
     }
 }
@@ -141,6 +159,8 @@ TEST_F(FleeceZoneTest, AltarPortalAndFleecePlacement) {
 
 TEST_F(FleeceZoneTest, NoCandidateTileFailsTheTry) {
     auto zone = vuz::make<FleeceZone>();
+    level().startTile = board.tile(4, 1);
+    level().exitTile = board.tile(4, 9);
     level().availableTiles.clear();
     EXPECT_EQ(zone->addAltar(level().availableTiles), nullptr);
     EXPECT_EQ(zone->currentAltar, nullptr);
@@ -180,12 +200,7 @@ struct Again : Choice {
     explicit Again(std::string name) { key = std::move(name); }
 };
 
-class Registered {
-public:
-    explicit Registered(vuz::Ref<Choice> choice) : choice(Choice::add(choice)) {}
-    ~Registered() { Choice::remove(choice); }
-    vuz::Ref<Choice> choice;
-};
+using Registered = test::RegisteredChoice;
 
 TEST(FleeceZoneChoicesTest, HiddenChoices) {
     test::Board board;
@@ -214,7 +229,7 @@ TEST(FleeceZoneChoicesTest, HiddenChoices) {
 TEST(FleeceZoneChoicesTest, OfferCountsOrderFewestFirst) {
     test::Board board;
     auto zone = vuz::make<FleeceZone>();
-    auto a = vuz::make<Base>("A"), b = vuz::make<Later>("B");
+    vuz::Ref<Choice> a = vuz::make<Base>("A"), b = vuz::make<Later>("B");
     EXPECT_EQ(zone->offerCount(a), 0);
     zone->incChoiceOffered(a);
     zone->incChoiceOffered(a);
