@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Hint.h"
 #include "engine/entity/Entity.h"
 
 namespace zerel {
@@ -16,8 +17,8 @@ class Hint;
 
 class Altar : public Entity {
 public:
-    // The one-time hint "PRAY_HINT", shown the first time the warrior prays; the application installs it.
-    static inline vuz::Ref<Hint> PRAY_HINT;
+    // Shown the first time the warrior prays.
+    static inline const vuz::Ref<Hint> PRAY_HINT = vuz::make<Hint>("PRAY_HINT");
 
     Altar();
     void constructed() override;

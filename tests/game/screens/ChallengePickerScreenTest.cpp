@@ -35,7 +35,9 @@ public:
         base.world->mode = picked;
         ChallengePickerScreen::modePreferences = [this](Mode &) { return store; };
     }
-    ~PickerFixture() { ChallengePickerScreen::modePreferences = nullptr; }
+    ~PickerFixture() { ChallengePickerScreen::modePreferences = installed; }
+    // The challenge modes' own hook, put back for the tests that follow.
+    const std::function<vuz::Ref<vuz::Preferences>(Mode &)> installed = ChallengePickerScreen::modePreferences;
 
     vuz::Ref<ChallengePickerScreen> open(int64_t offset) {
         return show(vuz::make<ChallengePickerScreen>(&game(), "Challenges", offset));
@@ -70,7 +72,8 @@ TEST(ChallengePickerScreenTest, FirstPageOfAnEmptyStore) {
     EXPECT_GE(fixture.store->flushes, 1);
     auto &entries = picker->menu->itemTable->getChildren();
     for (int32_t i = 0; i < 100; i++)
-        EXPECT_EQ(dynamic_cast<BaseMenu::Selection &>(*entries.get(i)).leftImage->getDrawable(), HUD::tickEmptyDrawable);
+        EXPECT_EQ(dynamic_cast<BaseMenu::Selection &>(*entries.get(i)).leftImage->getDrawable(),
+                  HUD::tickEmptyDrawable);
     ScreenFixture::runStage(*picker->stage, 0.25f);
     fixture.photograph(*picker->stage, "challenge-picker");
 }
@@ -123,7 +126,9 @@ TEST(ChallengePickerScreenTest, WonChallengesAreTicked) {
     auto picker = fixture.open(100000);
     ScreenFixture::rows(*picker->menu);
     auto &entries = picker->menu->itemTable->getChildren();
-    auto tick = [&](int32_t n) { return dynamic_cast<BaseMenu::Selection &>(*entries.get(n - 1)).leftImage->getDrawable(); };
+    auto tick = [&](int32_t n) {
+        return dynamic_cast<BaseMenu::Selection &>(*entries.get(n - 1)).leftImage->getDrawable();
+    };
     EXPECT_EQ(tick(3), HUD::tickFilledDrawable);
     EXPECT_EQ(tick(4), HUD::tickEmptyDrawable);
     EXPECT_EQ(tick(5), HUD::tickEmptyDrawable);

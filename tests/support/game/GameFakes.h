@@ -66,6 +66,7 @@ public:
     void clearSwipeLine() override { calls.push_back("clearSwipeLine"); }
     void clearIcons() override { calls.push_back("clearIcons"); }
     bool hasTappy() override { return false; }
+    void setSlotTappy(int32_t index) override { calls.push_back("setSlotTappy " + std::to_string(index)); }
     void clearSlotTappy() override { calls.push_back("clearSlotTappy"); }
     void setSlotInUse(Slot *) override { calls.push_back("setSlotInUse"); }
     void setResourceBar(const std::vector<vuz::Ref<Resource>> &) override { calls.push_back("setResourceBar"); }

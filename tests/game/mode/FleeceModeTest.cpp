@@ -1,0 +1,360 @@
+#include "game/mode/FleeceMode.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Achievement.h"
+#include "engine/Achievements.h"
+#include "engine/HUD/Resource.h"
+#include "engine/Score.h"
+#include "engine/entity/Ladder.h"
+#include "engine/menu/MenuEvent.h"
+#include "engine/world/J.h"
+#include "engine/world/Level.h"
+#include "game/features/Altar.h"
+#include "game/items/Spear.h"
+#include "game/upgrades/Choice.h"
+#include "game/zone/FleeceZone.h"
+#include "support/game/Board.h"
+#include "support/game/Kit.h"
+#include "support/game/ModeTexts.h"
+#include "vuz/utils/Json.h"
+#include "vuz/utils/JsonReader.h"
+#include "vuz/utils/JsonValue.h"
+#include "vuz/utils/SerializationException.h"
+#include "vuz/utils/StringWriter.h"
+
+namespace zerel {
+namespace {
+
+// The board's world run by the descent, at a depth, with the board's warrior.
+class FleeceModeTest : public ::testing::Test {
+protected:
+    FleeceModeTest() {
+        mode = vuz::make<FleeceMode>();
+        mode->hz = vuz::make<FleeceZone>();
+        board.world().mode = mode;
+        Achievements::reset();
+    }
+    ~FleeceModeTest() override {
+        board.world().mode = board.mode;
+        Achievements::reset();
+    }
+    bool achieved(const char *key) { return Achievements::getAchievement(std::string(key))->isComplete(); }
+    void pray(int times) {
+        mode->hz->choicesTaken.clear();
+        for (int i = 0; i < times; i++)
+            mode->hz->choicesTaken.add(Choice::fortitude());
+    }
+
+    std::string saved() { return test::savedText(*mode); }
+    void load(const std::string &text) {
+        vuz::JsonReader reader;
+        vuz::Json json;
+        mode->read(json, reader.parse(text));
+    }
+    std::vector<std::string> titles() { return test::menuTitles(*mode); }
+
+    test::Board board;
+    vuz::Ref<FleeceMode> mode;
+};
+
+TEST_F(FleeceModeTest, ANewRunSavesItsConducts) {
+    EXPECT_EQ(J::tagOf(*mode), "MODE_FLEECE");
+    EXPECT_EQ(saved(), "{depth:1,turns:0,kills:0,flawless:true,partisan:true,taken:[],offered:{}}");
+    mode->flawlessConduct = false;
+    mode->pacifistConduct = true;
+    mode->hz->depth = 7;
+    mode->turnCount = 40;
+    mode->monstersKilled = 12;
+    std::string text = saved();
+    EXPECT_EQ(text, "{depth:7,turns:40,kills:12,partisan:true,pacifist:true,taken:[],offered:{}}");
+    mode->hz = nullptr;
+    mode->flawlessConduct = true;
+    load(text);
+    EXPECT_EQ(mode->hz->depth, 7);
+    EXPECT_EQ(mode->turnCount, 40);
+    EXPECT_EQ(mode->monstersKilled, 12);
+    EXPECT_FALSE(mode->flawlessConduct);
+    EXPECT_TRUE(mode->partisanConduct);
+    EXPECT_TRUE(mode->pacifistConduct);
+    EXPECT_EQ(saved(), text);
+}
+
+TEST_F(FleeceModeTest, AnUnknownChoiceIsACorruptSave) {
+    const char *texts[] = {
+        "{\"depth\":2,\"turns\":3,\"kills\":0,\"taken\":[\"NO_SUCH_PRAYER\"],\"offered\":{}}",
+        "{\"depth\":2,\"turns\":3,\"kills\":0,\"taken\":[],\"offered\":{\"NO_SUCH_PRAYER\":2}}",
+    };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(load(text), vuz::SerializationException);
+    }
+    EXPECT_THROW(load("{\"turns\":3,\"kills\":0}"), vuz::Exception);
+}
+
+TEST_F(FleeceModeTest, ScoresFromDepthPrayersAndTurns) {
+    struct Case {
+        int depth, prayers, turns;
+        bool victory;
+        int altars, portals, progress, total;
+    };
+    const Case cases[] = {
+        {5, 1, 10, false, 4, 0, 27, 27},   {16, 8, 400, true, 7, 0, 69, 103},   {20, 0, 50, false, 15, 3, 111, 111},
+        {17, 0, 50, false, 15, 0, 96, 96}, {30, 0, 5, false, 15, 13, 161, 161},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.depth);
+        mode->hz->depth = c.depth;
+        mode->hz->choicesTaken.clear();
+        for (int i = 0; i < c.prayers; i++)
+            mode->hz->choicesTaken.add(nullptr);
+        mode->turnCount = c.turns;
+        EXPECT_EQ(mode->getAltarsSkipped(), c.altars);
+        EXPECT_EQ(mode->getPortalsSkipped(), c.portals);
+        EXPECT_EQ(mode->calcProgressScore(), c.progress);
+        EXPECT_EQ(mode->totalScore(c.victory), c.total);
+    }
+    mode->turnCount = 400;
+    EXPECT_EQ(mode->calcVictoryBonus(), 1.4993762f);
+}
+
+TEST_F(FleeceModeTest, StatusLineAndPauseEntries) {
+    mode->hz->depth = 12;
+    EXPECT_EQ(mode->getStatus(), "MENU_MISC_DEPTH 12");
+    auto options = mode->getMenuOptions();
+    ASSERT_EQ(options.size(), 3u);
+    EXPECT_EQ(options[0]->getLabel(), "MENU_FLEECE_PRAYERS");
+    EXPECT_EQ(options[1]->getLabel(), "MENU_CONDUCT_TITLE");
+    EXPECT_EQ(options[2]->getLabel(), "MENU_MISC_SCORE");
+    ZerelGame::debug = true;
+    EXPECT_EQ(mode->getMenuOptions().size(), 3u + 7u + 5u);
+    ZerelGame::debug = false;
+}
+
+TEST_F(FleeceModeTest, TheMenusOfItsEvents) {
+    const std::pair<int32_t, const char *> cases[] = {
+        {Mode::VIEW_CHOICES, "MENU_PRAYERS_TITLE"},
+        {FleeceMode::VIEW_CONDUCT, "MENU_CONDUCT_TITLE"},
+        {FleeceMode::VIEW_SCORE, "MENU_MISC_SCORE"},
+        {FleeceMode::DEBUG_VIEW_OFFERS, "Offers"},
+    };
+    for (auto [code, title] : cases) {
+        SCOPED_TRACE(code);
+        mode->clearMenus();
+        EXPECT_TRUE(mode->handle(code));
+        EXPECT_EQ(titles(), std::vector<std::string>{title});
+    }
+    EXPECT_FALSE(mode->handleInternal(FleeceMode::DEBUG_LEVELS));
+    EXPECT_FALSE(mode->handleInternal(4242));
+}
+
+TEST_F(FleeceModeTest, ConductsFollowTheWarriorsDeeds) {
+    auto wizard = test::monster("WIZARD"), footman = test::monster("FOOTMAN");
+    mode->onPlayerKill(footman.get(), false);
+    EXPECT_TRUE(mode->partisanConduct);
+    mode->handleInternal(FleeceMode::PICKUP_FLEECE);
+    EXPECT_TRUE(mode->pacifistConduct);
+    mode->onPlayerKill(wizard.get(), true);
+    EXPECT_FALSE(mode->partisanConduct);
+    EXPECT_FALSE(mode->pacifistConduct);
+    EXPECT_TRUE(mode->indirectKillThisTurn);
+    EXPECT_EQ(mode->monstersKilled, 2);
+    mode->onPlayerDamaged();
+    EXPECT_FALSE(mode->flawlessConduct);
+    for (bool killed : {true, true, false, true})
+        mode->onPlayerTurnCounted(killed);
+    EXPECT_EQ(mode->consectKillTurns, 1);
+    EXPECT_EQ(mode->turnCount, 4);
+}
+
+// Upgrades of the test, registered while a test runs: a special one and one that costs two health.
+struct SpecialPrayer : Choice {
+    SpecialPrayer() {
+        key = std::string("TEST_SPECIAL");
+        special = true;
+    }
+};
+struct CostlyPrayer : Choice {
+    CostlyPrayer() { key = std::string("TEST_COSTLY"); }
+    int32_t getCost() override { return 2; }
+    void doEffect() override {}
+};
+
+using Registered = test::RegisteredChoice;
+
+TEST_F(FleeceModeTest, ExitsFollowTheDepthRules) {
+    test::Kit kit(board);
+    struct Case {
+        int depth;
+        bool fleece;
+        int how;
+        bool leaves;
+        int after;
+    };
+    const Case cases[] = {
+        {1, false, 0, true, 2},  {15, false, 0, true, 16}, {16, false, 0, false, 16},
+        {16, true, 0, true, 17}, {7, false, -1, true, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.depth);
+        mode->hz->depth = c.depth;
+        board.world().player->hasFleece = c.fleece;
+        EXPECT_EQ(mode->atLevelExit(c.how), c.leaves);
+        EXPECT_EQ(mode->hz->depth, c.after);
+        // A level left is a new one of the new depth: an altar above the fleece's depth, a portal from it on.
+        if (c.leaves) EXPECT_EQ(mode->hz->currentAltar != nullptr, c.after < FleeceMode::FLEECE_DEPTH);
+    }
+    kit.spear->hidden = true;
+    mode->hz->depth = 3;
+    EXPECT_FALSE(mode->atLevelExit(0));
+    EXPECT_EQ(mode->hz->depth, 3);
+}
+
+TEST_F(FleeceModeTest, APortalWinsOnlyWithTheFleece) {
+    Player &warrior = *board.world().player;
+    mode->hz->depth = 16;
+    pray(8);
+    mode->turnCount = 400;
+    EXPECT_FALSE(mode->handle(Mode::AT_PORTAL));
+    EXPECT_FALSE(mode->handle(Mode::AT_PORTAL));
+    EXPECT_NE(board.world().getState(), World::TurnState::GAMEOVER);
+    EXPECT_TRUE(mode->loadScores().empty());
+
+    warrior.hasFleece = true;
+    EXPECT_TRUE(mode->handle(Mode::AT_PORTAL));
+    EXPECT_TRUE(warrior.crowned);
+    EXPECT_EQ(board.world().getState(), World::TurnState::GAMEOVER);
+    EXPECT_EQ(titles().back(), "MENU_FLEECE_GAMEOVER_TITLE_WIN");
+    auto scores = mode->loadScores();
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0]->getInteger("total"), 103);
+    EXPECT_EQ(scores[0]->getInteger("depth"), 16);
+    EXPECT_EQ(scores[0]->getInteger("altars"), 7);
+    EXPECT_EQ(scores[0]->getInteger("portals"), 0);
+    EXPECT_EQ(scores[0]->getString("cause"), "Escaped with the Fleece");
+    EXPECT_EQ(scores[0]->stats.at("victory"), Score::Value(true));
+    EXPECT_TRUE(mode->recentScore->equals(scores[0].get()));
+    EXPECT_EQ(mode->getProgress(FleeceMode::STREAK_KEY), 1);
+    EXPECT_TRUE(achieved("ACH_WIN_NEW"));
+    EXPECT_TRUE(achieved("ACH_NO_DAMANGE_NEW"));
+    EXPECT_TRUE(achieved("ACH_NO_WIZ_DEM_KILL_NEW"));
+    EXPECT_FALSE(achieved("ACH_NO_PRAY_NEW"));
+    EXPECT_FALSE(achieved("ACH_TURNS_NEW"));
+    EXPECT_FALSE(achieved("ACH_DEPTH_27_NEW"));
+}
+
+TEST_F(FleeceModeTest, ALossEndsTheStreaksAndKeepsTheRecord) {
+    Registered special(vuz::make<SpecialPrayer>());
+    mode->forceProgress(FleeceMode::STREAK_KEY, 2);
+    mode->forceProgress("TEST_SPECIAL", 1);
+    mode->winStreak = 2;
+    mode->hz->depth = 5;
+    pray(1);
+    mode->gameOver(false, "Slain by a footman");
+    EXPECT_EQ(mode->getProgress(FleeceMode::STREAK_KEY), 0);
+    EXPECT_EQ(mode->getProgress("TEST_SPECIAL"), -1);
+    EXPECT_EQ(mode->getProgress("DUMMY"), 0);
+    EXPECT_EQ(titles().back(), "MENU_FLEECE_GAMEOVER_TITLE_LOSS");
+    auto scores = mode->loadScores();
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0]->getInteger("total"), 27);
+    EXPECT_EQ(scores[0]->stats.at("victory"), Score::Value(false));
+
+    mode->winStreak = 4;
+    mode->onAbandon();
+    EXPECT_EQ(mode->winStreak, 0);
+    EXPECT_EQ(mode->getProgress(FleeceMode::STREAK_KEY), 0);
+}
+
+TEST_F(FleeceModeTest, ThePrayerStreakAcrossRuns) {
+    Registered special(vuz::make<SpecialPrayer>());
+    Choice &prayer = *special.choice;
+    auto win = [&](int depth) {
+        mode->hz->depth = depth;
+        mode->gameOver(true, "Escaped with the Fleece");
+    };
+    // Before the first reset ever the dummy is absent: a victory leaves the streak at -1.
+    win(20);
+    EXPECT_EQ(mode->getUniquePrayerStreak(), -1);
+    mode->onAbandon();
+    EXPECT_EQ(mode->getUniquePrayerStreak(), 0);
+
+    // Run 1 takes the special prayer; three victories at depth 27 complete the unique streak.
+    mode->onChoiceMade(prayer);
+    EXPECT_EQ(mode->getProgress("TEST_SPECIAL"), 0);
+    win(27);
+    EXPECT_EQ(mode->getUniquePrayerStreak(), 1);
+    mode->clearMenus();
+    mode->handle(FleeceMode::VIEW_CONDUCT);
+    win(27);
+    EXPECT_FALSE(achieved("ACH_UNIQUE_PRAYER_STREAK"));
+    win(28);
+    EXPECT_TRUE(achieved("ACH_UNIQUE_PRAYER_STREAK"));
+    EXPECT_EQ(mode->getProgress("TEST_SPECIAL"), 3);
+    // Taken three victories ago: no longer in the streak.
+    EXPECT_FALSE(mode->isChoiceTakenInStreak(prayer));
+    mode->onChoiceMade(prayer);
+    EXPECT_EQ(mode->getProgress(FleeceMode::UNIQUE_KEY), 28);
+
+    // Taken two victories ago: taking it again breaks the streak, this run's choice stays.
+    win(27);
+    win(27);
+    EXPECT_EQ(mode->getProgress("TEST_SPECIAL"), 2);
+    EXPECT_TRUE(mode->isChoiceTakenInStreak(prayer));
+    mode->onChoiceMade(prayer);
+    EXPECT_EQ(mode->getProgress("TEST_SPECIAL"), 0);
+    EXPECT_EQ(mode->getProgress("DUMMY"), 0);
+    EXPECT_EQ(mode->getProgress(FleeceMode::UNIQUE_KEY), 0);
+    EXPECT_EQ(mode->getProgress(FleeceMode::UNIQUE2_KEY), 0);
+}
+
+TEST_F(FleeceModeTest, APrayerPaysItsCostAndUsesTheAltar) {
+    Registered costly(vuz::make<CostlyPrayer>());
+    Player &warrior = *board.world().player;
+    warrior.health->set(5, 6);
+    auto altar = board.place(vuz::make<Altar>(), 4, 2);
+    altar->setPrayable();
+    mode->hz->currentAltar = altar;
+    altar->addChoice(Choice::fortitude());
+    altar->addChoice(costly.choice);
+    altar->addChoice(Choice::restoration());
+    EXPECT_TRUE(mode->unusedAltarOnLevel());
+
+    mode->onChoiceMade(*costly.choice);
+    EXPECT_EQ(warrior.health->getValue(), 3);
+    EXPECT_EQ(warrior.health->getMax(), 4);
+    EXPECT_TRUE(altar->isUsed());
+    EXPECT_FALSE(mode->unusedAltarOnLevel());
+    EXPECT_EQ(mode->hz->choicesTaken.size, 1);
+    EXPECT_TRUE(mode->hz->choicesPassed.empty());
+
+    // Fortitude counts one offer for every offer of the altar that is not disabled, itself included.
+    altar->setPrayable();
+    altar->addChoice(Choice::fortitude());
+    altar->addChoice(costly.choice);
+    warrior.health->set(2, 4);
+    mode->onChoiceMade(*Choice::fortitude());
+    EXPECT_EQ(mode->hz->offerCount(Choice::fortitude()), 1);
+    EXPECT_EQ(mode->hz->offerCount(costly.choice), board.world().isMidGame() ? 0 : 1);
+}
+
+TEST_F(FleeceModeTest, ReadinessAtTheExit) {
+    test::Kit kit(board);
+    Player &warrior = *board.world().player;
+    board.place(vuz::make<Ladder>(), 4, 5);
+    warrior.setAndMoveToTile(board.at(4, 5));
+    mode->hz->depth = 3;
+    EXPECT_TRUE(mode->readyToExit());
+    kit.spear->hidden = true;
+    EXPECT_FALSE(mode->readyToExit());
+    kit.spear->hidden = false;
+    mode->hz->depth = 16;
+    EXPECT_FALSE(mode->readyToExit());
+    warrior.hasFleece = true;
+    EXPECT_TRUE(mode->readyToExit());
+    warrior.setAndMoveToTile(board.at(4, 6));
+    EXPECT_FALSE(mode->readyToExit());
+}
+
+} // namespace
+} // namespace zerel

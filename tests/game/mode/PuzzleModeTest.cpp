@@ -1,0 +1,156 @@
+#include "game/mode/PuzzleMode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/HUD/Resource.h"
+#include "engine/entity/Player.h"
+#include "engine/world/Level.h"
+#include "support/game/Board.h"
+#include "support/game/ModeTexts.h"
+#include "vuz/utils/Json.h"
+#include "vuz/utils/JsonReader.h"
+#include "vuz/utils/SerializationException.h"
+#include "vuz/utils/StringWriter.h"
+
+namespace zerel {
+namespace {
+
+class PuzzleModeTest : public ::testing::Test {
+protected:
+    PuzzleModeTest() {
+        // The board alone: no game screen is shown.
+        Mode::gameScreenFactory = nullptr;
+        mode = vuz::make<PuzzleMode>();
+        board.world().mode = mode;
+    }
+    ~PuzzleModeTest() override {
+        board.world().mode = board.mode;
+        Mode::gameScreenFactory = installedScreen;
+    }
+    const std::function<vuz::Ref<vuz::Screen>()> installedScreen = Mode::gameScreenFactory;
+
+    Player &player() { return *board.world().player; }
+    Tile *tile(int r, int s) { return board.world().level->getTileAtRS(r, s).get(); }
+    std::vector<std::string> titles() { return test::menuTitles(*mode); }
+    bool slotPointed(int index) {
+        auto &calls = board.hud.calls;
+        return std::find(calls.begin(), calls.end(), "setSlotTappy " + std::to_string(index)) != calls.end();
+    }
+
+    test::Board board;
+    vuz::Ref<PuzzleMode> mode;
+};
+
+TEST_F(PuzzleModeTest, TheFirstPlayWelcomesOnTheFirstPuzzle) {
+    EXPECT_TRUE(mode->isLocked("PUZZLE_BASIC_MOVE"));
+    EXPECT_TRUE(mode->handle(PuzzleMode::FIRST_PLAY));
+    EXPECT_EQ(mode->currentPuzzle, &PuzzleEnum::BASIC_MOVE());
+    EXPECT_EQ(mode->getProgress("PUZZLE_BASIC_MOVE"), 0);
+    EXPECT_TRUE(mode->isLocked("PUZZLE_BASIC_JUMP"));
+    EXPECT_EQ(player().health->getValue(), 1);
+    EXPECT_EQ(player().getTile(), tile(4, 1));
+    EXPECT_EQ(player().tutorialTargetTile, tile(4, 9));
+    EXPECT_EQ(titles(), std::vector<std::string>{"MENU_PUZZLE_WELCOME_TITLE"});
+    EXPECT_EQ(mode->getStatus(), "MENU_PUZZLE_TITLE");
+}
+
+TEST_F(PuzzleModeTest, StepsWaitForTheTurnWhenDelayed) {
+    mode->setPuzzle(&PuzzleEnum::BASIC_JUMP(), false);
+    EXPECT_TRUE(slotPointed(1));
+    mode->handle(PuzzleMode::TAPPY_TAPPED);
+    EXPECT_EQ(mode->currentPhase, 1);
+    EXPECT_EQ(player().tutorialTargetTile, tile(4, 3));
+    mode->handle(PuzzleMode::TAPPY_TAPPED);
+    EXPECT_EQ(mode->currentPhase, 1);
+    EXPECT_EQ(player().tutorialTargetTile, nullptr);
+    mode->playerTurnComplete();
+    EXPECT_EQ(mode->currentPhase, 2);
+    EXPECT_EQ(player().tutorialTargetTile, tile(6, 6));
+    mode->handle(PuzzleMode::TAPPY_TAPPED);
+    mode->playerTurnComplete();
+    EXPECT_EQ(mode->currentPhase, 2);
+    // Tapped once: the phase ends at the first later turn that leaves the warrior on its tile.
+    player().setAndMoveToTile(tile(6, 6));
+    mode->playerTurnComplete();
+    EXPECT_EQ(mode->currentPhase, 3);
+    EXPECT_EQ(mode->getCurrentPhase(), nullptr);
+    mode->handle(PuzzleMode::TAPPY_TAPPED);
+    mode->playerTurnComplete();
+    EXPECT_EQ(mode->currentPhase, 3);
+}
+
+TEST_F(PuzzleModeTest, DeathsUnlockMoreSteps) {
+    mode->setPuzzle(&PuzzleEnum::BASIC_INSPECT(), false);
+    EXPECT_EQ(player().tutorialTargetTile, tile(1, 6));
+    mode->handle(PuzzleMode::TAPPY_TAPPED);
+    EXPECT_EQ(mode->currentPhase, 1);
+    EXPECT_EQ(player().tutorialTargetTile, nullptr);
+
+    mode->gameOver(false, "slain");
+    EXPECT_EQ(titles(), std::vector<std::string>{"MENU_PUZZLE_HINT_TITLE"});
+    mode->handle(Mode::USER_REQUESTED_RESTART);
+    EXPECT_EQ(mode->timesFailedLevel, 1);
+    EXPECT_EQ(mode->currentPhase, 0);
+    mode->handle(PuzzleMode::TAPPY_TAPPED);
+    EXPECT_EQ(player().tutorialTargetTile, tile(7, 3));
+    player().setAndMoveToTile(tile(7, 3));
+    mode->handle(PuzzleMode::TAPPY_TAPPED);
+    mode->playerTurnComplete();
+    EXPECT_EQ(mode->currentPhase, 2);
+    EXPECT_EQ(player().tutorialTargetTile, nullptr);
+
+    mode->handle(Mode::USER_REQUESTED_RESTART);
+    EXPECT_EQ(mode->timesFailedLevel, 2);
+    mode->setPuzzle(&PuzzleEnum::BASIC_INSPECT(), false);
+    EXPECT_EQ(mode->timesFailedLevel, 0);
+}
+
+TEST_F(PuzzleModeTest, CompletingAPuzzleOpensTheNext) {
+    mode->handle(PuzzleMode::FIRST_PLAY);
+    EXPECT_TRUE(mode->atLevelExit(0));
+    EXPECT_EQ(mode->getProgress("PUZZLE_BASIC_MOVE"), 1);
+    EXPECT_EQ(mode->getProgress("PUZZLE_BASIC_JUMP"), 0);
+    EXPECT_EQ(mode->currentPuzzle, &PuzzleEnum::BASIC_JUMP());
+
+    mode->setPuzzle(&PuzzleEnum::BASIC_BASH(), false);
+    mode->clearMenus();
+    EXPECT_TRUE(mode->atLevelExit(0));
+    EXPECT_EQ(mode->getProgress("PUZZLE_BASIC_BASH"), 1);
+    EXPECT_EQ(titles(), std::vector<std::string>{"MENU_PUZZLE_COMPLETE_TITLE"});
+
+    board.fixture.game.challengeModeOnly = true;
+    mode->setPuzzle(&PuzzleEnum::BASIC_BASH(), false);
+    mode->clearMenus();
+    board.fixture.game.calls.clear();
+    mode->atLevelExit(0);
+    EXPECT_TRUE(titles().empty());
+    EXPECT_NE(std::find(board.fixture.game.calls.begin(), board.fixture.game.calls.end(),
+                        "handle " + std::to_string(static_cast<int>(ZerelGame::ZerelGameEvent::EXIT_TO_MAIN_MENU))),
+              board.fixture.game.calls.end());
+}
+
+TEST_F(PuzzleModeTest, TheExitNeedsTheSpear) {
+    mode->setPuzzle(&PuzzleEnum::BASIC_MOVE(), false);
+    player().setAndMoveToTile(tile(4, 9));
+    EXPECT_FALSE(mode->readyToExit());
+}
+
+TEST_F(PuzzleModeTest, SaveKeepsThePuzzleAndRestoreRestartsIt) {
+    mode->setPuzzle(&PuzzleEnum::BASIC_STAB(), true);
+    mode->handle(PuzzleMode::TAPPY_TAPPED);
+    EXPECT_EQ(test::savedText(*mode), "{puzzle:3,phase:0,fails:1}");
+    vuz::Json json;
+
+    vuz::JsonReader reader;
+    auto restored = vuz::make<PuzzleMode>();
+    restored->read(json, reader.parse("{\"puzzle\":4,\"phase\":2,\"fails\":3}"));
+    EXPECT_EQ(restored->currentPuzzle, &PuzzleEnum::BASIC_LUNGE());
+    EXPECT_EQ(restored->timesFailedLevel, 3);
+    EXPECT_THROW(restored->read(json, reader.parse("{\"puzzle\":9,\"phase\":0,\"fails\":0}")),
+                 vuz::SerializationException);
+}
+
+} // namespace
+} // namespace zerel
