@@ -35,7 +35,7 @@ BaseMenu::Selection::Selection(const vuz::Ref<Choice> &choice) : imageScale(HUD:
     if (choice->isIconDrawn()) leftIcon = vuz::make<PixelImage>(choice->getIconDrawable(), imageScale);
     title = vuz::make<vuz::Label>(choice->getName(), HUD::bodyStyle);
     title->setTouchable(vuz::Touchable::disabled);
-    detailLabel = vuz::make<vuz::Label>(choice->getDesc(), HUD::hudLabelStyle);
+    detailLabel = vuz::make<vuz::Label>(choice->getDesc().value_or(""), HUD::hudLabelStyle);
     setMinHeight(1, 2);
     if (choice->getCost() > 0) {
         costTable = vuz::make<vuz::Table>();

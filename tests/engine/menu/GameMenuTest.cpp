@@ -27,18 +27,18 @@ namespace {
 class FakeChoice : public Choice {
 public:
     int cost = 0;
-    bool disabled = false, icon = false;
+    bool disabled = false, drawsIcon = false;
     int activations = 0;
+    FakeChoice() { key = "TEST_SHARPER_SPEAR"; }
     std::string getName() override { return "Sharper spear"; }
-    std::string getDesc() override { return "Lunges hit harder."; }
-    vuz::Ref<vuz::Drawable> getDrawable() override { return HUD::upDrawable; }
+    std::optional<std::string> getDesc() override { return "Lunges hit harder."; }
     vuz::Ref<vuz::Drawable> getDrawable(bool) override { return HUD::upDrawable; }
     vuz::Ref<vuz::Drawable> getAvaliableDrawable() override { return HUD::upDrawable; }
     vuz::Ref<vuz::Drawable> getIconDrawable() override { return HUD::infoDrawable; }
-    bool isIconDrawn() override { return icon; }
+    bool isIconDrawn() override { return drawsIcon; }
     int32_t getCost() override { return cost; }
     bool isDisabled() override { return disabled; }
-    void activate(Entity *, Entity *) override { activations++; }
+    bool activate(vuz::Object *, Entity *) override { return ++activations; }
 };
 
 class GameMenuTest : public ::testing::Test {
@@ -48,7 +48,10 @@ protected:
         hud->fadeScreenQuad->setVisible(false);
         menu = hud->gameMenu.get();
     }
-    void TearDown() override { Choice::values().clear(); }
+    void TearDown() override {
+        for (auto &choice : registered)
+            Choice::remove(choice);
+    }
     // The rows of the open menu, top to bottom.
     std::vector<vuz::Actor *> rows() {
         std::vector<vuz::Actor *> out;
@@ -64,6 +67,9 @@ protected:
     // Taps the middle of an actor through the stage.
     void tapOn(vuz::Actor &actor) { fixture.tapOn(actor); }
 
+    // Registered for the test, taken out again at its end.
+    vuz::Ref<Choice> enroll(const vuz::Ref<Choice> &choice) { return registered.emplace_back(Choice::add(choice)); }
+    std::vector<vuz::Ref<Choice>> registered;
     test::HudFixture fixture;
     HUD *hud = nullptr;
     GameMenu *menu = nullptr;
@@ -72,7 +78,7 @@ protected:
 // What each kind of menu object becomes, in one menu.
 TEST_F(GameMenuTest, MenuObjectKinds) {
     auto choice = vuz::make<FakeChoice>();
-    Choice::values().push_back(choice);
+    enroll(choice);
     auto level = fixture.base.buildLevel(nullptr);
     auto builder = vuz::make<GameMenu::SimpleBuilder>();
     builder->title("Title line");
@@ -300,8 +306,8 @@ TEST_F(GameMenuTest, UpgradeRows) {
     // Disabled: framed with the disabled look, the sacrifice line tinted, taps ignored.
     choice->cost = 1;
     choice->disabled = true;
-    choice->icon = true;
-    Choice::values().push_back(choice);
+    choice->drawsIcon = true;
+    enroll(choice);
     auto builder = vuz::make<GameMenu::SimpleBuilder>();
     builder->title("Altar").add(vuz::Ref<vuz::Object>(choice));
     fixture.mode->showMenu(builder);

@@ -5,8 +5,17 @@
 //     test::Board board;
 //     auto demon = board.place(test::monster(), 4, 5);
 //     board.world().render(0.1f);
+//
+// Or from board strings, one per column as a level layout takes them: ' ' floor, '#' rock, '~' lava, '$' the
+// warrior, and letters made by a legend (each maker places what it makes on the tile it is given).
+//
+//     test::Board board({"   ", ..., "  B  $ "}, {{'B', [](Tile *t) { return TavrinoDemon::createBomb(t); }}});
+//     auto bomber = board.letter('B');
 
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/component/Body.h"
 #include "engine/entity/Monster.h"
@@ -44,7 +53,12 @@ inline vuz::Ref<TestMonster> monster(const std::string &key = "FOOTMAN") {
 
 class Board {
 public:
+    using Maker = std::function<vuz::Ref<Entity>(Tile *)>;
+    using Legend = std::map<char, Maker>;
+
     explicit Board(const LevelLayout *layout = nullptr, bool saTiles = true);
+    // A letter without a maker is an argument error naming it.
+    Board(const std::vector<std::string> &columns, const Legend &legend, bool saTiles = true);
     ~Board();
 
     World &world() { return *fixture.world; }
@@ -61,12 +75,22 @@ public:
     void frames(int count, float delta);
     // "(r,s)", or "none".
     static std::string where(Entity &entity);
+    // Floor board strings with the given characters at the given cells: {{'B', 4, 5}, {'$', 4, 7}}.
+    struct Mark {
+        char c;
+        int r, s;
+    };
+    static std::vector<std::string> strings(const std::vector<Mark> &marks);
+    // What the legend made for the n-th (from 0, in column order) use of a letter of the board strings.
+    vuz::Ref<Entity> letter(char c, size_t n = 0);
+    template <class E> vuz::Ref<E> letterAs(char c, size_t n = 0) { return std::dynamic_pointer_cast<E>(letter(c, n)); }
 
     GameFixture fixture;
     FakeHUD hud;
     vuz::Ref<FakeMode> mode;
     vuz::Ref<Level> level;
     vuz::Ref<TestPlayer> player;
+    std::map<char, std::vector<vuz::Ref<Entity>>> letters;
 };
 
 } // namespace zerel::test

@@ -151,7 +151,12 @@ public:
     void updateState() override { stateUpdates++; }
     void useSlot() override {}
     void flash() override { flashes++; }
+    void setIcon(int32_t index, const vuz::Ref<vuz::Drawable> &drawable) override {
+        iconsSet.emplace_back(index, drawable);
+    }
     int flashes = 0;
+    // Each mark set on the slot: position and picture.
+    std::vector<std::pair<int32_t, vuz::Ref<vuz::Drawable>>> iconsSet;
 };
 
 class FakeAchievement : public Achievement {

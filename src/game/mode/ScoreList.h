@@ -1,0 +1,49 @@
+#pragma once
+// Internal to the descent: its list of best runs, kept whole in one local JSON file, best first and at most
+// ten records. The player keeps this file for years, so an unreadable file is set aside rather than fatal, and
+// every write replaces the file in one step.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vuz/utils/Object.h"
+
+namespace vuz {
+class FileHandle;
+class Reader;
+} // namespace vuz
+
+namespace zerel {
+
+class Score;
+
+class ScoreList {
+public:
+    using Scores = std::vector<vuz::Ref<Score>>;
+    static constexpr int32_t LENGTH = 10;
+    // What an unreadable file is renamed to, beside it, so the next write starts a fresh list.
+    static constexpr const char *SET_ASIDE_SUFFIX = ".unreadable";
+
+    explicit ScoreList(vuz::Ref<vuz::FileHandle> file);
+
+    // The records in file order: none when the file is missing, empty, not an array or not JSON at all; the
+    // last is logged and the file set aside.
+    Scores load() const;
+    // The records of a document; none when it is empty or not an array. Text that is not JSON raises the
+    // reader's error.
+    static Scores parse(vuz::Reader &reader);
+    // The file's text for the records, in order.
+    static std::string toText(const Scores &scores);
+    // Writes the text to a temporary file beside the list and renames it over the list.
+    void save(const Scores &scores) const;
+    // The stored records and the new one, best first, cut to the ten best, written back; returns that list.
+    Scores add(const vuz::Ref<Score> &score) const;
+
+    const vuz::Ref<vuz::FileHandle> &file() const { return file_; }
+
+private:
+    vuz::Ref<vuz::FileHandle> file_;
+};
+
+} // namespace zerel

@@ -1,0 +1,147 @@
+#include "game/mode/ScoreList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Score.h"
+#include "support/RecordingApplication.h"
+#include "support/TempFiles.h"
+
+namespace zerel {
+namespace {
+
+using vuz::Ref;
+
+Ref<Score> record(int total, int64_t time, int depth = 5, bool victory = false) {
+    auto score = Score::createEmpty();
+    score->putInteger("versionCode", 30);
+    score->putString("cause", "Slain by a \"footman\"");
+    score->putLong("time", time);
+    score->putInteger("total", total);
+    score->putInteger("turns", 50);
+    score->putInteger("depth", depth);
+    score->putInteger("altars", 4);
+    score->putInteger("portals", 0);
+    score->putBoolean("victory", victory);
+    return score;
+}
+
+class ScoreListTest : public ::testing::Test {
+protected:
+    std::filesystem::path path(const std::string &name = "fleece-scores.json") { return files.localRoot() / name; }
+    std::string text(const std::string &name = "fleece-scores.json") {
+        std::ifstream in(path(name));
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    std::vector<int> totals(const ScoreList::Scores &scores) {
+        std::vector<int> out;
+        for (auto &score : scores)
+            out.push_back(score->getInteger("total"));
+        return out;
+    }
+
+    vuz::test::RecordingApplication app;
+    vuz::test::TempFiles files;
+    ScoreList list{files.local("fleece-scores.json")};
+};
+
+TEST_F(ScoreListTest, WritesTwoRecordsExactly) {
+    list.save({record(103, 1700000000123LL, 16, true), record(27, 5)});
+    EXPECT_EQ(text(), "[{\"versionCode\":30,\"cause\":\"Slain by a \\\"footman\\\"\",\"time\":1700000000123,"
+                      "\"total\":103,\"turns\":50,\"depth\":16,\"altars\":4,\"portals\":0,\"victory\":true},"
+                      "{\"versionCode\":30,\"cause\":\"Slain by a \\\"footman\\\"\",\"time\":5,\"total\":27,"
+                      "\"turns\":50,\"depth\":5,\"altars\":4,\"portals\":0,\"victory\":false}]");
+    EXPECT_FALSE(std::filesystem::exists(path("fleece-scores.json.tmp")));
+    auto back = list.load();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(ScoreList::toText(back), text());
+    EXPECT_TRUE(back[0]->isVictory());
+    EXPECT_EQ(back[0]->getLong("time"), 1700000000123LL);
+}
+
+TEST_F(ScoreListTest, MissingMembersTakeTheirDefaults) {
+    vuz::test::TempFiles::put(path(), "[{\"total\":12}, {}]");
+    auto scores = list.load();
+    ASSERT_EQ(scores.size(), 2u);
+    for (auto &score : scores) {
+        EXPECT_EQ(score->getInteger("versionCode"), -1);
+        EXPECT_EQ(score->getString("cause"), "");
+        EXPECT_EQ(score->getLong("time"), -1);
+        EXPECT_EQ(score->getInteger("turns"), 1);
+        EXPECT_EQ(score->getInteger("depth"), 1);
+        EXPECT_EQ(score->getInteger("altars"), 0);
+        EXPECT_EQ(score->getInteger("portals"), 0);
+        EXPECT_FALSE(score->isVictory());
+    }
+    EXPECT_EQ(totals(scores), (std::vector<int>{12, 0}));
+}
+
+TEST_F(ScoreListTest, TheEleventhRecordDropsTheWorst) {
+    ScoreList::Scores ten;
+    for (int i = 0; i < 10; i++)
+        ten.push_back(record(10 + i * 3, i));
+    list.save(ten);
+    auto kept = list.add(record(20, 100));
+    EXPECT_EQ(totals(kept), (std::vector<int>{37, 34, 31, 28, 25, 22, 20, 19, 16, 13}));
+    EXPECT_EQ(totals(list.load()), totals(kept));
+    auto worse = list.add(record(1, 101));
+    EXPECT_EQ(totals(worse), totals(kept));
+}
+
+TEST_F(ScoreListTest, EqualTotalsKeepTheirOrder) {
+    list.save({record(9, 1)});
+    auto scores = list.add(record(9, 2));
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores[0]->getLong("time"), 1);
+    EXPECT_EQ(scores[1]->getLong("time"), 2);
+}
+
+// Documents that hold no list read as empty and stay where they are; text that is not JSON is set aside.
+TEST_F(ScoreListTest, FilesWithoutAListReadAsEmpty) {
+    struct Case {
+        const char *content;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"{\"total\":5}", false},
+        {"42", false},
+        {"[{\"total\":", true},
+        {"\x01\x02garbage}", true},
+        {"[{\"total\":\"many\"}]", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.content);
+        std::filesystem::remove(path(ScoreList::SET_ASIDE_SUFFIX));
+        std::filesystem::remove(path("fleece-scores.json.unreadable"));
+        vuz::test::TempFiles::put(path(), c.content);
+        EXPECT_TRUE(list.load().empty());
+        EXPECT_EQ(std::filesystem::exists(path("fleece-scores.json.unreadable")), c.setAside);
+        EXPECT_EQ(std::filesystem::exists(path()), !c.setAside);
+    }
+}
+
+TEST_F(ScoreListTest, TheNextWriteRepairsAGarbageFile) {
+    vuz::test::TempFiles::put(path(), "[{\"total\":90},{\"tot");
+    auto scores = list.add(record(27, 7));
+    EXPECT_EQ(totals(scores), (std::vector<int>{27}));
+    EXPECT_EQ(totals(list.load()), (std::vector<int>{27}));
+    EXPECT_EQ(text("fleece-scores.json.unreadable"), "[{\"total\":90},{\"tot");
+    bool logged = false;
+    for (auto &line : app.lines())
+        logged |= line.kind == "error" && line.message.find("unreadable score file") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(ScoreListTest, AMissingFileReadsAsEmpty) {
+    EXPECT_TRUE(list.load().empty());
+    EXPECT_FALSE(std::filesystem::exists(path("fleece-scores.json.unreadable")));
+}
+
+} // namespace
+} // namespace zerel
