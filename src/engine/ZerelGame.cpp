@@ -1,16 +1,90 @@
 #include "engine/ZerelGame.h"
 
+#include <optional>
+
+#include "engine/Achievement.h"
+#include "engine/Achievements.h"
+#include "engine/HUD/HUD.h"
+#include "engine/Mode.h"
+#include "engine/ZerelScreen.h"
 #include "engine/common/L.h"
+#include "engine/managers/MM.h"
+#include "engine/world/World.h"
+#include "vuz/Application.h"
+#include "vuz/Files.h"
+#include "vuz/Input.h"
 #include "vuz/Preferences.h"
+#include "vuz/Screen.h"
+#include "vuz/Vuz.h"
+#include "vuz/files/File.h"
+#include "vuz/files/FileHandle.h"
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/Text.h"
 
 namespace zerel {
+
+using vuz::Ref;
+
+namespace {
+
+bool contains(const std::string &text, const char *part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::array<ZerelGame::ScreenMaker, 6> &screenMakers() {
+    static std::array<ZerelGame::ScreenMaker, 6> makers;
+    return makers;
+}
+
+std::array<ZerelGame::ModeMaker, 2> &modeMakers() {
+    static std::array<ZerelGame::ModeMaker, 2> makers;
+    return makers;
+}
+
+const char *nameOf(ZerelGame::ScreenKind kind) {
+    static const char *const names[] = {"MAIN_MENU", "OPTIONS", "CREDITS", "DEBUG", "ACHIEVEMENTS", "GAME"};
+    return names[static_cast<int>(kind)];
+}
+
+std::string describe(const Ref<vuz::Screen> &screen) {
+    if (!screen) return "null";
+    if (auto *object = dynamic_cast<vuz::Object *>(screen.get())) return object->toString();
+    return vuz::typeNameOf(*screen);
+}
+
+// The trailer of a saved run: an optional "-" and decimal digits, within 32 bits.
+std::optional<int32_t> parseCheck(std::string_view text) {
+    bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > int64_t{1} << 31) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20)
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20)
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+// Construction
 
 ZerelGame::ZerelGame() {
     instance_ = this;
 }
 
-ZerelGame::ZerelGame(vuz::Ref<ZerelBackend> backend) : backend(std::move(backend)) {
+ZerelGame::ZerelGame(Ref<ZerelBackend> backend) : backend(std::move(backend)) {
     instance_ = this;
 }
 
@@ -23,32 +97,366 @@ ZerelGame &ZerelGame::getInstance() {
     return *instance_;
 }
 
-bool ZerelGame::setting(const char *key, bool defaultValue) {
-    return prefs ? prefs->getBoolean(key, defaultValue) : defaultValue;
+// Lifecycle
+
+void ZerelGame::create() {
+    vuz::Application &app = *vuz::Vuz::app;
+    app.setLogLevel(vuz::Application::LOG_DEBUG);
+    L::debug(this, "create");
+
+    VERSION = backend ? backend->getVersionCode() : 0;
+    VERSION_STRING = backend ? backend->getVersionString() : "";
+    beta = contains(VERSION_STRING, "BETA");
+    alpha = contains(VERSION_STRING, "ALPHA");
+    std::string platform = backend ? backend->getPlatform() : "";
+    iosLayout = contains(platform, "ios") || contains(platform, "html");
+    challengeModeOnly = contains(platform, "html");
+    isAndroid = contains(platform, "android");
+    allowLegacyGraphics = true;
+    allowSATiles = !challengeModeOnly;
+
+    debug = app.getType() == vuz::Application::ApplicationType::Desktop;
+    if (!debug) app.setLogLevel(vuz::Application::LOG_ERROR);
+    if (!iosLayout && vuz::Vuz::input) vuz::Vuz::input->setCatchBackKey(true);
+
+    prefs = app.getPreferences(".tavrino");
+    int32_t last = prefs->getInteger("lastVersion", -1);
+    if (prefs->contains("fistVersion")) {
+        firstVersion = prefs->getInteger("fistVersion", 0);
+    } else {
+        // No stored first version: a first install, or an update from a build that did not store it.
+        firstVersion = last == -1 ? VERSION : OLDEST_TRACKED_VERSION;
+        prefs->putInteger("fistVersion", firstVersion);
+        prefs->flush();
+    }
+    // Players updating from the oldest builds start with sound and music off, once; -1 (a first install) is
+    // not among them.
+    if (static_cast<uint32_t>(last) <= static_cast<uint32_t>(OLDEST_TRACKED_VERSION)) {
+        prefs->putBoolean("soundEnabled", false);
+        prefs->putBoolean("musicEnabled", false);
+        prefs->flush();
+    }
+    if (challengeModeOnly) {
+        soundEnabled_ = musicEnabled_ = saTiles_ = false;
+    } else {
+        soundEnabled_ = prefs->getBoolean("soundEnabled", true);
+        musicEnabled_ = prefs->getBoolean("musicEnabled", true);
+        saTiles_ = allowSATiles && prefs->getBoolean("saTiles", true);
+    }
+    wakeLockEnabled_ = prefs->getBoolean("wakeLockEnabled", true);
+    swipeEnabled_ = prefs->getBoolean("swipeEnabled", false);
+    confirmActionsEnabled_ = prefs->getBoolean("safeMoveEnabled", false);
+    showPrayerIcons_ = prefs->getBoolean("showPrayerIcons", true);
+
+    MM::INSTANCE().init(this);
+    HUD::create(this);
+    prefs->putInteger("lastVersion", VERSION);
+    prefs->flush();
+
+    if (prefs->getBoolean("doneFirstPlay", false) || challengeModeOnly)
+        loadFromFile();
+    else
+        firstPlay();
 }
 
-bool ZerelGame::isSaTilesEnabled() {
-    return setting("saTiles", true);
-}
-bool ZerelGame::isSwipeEnabled() {
-    return setting("swipeEnabled", false);
-}
-bool ZerelGame::isConfimActionsEnabled() {
-    return setting("confirmActions", false);
-}
-bool ZerelGame::isSoundEnabled() {
-    return setting("sound", true);
-}
-bool ZerelGame::isMusicEnabled() {
-    return setting("music", true);
-}
-bool ZerelGame::isShowPrayerIcons() {
-    return setting("showPrayerIcons", true);
+void ZerelGame::firstPlay() {
+    L::debug(this, "first play");
+    // Stored before the tutorial shows: a player who quits during it is not sent there again.
+    putBoolean("doneFirstPlay", true);
+    auto world = World::create(modeMaker(ModeKind::TUTORIAL));
+    if (world->mode) world->mode->handle(2001);
 }
 
-void ZerelGame::switchScreen(const vuz::Ref<vuz::Screen> &screen, bool) {
-    setScreen(screen);
+void ZerelGame::render() {
+    if (!firstFrameRendered_) {
+        firstFrameRendered_ = true;
+        paused_ = false;
+        MM::INSTANCE().updateMusicPlaying();
+        if (iosLayout && backend) backend->beginUserInitiatedSignIn();
+    }
+    Game::render();
 }
+
+void ZerelGame::pause() {
+    paused_ = true;
+    MM::INSTANCE().updateMusicPlaying();
+    Game::pause();
+}
+
+void ZerelGame::resume() {
+    paused_ = false;
+    if (World::isInstanceMidGame() && World::getNotNullInstance().mode) World::getNotNullInstance().mode->resume();
+    Game::resume();
+    MM::INSTANCE().updateMusicPlaying();
+}
+
+void ZerelGame::dispose() {
+    MM::INSTANCE().dispose();
+    Game::dispose();
+    // The world draws with GL objects of its own: it goes while the context is still there.
+    World::I = nullptr;
+}
+
+std::array<float, 2> ZerelGame::getInsets() {
+    if (!insetsKnown_) {
+        insets_ = backend ? backend->getInsets() : std::array<float, 2>{0, 0};
+        insetsKnown_ = true;
+    }
+    return insets_;
+}
+
+void ZerelGame::mailTo(const std::string &to, const std::string &subject, const std::string &body) {
+    if (backend) backend->mailTo(to, subject, body);
+}
+
+// Options
+
+void ZerelGame::putBoolean(const char *key, bool value) {
+    if (!prefs) return;
+    prefs->putBoolean(key, value);
+    prefs->flush();
+}
+
+void ZerelGame::setSwipeEnabled(bool on) {
+    swipeEnabled_ = on;
+    putBoolean("swipeEnabled", on);
+}
+
+void ZerelGame::setConfimActionsEnabled(bool on) {
+    confirmActionsEnabled_ = on;
+    putBoolean("safeMoveEnabled", on);
+}
+
+void ZerelGame::setMusicEnabled(bool on) {
+    musicEnabled_ = on;
+    putBoolean("musicEnabled", on);
+    MM::INSTANCE().updateMusicPlaying();
+}
+
+void ZerelGame::setSoundEnabled(bool on) {
+    soundEnabled_ = on;
+    putBoolean("soundEnabled", on);
+}
+
+void ZerelGame::setWakeLockEnabled(bool on) {
+    wakeLockEnabled_ = on;
+    putBoolean("wakeLockEnabled", on);
+}
+
+void ZerelGame::setShowPrayerIcons(bool show) {
+    showPrayerIcons_ = show;
+    putBoolean("showPrayerIcons", show);
+    if (!World::isInstanceMidGame()) return;
+    if (auto *hud = HUD::getInstanceOrNull()) hud->clearIcons();
+    if (auto &mode = World::getNotNullInstance().mode) mode->showPrayerIcons();
+}
+
+void ZerelGame::setSaTiles(bool on) {
+    bool midGame = World::isInstanceMidGame();
+    if (midGame) saveWorldToFile();
+    saTiles_ = on;
+    putBoolean("saTiles", on);
+    HUD::create(this);
+    switchScreen(newScreen(ScreenKind::OPTIONS), true);
+    // The board is rebuilt in the new art from the file just written; showing it fades back to the board.
+    if (midGame) loadFromFile();
+}
+
+// Screens and game-level events
+
+void ZerelGame::ScreenSwitchTask::run() {
+    L::debug(game, "hide complete");
+    game->setScreen(screen);
+}
+
+void ZerelGame::switchScreen(const Ref<vuz::Screen> &screen, bool immediate) {
+    L::debug(this, "switch screen to:" + describe(screen));
+    Ref<vuz::Screen> current = getScreen();
+    auto *fading = dynamic_cast<ZerelScreen *>(current.get());
+    if (!immediate && fading)
+        fading->startHiding(ScreenSwitchTask(this, screen));
+    else
+        setScreen(screen);
+    auto *asked = dynamic_cast<ZerelScreen *>(screen.get());
+    if (backend) backend->setWakeLock(wakeLockEnabled_ && asked && asked->keepsAwake());
+}
+
+const char *ZerelGame::nameOf(ZerelGameEvent event) {
+    static const char *const names[] = {
+        "BEGIN_GAME",          "END_GAME",          "SCREEN_OPTIONS",  "SCREEN_CREDITS", "SCREEN_DEBUG",
+        "SCREEN_ACHIEVEMENTS", "EXIT_TO_MAIN_MENU", "TUTORIAL_EMBARK", "UPDATE_SAVE",    "EXIT_GAME",
+        "DEBUG_CRASH",         "DEBUG_CRASH2",      "DEBUG_LOAD"};
+    return names[static_cast<int>(event)];
+}
+
+void ZerelGame::handle(ZerelGameEvent event) {
+    L::debug(this, std::string("system event: ") + nameOf(event));
+    switch (event) {
+    case ZerelGameEvent::BEGIN_GAME:
+        break;
+    case ZerelGameEvent::END_GAME:
+        if (auto &mode = World::getNotNullInstance().mode) mode->showLobby();
+        break;
+    case ZerelGameEvent::SCREEN_OPTIONS:
+        switchScreen(newScreen(ScreenKind::OPTIONS), false);
+        break;
+    case ZerelGameEvent::SCREEN_CREDITS:
+        switchScreen(newScreen(ScreenKind::CREDITS), false);
+        break;
+    case ZerelGameEvent::SCREEN_DEBUG:
+        switchScreen(newScreen(ScreenKind::DEBUG), false);
+        break;
+    case ZerelGameEvent::SCREEN_ACHIEVEMENTS:
+        switchScreen(newScreen(ScreenKind::ACHIEVEMENTS), false);
+        break;
+    case ZerelGameEvent::EXIT_TO_MAIN_MENU:
+        exitToMainMenu();
+        break;
+    case ZerelGameEvent::TUTORIAL_EMBARK: {
+        World::getNotNullInstance();
+        World::abandonInstance();
+        auto world = World::create(modeMaker(ModeKind::DESCENT));
+        if (world->mode) {
+            world->mode->beginGame(-1);
+            world->mode->showWorld();
+        }
+        break;
+    }
+    case ZerelGameEvent::UPDATE_SAVE:
+        saveWorldToFile();
+        break;
+    case ZerelGameEvent::EXIT_GAME:
+        L::debug(this, "exit");
+        vuz::Vuz::app->exit();
+        break;
+    // The developers' crash tests act only in a debug game, where their menu entries are offered.
+    case ZerelGameEvent::DEBUG_CRASH:
+        if (debug) throw vuz::StateException("Debug exception");
+        break;
+    case ZerelGameEvent::DEBUG_CRASH2:
+        if (debug) World::getNotNullInstance().debugCrash = true;
+        break;
+    case ZerelGameEvent::DEBUG_LOAD:
+        loadFromFile();
+        break;
+    }
+}
+
+void ZerelGame::goToLobby(const std::type_info &type, const ModeMaker &maker) {
+    L::debug(this, "set mode to type: " + vuz::typeNameOf(type));
+    auto world = World::create(maker);
+    if (world->mode) world->mode->showLobby();
+}
+
+void ZerelGame::exitToMainMenu() {
+    World::abandonInstance();
+    switchScreen(newScreen(ScreenKind::MAIN_MENU), false);
+}
+
+Ref<vuz::Screen> ZerelGame::newScreen(ScreenKind kind) {
+    auto &maker = screenMakers()[static_cast<size_t>(kind)];
+    if (!maker) throw vuz::StateException(std::string("no screen registered for ") + zerel::nameOf(kind));
+    return maker(*this);
+}
+
+void ZerelGame::setScreenMaker(ScreenKind kind, ScreenMaker maker) {
+    screenMakers()[static_cast<size_t>(kind)] = std::move(maker);
+}
+
+void ZerelGame::setModeMaker(ModeKind kind, ModeMaker maker) {
+    modeMakers()[static_cast<size_t>(kind)] = std::move(maker);
+}
+
+ZerelGame::ModeMaker ZerelGame::modeMaker(ModeKind kind) {
+    auto &maker = modeMakers()[static_cast<size_t>(kind)];
+    if (!maker)
+        throw vuz::StateException(std::string("no way to play registered for ") +
+                                  (kind == ModeKind::TUTORIAL ? "TUTORIAL" : "DESCENT"));
+    return maker;
+}
+
+// The saved run
+
+int32_t ZerelGame::checkValue(const std::string &body) {
+    return vuz::stringHash(std::string_view(body));
+}
+
+std::string ZerelGame::checkedBody(const std::string &content) {
+    size_t close = content.rfind('}');
+    size_t cut = close == std::string::npos ? 0 : close + 1;
+    std::string_view head(content.data(), cut);
+    auto check = parseCheck(trimmed(std::string_view(content).substr(cut)));
+    // A content of just "0" passes its check with an empty head, which no world can be made of.
+    if (!check || head.empty() || *check != checkValue(std::string(head))) return "";
+    return std::string(head);
+}
+
+std::string ZerelGame::worldSaveText() {
+    World::getNotNullInstance();
+    L::debug(this, "the world writes no save text yet");
+    return "";
+}
+
+void ZerelGame::restoreWorld(const std::string &) {
+    throw vuz::UnsupportedException("a world cannot be rebuilt from save text yet");
+}
+
+void ZerelGame::saveWorldToFile() {
+    std::string text = worldSaveText();
+    if (text.empty()) return;
+    sb_.clear();
+    sb_.append(text).append(vuz::toText(checkValue(text)));
+    // Written beside the file and renamed over it, so a failed write never leaves half a run.
+    auto file = vuz::Vuz::files->local(SAVE_FILE);
+    auto part = vuz::Vuz::files->local(std::string(SAVE_FILE) + ".part");
+    part->writeString(sb_, false);
+    if (!part->file().renameTo(file->file())) {
+        part->delete_();
+        throw vuz::IOException(std::string("Could not replace the saved run: ") + file->path());
+    }
+}
+
+void ZerelGame::deleteSaveFile() {
+    bool deleted = vuz::Vuz::files->local(SAVE_FILE)->delete_();
+    L::debug(this, std::string("deleted = ") + (deleted ? "true" : "false"));
+}
+
+void ZerelGame::loadFromFile() {
+    auto file = vuz::Vuz::files->local(SAVE_FILE);
+    if (!file->exists()) {
+        L::debug(this, "no save file to load");
+        exitToMainMenu();
+        return;
+    }
+    std::string content;
+    try {
+        content = file->readString();
+    } catch (const std::exception &e) {
+        L::error(this, std::string("could not read the saved run: ") + e.what());
+    }
+    // Deleted before anything is checked: a damaged file is never read twice.
+    deleteSaveFile();
+    std::string body = checkedBody(content);
+    if (body.empty()) {
+        L::debug(this, "the saved run does not match its check");
+        exitToMainMenu();
+        return;
+    }
+    try {
+        restoreWorld(body);
+    } catch (const std::exception &e) {
+        // The run passed its check yet cannot be rebuilt: kept aside for diagnosis, the player starts afresh.
+        L::error(this, std::string("could not restore the saved run: ") + e.what());
+        try {
+            vuz::Vuz::files->local(KEPT_SAVE_FILE)->writeString(content, false);
+        } catch (const std::exception &kept) {
+            L::error(this, std::string("could not keep the saved run aside: ") + kept.what());
+        }
+        exitToMainMenu();
+    }
+}
+
+// The online game service
 
 void ZerelGame::setOnlineGameServiceStatus(ZerelBackend::SigninStatus status) {
     L::debug(this, "online game service enabled = " + std::string(ZerelBackend::nameOf(status)));
@@ -56,12 +464,59 @@ void ZerelGame::setOnlineGameServiceStatus(ZerelBackend::SigninStatus status) {
                     status == ZerelBackend::SigninStatus::LOGGED_IN;
     onlineGameServiceStatus_ = status;
     if (signedIn) syncGameService();
+    refreshSignInLine();
+}
+
+void ZerelGame::refreshSignInLine() {
+    if (auto *screen = dynamic_cast<ZerelScreen *>(getScreen().get())) screen->signInChanged();
 }
 
 void ZerelGame::syncGameService() {
-    if (backend == nullptr) return;
+    if (!backend) return;
     backend->syncUnlocks();
     backend->syncChallengeProgress();
+}
+
+void ZerelGame::syncAchievementState(const std::string &id, int32_t percent) {
+    if (auto achievement = Achievements::getAchievement(id)) achievement->sync(percent);
+}
+
+void ZerelGame::unlockAchievementOnline(const std::string &id) {
+    if (isOnlineGameServiceReady() && backend) backend->unlockAchievement(id);
+}
+
+void ZerelGame::setProgressAchievementOnline(const std::string &id, int32_t percent, int32_t max) {
+    if (isOnlineGameServiceReady() && backend) backend->setProgressAchievement(id, percent, max);
+}
+
+void ZerelGame::submitChallengeProgress(int64_t) {
+    if (isOnlineGameServiceReady() && backend) backend->syncChallengeProgress();
+}
+
+void ZerelGame::submitScoreOnline(int32_t score, const std::string &leaderboardId) {
+    if (!debug && backend) backend->submitToLeaderboard(score, leaderboardId);
+}
+
+void ZerelGame::reportEvent(const std::string &name) {
+    if (backend) backend->reportEvent(std::nullopt, name, std::nullopt);
+}
+
+void ZerelGame::viewAllLeaderboards() {
+    if (backend) backend->viewAllLeaderboards();
+}
+
+void ZerelGame::resetAchievements() {
+    if (backend) backend->resetAchievements();
+}
+
+void ZerelGame::setUserRequestedOnlineEnabled(bool on) {
+    if (backend) {
+        if (on)
+            backend->beginUserInitiatedSignIn();
+        else
+            backend->signOut();
+    }
+    refreshSignInLine();
 }
 
 } // namespace zerel

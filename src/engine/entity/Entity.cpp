@@ -1,4 +1,9 @@
 #include "engine/entity/Entity.h"
+#include "engine/world/J.h"
+#include "engine/world/Level.h"
+#include "vuz/utils/Json.h"
+#include "vuz/utils/JsonValue.h"
+#include "vuz/utils/SerializationException.h"
 
 #include "engine/Mode.h"
 #include "engine/ability/Ability.h"
@@ -617,6 +622,34 @@ void Entity::updateStatus() {
 const char *Tween::nameOf(TweenType type) {
     static const char *const names[] = {"NONE", "LINEAR", "SHOOT", "ARC", "BUMP", "HOMING"};
     return names[static_cast<int>(type)];
+}
+
+// Save text
+
+void Entity::write(vuz::Json &json) {
+    if (!tile) throw vuz::RuntimeException("write entity with no tile");
+    json.writeValue("tile", vuz::Value(tile->getIndex()));
+    for (int32_t i = 0; i < statuses.size; i++)
+        json.writeValue(Status::getKey(statuses.items[i]->type), vuz::Value(statuses.items[i]->getTurnsRemaining()));
+}
+
+void Entity::read(vuz::Json &, const vuz::Ref<vuz::JsonValue> &value) {
+    auto index = value->get("tile");
+    if (!index) throw vuz::SerializationException("Missing member: tile");
+    Tile *t = J::requireTile(*world->level, *index, "tile");
+    if (!setAndMoveToTile(t))
+        throw vuz::SerializationException("Member tile names a tile it cannot stand on: " + t->toString());
+    // Every status the text names, in the text's order, so the list reads back as it was written.
+    for (auto member = value->child(); member; member = member->next()) {
+        const std::string name = member->name().value_or("");
+        for (int32_t type = 1; type < Status::NUM_TYPES; type++) {
+            auto statusType = static_cast<Status::Type>(type);
+            if (!vuz::equalsIgnoreCase(name, Status::getKey(statusType))) continue;
+            int32_t turns = J::optInt(*value, name, 0);
+            if (turns != 0) addStatus(statusType, turns);
+        }
+    }
+    restore();
 }
 
 } // namespace zerel

@@ -29,6 +29,8 @@ namespace vuz {
 class Batch;
 class Drawable;
 class Interpolation;
+class Json;
+class JsonValue;
 } // namespace vuz
 
 namespace zerel {
@@ -73,6 +75,13 @@ public:
     virtual void restore();
     // Leaves its mind list, its tile, its holder and M.
     virtual void free();
+
+    // Save text; kinds that add members override both and call the base first.
+    // "tile", then each status's turns under its key; a runtime error "write entity with no tile" without one.
+    virtual void write(vuz::Json &json);
+    // Stands on "tile" and takes back every status named, in the text's order, then restore(); a serialization
+    // error names a missing or unfit member.
+    virtual void read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &value);
 
     // Placement and holding
     virtual bool setOwner(EntityOwner *o);

@@ -69,7 +69,11 @@ vuz::Ref<BaseMenu::Selection> BaseMenu::Selection::createCheckButton(bool checke
                                                                      const std::string &label,
                                                                      const vuz::Ref<vuz::Drawable> &checkedIcon,
                                                                      const vuz::Ref<vuz::Drawable> &uncheckedIcon) {
-    auto row = vuz::make<Selection>(disabled ? HUD::lockedDrawable : checkedIcon, label, std::nullopt, HUD::textScale);
+    // The picture shows the state from the start: an unticked row must not look ticked until first toggled.
+    auto row = vuz::make<Selection>(disabled  ? HUD::lockedDrawable
+                                    : checked ? checkedIcon
+                                              : uncheckedIcon,
+                                    label, std::nullopt, HUD::textScale);
     row->setDisabled(disabled);
     row->setChecked(checked);
     Selection *self = row.get();

@@ -4,9 +4,16 @@
 #include <cmath>
 #include <iostream>
 
+#include <unicode/uchar.h>
+
+#include "engine/Mode.h"
+#include "engine/Path.h"
 #include "engine/PathFinder.h"
 #include "engine/WorldCamera.h"
 #include "engine/common/L.h"
+#include "engine/common/T.h"
+#include "engine/entity/Entity.h"
+#include "engine/entity/Player.h"
 #include "engine/tile/Terrain.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/LevelLayout.h"
@@ -33,6 +40,9 @@ Level::~Level() {
     for (auto &column : tiles)
         for (auto &tile : column) {
             if (!tile) continue;
+            // Entities that outlive the board (the warrior) must not keep pointing at its cells.
+            for (auto &entity : tile->entities)
+                if (entity->tile == tile.get()) entity->unSetTile();
             tile->neighbours.fill(nullptr);
             tile->neighbourList.clear();
             tile->dijWalkPrev = tile->dijFlyPrev = tile->parent = nullptr;
@@ -109,6 +119,15 @@ void Level::setToLayout(const LevelLayout *layout) {
 
 void Level::setTerrainChar(Tile &tile, char16_t c, const LevelLayout *) {
     auto self = std::static_pointer_cast<Tile>(tile.shared_from_this());
+    if (u_isalpha(c)) {
+        // The modes name their entities by plain letters; other scripts have none to give.
+        Ref<Entity> entity;
+        if (c < 0x80 && world && world->mode) entity = world->mode->getEntity(static_cast<char>(c));
+        if (!entity) throw vuz::ArgumentException("no entity for " + vuz::toUtf8(c));
+        tile.setTerrain(Terrain::FLOOR());
+        entity->setAndMoveToTile(&tile);
+        return;
+    }
     switch (c) {
     case u' ':
         tile.setTerrain(Terrain::FLOOR());
@@ -132,6 +151,59 @@ void Level::setTerrainChar(Tile &tile, char16_t c, const LevelLayout *) {
     default:
         break;
     }
+}
+
+void Level::setStartTile(const Ref<Tile> &tile) {
+    startTile = tile;
+    tile->setTerrain(Terrain::FLOOR());
+}
+
+void Level::setExitTile(const Ref<Tile> &tile) {
+    exitTile = tile;
+    tile->setTerrain(Terrain::FLOOR());
+}
+
+bool Level::hasWalkablePath(const Ref<Tile> &a, const Ref<Tile> &b) {
+    const Entity *mover = world ? world->player.get() : nullptr;
+    return !PathFinder::INSTANCE().getAStarPath(a, b, mover, true, true, true)->isEmpty();
+}
+
+namespace {
+void makeUnavailableFloor(std::vector<Ref<Tile>> &available, const Ref<Tile> &tile) {
+    available.erase(std::remove(available.begin(), available.end(), tile), available.end());
+    tile->setTerrain(Terrain::FLOOR());
+}
+} // namespace
+
+void Level::clearTile(const Ref<Tile> &tile) {
+    makeUnavailableFloor(availableTiles, tile);
+    // Whichever end is cleared, the ring around the exit stays open so the exit is reachable.
+    if (!exitTile) return;
+    for (auto &neighbour : exitTile->getNeighbours())
+        makeUnavailableFloor(availableTiles, neighbour);
+}
+
+std::vector<Ref<Tile>> Level::addLakes(int32_t count, int32_t size, Terrain &terrain) {
+    std::vector<Ref<Tile>> result;
+    auto isAvailable = [&](const Ref<Tile> &tile) {
+        return std::find(availableTiles.begin(), availableTiles.end(), tile) != availableTiles.end();
+    };
+    for (int32_t lake = 0; lake < count; lake++) {
+        Ref<Tile> t = T::getRandomTileFromList(availableTiles);
+        for (int32_t i = 0; i < size; i++) {
+            if (!t) {
+                L::error(this, "no tiles left");
+                return result;
+            }
+            availableTiles.erase(std::find(availableTiles.begin(), availableTiles.end(), t));
+            t->setTerrain(terrain);
+            result.push_back(t);
+            Ref<Tile> next = T::getRandomTileFromList(t->getNeighbours());
+            if (!next || !isAvailable(next)) break;
+            t = next;
+        }
+    }
+    return result;
 }
 
 void Level::sort() {

@@ -15,6 +15,7 @@ class Batch;
 namespace zerel {
 
 class LevelLayout;
+class Terrain;
 class Tile;
 class World;
 
@@ -41,10 +42,22 @@ public:
     bool isPointTransparent(float u, float v, float w, bool) const;
     // The cell under a board point; strict refuses points between cell centres; off the grid logs and gives null.
     vuz::Ref<Tile> getTileAtXY(float x, float y, bool strict) const;
-    // Applies one layout character: ' ' and '.' floor ('.' also free for placing), '#' rock, '~' lava.
+
+    // Generation
+    // An A* path for the world's player from a to b exists.
+    virtual bool hasWalkablePath(const vuz::Ref<Tile> &a, const vuz::Ref<Tile> &b);
+    // Applies one layout character: a letter places the mode's entity for it on floor (an argument error
+    // "no entity for " + the letter when the mode has none); ' ' and '.' floor ('.' also free for placing);
+    // '#' rock; '~' lava; '^' the exit; '$' the start; anything else leaves the cell as it is.
     virtual void setTerrainChar(Tile &tile, char16_t c, const LevelLayout *layout);
-    virtual void setStartTile(const vuz::Ref<Tile> &tile) { startTile = tile; }
-    virtual void setExitTile(const vuz::Ref<Tile> &tile) { exitTile = tile; }
+    // The tile becomes floor and the start or the exit.
+    virtual void setStartTile(const vuz::Ref<Tile> &tile);
+    virtual void setExitTile(const vuz::Ref<Tile> &tile);
+    // Makes the tile floor and takes it out of availableTiles; so too for every neighbour of the exit.
+    virtual void clearTile(const vuz::Ref<Tile> &tile);
+    // Random walks over available cells, each up to size cells of the terrain; a walk ends at its first step
+    // onto an unavailable cell. One draw for each lake's first cell, one after every cell placed.
+    virtual std::vector<vuz::Ref<Tile>> addLakes(int32_t count, int32_t size, Terrain &terrain);
     // The board, one line per column, on standard output.
     void printLayout(const LevelLayout &layout) const;
 

@@ -14,7 +14,9 @@
 #include "engine/graphics/TileSprite.h"
 #include "engine/managers/MM.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/BoardGestureHandler.h"
 #include "engine/world/Level.h"
+#include "engine/world/SaveText.h"
 #include "vuz/graphics/g2d/SpriteBatch.h"
 #include "vuz/graphics/g2d/TextureRegion.h"
 #include "vuz/utils/Exceptions.h"
@@ -47,6 +49,8 @@ World::World()
     Mind::M.clear();
     backgroundRegion = MM::INSTANCE().getTexture("1x1");
     camera = vuz::make<WorldCamera>(this);
+    gestureListener = vuz::make<BoardGestureHandler>(this);
+    gestureDector = vuz::make<utility::GestureDetector>(20, 0.4f, 0.5f, 0.15f, gestureListener);
 }
 
 World::~World() {
@@ -84,6 +88,18 @@ Ref<World> World::create(const std::function<Ref<Mode>()> &modeFactory) {
         L::error(I.get(), std::string("Failed to create instance of Mode: ") + e.what());
     }
     return I;
+}
+
+Ref<World> World::load(const std::string &text) {
+    return SaveText::read(text);
+}
+
+std::string World::saveToString() {
+    return SaveText::write(*this);
+}
+
+bool World::allowSwipe() {
+    return game->isSwipeEnabled() && !(player && player->isTargetingAbility());
 }
 
 bool World::isMidGame() const {

@@ -32,6 +32,9 @@ class Player;
 class Tile;
 class WorldCamera;
 class ZerelGame;
+namespace utility {
+class GestureDetector;
+}
 
 class World : public vuz::Object {
 public:
@@ -46,6 +49,8 @@ public:
         GAMEOVER,
         ABANDONED
     };
+    // Turns touches on the board into the player's selections and actions.
+    class BoardGestureHandler;
 
     // The current world, or none.
     static inline vuz::Ref<World> I;
@@ -65,10 +70,17 @@ public:
     // A new current world whose mode the factory makes; a failing factory is logged
     // ("Failed to create instance of Mode: ") and the world stays without a mode.
     static vuz::Ref<World> create(const std::function<vuz::Ref<Mode>()> &modeFactory);
+    // Rebuilds a run from its save text aside and makes it the current world, waiting for the player; a
+    // serialization error naming the member leaves the current world as it was.
+    static vuz::Ref<World> load(const std::string &text);
 
     // Queries
+    // The save text of the run (see SaveText).
+    virtual std::string saveToString();
     virtual bool isMidGame() const;
     virtual TurnState getState() const { return turn; }
+    // The swipe setting is on and no ability is armed; asked afresh at every touch callback.
+    bool allowSwipe();
 
     // Changes
     virtual void reset();
@@ -113,7 +125,11 @@ public:
     vuz::Color backgroundColor;
     float time = 2.0f;
     float targetingAlpha = 0;
+    // Where the current touch began, kept in the swiping style only.
     float startX = 0, startY = 0;
+    // The board's touch handling; the game screen puts the detector after the HUD stage in its input chain.
+    vuz::Ref<BoardGestureHandler> gestureListener;
+    vuz::Ref<utility::GestureDetector> gestureDector;
 
 private:
     void popEffect();

@@ -39,11 +39,17 @@ void Leap::upgradeStunning() {
 }
 
 bool Leap::isUsable() {
+    Player *player = playerOf();
+    if (player && player->didSwiftLeapLastTurn) return false;
     return Ability::isUsable();
 }
 
 Ref<Entity> Leap::getTargetingEntity() {
     return user ? user->self() : nullptr;
+}
+
+bool Leap::strikesOnLanding(Tile *target) {
+    return striking && target->hasMonster();
 }
 
 bool Leap::isTargetableWithStriking(Tile *tile) {
@@ -89,6 +95,7 @@ bool Leap::doUse(Tile *target) {
     if (swiftness) {
         if (Player *player = playerOf()) {
             player->bonusTurn = true;
+            player->didSwiftLeapThisTurn = true;
         }
     }
     return true;
@@ -109,9 +116,8 @@ void Leap::LandingListener::handle(Entity &) {
             }
             tile->setEffect(DamageType::BASH);
         }
-        // The sandals pay with the warrior's energy, so their resource is that energy.
-        Item *boots = leap->item;
-        if (nextToMonster && boots && boots->resource) boots->resource->inc(10);
+        Player *player = playerOf();
+        if (nextToMonster && player && player->energy) player->energy->inc(10);
         crushed = nullptr;
     }
     if (leap->stunning) {

@@ -32,6 +32,8 @@ public:
     using Ability::getTargetableTiles;
     TileList getTargetableTiles(Tile *origin, bool ignoreObstacles) override;
     Tile *getNewLocation(Tile *target) override { return target; }
+    bool strikesOnLanding(Tile *target) override;
+    bool didStrikeOnLanding() override { return didStrike; }
 
     virtual void upgradeStriking() { striking = true; }
     virtual void upgradeStunning();

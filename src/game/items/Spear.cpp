@@ -100,8 +100,7 @@ Lunge *Spear::LungePassive::getLunge(Entity &owner) {
 
 bool Spear::LungePassive::hasSpear(Entity &owner) {
     auto *player = dynamic_cast<Player *>(&owner);
-    if (!player || !player->spear) return false;
-    return player->spear->getOwner() == player && !player->spear->hidden;
+    return player && player->hasSpear();
 }
 
 bool Spear::LungePassive::doLungeIfValid(Lunge &lunge, Entity &mover, Tile *to, int32_t dir) {

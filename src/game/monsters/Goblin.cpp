@@ -8,6 +8,8 @@
 #include "engine/common/L.h"
 #include "engine/component/Locomotion.h"
 #include "engine/component/Mortality.h"
+#include "game/abilities/Beam.h"
+#include "game/abilities/Blink.h"
 #include "game/abilities/MeleeAttack.h"
 #include "game/abilities/PoleAttack.h"
 #include "game/abilities/Protect.h"
@@ -68,6 +70,14 @@ vuz::Ref<Goblin> Goblin::createPriest(Tile *tile) {
     return role(
         tile, " priest", "mon_goblin_priest", 180,
         [](Goblin &g) -> vuz::Ref<Ability> { return vuz::make<Protect>(&g); }, 3, 0.0f);
+}
+
+vuz::Ref<Goblin> Goblin::createWizard(Tile *tile) {
+    auto goblin = role(
+        tile, " wizard", "mon_goblin_wizard", 330, [](Goblin &g) -> vuz::Ref<Ability> { return vuz::make<Beam>(&g); },
+        3, 0.0f);
+    goblin->mind->addAbilities({vuz::make<Blink>(goblin.get())});
+    return goblin;
 }
 
 vuz::Ref<Goblin> Goblin::createBomb(Tile *tile) {

@@ -16,6 +16,7 @@ public:
     static vuz::Ref<Goblin> createPike(Tile *tile);
     static vuz::Ref<Goblin> createBow(Tile *tile);
     static vuz::Ref<Goblin> createPriest(Tile *tile);
+    static vuz::Ref<Goblin> createWizard(Tile *tile);
     static vuz::Ref<Goblin> createBomb(Tile *tile);
     static vuz::Ref<Goblin> createKing(Tile *tile);
 };

@@ -10,6 +10,7 @@
 #include "game/monsters/Bowman.h"
 #include "game/monsters/Demolisher.h"
 #include "game/monsters/Swordman.h"
+#include "game/monsters/Wizard.h"
 
 namespace zerel {
 
@@ -81,6 +82,10 @@ vuz::Ref<TavrinoDemon> TavrinoDemon::createBow(Tile *tile) {
 
 vuz::Ref<TavrinoDemon> TavrinoDemon::createBomb(Tile *tile) {
     return placed<Demolisher>(tile);
+}
+
+vuz::Ref<TavrinoDemon> TavrinoDemon::createWizard(Tile *tile) {
+    return placed<Wizard>(tile);
 }
 
 } // namespace zerel

@@ -33,6 +33,7 @@ public:
     static vuz::Ref<TavrinoDemon> createSword(Tile *tile);
     static vuz::Ref<TavrinoDemon> createBow(Tile *tile);
     static vuz::Ref<TavrinoDemon> createBomb(Tile *tile);
+    static vuz::Ref<TavrinoDemon> createWizard(Tile *tile);
     static void setBaseColor(TavrinoDemon &demon, const vuz::Color &color) { demon.baseColor = color; }
     static void setBaseTexture(TavrinoDemon &demon, const std::string &name) { demon.baseTexture = name; }
     // "mon_" + name untinted in the current art, "mon_goblin_" + name in the base colour in the legacy art.

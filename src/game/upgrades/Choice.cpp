@@ -6,7 +6,6 @@
 #include "engine/common/C.h"
 #include "engine/common/L.h"
 #include "engine/common/Unlock.h"
-#include "engine/component/Mortality.h"
 #include "engine/entity/Item.h"
 #include "engine/entity/Player.h"
 #include "engine/graphics/ColoredTextureRegionDrawable.h"
@@ -17,16 +16,6 @@
 #include "vuz/utils/Text.h"
 
 namespace zerel {
-
-namespace {
-
-// The warrior's health resource, which his mortality shares.
-Resource *healthOf(Player &player) {
-    auto *mortality = dynamic_cast<PlayerMortality *>(player.mortality.get());
-    return mortality ? mortality->health.get() : nullptr;
-}
-
-} // namespace
 
 std::string Choice::getName() {
     return MM::format("CHOICE_" + getKey() + "_NAME");
@@ -74,8 +63,7 @@ int32_t Choice::compareTo(Choice &other) {
 bool Choice::isDisabled() {
     if (!World::isInstanceMidGame()) return false;
     auto &player = World::getNotNullInstance().player;
-    Resource *health = player ? healthOf(*player) : nullptr;
-    return health && getCost() >= health->getValue();
+    return player && getCost() >= player->health->getValue();
 }
 
 void Choice::takeChoice() {

@@ -4,7 +4,40 @@
 #include <array>
 #include <map>
 
+#include "game/upgrades/Bloodlust.h"
 #include "game/upgrades/Choice.h"
+#include "game/upgrades/Choices.h"
+#include "game/upgrades/Fortitude.h"
+#include "game/upgrades/Healing.h"
+#include "game/upgrades/Wait.h"
+#include "game/upgrades/buckler/BashCD.h"
+#include "game/upgrades/buckler/BashCD2.h"
+#include "game/upgrades/buckler/BashCone.h"
+#include "game/upgrades/buckler/BashCone2.h"
+#include "game/upgrades/buckler/BashForce.h"
+#include "game/upgrades/buckler/BashForce2.h"
+#include "game/upgrades/buckler/BashRing.h"
+#include "game/upgrades/buckler/BashSelfKnock.h"
+#include "game/upgrades/buckler/BashShielding.h"
+#include "game/upgrades/buckler/BashShielding2.h"
+#include "game/upgrades/boots/LeapDist.h"
+#include "game/upgrades/boots/LeapEnergy.h"
+#include "game/upgrades/boots/LeapEnergy2.h"
+#include "game/upgrades/boots/LeapEnergy3.h"
+#include "game/upgrades/boots/LeapEnergy4.h"
+#include "game/upgrades/boots/LeapStrike.h"
+#include "game/upgrades/boots/LeapStun.h"
+#include "game/upgrades/boots/LeapSwift.h"
+#include "game/upgrades/spear/LungeDepth.h"
+#include "game/upgrades/spear/LungeSword.h"
+#include "game/upgrades/spear/LungeWidth.h"
+#include "game/upgrades/spear/ThrowBeam.h"
+#include "game/upgrades/spear/ThrowDist.h"
+#include "game/upgrades/spear/ThrowDist2.h"
+#include "game/upgrades/spear/ThrowDist3.h"
+#include "game/upgrades/spear/ThrowFollow.h"
+#include "game/upgrades/spear/ThrowRecall.h"
+#include "game/upgrades/spear/ThrowStandard.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
 #include "vuz/utils/ObjectMap.h"
@@ -73,12 +106,54 @@ Catalogue &storage() {
     return catalogue;
 }
 
-[[maybe_unused]] void put(Named slot, const vuz::Ref<Choice> &choice) {
+void put(Named slot, const vuz::Ref<Choice> &choice) {
     storage().named[slot] = Choice::add(choice);
 }
 
 void build() {
     vuz::MathUtils::random_().setSeed(0);
+    put(RESTORATION, vuz::make<Healing>());
+    put(FORTITUDE, vuz::make<Fortitude>());
+    put(WAIT, Wait::create());
+    put(BASH_CONE, BashCone::create());
+    put(BASH_RING, BashRing::create());
+    put(BASH_CONE2, BashCone2::create());
+    put(BASH_SELF_KNOCK, BashSelfKnock::create());
+    put(BASH_CD, BashCD::create());
+    put(BASH_CD2, BashCD2::create());
+    put(BASH_SHIELDING, BashShielding::create());
+    put(BASH_SHIELDING2, BashShielding2::create());
+    put(BASH_FORCE, BashForce::create());
+    put(BASH_FORCE2, BashForce2::create());
+    put(LEAP_DIST, LeapDist::create());
+    put(LEAP_STUN, LeapStun::create());
+    put(LEAP_ENERGY_REGEN, vuz::make<Bloodlust>());
+    put(LEAP_ENERGY_REGEN2, vuz::make<Bloodlust2>());
+    put(LEAP_ENERGY_REGEN3, vuz::make<Bloodlust3>());
+    put(LEAP_ENERGY_REGEN4, vuz::make<Bloodlust4>());
+    put(LEAP_MAX_ENERGY, LeapEnergy::create());
+    put(LEAP_MAX_ENERGY2, LeapEnergy2::create());
+    put(LEAP_MAX_ENERGY3, LeapEnergy3::create());
+    put(LEAP_MAX_ENERGY4, LeapEnergy4::create());
+    put(LEAP_STRIKE, LeapStrike::create());
+    put(LEAP_SWIFTNESS, LeapSwift::create());
+    put(LUNGE_DEPTH, LungeDepth::create());
+    put(LUNGE_WIDTH, LungeWidth::create());
+    put(LUNGE_SWORD, LungeSword::create());
+    put(THROW_DIST, ThrowDist::create());
+    put(THROW_DIST2, ThrowDist2::create());
+    put(THROW_DIST3, ThrowDist3::create());
+    put(THROW_RECALL, ThrowRecall::create());
+    put(THROW_FOLLOW, ThrowFollow::create());
+    put(THROW_STANDARD, ThrowStandard::create());
+    put(THROW_BEAM, ThrowBeam::create());
+    put(REGENERATION, vuz::make<Choices::RegenerationChoice>());
+    put(SURGE, vuz::make<Choices::SurgeChoice>());
+    put(AGILITY, vuz::make<Choices::AgilityChoice>());
+    put(START_DUMMY, vuz::make<Choices::DummyChoice>());
+    put(FLEECE_REGEN, vuz::make<Choices::FleeceRegenChoice>());
+    put(FORTITUDE2, vuz::make<Fortitude2>());
+    put(FORTITUDE3, vuz::make<Fortitude3>());
     vuz::MathUtils::random_().setSeed(vuz::TimeUtils::nanoTime());
 }
 

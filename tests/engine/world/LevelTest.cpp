@@ -7,6 +7,7 @@
 #include "engine/tile/Terrain.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/LevelLayout.h"
+#include "support/game/Board.h"
 #include "support/game/GameFixture.h"
 #include "support/game/Raised.h"
 #include "vuz/graphics/Pixmap.h"
@@ -176,6 +177,17 @@ TEST(LevelTest, LayoutCharacters) {
     EXPECT_EQ(at(level->startTile), "(1,1)");
     EXPECT_EQ(at(level->exitTile), "(6,4)");
     EXPECT_EQ(Level::sortedTileList().size(), 79u);
+}
+
+TEST(LevelTest, AnEntityOutlivingItsBoardIsLeftWithoutATile) {
+    test::Board board;
+    board.place(board.player, 4, 5);
+    board.world().level = nullptr;
+    board.level = nullptr;
+    Level::sortedTileList().clear();
+    board.fixture.buildLevel(nullptr);
+    EXPECT_FALSE(board.player->hasTile());
+    EXPECT_TRUE(board.player->setAndMoveToTile(board.world().level->getTileAtRS(2, 3).get()));
 }
 
 // Draws the board of a layout as the world does, in drawing order, and keeps a picture of it.

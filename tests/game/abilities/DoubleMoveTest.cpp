@@ -22,6 +22,8 @@ protected:
                                                     "     ~    ", "         ", "        ", "       "});
     test::Board board{lava.get()};
     Ref<test::TestMonster> user = board.place(test::monster("USER"), 4, 5);
+    // Ending a turn starts the warrior's, which needs him on the board.
+    Ref<test::TestPlayer> warrior = board.place(board.player, 4, 1);
 
     void settle() { board.world().finaliseTurn(false); }
 };
@@ -48,6 +50,7 @@ TEST(DoubleMoveRules, TwoStepsThroughAFreeMiddle) {
         SCOPED_TRACE(c.name);
         test::Board board{lava.get()};
         auto mover = board.place(test::monster("USER"), 4, 5);
+        board.place(board.player, 4, 1);
         Tile *target = c.r >= 0 ? board.at(c.r, c.s) : nullptr;
         // Off the six lines: the first tile two away with two tiles half way.
         for (auto &tile : Level::sortedTileList())

@@ -9,6 +9,7 @@
 #include "engine/tile/Tile.h"
 #include "game/abilities/Create.h"
 #include "game/construction/ArrowTower.h"
+#include "game/construction/BeamTower.h"
 #include "support/game/Board.h"
 
 namespace zerel {
@@ -68,6 +69,16 @@ TEST(LandMineTest, TheArrowTowerShootsOnlyItsNeighbours) {
     auto &shoot = *tower->mind->abilities[0];
     EXPECT_EQ(shoot.key, "Shoot");
     EXPECT_EQ(shoot.getTargetableTiles().size(), 6u);
+}
+
+TEST(LandMineTest, TheBeamTowerCastsTheBeam) {
+    test::Board board;
+    auto tower = BeamTower::create(board.at(4, 5));
+    EXPECT_EQ(tower->key, "tower");
+    EXPECT_EQ(tower->alignment, Entity::ALIGNMENT_ALLY);
+    EXPECT_TRUE(tower->isBlocker());
+    ASSERT_EQ(tower->mind->abilities.size(), 1u);
+    EXPECT_EQ(tower->mind->abilities[0]->key, "BEAM");
 }
 
 } // namespace

@@ -133,8 +133,10 @@ TEST_F(BootsTest, AStrikingLeapCrushesTheMonsterAndKnocksItsNeighbours) {
     auto crushed = demonAt(target);
     Tile *besideTile = along(target, 0, 1);
     auto beside = demonAt(besideTile);
+    EXPECT_TRUE(leap.strikesOnLanding(target));
+    EXPECT_FALSE(leap.strikesOnLanding(along(centre(), 3, 2)));
     ASSERT_TRUE(leapTo(target));
-    EXPECT_TRUE(leap.didStrike);
+    EXPECT_TRUE(leap.didStrikeOnLanding());
     EXPECT_EQ(player->tile, target);
     board.world().finaliseTurn(true);
     EXPECT_TRUE(crushed->isDead());
@@ -193,6 +195,11 @@ TEST_F(BootsTest, ASwiftLeapGivesABonusTurn) {
     leap.upgradeSwiftness();
     ASSERT_TRUE(leapTo(along(centre(), 5, 2)));
     EXPECT_TRUE(player->bonusTurn);
+    EXPECT_TRUE(player->didSwiftLeapThisTurn);
+    // The bonus turn allows no second leap.
+    board.world().finaliseTurn(true);
+    EXPECT_TRUE(player->didSwiftLeapLastTurn);
+    EXPECT_FALSE(leap.isUsable());
 }
 
 TEST_F(BootsTest, TumblesThroughAFreeNeighbour) {

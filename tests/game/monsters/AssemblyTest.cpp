@@ -67,6 +67,8 @@ TEST(AssemblyTest, EveryKindFromItsFactory) {
          0, -0.2f, 0.1f, 1, false},
         {[](Tile *t) { return Goblin::createPriest(t); }, "goblin priest", "mon_goblin_priest", 180, -1, "walks",
          "Protect", 3, 0, -0.2f, 0.1f, 1, false},
+        {[](Tile *t) { return Goblin::createWizard(t); }, "goblin wizard", "mon_goblin_wizard", 330, -1, "walks",
+         "BEAM, Blink", 3, 0, -0.2f, 0.1f, 1, false},
         {[](Tile *t) { return Goblin::createBomb(t); }, "goblin demolitionist", "mon_goblin_bomb", 0, -1, "walks",
          "throw bomb", 3, 0, -0.2f, 0.1f, 1, false},
         {[](Tile *t) { return Goblin::createKing(t); }, "goblin king", "mon_goblin_king", 270, -1, "walks", "", -1, 1,

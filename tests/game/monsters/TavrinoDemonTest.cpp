@@ -53,7 +53,8 @@ int count(const std::function<bool(Entity &)> &test) {
 test::Board::Legend demons() {
     return {{'F', [](Tile *t) { return TavrinoDemon::createSword(t); }},
             {'A', [](Tile *t) { return TavrinoDemon::createBow(t); }},
-            {'D', [](Tile *t) { return TavrinoDemon::createBomb(t); }}};
+            {'D', [](Tile *t) { return TavrinoDemon::createBomb(t); }},
+            {'W', [](Tile *t) { return TavrinoDemon::createWizard(t); }}};
 }
 
 TEST(TavrinoDemonTest, EachKindInBothArts) {
@@ -66,9 +67,11 @@ TEST(TavrinoDemonTest, EachKindInBothArts) {
         {'F', "FOOTMAN", "sword", "attack", 30, 1, -1.0f},
         {'A', "ARCHER", "bow", "Shoot", 90, 3, 0.0f},
         {'D', "DEMOLITIONIST", "bomb", "throw bomb", 0, 3, 0.0f},
+        {'W', "WIZARD", "wizard", "BEAM", 330, 3, 0.0f},
     };
     for (bool saTiles : {true, false}) {
-        test::Board board(test::Board::strings({{'F', 2, 4}, {'A', 4, 5}, {'D', 6, 6}}), demons(), saTiles);
+        test::Board board(test::Board::strings({{'F', 2, 4}, {'A', 4, 5}, {'D', 6, 6}, {'W', 7, 4}}), demons(),
+                          saTiles);
         for (auto &c : cases) {
             SCOPED_TRACE(std::string(c.key) + (saTiles ? " current art" : " legacy art"));
             auto demon = board.letterAs<TavrinoDemon>(c.letter);
@@ -248,6 +251,24 @@ TEST(TavrinoDemonTest, ADisarmedDemonOnlyStunsOrKnocks) {
         footman->checkTurnComplete(false);
         EXPECT_EQ(board.where(*footman), "(4,7)");
     }
+}
+
+// The wizard's beam cools down for two turns, with the cooled-down look, and hurts only the other side.
+TEST(TavrinoDemonTest, TheWizardsBeamBurnsTheWarriorButNotDemons) {
+    test::Board board(test::Board::strings({{'W', 4, 2}, {'F', 4, 4}, {'$', 4, 6}}), demons());
+    auto wizard = board.letterAs<TavrinoDemon>('W');
+    auto &beam = *wizard->mind->abilities[0];
+    EXPECT_EQ(beam.key, "BEAM");
+    EXPECT_TRUE(beam.changesUserGraphic);
+    ASSERT_TRUE(beam.useOnTile(wizard.get(), board.at(4, 3)));
+    EXPECT_EQ(sprite(*wizard), "mon_wizard_cd");
+    EXPECT_EQ(beam.remainingCooldown, 2);
+    board.world().queuedEffects.front()->start();
+    EXPECT_EQ(board.player->health->getValue(), 2);
+    EXPECT_FALSE(board.letter('F')->isDead());
+    beam.stepCooldown();
+    beam.stepCooldown();
+    EXPECT_EQ(sprite(*wizard), "mon_wizard");
 }
 
 TEST(TavrinoDemonTest, ALetterWithoutAMakerIsRefused) {

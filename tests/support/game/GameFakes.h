@@ -1,23 +1,24 @@
 #pragma once
 // Recording stand-ins for the game application's seams: a game object whose settings are plain fields and
 // whose service calls are recorded, a HUD that records its refreshes (each installs itself as the instance
-// while alive), a mode with a real menu queue that records the codes it is sent, and an item slot,
-// achievement and hint that record what they were asked.
+// while alive), a mode with a real menu queue that records the codes it is sent, and an item slot
+// and hint that record what they were asked.
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "engine/Achievement.h"
 #include "engine/HUD/HUD.h"
 #include "engine/HUD/ItemSlot.h"
 #include "engine/Hint.h"
 #include "engine/Mode.h"
 #include "engine/ZerelGame.h"
+#include "engine/common/Unlock.h"
 #include "engine/entity/Entity.h"
 #include "engine/menu/GameMenu.h"
 #include "engine/menu/MenuEvent.h"
+#include "game/upgrades/Choice.h"
 
 namespace zerel::test {
 
@@ -159,17 +160,27 @@ public:
     std::vector<std::pair<int32_t, vuz::Ref<vuz::Drawable>>> iconsSet;
 };
 
-class FakeAchievement : public Achievement {
-public:
-    std::vector<int32_t> increments;
-    void increment(int32_t n) override { increments.push_back(n); }
-};
-
 class FakeHint : public Hint {
 public:
     using Hint::Hint;
     int shows = 0;
     void showIfUnseen() override { shows++; }
+};
+
+// An upgrade behind an unlock record of its own, as the catalogue's are; name, description and picture as set.
+class UnlockableChoice : public Choice {
+public:
+    UnlockableChoice(const std::string &key, int32_t progress) {
+        this->key = key;
+        unlock_ = Unlock::newBinaryInstance(key, progress);
+    }
+    std::string name = "Bomb Bash", desc;
+    vuz::Ref<vuz::Drawable> picture;
+
+    std::string getName() override { return name; }
+    std::optional<std::string> getDesc() override { return desc; }
+    vuz::Ref<vuz::Drawable> getDrawable(bool) override { return picture; }
+    Unlock &record() { return *unlock_; }
 };
 
 } // namespace zerel::test

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 HudFixture::HudFixture(bool saTiles) : base(saTiles, false), previousInput_(vuz::Vuz::input) {
     vuz::Vuz::input = input.get();
     // The real art and texts in place of the drawn stand-ins; the sounds stay the fixture's.
-    for (const char *folder : {"data", "font", "i18n"}) {
+    for (const char *folder : {"data", "font", "i18n", "shader"}) {
         fs::remove_all(base.files.internalRoot() / folder);
         fs::create_directory_symlink(fs::path(ZEREL_ASSETS) / folder, base.files.internalRoot() / folder);
     }
@@ -135,6 +135,10 @@ std::vector<uint32_t> HudFixture::draw(const std::string &name, bool withBoard) 
         batch.dispose();
     }
     HUD::getInstance().stage->draw();
+    return save(name);
+}
+
+std::vector<uint32_t> HudFixture::save(const std::string &name) {
     auto pixels = base.scope.context.pixels();
     int w = 256, h = 320;
     auto picture = vuz::make<vuz::Pixmap>(w, h, vuz::Pixmap::Format::RGBA8888);

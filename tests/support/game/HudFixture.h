@@ -82,6 +82,8 @@ public:
     // Draws the HUD over a cleared frame and keeps the picture under the screenshot folder; the pixels, rows
     // from the bottom.
     std::vector<uint32_t> draw(const std::string &name, bool withBoard = false);
+    // Keeps the GL frame as it is under the screenshot folder; the pixels, rows from the bottom.
+    std::vector<uint32_t> save(const std::string &name);
 
     GameFixture base;
     vuz::Ref<vuz::test::HeadlessInput> input = vuz::make<vuz::test::HeadlessInput>();

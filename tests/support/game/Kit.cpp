@@ -1,24 +1,21 @@
 #include "support/game/Kit.h"
 
-#include "engine/HUD/Resource.h"
 #include "engine/ai/SmartMind.h"
 #include "engine/tile/Tile.h"
 #include "game/items/Boots.h"
 #include "game/items/Buckler.h"
 #include "game/items/Spear.h"
+#include "game/items/WarriorKit.h"
 
 namespace zerel::test {
 
-Kit::Kit(Board &board) : energy(vuz::make<Resource>("energy", 100, 100, vuz::Color::YELLOW)) {
-    Player *player = board.player.get();
-    spear = Spear::create(player);
-    boots = Boots::create(player);
-    boots->resource = energy;
-    buckler = vuz::make<Buckler>();
-    buckler->setOwner(player);
-    player->spear = spear;
-    player->sandals = boots;
-    player->shield = buckler;
+Kit::Kit(Board &board) {
+    Player &player = *board.player;
+    WarriorKit::give(player);
+    spear = std::static_pointer_cast<Spear>(player.spear);
+    boots = std::static_pointer_cast<Boots>(player.sandals);
+    buckler = std::static_pointer_cast<Buckler>(player.shield);
+    energy = player.energy;
 }
 
 vuz::Ref<TestMonster> demonAt(Tile *tile, const std::string &key) {

@@ -1,6 +1,6 @@
 #pragma once
-// The warrior's three items for the content's tests: the spear, the sandals bound to an energy resource of
-// 100, and the buckler, each held by the board's warrior and set in his item fields.
+// The warrior's kit for the content's tests: the spear, the sandals (bound to his energy) and the buckler, as
+// a new warrior gets them, with short names for each.
 //
 //     test::Board board;
 //     test::Kit kit(board);
@@ -20,6 +20,7 @@ namespace zerel::test {
 
 class Kit {
 public:
+    // Gives the board's warrior a new kit.
     explicit Kit(Board &board);
 
     vuz::Ref<Spear> spear;

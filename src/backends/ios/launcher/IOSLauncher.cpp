@@ -40,8 +40,12 @@ Ref<IOSApplication> IOSLauncher::createApplication() {
     config->allowIpod = true;
     config->hdpiMode = HdpiMode::Pixels;
     gcManager = make<GameCenterManager>(make<GameCenterCallbacks>(*this));
-    game = make<zerel::ZerelGame>(std::make_shared<PlatformBackend>(*this));
+    game = createGame(std::make_shared<PlatformBackend>(*this));
     return make<IOSApplication>(game, config);
+}
+
+Ref<zerel::ZerelGame> IOSLauncher::createGame(std::shared_ptr<zerel::ZerelBackend> backend) {
+    return make<zerel::ZerelGame>(std::move(backend));
 }
 
 Ref<IOSUIViewController> IOSLauncher::getViewController() {

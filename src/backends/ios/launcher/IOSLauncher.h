@@ -86,6 +86,8 @@ public:
     // Runs the application until it ends; the process's exit status.
     static int main(int argc, char **argv);
     Ref<IOSApplication> createApplication() override;
+    // The game object the application runs (tests make a recording one).
+    virtual Ref<zerel::ZerelGame> createGame(std::shared_ptr<zerel::ZerelBackend> backend);
     // The running application's view controller, on which every view the game shows is presented.
     static Ref<IOSUIViewController> getViewController();
     static std::optional<std::string> getInfoDictionaryValue(const std::string &key);

@@ -34,6 +34,8 @@ using SigninStatus = zerel::ZerelBackend::SigninStatus;
 class RecordingGame : public zerel::ZerelGame {
 public:
     using ZerelGame::ZerelGame;
+    // The start-up loads the game's art and settings; these tests follow only the platform's services.
+    void create() override {}
     void setOnlineGameServiceStatus(SigninStatus status) override {
         threads.push_back(std::this_thread::get_id());
         ZerelGame::setOnlineGameServiceStatus(status);
@@ -49,11 +51,9 @@ public:
 // The launcher with the game object recording.
 class TestLauncher : public IOSLauncher {
 public:
-    Ref<IOSApplication> createApplication() override {
-        Ref<IOSApplication> app = IOSLauncher::createApplication();
-        recording = make<RecordingGame>(game->backend);
-        game = recording;
-        return app;
+    Ref<zerel::ZerelGame> createGame(std::shared_ptr<zerel::ZerelBackend> backend) override {
+        recording = make<RecordingGame>(std::move(backend));
+        return recording;
     }
     Ref<RecordingGame> recording;
 };

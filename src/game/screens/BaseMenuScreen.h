@@ -1,0 +1,64 @@
+#pragma once
+// The base of every front-end screen: its own stage holding one column made of a title bar, one scrolling
+// menu and, where the platform wants it, a bottom bar with a back button, plus the safe-area spacers. It
+// fades the column in when shown and out before a switch, and goes up to its parent screen on the back key,
+// key 30, the title bar or the back button. Screens fill the menu through getMenu().
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/AnimatedScreen.h"
+#include "vuz/scenes/scene2d/Stage.h"
+
+namespace vuz {
+class Table;
+}
+
+namespace zerel {
+
+class BaseMenu;
+class ZerelGame;
+
+class BaseMenuScreen : public AnimatedScreen {
+public:
+    // The stage of a menu screen: the back key and key 30 go up; no other key reaches an actor.
+    class BackKeyStage : public vuz::Stage {
+    public:
+        explicit BackKeyStage(BaseMenuScreen *screen) : screen_(screen) {}
+        bool keyDown(int keycode) override;
+
+    private:
+        BaseMenuScreen *screen_;
+    };
+
+    // A root screen without a title (the main menu).
+    explicit BaseMenuScreen(ZerelGame *game);
+    // title: localised text or none; a root screen has no way up.
+    BaseMenuScreen(ZerelGame *game, const std::optional<std::string> &title, bool root);
+
+    // Screen
+    void startHiding(vuz::Runnable then) override;
+    void render(float delta) override;
+    void resize(int width, int height) override;
+    void show() override;
+    void hide() override;
+    void dispose() override;
+
+    // Going up: to a new parent screen, with the fade.
+    virtual void goUp();
+    // A new main menu unless a screen says otherwise.
+    virtual vuz::Ref<vuz::Screen> getParentScreen();
+    virtual BaseMenu &getMenu() { return *menu; }
+
+    ZerelGame *game;
+    vuz::Ref<BackKeyStage> stage;
+    vuz::Ref<BaseMenu> menu;
+    vuz::Ref<vuz::Table> screenTable;
+    float screenWidth;
+
+protected:
+    virtual void addActionBar(const std::optional<std::string> &title, float barHeight);
+};
+
+} // namespace zerel

@@ -1,0 +1,143 @@
+#include "engine/GameScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/HUD/HUD.h"
+#include "engine/HUD/ItemSlot.h"
+#include "engine/world/World.h"
+#include "support/game/ScreenFixture.h"
+#include "vuz/InputAdapter.h"
+#include "vuz/Vuz.h"
+#include "vuz/graphics/Mesh.h"
+#include "vuz/graphics/glutils/FrameBuffer.h"
+#include "vuz/graphics/glutils/ShaderProgram.h"
+#include "vuz/utils/Exceptions.h"
+
+namespace zerel {
+namespace {
+
+using test::ScreenFixture;
+
+// The board's touches and the keys that reach the end of the screen's chain.
+class BoardInput : public vuz::InputAdapter {
+public:
+    int touches = 0;
+    bool touchDown(int, int, int, int) override { return ++touches > 0; }
+};
+
+struct BoardFixture : ScreenFixture {
+    BoardFixture() {
+        base.buildLevel(nullptr);
+        GameScreen::boardInput = [this](World &) { return board; };
+    }
+    ~BoardFixture() {
+        GameScreen::boardInput = nullptr;
+        ZerelGame::debug = false;
+    }
+    vuz::Ref<BoardInput> board = vuz::make<BoardInput>();
+};
+
+int lit(const std::vector<uint32_t> &pixels) {
+    int count = 0;
+    for (uint32_t p : pixels)
+        count += p != 0x1a1a1affu;
+    return count;
+}
+
+// On the iOS layout nothing is drawn off-screen: no shader, no frame buffer; world and HUD go straight out.
+TEST(GameScreenTest, IosLayoutDrawsStraightToTheScreen) {
+    BoardFixture fixture;
+    fixture.game().iosLayout = true;
+    auto screen = fixture.show(vuz::make<GameScreen>(&fixture.game()));
+    EXPECT_FALSE(screen->useFBO);
+    EXPECT_EQ(screen->shader, nullptr);
+    EXPECT_EQ(screen->fbo, nullptr);
+    fixture.run(0.3f);
+    screen->render(1 / 60.0f);
+    auto pixels = fixture.save("game-screen");
+    EXPECT_GT(lit(pixels), 256 * 320 / 3);
+}
+
+// Off the iOS layout the frame goes through the frame buffer; before the first resize only the grey clear shows.
+TEST(GameScreenTest, FrameBufferFrames) {
+    BoardFixture fixture;
+    auto screen = vuz::make<GameScreen>(&fixture.game());
+    ASSERT_TRUE(screen->useFBO);
+    ASSERT_TRUE(screen->shader->isCompiled());
+    screen->render(0);
+    EXPECT_EQ(lit(fixture.base.scope.context.pixels()), 0);
+    fixture.showNow(screen);
+    ASSERT_NE(screen->fbo, nullptr);
+    fixture.run(0.3f);
+    screen->render(1 / 60.0f);
+    auto pixels = fixture.save("game-screen-fbo");
+    EXPECT_GT(lit(pixels), 256 * 320 / 3);
+}
+
+TEST(GameScreenTest, FullScreenQuadCorners) {
+    BoardFixture fixture;
+    auto quad = vuz::make<GameScreen>(&fixture.game())->createFullScreenQuad(800, 600);
+    float vertices[16] = {};
+    quad->getVertices(vertices);
+    EXPECT_EQ(std::vector<float>(vertices, vertices + 16),
+              (std::vector<float>{0, 0, 0, 0, 800, 0, 1, 0, 800, 600, 1, 1, 0, 600, 0, 1}));
+}
+
+TEST(GameScreenTest, ShaderThatDoesNotCompileFails) {
+    BoardFixture fixture;
+    auto folder = fixture.base.files.internalRoot() / "shader";
+    std::filesystem::remove(folder);
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder / "default.vertex.glsl") << "void main() { gl_Position = vec4(0.0); }\n";
+    std::ofstream(folder / "default.fragment.glsl") << "not a shader\n";
+    try {
+        vuz::make<GameScreen>(&fixture.game());
+        FAIL() << "no error";
+    } catch (const vuz::VuzRuntimeException &e) {
+        EXPECT_STREQ(e.what(), "Shader failed to compile");
+    }
+}
+
+// Touches the HUD does not take reach the board; keys nobody takes reach the debug keys.
+TEST(GameScreenTest, InputGoesToTheHudThenTheBoardThenTheDebugKeys) {
+    BoardFixture fixture;
+    fixture.game().iosLayout = true;
+    fixture.show(vuz::make<GameScreen>(&fixture.game()));
+    fixture.run(0.3f);
+    fixture.input->pressTouch(128, 150, 0);
+    fixture.input->releaseTouch(128, 150, 0);
+    fixture.input->processEvents();
+    EXPECT_EQ(fixture.board->touches, 1);
+    // A touch on an item slot stays with the HUD.
+    HUD::getInstance().slotsTable->validate();
+    auto slot = test::HudFixture::onStage(*HUD::itemSlots[1], HUD::itemSlots[1]->getWidth() / 2, 4);
+    int x = static_cast<int>(slot.x), y = 320 - static_cast<int>(slot.y);
+    fixture.input->pressTouch(x, y, 0);
+    fixture.input->releaseTouch(x, y, 0);
+    fixture.input->processEvents();
+    EXPECT_EQ(fixture.board->touches, 1);
+    auto *processor = vuz::Vuz::input->getInputProcessor().get();
+    EXPECT_FALSE(processor->keyDown(53));
+    ZerelGame::debug = true;
+    EXPECT_TRUE(processor->keyDown(53));
+}
+
+// Leaving the board fades it out through the HUD before the switch runs.
+TEST(GameScreenTest, HidesThroughTheHudsFade) {
+    BoardFixture fixture;
+    fixture.game().iosLayout = true;
+    auto screen = fixture.show(vuz::make<GameScreen>(&fixture.game()));
+    fixture.run(0.3f);
+    int runs = 0;
+    screen->startHiding([&runs] { runs++; });
+    fixture.run(0.1f);
+    EXPECT_EQ(runs, 0);
+    fixture.run(0.3f);
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace
+} // namespace zerel

@@ -1,0 +1,548 @@
+#include "engine/ZerelGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Mode.h"
+#include "engine/world/World.h"
+#include "support/game/AppFixture.h"
+#include "vuz/Preferences.h"
+#include "vuz/ScreenAdapter.h"
+#include "vuz/utils/Exceptions.h"
+
+namespace zerel::test {
+namespace {
+
+using Event = ZerelGame::ZerelGameEvent;
+using Status = ZerelBackend::SigninStatus;
+using Strings = std::vector<std::string>;
+
+// Start-up
+
+struct StartCase {
+    const char *name;
+    const char *platform;
+    std::optional<int32_t> lastVersion, fistVersion;
+    std::optional<bool> sound, doneFirstPlay;
+    int32_t wantFirst;
+    bool wantSound, wantMusic, wantTutorial, wantCatchBack;
+};
+
+TEST(ZerelGameStart, SettingsMigrateFromTheStoredVersions) {
+    const StartCase cases[] = {
+        {"first install", "ios", {}, {}, {}, {}, 31, true, true, true, false},
+        {"update from 26 without a first version", "ios", 26, {}, true, true, 26, false, false, false, false},
+        {"last version 0 also silences", "ios", 0, {}, true, true, 26, false, false, false, false},
+        {"later update keeps the options", "ios", 27, 20, true, true, 20, true, true, false, false},
+        {"stored options off stay off", "android", 30, 28, false, true, 28, false, true, false, true},
+        {"challenge-only ignores the store", "html", {}, {}, true, {}, 31, false, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFixture app;
+        app.backend->platform = c.platform;
+        auto prefs = app.stored();
+        if (c.lastVersion) prefs->putInteger("lastVersion", *c.lastVersion);
+        if (c.fistVersion) prefs->putInteger("fistVersion", *c.fistVersion);
+        if (c.sound) prefs->putBoolean("soundEnabled", *c.sound).putBoolean("saTiles", true);
+        if (c.doneFirstPlay) prefs->putBoolean("doneFirstPlay", *c.doneFirstPlay);
+        prefs->flush();
+
+        auto &game = app.start();
+        EXPECT_EQ(game.firstVersion, c.wantFirst);
+        EXPECT_EQ(ZerelGame::VERSION, 31);
+        EXPECT_EQ(game.isSoundEnabled(), c.wantSound);
+        EXPECT_EQ(game.isMusicEnabled(), c.wantMusic);
+        EXPECT_EQ(app.input->isCatchBackKey(), c.wantCatchBack);
+        bool html = std::string(c.platform) == "html";
+        EXPECT_EQ(game.challengeModeOnly, html);
+        EXPECT_EQ(game.iosLayout, html || std::string(c.platform) == "ios");
+        EXPECT_EQ(game.isAndroid, std::string(c.platform) == "android");
+        EXPECT_EQ(game.isSaTilesEnabled(), !html);
+        EXPECT_FALSE(ZerelGame::debug);
+
+        auto after = app.stored();
+        EXPECT_EQ(after->getInteger("fistVersion", -5), c.wantFirst);
+        EXPECT_EQ(after->getInteger("lastVersion", -5), 31);
+        EXPECT_TRUE(after->getBoolean("doneFirstPlay", false) || html);
+        if (c.wantTutorial) {
+            EXPECT_EQ(app.log, (Strings{"tutorial handle 2001"}));
+            EXPECT_TRUE(app.made.empty());
+        } else {
+            // No saved run: the main menu.
+            EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
+        }
+    }
+}
+
+TEST(ZerelGameStart, PlatformTextsAndApplicationTypeSetTheFlags) {
+    AppFixture app;
+    app.app.setType(vuz::Application::ApplicationType::Desktop);
+    app.backend->versionString = "2.0 BETA";
+    app.backend->platform = "desktop";
+    auto &game = app.start();
+    EXPECT_TRUE(ZerelGame::debug);
+    EXPECT_TRUE(game.beta);
+    EXPECT_FALSE(game.alpha);
+    EXPECT_FALSE(game.iosLayout);
+    EXPECT_TRUE(app.input->isCatchBackKey());
+    EXPECT_EQ(game.getVersionString(), "2.0 BETA");
+}
+
+TEST(ZerelGameStart, TheFirstFrameUnpausesAndSignsInOnce) {
+    AppFixture app;
+    auto &game = app.start();
+    EXPECT_TRUE(game.isPaused());
+    game.render();
+    game.render();
+    EXPECT_FALSE(game.isPaused());
+    EXPECT_EQ(app.backend->callsTo("beginUserInitiatedSignIn").size(), 1u);
+    game.pause();
+    EXPECT_TRUE(game.isPaused());
+    game.resume();
+    EXPECT_FALSE(game.isPaused());
+}
+
+TEST(ZerelGameStart, ResumeLetsAModeInProgressResumeFirst) {
+    AppFixture app;
+    auto &game = app.start();
+    game.switchScreen(app.game().newScreen(ZerelGame::ScreenKind::GAME), true);
+    app.makeWorld("descent");
+    app.log.clear();
+    game.resume();
+    EXPECT_EQ(app.log, (Strings{"descent resume", "resume GAME"}));
+    World::abandonInstance();
+    app.log.clear();
+    game.resume();
+    EXPECT_EQ(app.log, (Strings{"resume GAME"}));
+}
+
+TEST(ZerelGameStart, InsetsAreAskedOnce) {
+    AppFixture app;
+    app.backend->insets = {12, 8};
+    auto &game = app.game();
+    EXPECT_EQ(game.getInsets(), (std::array<float, 2>{12, 8}));
+    app.backend->insets = {1, 1};
+    EXPECT_EQ(game.getInsets(), (std::array<float, 2>{12, 8}));
+    EXPECT_EQ(app.backend->callsTo("getInsets").size(), 1u);
+}
+
+TEST(ZerelGameStart, NoInstanceIsAStateError) {
+    ASSERT_EQ(ZerelGame::getInstanceOrNull(), nullptr);
+    try {
+        ZerelGame::getInstance();
+        FAIL();
+    } catch (const vuz::StateException &e) {
+        EXPECT_STREQ(e.what(), "ZG INSTANCE is null");
+    }
+}
+
+// Options
+
+TEST(ZerelGameOptions, SettersStoreTheirKeyAndFlush) {
+    struct Case {
+        const char *key;
+        void (ZerelGame::*set)(bool);
+        bool (ZerelGame::*get)();
+    };
+    const Case cases[] = {
+        {"soundEnabled", &ZerelGame::setSoundEnabled, &ZerelGame::isSoundEnabled},
+        {"musicEnabled", &ZerelGame::setMusicEnabled, &ZerelGame::isMusicEnabled},
+        {"wakeLockEnabled", &ZerelGame::setWakeLockEnabled, &ZerelGame::isWakeLockEnabled},
+        {"swipeEnabled", &ZerelGame::setSwipeEnabled, &ZerelGame::isSwipeEnabled},
+        {"safeMoveEnabled", &ZerelGame::setConfimActionsEnabled, &ZerelGame::isConfimActionsEnabled},
+        {"showPrayerIcons", &ZerelGame::setShowPrayerIcons, &ZerelGame::isShowPrayerIcons},
+    };
+    AppFixture app;
+    auto &game = app.start();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        for (bool value : {false, true}) {
+            (game.*c.set)(value);
+            EXPECT_EQ((game.*c.get)(), value);
+            EXPECT_EQ(app.stored()->getBoolean(c.key, !value), value);
+        }
+    }
+    // The confirm option lives only under its one key.
+    EXPECT_FALSE(app.stored()->contains("confirmActions"));
+}
+
+TEST(ZerelGameOptions, PrayerIconsRedrawOnlyMidGame) {
+    AppFixture app;
+    auto &game = app.start();
+    app.makeWorld("descent");
+    app.log.clear();
+    game.setShowPrayerIcons(false);
+    EXPECT_EQ(app.log, (Strings{"descent showPrayerIcons"}));
+    World::abandonInstance();
+    app.log.clear();
+    game.setShowPrayerIcons(true);
+    EXPECT_TRUE(app.log.empty());
+}
+
+TEST(ZerelGameOptions, TileArtWithoutAGameShowsFreshOptionsAndWritesNoRun) {
+    AppFixture app;
+    auto &game = app.start();
+    game.setSaTiles(false);
+    EXPECT_FALSE(game.isSaTilesEnabled());
+    EXPECT_FALSE(app.stored()->getBoolean("saTiles", true));
+    EXPECT_EQ(app.made, (Strings{"OPTIONS"}));
+    EXPECT_EQ(game.getScreen(), app.lastScreen);
+    EXPECT_FALSE(std::filesystem::exists(app.savePath()));
+}
+
+TEST(ZerelGameOptions, TileArtMidGameSavesAndRestoresTheRun) {
+    AppFixture app;
+    auto &game = app.start();
+    app.makeWorld("descent");
+    game.saveText = "{\"art\":1}";
+    game.setSaTiles(false);
+    EXPECT_EQ(game.restored, (Strings{"{\"art\":1}"}));
+    EXPECT_EQ(app.made, (Strings{"OPTIONS"}));
+    // Restoring writes the run again.
+    EXPECT_EQ(app.saveContent(), "{\"art\":1}" + std::to_string(ZerelGame::checkValue("{\"art\":1}")));
+}
+
+// Screens
+
+TEST(ZerelGameScreens, TheFirstSwitchIsImmediate) {
+    AppFixture app;
+    auto &game = app.game();
+    auto menu = vuz::make<FakeScreen>("menu", &app.log);
+    game.switchScreen(menu, false);
+    EXPECT_EQ(game.getScreen(), menu);
+    EXPECT_EQ(app.log, (Strings{"show menu"}));
+    EXPECT_EQ(app.backend->calls, (Strings{"setWakeLock off"}));
+}
+
+TEST(ZerelGameScreens, AFadedSwitchShowsTheNewScreenAfterTheFade) {
+    AppFixture app;
+    auto &game = app.game();
+    auto board = vuz::make<FakeScreen>("board", &app.log, true, true);
+    game.switchScreen(board, true);
+    EXPECT_EQ(app.backend->calls, (Strings{"setWakeLock on"}));
+    app.log.clear();
+
+    auto options = vuz::make<FakeScreen>("options", &app.log);
+    game.switchScreen(options, false);
+    // The wake lock follows the screen asked for at once; the board still shows while it fades.
+    EXPECT_EQ(app.backend->calls, (Strings{"setWakeLock on", "setWakeLock off"}));
+    EXPECT_EQ(game.getScreen(), board);
+    EXPECT_EQ(app.log, (Strings{"startHiding board"}));
+    board->finishFade();
+    EXPECT_EQ(game.getScreen(), options);
+    EXPECT_EQ(app.log, (Strings{"startHiding board", "hide board", "show options"}));
+    EXPECT_EQ(app.lines("debug").back(), "hide complete");
+}
+
+TEST(ZerelGameScreens, ImmediateOrPlainScreensSwitchAtOnce) {
+    AppFixture app;
+    auto &game = app.game();
+    auto first = vuz::make<FakeScreen>("first", &app.log);
+    game.switchScreen(first, false);
+    auto second = vuz::make<FakeScreen>("second", &app.log);
+    game.switchScreen(second, true);
+    EXPECT_EQ(game.getScreen(), second);
+    EXPECT_FALSE(first->pendingSwitch);
+    auto plain = std::make_shared<vuz::ScreenAdapter>();
+    game.switchScreen(plain, true);
+    auto third = vuz::make<FakeScreen>("third", &app.log);
+    game.switchScreen(third, false);
+    EXPECT_EQ(game.getScreen(), third);
+}
+
+TEST(ZerelGameScreens, TheWakeLockFollowsTheOption) {
+    AppFixture app;
+    auto &game = app.start();
+    game.setWakeLockEnabled(false);
+    app.backend->calls.clear();
+    game.switchScreen(game.newScreen(ZerelGame::ScreenKind::GAME), true);
+    EXPECT_EQ(app.backend->calls, (Strings{"setWakeLock off"}));
+}
+
+TEST(ZerelGameScreens, AScreenKindWithoutAMakerIsAStateError) {
+    AppFixture app;
+    ZerelGame::setScreenMaker(ZerelGame::ScreenKind::CREDITS, nullptr);
+    EXPECT_THROW(app.game().newScreen(ZerelGame::ScreenKind::CREDITS), vuz::StateException);
+}
+
+// Events
+
+TEST(ZerelGameEvents, ScreenEventsFadeToANewScreenEachTime) {
+    const std::pair<Event, const char *> cases[] = {{Event::SCREEN_OPTIONS, "OPTIONS"},
+                                                    {Event::SCREEN_CREDITS, "CREDITS"},
+                                                    {Event::SCREEN_DEBUG, "DEBUG"},
+                                                    {Event::SCREEN_ACHIEVEMENTS, "ACHIEVEMENTS"},
+                                                    {Event::EXIT_TO_MAIN_MENU, "MAIN_MENU"}};
+    AppFixture app;
+    auto &game = app.game();
+    for (auto &[event, name] : cases) {
+        SCOPED_TRACE(name);
+        auto before = std::dynamic_pointer_cast<FakeScreen>(game.getScreen());
+        game.handle(event);
+        EXPECT_EQ(app.made.back(), name);
+        if (before) before->finishFade();
+        EXPECT_EQ(game.getScreen(), app.lastScreen);
+        EXPECT_EQ(app.lines("debug").front().rfind("system event: ", 0), 0u);
+    }
+    for (auto &[event, name] : cases)
+        game.handle(event), (void)name;
+    EXPECT_EQ(app.made.size(), 10u);
+}
+
+TEST(ZerelGameEvents, ExitToMainMenuAbandonsTheWorldButKeepsTheRun) {
+    AppFixture app;
+    auto &game = app.start();
+    app.makeWorld("descent");
+    game.saveWorldToFile();
+    game.handle(Event::EXIT_TO_MAIN_MENU);
+    EXPECT_EQ(World::I->getState(), World::TurnState::ABANDONED);
+    EXPECT_TRUE(std::filesystem::exists(app.savePath()));
+    EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
+}
+
+TEST(ZerelGameEvents, EmbarkStartsAFreshDescentAndShowsIt) {
+    AppFixture app;
+    auto &game = app.start();
+    auto tutorial = World::I;
+    app.log.clear();
+    game.handle(Event::TUTORIAL_EMBARK);
+    EXPECT_EQ(tutorial->getState(), World::TurnState::ABANDONED);
+    EXPECT_NE(World::I, tutorial);
+    EXPECT_EQ(app.log, (Strings{"descent beginGame -1", "descent showWorld"}));
+}
+
+TEST(ZerelGameEvents, GameEventsNeedAWorld) {
+    AppFixture app;
+    auto &game = app.game();
+    for (Event event : {Event::END_GAME, Event::TUTORIAL_EMBARK}) {
+        try {
+            game.handle(event);
+            ADD_FAILURE();
+        } catch (const vuz::StateException &e) {
+            EXPECT_STREQ(e.what(), "world does not exist");
+        }
+    }
+}
+
+TEST(ZerelGameEvents, EndGameShowsTheLobbyAndLobbiesMakeANewWorld) {
+    AppFixture app;
+    auto &game = app.start();
+    app.makeWorld("descent");
+    app.log.clear();
+    game.handle(Event::END_GAME);
+    EXPECT_EQ(app.log, (Strings{"descent showLobby"}));
+    auto before = World::I;
+    game.goToLobby(typeid(AppMode), [&app] { return vuz::make<AppMode>("challenge", &app.log); });
+    EXPECT_NE(World::I, before);
+    EXPECT_EQ(app.log.back(), "challenge showLobby");
+}
+
+TEST(ZerelGameEvents, ExitAsksTheApplicationAndCrashTestsActOnlyInDebug) {
+    AppFixture app;
+    auto &game = app.start();
+    app.makeWorld("descent");
+    game.handle(Event::BEGIN_GAME);
+    game.handle(Event::DEBUG_CRASH);
+    game.handle(Event::DEBUG_CRASH2);
+    EXPECT_FALSE(World::I->debugCrash);
+    ZerelGame::debug = true;
+    EXPECT_THROW(game.handle(Event::DEBUG_CRASH), vuz::StateException);
+    game.handle(Event::DEBUG_CRASH2);
+    EXPECT_TRUE(World::I->debugCrash);
+    game.handle(Event::EXIT_GAME);
+    EXPECT_TRUE(app.app.exitRequested());
+}
+
+// The saved run
+
+TEST(SavedRun, TheCheckValueIsTheStringHash) {
+    EXPECT_EQ(ZerelGame::checkValue(""), 0);
+    EXPECT_EQ(ZerelGame::checkValue("abc"), 96354);
+    // Counted over UTF-16 units, not bytes.
+    EXPECT_EQ(ZerelGame::checkValue("\xc3\xa9"), 0xe9);
+}
+
+TEST(SavedRun, TrailerTable) {
+    const std::string body = "{\"a\":[1,2]}";
+    const std::string h = std::to_string(ZerelGame::checkValue(body));
+    const std::string neg = "{\"seed\":\"zzzz\"}";
+    ASSERT_LT(ZerelGame::checkValue(neg), 0);
+    const std::string negH = std::to_string(ZerelGame::checkValue(neg));
+    struct Case {
+        std::string content, want;
+    };
+    const Case cases[] = {
+        {body + h, body},
+        {body + h + "\n", body},
+        {body + "\t " + h + "\r\n", body},
+        {neg + negH, neg},
+        {body + h.substr(0, 2) + " " + h.substr(2), ""},
+        {body + "+" + h, ""},
+        {body, ""},
+        {body + "-", ""},
+        {body + "12x", ""},
+        {body + "2147483648", ""},
+        {body + "99999999999999999999", ""},
+        {"", ""},
+        {"0", ""},
+        {" 0\n", ""},
+        {"12", ""},
+        {"{}" + std::to_string(ZerelGame::checkValue("{}")) + "}", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.content);
+        EXPECT_EQ(ZerelGame::checkedBody(c.content), c.want);
+    }
+}
+
+TEST(SavedRun, RoundTripRestoresTheRunAndWritesItAgain) {
+    AppFixture app;
+    auto &game = app.start();
+    app.makeWorld("descent");
+    game.saveText = "{\"level\":3,\"name\":\"\xc3\xa9l\"}";
+    game.saveWorldToFile();
+    game.saveWorldToFile();
+    std::string written = app.saveContent();
+    EXPECT_EQ(written, game.saveText + std::to_string(ZerelGame::checkValue(game.saveText)));
+    EXPECT_FALSE(std::filesystem::exists(app.savePath("world.json.part")));
+
+    app.restart();
+    app.stored()->putBoolean("doneFirstPlay", true).flush();
+    auto &again = app.start();
+    EXPECT_EQ(again.restored, (Strings{"{\"level\":3,\"name\":\"\xc3\xa9l\"}"}));
+    EXPECT_EQ(app.saveContent(), written);
+    EXPECT_TRUE(app.made.empty());
+}
+
+TEST(SavedRun, DamagedFilesGoToTheMainMenuAndLeaveNoFile) {
+    const std::string body = "{\"level\":3}";
+    const std::string h = std::to_string(ZerelGame::checkValue(body));
+    const std::string cases[] = {
+        "{\"level\":4}" + h, body + std::to_string(ZerelGame::checkValue(body) + 1), body + "x" + h, "", "0", body};
+    for (const auto &content : cases) {
+        SCOPED_TRACE(content);
+        AppFixture app;
+        vuz::test::TempFiles::put(app.savePath(), content);
+        app.stored()->putBoolean("doneFirstPlay", true).flush();
+        auto &game = app.start();
+        EXPECT_TRUE(game.restored.empty());
+        EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
+        EXPECT_FALSE(std::filesystem::exists(app.savePath()));
+        EXPECT_FALSE(std::filesystem::exists(app.savePath(ZerelGame::KEPT_SAVE_FILE)));
+    }
+}
+
+TEST(SavedRun, ARunThatCannotBeRebuiltIsKeptAsideAndTheMenuShown) {
+    AppFixture app;
+    auto &game = app.game();
+    game.failRestore = true;
+    const std::string content = "{\"level\":3}" + std::to_string(ZerelGame::checkValue("{\"level\":3}")) + "\n";
+    vuz::test::TempFiles::put(app.savePath(), content);
+    app.stored()->putBoolean("doneFirstPlay", true).flush();
+    EXPECT_NO_THROW(app.start());
+    EXPECT_EQ(game.restored.size(), 1u);
+    EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
+    EXPECT_FALSE(std::filesystem::exists(app.savePath()));
+    EXPECT_EQ(app.saveContent(ZerelGame::KEPT_SAVE_FILE), content);
+    EXPECT_EQ(app.lines("error"), (Strings{"could not restore the saved run: the save names no level"}));
+}
+
+TEST(SavedRun, NoFileLogsAndShowsTheMenuAndDeletingReportsIt) {
+    AppFixture app;
+    app.app.setType(vuz::Application::ApplicationType::Desktop);
+    app.stored()->putBoolean("doneFirstPlay", true).flush();
+    auto &game = app.start();
+    EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
+    game.deleteSaveFile();
+    app.makeWorld("descent");
+    game.handle(Event::UPDATE_SAVE);
+    game.deleteSaveFile();
+    auto debug = app.lines("debug");
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "no save file to load"), debug.end());
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "deleted = false"), debug.end());
+    EXPECT_EQ(debug.back(), "deleted = true");
+}
+
+TEST(SavedRun, SavingWithoutAWorldFails) {
+    AppFixture app;
+    World::I = nullptr;
+    try {
+        app.game().saveWorldToFile();
+        FAIL();
+    } catch (const vuz::StateException &e) {
+        EXPECT_STREQ(e.what(), "world does not exist");
+    }
+}
+
+// The online game service
+
+TEST(OnlineService, SignInTransitionsSyncOnEveryChangeIntoSignedIn) {
+    struct Case {
+        const char *name;
+        std::vector<Status> reports;
+        size_t syncs;
+    };
+    const Case cases[] = {
+        {"twice in a row", {Status::LOGGED_IN, Status::LOGGED_IN}, 1},
+        {"success, failure, success", {Status::LOGGED_IN, Status::FAILED, Status::LOGGED_IN}, 2},
+        {"failures only", {Status::FAILED, Status::FAILED}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFixture app;
+        auto &game = app.game();
+        auto options = vuz::make<FakeScreen>("options", &app.log);
+        game.switchScreen(options, true);
+        app.backend->calls.clear();
+        for (Status status : c.reports)
+            game.setOnlineGameServiceStatus(status);
+        EXPECT_EQ(app.backend->callsTo("syncUnlocks").size(), c.syncs);
+        EXPECT_EQ(app.backend->callsTo("syncChallengeProgress").size(), c.syncs);
+        EXPECT_EQ(options->signInChanges, static_cast<int>(c.reports.size()));
+        EXPECT_EQ(game.getOnlineGameServiceStatus(), c.reports.back());
+        EXPECT_EQ(game.isOnlineGameServiceReady(), c.reports.back() == Status::LOGGED_IN);
+    }
+}
+
+TEST(OnlineService, ReportsAreSentOnlyWhileSignedInScoresAlwaysButInDebug) {
+    AppFixture app;
+    auto &game = app.game();
+    auto send = [&] {
+        game.unlockAchievementOnline("ACH_WIN_NEW");
+        game.setProgressAchievementOnline("ACH_BOMB_KILLS", 50, 10);
+        game.submitChallengeProgress(800123);
+        game.submitScoreOnline(77, "leaderboard_deepest_victory");
+    };
+    send();
+    EXPECT_EQ(app.backend->calls, (Strings{"submitToLeaderboard 77 leaderboard_deepest_victory"}));
+    game.setOnlineGameServiceStatus(Status::LOGGED_IN);
+    app.backend->calls.clear();
+    ZerelGame::debug = true;
+    send();
+    EXPECT_EQ(app.backend->calls, (Strings{"unlockAchievement ACH_WIN_NEW",
+                                           "setProgressAchievement ACH_BOMB_KILLS 50 10", "syncChallengeProgress"}));
+}
+
+TEST(OnlineService, RequestsAreForwarded) {
+    AppFixture app;
+    auto &game = app.game();
+    auto options = vuz::make<FakeScreen>("options", &app.log);
+    game.switchScreen(options, true);
+    app.backend->calls.clear();
+    game.setUserRequestedOnlineEnabled(true);
+    game.setUserRequestedOnlineEnabled(false);
+    game.reportEvent("event_fleece_win");
+    game.viewAllLeaderboards();
+    game.resetAchievements();
+    game.mailTo("a@b", "subject", "body");
+    EXPECT_EQ(app.backend->calls,
+              (Strings{"beginUserInitiatedSignIn", "signOut", "reportEvent null event_fleece_win null",
+                       "viewAllLeaderboards", "resetAchievements", "mailTo a@b|subject|body"}));
+    EXPECT_EQ(options->signInChanges, 2);
+    EXPECT_EQ(game.getOnlineGameServiceStatus(), Status::RESET);
+}
+
+} // namespace
+} // namespace zerel::test

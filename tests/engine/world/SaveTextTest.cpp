@@ -1,0 +1,265 @@
+#include "engine/world/SaveText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/HUD/Resource.h"
+#include "engine/ZerelGame.h"
+#include "engine/entity/Item.h"
+#include "engine/entity/Ladder.h"
+#include "engine/tile/Terrain.h"
+#include "engine/tile/Tile.h"
+#include "engine/world/J.h"
+#include "engine/world/Level.h"
+#include "support/game/Board.h"
+#include "support/game/Raised.h"
+#include "vuz/utils/Json.h"
+#include "vuz/utils/JsonValue.h"
+#include "vuz/utils/SerializationException.h"
+
+namespace zerel {
+namespace {
+
+using vuz::Ref;
+
+// A mode with one member of its own.
+class SavedMode : public test::FakeMode, public vuz::Json::Serializable {
+public:
+    void write(vuz::Json &json) override { json.writeValue("depth", vuz::Value(depth)); }
+    void read(vuz::Json &, const Ref<vuz::JsonValue> &value) override { depth = J::requireInt(*value, "depth"); }
+    int32_t depth = 0;
+};
+
+// The warrior with its health among the members, as the full warrior saves its resources.
+class SavedPlayer : public test::TestPlayer {
+public:
+    void write(vuz::Json &json) override {
+        Entity::write(json);
+        json.writeValue("hp", vuz::Value(health->getValue()));
+    }
+    void read(vuz::Json &json, const Ref<vuz::JsonValue> &value) override {
+        Entity::read(json, value);
+        health->setValue(J::requireInt(*value, "hp"));
+    }
+};
+
+class SavedMonster : public test::TestMonster {};
+
+// A thing lying on the board; its holder saves it.
+class Pebble : public Item {};
+
+// The board's kinds under their tags while a test runs; the engine's own player kind afterwards.
+class SaveTextTest : public ::testing::Test {
+protected:
+    const int32_t previousVersion = ZerelGame::VERSION;
+    SaveTextTest() {
+        // The text carries the running game's version, which start-up reads from the bundle.
+        ZerelGame::VERSION = 30;
+        J::add<SavedMode>("MODE_TEST");
+        J::add<SavedPlayer>("PLAYER");
+        J::add<SavedMonster>("FOOTMAN");
+        board.world().mode = mode;
+        board.player = player;
+        board.world().player = player;
+    }
+    ~SaveTextTest() override {
+        ZerelGame::VERSION = previousVersion;
+        J::db().erase("MODE_TEST");
+        J::db().erase("FOOTMAN");
+        J::add<Player>("PLAYER");
+        if (World::I) {
+            World::I->player = nullptr;
+            World::I->mode = nullptr;
+        }
+        Entity::M.clear();
+        Level::sortedTileList().clear();
+    }
+
+    // Lava, rock, water and grass; the warrior hurt, shielded and stunned-proof; two monsters with statuses;
+    // a ladder and a pebble.
+    void varied() {
+        mode->depth = 3;
+        for (auto [r, s] : {std::pair{4, 4}, {5, 5}})
+            board.at(r, s)->setTerrain(Terrain::LAVA());
+        board.at(2, 3)->setTerrain(Terrain::ROCK());
+        board.at(6, 4)->setTerrain(Terrain::WATER());
+        board.at(3, 3)->setTerrain(Terrain::GRASS());
+        board.at(7, 7)->setTerrain(Terrain::ROCK());
+        board.at(8, 4)->setTerrain(Terrain::NULL_()); // a hand-made layout may leave a playing cell void
+        board.place(player, 4, 5);
+        player->health->setValue(2);
+        player->addStatus(Status::Type::SHIELD, 3);
+        player->addStatus(Status::Type::INVULN, 1);
+        auto first = board.place(vuz::make<SavedMonster>(), 6, 6);
+        first->addStatus(Status::Type::BLEEDING, 4);
+        first->addStatus(Status::Type::SLEEPING, 2);
+        first->addStatus(Status::Type::PRAYABLE, -1);
+        board.place(vuz::make<SavedMonster>(), 1, 5);
+        board.place(vuz::make<Ladder>(), 4, 9);
+        board.place(vuz::make<Pebble>(), 3, 6);
+    }
+
+    // Where each entity of the current registry stands, with its statuses, in registry order.
+    static std::vector<std::string> entities() {
+        std::vector<std::string> out;
+        Entity::M.each([&](const Ref<Entity> &entity) {
+            std::string line = J::tagOf(*entity) + test::Board::where(*entity);
+            for (int32_t i = 0; i < entity->statuses.size; i++)
+                line += std::string(" ") + Status::getKey(entity->statuses.items[i]->type) + "=" +
+                        std::to_string(entity->statuses.items[i]->getTurnsRemaining());
+            out.push_back(line);
+        });
+        return out;
+    }
+    static std::string terrains() {
+        std::string out;
+        for (auto &tile : Level::sortedTileList())
+            out += tile->getTerrain().key.substr(0, 2);
+        return out;
+    }
+
+    test::Board board;
+    Ref<SavedMode> mode = vuz::make<SavedMode>();
+    Ref<SavedPlayer> player = vuz::make<SavedPlayer>();
+};
+
+const char *const VARIED =
+    "{version:30,mode:{class:MODE_TEST,depth:3},entities:[{class:PLAYER,tile:405,SHIELD:3,INVULN:1,hp:2},"
+    "{class:FOOTMAN,tile:606,BLEEDING:4,SLEEPING:2,PRAYABLE:-1},{class:FOOTMAN,tile:105},{class:LADDER,tile:409}],"
+    "lava:[505,404],terrain:{void:[804],grass:[303],rock:[707,203],water:[604]}}";
+
+TEST_F(SaveTextTest, AVariedRunIsWrittenExactlyAndReadBackToTheSameWorld) {
+    varied();
+    std::string text = board.world().saveToString();
+    EXPECT_EQ(text, VARIED);
+    auto before = entities();
+    auto board1 = terrains();
+    board.fixture.game.calls.clear();
+
+    Ref<World> loaded = World::load(text);
+    ASSERT_EQ(World::I, loaded);
+    EXPECT_NE(loaded.get(), &board.world());
+    EXPECT_EQ(loaded->saveToString(), text) << "the rebuilt run writes the same text";
+    EXPECT_EQ(terrains(), board1);
+    auto after = entities();
+    EXPECT_EQ(after.size(), 4u) << "the pebble is not saved";
+    std::vector<std::string> expected(before.begin(), before.end());
+    expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                  [](const std::string &line) {
+                                      // The pebble, and the board's own warrior, which stands nowhere.
+                                      return line.find("(3,6)") != std::string::npos ||
+                                             line.find("none") != std::string::npos;
+                                  }),
+                   expected.end());
+    std::sort(expected.begin(), expected.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, expected);
+    auto reloadedPlayer = std::dynamic_pointer_cast<SavedPlayer>(loaded->player);
+    ASSERT_TRUE(reloadedPlayer);
+    EXPECT_EQ(reloadedPlayer->health->getValue(), 2);
+    EXPECT_EQ(std::dynamic_pointer_cast<SavedMode>(loaded->mode)->depth, 3);
+    EXPECT_EQ(loaded->getState(), World::TurnState::WAITING_FOR_PLAYER);
+    EXPECT_EQ(board.fixture.game.calls, std::vector<std::string>{"saveWorldToFile"});
+    EXPECT_EQ(Entity::world, loaded.get());
+}
+
+TEST_F(SaveTextTest, AnOlderTextWithoutTerrainLoadsWithLavaOnFloorAndEveryStatusKey) {
+    std::string text = "{version:26,mode:{class:MODE_TEST,depth:1},entities:[{class:PLAYER,tile:405,STUNNED:0,"
+                       "hp:3},{class:FOOTMAN,tile:603,sleeping:2,SHIELD:1,INVULN:2,BLEEDING:3,PRAYABLE:4}],"
+                       "lava:[103,204]}";
+    auto loaded = World::load(text);
+    EXPECT_EQ(&loaded->level->getTileAtIndex(103)->getTerrain(), &Terrain::LAVA());
+    EXPECT_EQ(&loaded->level->getTileAtIndex(204)->getTerrain(), &Terrain::LAVA());
+    int floors = 0;
+    for (auto &tile : Level::sortedTileList())
+        floors += &tile->getTerrain() == &Terrain::FLOOR();
+    EXPECT_EQ(floors, 77);
+    auto lines = entities();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"FOOTMAN(6,3) SLEEPING=2 SHIELD=1 INVULN=2 BLEEDING=3 PRAYABLE=4",
+                                               "PLAYER(4,5)"}));
+}
+
+TEST_F(SaveTextTest, AnEmptyBoardWritesEmptyLavaAndTerrain) {
+    board.place(player, 4, 5);
+    EXPECT_EQ(board.world().saveToString(),
+              "{version:30,mode:{class:MODE_TEST,depth:0},entities:[{class:PLAYER,tile:405,hp:3}],lava:[],"
+              "terrain:{}}");
+}
+
+struct BadText {
+    const char *name;
+    std::string text;
+    const char *member;
+};
+
+class BadSaveText : public SaveTextTest, public ::testing::WithParamInterface<BadText> {};
+
+const std::string GOOD_ENTITIES = "entities:[{class:PLAYER,tile:405,hp:3}]";
+
+TEST_P(BadSaveText, IsRefusedNamingTheMemberAndLeavesTheRunningWorldAlone) {
+    varied();
+    std::string before = board.world().saveToString();
+    auto registry = entities();
+    World *current = World::I.get();
+    std::string message = test::raised<vuz::SerializationException>([&] { World::load(GetParam().text); });
+    EXPECT_NE(message.find(GetParam().member), std::string::npos) << message;
+    EXPECT_EQ(World::I.get(), current);
+    EXPECT_EQ(Entity::world, current);
+    EXPECT_EQ(entities(), registry);
+    EXPECT_EQ(board.world().saveToString(), before) << "the board, its terrain and its entities are untouched";
+    EXPECT_EQ(board.at(4, 5)->getBlocker(), player);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadSaveText,
+    ::testing::Values(
+        BadText{"unknownEntityTag",
+                "{mode:{class:MODE_TEST,depth:1},entities:[{class:PLAYER,tile:405,hp:3},"
+                "{class:DRAGON,tile:606}],lava:[]}",
+                "DRAGON"},
+        BadText{"typeNameInsteadOfTag",
+                "{mode:{class:MODE_TEST,depth:1},entities:[{class:zerel::Ladder,tile:409}],lava:[]}", "zerel::Ladder"},
+        BadText{"unknownModeTag", "{mode:{class:MODE_NONE}," + GOOD_ENTITIES + ",lava:[]}", "MODE_NONE"},
+        BadText{"entityTagAsMode", "{mode:{class:LADDER}," + GOOD_ENTITIES + ",lava:[]}", "mode.class: LADDER"},
+        BadText{"noMode", "{" + GOOD_ENTITIES + ",lava:[]}", "mode"},
+        BadText{"modeMember", "{mode:{class:MODE_TEST}," + GOOD_ENTITIES + ",lava:[]}", "depth"},
+        BadText{"noLava", "{mode:{class:MODE_TEST,depth:1}," + GOOD_ENTITIES + "}", "lava"},
+        BadText{"lavaOffTheBoard", "{mode:{class:MODE_TEST,depth:1}," + GOOD_ENTITIES + ",lava:[1]}", "lava"},
+        BadText{"noEntities", "{mode:{class:MODE_TEST,depth:1},lava:[]}", "entities"},
+        BadText{"noTile", "{mode:{class:MODE_TEST,depth:1},entities:[{class:PLAYER,hp:3}],lava:[]}", "tile"},
+        BadText{"noClass", "{mode:{class:MODE_TEST,depth:1},entities:[{tile:405}],lava:[]}", "entities[0].class"},
+        BadText{"noHp", "{mode:{class:MODE_TEST,depth:1},entities:[{class:PLAYER,tile:405}],lava:[]}", "hp"},
+        BadText{"statusNotANumber",
+                "{mode:{class:MODE_TEST,depth:1},entities:[{class:PLAYER,tile:405,SHIELD:x,hp:3}],lava:[]}", "SHIELD"},
+        BadText{"tileOnRock", "{mode:{class:MODE_TEST,depth:1}," + GOOD_ENTITIES + ",lava:[],terrain:{rock:[405]}}",
+                "tile"},
+        BadText{"unknownTerrain",
+                "{mode:{class:MODE_TEST,depth:1}," + GOOD_ENTITIES + ",lava:[],terrain:{marble:[303]}}", "marble"},
+        BadText{"noPlayer", "{mode:{class:MODE_TEST,depth:1},entities:[{class:FOOTMAN,tile:606}],lava:[]}", "PLAYER"},
+        BadText{"notAnObject", "[1,2]", "not an object"}, BadText{"unparsable", "{mode:{class:MODE_TEST", "Error"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SaveTextTest, AKindWithoutATagIsNotWrittenAndNeitherIsAnEntityOffTheBoard) {
+    board.place(player, 4, 5);
+    class Stranger : public test::TestMonster {};
+    board.place(vuz::make<Stranger>(), 6, 6);
+    std::string message = test::raised<vuz::SerializationException>([&] { board.world().saveToString(); });
+    EXPECT_NE(message.find("No save tag for"), std::string::npos) << message;
+    auto loose = vuz::make<SavedMonster>();
+    EXPECT_EQ(test::raised<vuz::RuntimeException>([&] { loose->write(J::json()); }), "write entity with no tile");
+}
+
+TEST_F(SaveTextTest, UnknownTagsAreLoggedAndGiveNoKind) {
+    EXPECT_EQ(J::get("DRAGON"), nullptr);
+    EXPECT_EQ(J::create("DRAGON"), nullptr);
+    EXPECT_EQ(J::get("LADDER"), vuz::Class::of<Ladder>());
+    auto errors = board.fixture.lines("error");
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "STATIC: missing value for key: DRAGON"), errors.end());
+}
+
+} // namespace
+} // namespace zerel
