@@ -610,9 +610,9 @@ TEST_P(PlayerStabTest, AStepStabsTheMonstersBesideBothTiles) {
         EXPECT_TRUE(demon->isDead());
     EXPECT_FALSE(bystander->isDead());
     EXPECT_EQ(board.plays("stab"), GetParam().monsters);
-    std::vector<std::string> tallies{"onPlayerMovedPreCheck"};
+    // The count is told at the step; a footman's stab when the blow lands, after the step's tween.
+    std::vector<std::string> tallies{"onPlayerMovedPreCheck", "onStabs " + std::to_string(GetParam().monsters)};
     if (GetParam().monsters > 0) tallies.push_back("onFootmanStabbed");
-    tallies.push_back("onStabs " + std::to_string(GetParam().monsters));
     auto &seen = board.mode->tallies;
     std::vector<std::string> stabbing;
     for (auto &t : seen)
