@@ -49,6 +49,12 @@ void Mode::constructed() {
     progress = vuz::Vuz::app->getPreferences(getKey() + ".prog");
 }
 
+// Save text
+
+void Mode::write(vuz::Json &) {}
+
+void Mode::read(vuz::Json &, const Ref<vuz::JsonValue> &) {}
+
 // Progress store
 
 void Mode::setProgress(const std::string &key, int32_t value) {

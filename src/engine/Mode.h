@@ -19,6 +19,8 @@
 
 namespace vuz {
 class Drawable;
+class Json;
+class JsonValue;
 class Preferences;
 class Screen;
 } // namespace vuz
@@ -89,7 +91,13 @@ public:
     // Application and run
     // Reports "event_" + key + "_" + event to the game object.
     virtual void reportEvent(const std::string &event);
-    // Re-attaches the mode to a world rebuilt from the save text.
+    // Save text. The save writes the "class" member with the mode's tag itself; a mode calls write first and
+    // then writes its own members, and read restores them (nothing in the base). A member that is missing or
+    // wrong is a vuz::SerializationException naming it; the whole load is then refused.
+    virtual void write(vuz::Json &json);
+    virtual void read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &value);
+    // Re-attaches the mode to a world rebuilt from the save text, once its level and entities exist; an error
+    // here refuses the load like a damaged member.
     virtual void restore(World *world) = 0;
     // The application came back with a game in progress: the HUD's status is refreshed.
     virtual void resume();
@@ -152,6 +160,9 @@ public:
     // A new level: after energy refill and cool-down reset, before the swift leap is cleared and the
     // passives held back come back. The descent's agility stun and its descent passives run here.
     virtual void onPlayerDescended(Player &) {}
+    // A warrior rebuilt from the save text has its kit: the run's upgrades are applied again (the descent's taken
+    // choices with their health cost, a challenge's build), before his saved members are.
+    virtual void restoreUpgrades(Player &) {}
     // The warrior prays at a prayable altar: fill its offers before its menu is shown.
     virtual void populateAltar(Entity &) {}
 

@@ -27,10 +27,17 @@
 #include "engine/managers/MM.h"
 #include "engine/menu/GameMenu.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/J.h"
 #include "engine/world/Level.h"
 #include "engine/world/World.h"
+#include "game/abilities/Passives.h"
+#include "game/abilities/Throw.h"
 #include "game/features/Altar.h"
+#include "game/items/Spear.h"
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/Json.h"
+#include "vuz/utils/JsonValue.h"
+#include "vuz/utils/SerializationException.h"
 
 namespace zerel {
 
@@ -126,6 +133,86 @@ void Player::tavrinoify() {
     dollDirty = true;
     updateResourceBar();
     if (HUD *h = hud()) h->updateInventory(this);
+}
+
+// Save text
+
+namespace {
+
+// A cool-down of 1 or more under its name.
+void writeCooldown(vuz::Json &json, const char *name, const Ref<Item> &item) {
+    if (item && item->resource && item->resource->getValue() >= 1)
+        json.writeValue(name, vuz::Value(item->resource->getValue()));
+}
+
+void readCooldown(const vuz::JsonValue &value, const char *name, const Ref<Item> &item) {
+    int32_t turns = J::optInt(value, name, 0);
+    if (turns < 1) return;
+    if (!item || !item->resource)
+        throw vuz::SerializationException("Member " + std::string(name) + " names no cool-down");
+    item->resource->setValue(turns);
+}
+
+bool present(const vuz::JsonValue &value, const char *name) {
+    return value.get(name) != nullptr;
+}
+
+} // namespace
+
+void Player::write(vuz::Json &json) {
+    Entity::write(json);
+    json.writeValue("hp", vuz::Value(health->getValue()));
+    json.writeValue("energy", vuz::Value(energy->getValue()));
+    if (hasFleece) json.writeValue("fleece", vuz::Value(true));
+    if (spear && spear->owner != this && spear->hasTile())
+        json.writeValue("spearTile", vuz::Value(spear->getTile()->getIndex()));
+    writeCooldown(json, "bash_cd", shield);
+    writeCooldown(json, "beam_cd", spear);
+    if (consecPassive) json.writeValue("consec", vuz::Value(consecutiveKillTurns->getValue()));
+    if (didSwiftLeapLastTurn) json.writeValue("swift", vuz::Value(true));
+    if (depthPassive) json.writeValue("regen_used", vuz::Value(true));
+    if (monstersKilledThisTurn >= 1) json.writeValue("kills_this_turn", vuz::Value(monstersKilledThisTurn));
+    if (bonusTurn) json.writeValue("bonus_turn", vuz::Value(true));
+}
+
+void Player::read(vuz::Json &json, const Ref<vuz::JsonValue> &value) {
+    Entity::read(json, value);
+    const vuz::JsonValue &members = *value;
+    // Both are required; checked before anything else of the warrior changes.
+    int32_t hp = J::requireInt(members, "hp"), en = J::requireInt(members, "energy");
+    if (present(members, "fleece")) gainFleece();
+    tavrinoify();
+    if (Mode *mode = modeOf()) mode->restoreUpgrades(*this);
+    if (auto at = value->get("spearTile")) {
+        Tile *t = J::requireTile(*world->level, *at, "spearTile");
+        if (!spear) throw vuz::SerializationException("Member spearTile names a spear the warrior lacks");
+        if (!spear->setAndMoveToTile(t))
+            throw vuz::SerializationException("Member spearTile names a tile the spear cannot lie on: " +
+                                              t->toString());
+        // An item that takes the thrown spear's place is in the warrior's hands meanwhile.
+        if (auto *thrown = dynamic_cast<Spear *>(spear.get());
+            thrown && thrown->javlin && thrown->javlin->postThrowItem)
+            thrown->javlin->postThrowItem->setOwner(this);
+    }
+    health->setValue(hp);
+    energy->setValue(en);
+    if (int32_t streak = J::optInt(members, "consec", 0); streak >= 1) consecutiveKillTurns->setValue(streak);
+    if (present(members, "swift")) {
+        didSwiftLeapLastTurn = true;
+        refreshSlot(1);
+    }
+    readCooldown(members, "bash_cd", shield);
+    readCooldown(members, "beam_cd", spear);
+    if (present(members, "regen_used")) {
+        Ref<Passive> streakPassive;
+        for (int32_t i = 0; i < intrinsicKillPassives.size && !streakPassive; i++)
+            if (dynamic_cast<Passives::ConsecutiveKillsPassive *>(intrinsicKillPassives.items[i].get()))
+                streakPassive = intrinsicKillPassives.items[i];
+        if (!streakPassive) throw vuz::SerializationException("Member regen_used names no kill-streak passive");
+        deactivateUntilNextLevel(streakPassive);
+    }
+    if (present(members, "bonus_turn")) bonusTurn = true;
+    monstersKilledThisTurn = J::optInt(members, "kills_this_turn", 0);
 }
 
 // Entity overrides
@@ -432,9 +519,11 @@ void Player::updateMonsterDistMap() {
 }
 
 void Player::deactivateUntilNextLevel(const Ref<Passive> &p) {
-    removeIntrinsic(p);
+    // Held first: the caller may pass the very slot of a passive list that the removal empties.
+    Ref<Passive> held = p;
+    removeIntrinsic(held);
     removeResource("consecutiveKillTurns", consecutiveKillTurns);
-    depthPassive = p;
+    depthPassive = held;
 }
 
 bool Player::isMovePossible() {

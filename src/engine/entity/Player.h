@@ -77,6 +77,12 @@ public:
     bool setTile(Tile *t) override;
     void hide() override;
     Tile *getTile() override { return Entity::getTile(); }
+    // Save text: after the entity's members "hp", "energy", then only what differs from a fresh warrior:
+    // "fleece", "spearTile" (a spear away from his hands), "bash_cd", "beam_cd", "consec", "swift",
+    // "regen_used", "kills_this_turn", "bonus_turn". Reading gives the kit and the run's upgrades again (the
+    // mode's restoreUpgrades) before the members are applied; "hp" and "energy" are required.
+    void write(vuz::Json &json) override;
+    void read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &value) override;
 
     // Resources
     virtual void updateResourceBar();

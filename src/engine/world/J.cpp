@@ -5,13 +5,31 @@
 #include "engine/entity/Player.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/Level.h"
+#include "game/features/Altar.h"
+#include "game/features/Bomb.h"
+#include "game/features/Fleece.h"
+#include "game/features/Portal.h"
+#include "game/monsters/Bowman.h"
+#include "game/monsters/Demolisher.h"
+#include "game/monsters/Swordman.h"
+#include "game/monsters/Wizard.h"
 #include "vuz/utils/Json.h"
 #include "vuz/utils/JsonValue.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/Text.h"
 
+// Every entity kind a run saves, here rather than beside each kind: a static library links a kind's own
+// object file only when something else uses it, and the reader must know every tag regardless.
 ZEREL_SAVE_TAG("PLAYER", zerel::Player)
+ZEREL_SAVE_TAG("FOOTMAN", zerel::Swordman)
+ZEREL_SAVE_TAG("BOWMAN", zerel::Bowman)
+ZEREL_SAVE_TAG("DEMOLISHER", zerel::Demolisher)
+ZEREL_SAVE_TAG("WIZARD", zerel::Wizard)
 ZEREL_SAVE_TAG("LADDER", zerel::Ladder)
+ZEREL_SAVE_TAG("ALTER", zerel::Altar)
+ZEREL_SAVE_TAG("PORTAL", zerel::Portal)
+ZEREL_SAVE_TAG("FLEECE", zerel::Fleece)
+ZEREL_SAVE_TAG("BOMB", zerel::Bomb)
 
 namespace zerel {
 

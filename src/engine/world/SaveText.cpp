@@ -155,10 +155,18 @@ void build(World &world, const vuz::JsonValue &root) {
     auto modeNode = root.get("mode");
     if (!modeNode) throw SerializationException("Missing member: mode");
     world.mode = construct<Mode>(*modeNode, "mode");
-    if (auto *own = dynamic_cast<vuz::Json::Serializable *>(world.mode.get())) own->read(J::json(), modeNode);
+    try {
+        world.mode->read(J::json(), modeNode);
+    } catch (SerializationException &e) {
+        e.addTrace("mode");
+        throw;
+    }
     world.level = Level::createAndSetLayout(&world, nullptr);
     readBoard(world, root);
     readEntities(world, root);
+    // The monsters' distance map first: the mode's restore may ask about the board.
+    world.player->updateMonsterDistMap();
+    world.mode->restore(&world);
 }
 
 } // namespace
@@ -172,7 +180,7 @@ std::string SaveText::write(World &world) {
     json.writeValue("version", vuz::Value(ZerelGame::VERSION));
 
     writeKindStart(json, *world.mode, "mode");
-    if (auto *own = dynamic_cast<vuz::Json::Serializable *>(world.mode.get())) own->write(json);
+    world.mode->write(json);
     json.writeObjectEnd();
 
     json.writeArrayStart("entities");
@@ -226,7 +234,6 @@ Ref<World> SaveText::read(const std::string &text) {
         throw;
     }
     previous = RunState{};
-    world->player->updateMonsterDistMap();
     world->game->saveWorldToFile();
     world->setState(World::TurnState::WAITING_FOR_PLAYER);
     return world;

@@ -10,8 +10,11 @@
 #include "engine/graphics/TileSprite.h"
 #include "engine/managers/MM.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/J.h"
 #include "game/upgrades/Choice.h"
 #include "game/upgrades/God.h"
+#include "vuz/utils/Json.h"
+#include "vuz/utils/JsonValue.h"
 
 namespace zerel {
 
@@ -31,6 +34,17 @@ void Altar::restore() {
         setPrayable();
     else
         setUsed();
+}
+
+void Altar::write(vuz::Json &json) {
+    Entity::write(json);
+    json.writeValue("seed", vuz::Value(seed));
+}
+
+void Altar::read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &value) {
+    // The seed first: restore(), at the end of the entity's read, may draw the offers.
+    seed = J::requireInt(*value, "seed");
+    Entity::read(json, value);
 }
 
 std::string Altar::getName() {

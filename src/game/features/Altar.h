@@ -25,6 +25,9 @@ public:
 
     // Prayable again when the status survived the save, else used.
     void restore() override;
+    // Save text: the entity's members, then "seed", from which the offers are drawn again.
+    void write(vuz::Json &json) override;
+    void read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &value) override;
     // "GOD_" + god key + "_ALTAR_NAME" and "_FOUND".
     std::string getName() override;
     std::string getFound() override;

@@ -7,10 +7,14 @@
 #include "engine/component/Mortality.h"
 #include "engine/graphics/TileSprite.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/J.h"
 #include "game/monsters/Bowman.h"
 #include "game/monsters/Demolisher.h"
 #include "game/monsters/Swordman.h"
 #include "game/monsters/Wizard.h"
+#include "vuz/utils/Json.h"
+#include "vuz/utils/JsonValue.h"
+#include "vuz/utils/SerializationException.h"
 
 namespace zerel {
 
@@ -34,6 +38,31 @@ TavrinoDemon::TavrinoDemon() {
     mortality = vuz::make<GlassMortality>(this);
     locomotion = vuz::make<HumanLocomotion>(this);
     mind = vuz::make<SmartMind>(this, std::vector<vuz::Ref<Ability>>{});
+}
+
+namespace {
+
+Ability *attackOf(Entity &demon) {
+    return demon.mind && !demon.mind->abilities.empty() ? demon.mind->abilities.front().get() : nullptr;
+}
+
+} // namespace
+
+void TavrinoDemon::write(vuz::Json &json) {
+    Entity::write(json);
+    if (Ability *attack = attackOf(*this); attack && attack->remainingCooldown >= 1)
+        json.writeValue("cd", vuz::Value(attack->remainingCooldown));
+}
+
+void TavrinoDemon::read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &value) {
+    if (mind) mind->sleeping = false;
+    Entity::read(json, value);
+    int32_t cooldown = J::optInt(*value, "cd", 0);
+    if (cooldown < 1) return;
+    Ability *attack = attackOf(*this);
+    if (!attack) throw vuz::SerializationException("Member cd names no attack");
+    attack->remainingCooldown = cooldown;
+    setGraphicCooldown(true);
 }
 
 void TavrinoDemon::arm(const vuz::Ref<Ability> &attack, int32_t preferedRange, float cowardice) {

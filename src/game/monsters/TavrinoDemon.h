@@ -28,6 +28,10 @@ public:
     // Drops its attack for a blunt blow, and looks like a plain goblin.
     void disarm() override;
     void setGraphicCooldown(bool cooling) override;
+    // Save text: the entity's members, then "cd", the attack's cool-down when one is running. A restored demon
+    // is awake and shows its cooling-down look at once.
+    void write(vuz::Json &json) override;
+    void read(vuz::Json &json, const vuz::Ref<vuz::JsonValue> &value) override;
 
     // The factories: each makes the kind and places it on the tile (a failed placement is not reported).
     static vuz::Ref<TavrinoDemon> createSword(Tile *tile);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/HUD/Resource.h"
+#include "engine/ability/InspectAbility.h"
 #include "engine/ai/SmartMind.h"
 #include "engine/common/C.h"
 #include "engine/entity/Item.h"
+#include "engine/entity/Ladder.h"
 #include "engine/graphics/TileSprite.h"
 #include "engine/managers/MM.h"
 #include "engine/tile/Tile.h"
@@ -306,6 +308,341 @@ TEST_F(PlayerTest, HoldingItems) {
     EXPECT_TRUE(player.removeEntity(item));
     EXPECT_EQ(item->resource, nullptr);
     EXPECT_EQ(item->owner, nullptr); // the spear's holder is dropped
+}
+
+// An awake mind that never acts; with interrupting set, each monsters' turn reports a monster moving in view.
+class Idle : public Mind {
+public:
+    explicit Idle(Entity *owner) : Mind(owner) { sleeping = false; }
+    void doPlanning() override {}
+    bool doExecution(int32_t, bool) override {
+        if (interrupting) Entity::world->interruptQueue = true;
+        return false;
+    }
+    bool interrupting = false;
+};
+
+// An armed ability with a fixed list of targets; a use takes the turn.
+class Aimed : public Ability {
+public:
+    TileList targets;
+    int uses = 0;
+    TileList getTargetableTiles() override { return targets; }
+    bool doUse(Tile *) override { return ++uses > 0; }
+};
+
+class PlayerSelectionTest : public ::testing::Test {
+protected:
+    PlayerSelectionTest() {
+        board.place(board.player, 4, 4);
+        world.setState(World::TurnState::WAITING_FOR_PLAYER);
+        // As after every turn: no monster is awake, so no island holds one.
+        player.updateMonsterDistMap();
+    }
+    // A monster whose awake mind puts it (and the tiles around) on the warrior's island.
+    Ref<test::TestMonster> watcher(int r, int s) {
+        auto demon = board.place(test::monster(), r, s);
+        idle = vuz::make<Idle>(demon.get());
+        demon->mind = idle;
+        player.updateMonsterDistMap();
+        return demon;
+    }
+    // Taps: select, then activate as a tap does.
+    void tap(Tile *t) {
+        player.setSelected(t);
+        player.activateSelected(false);
+    }
+    // Frames until the world waits for the player again (or the limit).
+    void untilWaiting() {
+        for (int i = 0; i < 200 && !(world.getState() == World::TurnState::WAITING_FOR_PLAYER && !player.isTurnTaken());
+             i++)
+            board.frames(1, 0.05f);
+    }
+    std::string at() { return test::Board::where(player); }
+    Tile::TargetingState state(int r, int s) { return board.tile(r, s)->targetingState; }
+
+    test::Board board;
+    World &world = board.world();
+    test::TestPlayer &player = *board.player;
+    Ref<Idle> idle;
+};
+
+TEST_F(PlayerSelectionTest, AStepTakesOneTapOrTwoWithConfirmationOn) {
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        board.fixture.game.confirm = confirm;
+        std::string start = at();
+        Tile *next = board.at(4, 4) == player.tile ? board.at(4, 5) : board.at(4, 4);
+        player.setSelected(next);
+        EXPECT_EQ(next->targetingState, Tile::TargetingState::PATH);
+        EXPECT_EQ(player.selectionRequiresConfirmation, confirm);
+        player.activateSelected(false);
+        if (confirm) {
+            EXPECT_EQ(at(), start);
+            player.setSelected(next); // the same tile again changes nothing
+            EXPECT_FALSE(player.selectionRequiresConfirmation);
+            player.activateSelected(false);
+        }
+        EXPECT_EQ(player.tile, next);
+        EXPECT_TRUE(player.isTurnTaken());
+        EXPECT_FALSE(player.hasSelection());
+        EXPECT_FALSE(player.skipTileInteraction);
+        EXPECT_EQ(board.plays("step"), confirm ? 2 : 1);
+        untilWaiting();
+    }
+}
+
+TEST_F(PlayerSelectionTest, ASwipeActsAtOnceEvenWhenConfirmationIsNeeded) {
+    board.fixture.game.confirm = true;
+    player.setSelected(board.at(4, 5));
+    ASSERT_TRUE(player.selectionRequiresConfirmation);
+    player.activateSelected(true);
+    EXPECT_EQ(at(), "(4,5)");
+    EXPECT_EQ(board.hud.calls.back(), "clearSwipeLine");
+}
+
+TEST_F(PlayerSelectionTest, AWalkOfSeveralStepsIsConfirmedOnlyWhenAMonsterSharesTheIsland) {
+    for (bool monster : {false, true}) {
+        SCOPED_TRACE(monster);
+        board.place(board.player, 4, 1);
+        untilWaiting();
+        if (monster) watcher(8, 8);
+        player.updateMonsterDistMap();
+        Tile *goal = board.at(4, 4);
+        player.setSelected(goal);
+        EXPECT_EQ(player.pathTiles.size(), 3u);
+        EXPECT_EQ(player.pathTiles.back().get(), goal);
+        EXPECT_EQ(goal->targetingState, Tile::TargetingState::PATH);
+        EXPECT_EQ(player.selectionRequiresConfirmation, monster);
+        player.activateSelected(false);
+        EXPECT_EQ(player.moveQueue.empty(), monster);
+        if (monster) player.activateSelected(false); // the second touch plans it
+        EXPECT_EQ(player.moveQueue.size(), 3u);
+        EXPECT_EQ(at(), "(4,1)"); // planned: no step yet, no turn taken
+        EXPECT_FALSE(player.isTurnTaken());
+        board.frames(1, 0.05f);
+        EXPECT_EQ(at(), "(4,2)");
+        EXPECT_EQ(player.moveQueue.size(), 2u);
+        player.clearQueue();
+    }
+}
+
+TEST_F(PlayerSelectionTest, AWalkGoesOneStepPerTurnAndIsDroppedWhenAMonsterMovesInView) {
+    watcher(8, 8);
+    board.place(board.player, 4, 1);
+    player.updateMonsterDistMap();
+    player.setSelected(board.at(4, 5));
+    player.activateSelected(false);
+    player.activateSelected(false);
+    ASSERT_EQ(player.moveQueue.size(), 4u);
+    board.frames(1, 0.05f);
+    EXPECT_EQ(at(), "(4,2)");
+    untilWaiting();
+    board.frames(1, 0.05f);
+    EXPECT_EQ(at(), "(4,3)");
+    idle->interrupting = true;
+    untilWaiting();
+    EXPECT_TRUE(player.moveQueue.empty());
+    board.frames(3, 0.05f);
+    EXPECT_EQ(at(), "(4,3)");
+    // A new selection also drops a planned walk.
+    player.moveQueue.push_back(board.tile(4, 4));
+    player.setSelected(board.at(6, 6));
+    player.setSelected(nullptr);
+    EXPECT_TRUE(player.moveQueue.empty());
+}
+
+TEST_F(PlayerSelectionTest, WaitingOnTheOwnTileNeedsTheUpgrade) {
+    auto hint = vuz::make<test::FakeHint>("NO_WAITING");
+    Player::WAIT_HINT = hint;
+    tap(player.tile);
+    EXPECT_FALSE(player.isTurnTaken());
+    EXPECT_EQ(hint->shows, 1);
+    player.canWait = true;
+    tap(player.tile);
+    EXPECT_TRUE(player.isTurnTaken());
+    EXPECT_EQ(hint->shows, 1);
+    Player::WAIT_HINT = nullptr;
+}
+
+TEST_F(PlayerSelectionTest, TheOwnTileOffersItsThingsWithTheExitLast) {
+    auto item = board.place(vuz::make<Item>(), 4, 4);
+    item->interactions.add(vuz::make<Item::Pickup>());
+    EXPECT_TRUE(player.interactWithCurrentTile());
+    ASSERT_EQ(board.mode->shown.size(), 1u);
+    EXPECT_EQ(board.plays("click"), 1);
+    auto ladder = board.place(vuz::make<Ladder>(), 4, 4);
+    board.mode->leaveLevel = false;
+    EXPECT_FALSE(player.interactWithCurrentTile()); // the ladder's answer is the result
+    EXPECT_EQ(board.mode->shown.size(), 2u);
+    EXPECT_EQ(board.mode->calls.back(), "atLevelExit 0");
+}
+
+TEST_F(PlayerSelectionTest, AnExitTheModeTakesIsNotWalkedTo) {
+    board.place(vuz::make<Ladder>(), 4, 5);
+    tap(board.at(4, 5));
+    EXPECT_EQ(board.mode->codes, std::vector<int32_t>{Mode::SELECTED_EXIT});
+    EXPECT_EQ(at(), "(4,4)");
+    board.mode->ownsCodes = false;
+    tap(board.at(4, 5));
+    EXPECT_EQ(at(), "(4,5)");
+}
+
+TEST_F(PlayerSelectionTest, TappingAMonsterShowsOrHidesItsReachButNeverAttacks) {
+    auto demon = watcher(4, 6);
+    tap(board.at(4, 6));
+    EXPECT_EQ(player.targetingEntity, demon.get());
+    EXPECT_FALSE(player.isTurnTaken());
+    EXPECT_FALSE(demon->isDead());
+    tap(board.at(4, 6));
+    EXPECT_EQ(player.targetingEntity, nullptr);
+    tap(board.at(4, 6));
+    ASSERT_EQ(player.targetingEntity, demon.get());
+    idle->sleeping = true;
+    demon->addStatus(Status::Type::SLEEPING, 2);
+    tap(board.at(4, 6));
+    EXPECT_EQ(player.targetingEntity, nullptr);
+    EXPECT_EQ(board.plays("click"), 4);
+}
+
+TEST_F(PlayerSelectionTest, AnArmedAbilityMarksInvalidTargetsAndIsUsedOnValidOnes) {
+    auto aimed = vuz::make<Aimed>();
+    aimed->targets = {board.tile(4, 6), board.tile(2, 4)};
+    player.setTargeting(aimed.get());
+    EXPECT_EQ(aimed->user, &player);
+    EXPECT_EQ(state(4, 6), Tile::TargetingState::TARGETABLE);
+    EXPECT_EQ(state(4, 5), Tile::TargetingState::NONE);
+    player.setSelected(board.at(4, 5));
+    EXPECT_TRUE(player.invalidSelection);
+    EXPECT_EQ(state(4, 5), Tile::TargetingState::INVALID);
+    player.activateSelected(false);
+    EXPECT_EQ(aimed->uses, 0);
+    EXPECT_EQ(player.getTargeting(), aimed.get());
+    player.setSelected(board.at(4, 6));
+    EXPECT_FALSE(player.invalidSelection);
+    EXPECT_EQ(state(4, 6), Tile::TargetingState::SELECTED);
+    player.activateSelected(false);
+    EXPECT_EQ(aimed->uses, 1);
+    EXPECT_TRUE(player.isTurnTaken());
+    EXPECT_FALSE(player.isTargetingAbility());
+    EXPECT_EQ(state(4, 6), Tile::TargetingState::NONE);
+    EXPECT_EQ(player.getStatus(), std::nullopt);
+}
+
+TEST_F(PlayerSelectionTest, TheStatusLineNamesTheArmedAbility) {
+    struct Case {
+        const char *key;
+        std::optional<std::string> text;
+    };
+    for (const Case &c : {Case{"INSPECT", "ENTITY_INSPECT_ABILITY"}, Case{"BASH", "ENTITY_BUCKLER_ABILITY"},
+                          Case{"BEAM", "ENTITY_SPEAR_ALT_ABILITY"}, Case{"LEAP", "ENTITY_BOOTS_ABILITY"},
+                          Case{"THROW", "ENTITY_SPEAR_ABILITY"}, Case{"bump", std::nullopt}}) {
+        SCOPED_TRACE(c.key);
+        auto aimed = vuz::make<Aimed>();
+        aimed->key = c.key;
+        player.setTargeting(aimed.get());
+        EXPECT_EQ(player.getStatus(), c.text ? std::optional(MM::format(*c.text)) : std::nullopt);
+        player.clearTargeting();
+    }
+}
+
+TEST_F(PlayerSelectionTest, DisarmingTheInspectionTellsTheTutorial) {
+    player.setTargeting(player.inspect.get());
+    player.clearTargeting();
+    EXPECT_EQ(board.mode->codes, std::vector<int32_t>{Player::STOP_TARGETING_INSPECT});
+    EXPECT_FALSE(player.isTargetingAbility());
+}
+
+TEST_F(PlayerSelectionTest, TheTutorialsPointerAllowsOnlyItsTile) {
+    player.setTutorialTileTappy(board.at(4, 6));
+    EXPECT_TRUE(player.hasTappyTile());
+    player.setSelected(board.at(4, 5));
+    EXPECT_FALSE(player.hasSelection());
+    player.setSelected(board.at(4, 6));
+    EXPECT_EQ(player.selecting, board.at(4, 6));
+    EXPECT_EQ(board.mode->codes, std::vector<int32_t>{Player::TAPPY_TAPPED});
+}
+
+TEST_F(PlayerSelectionTest, NothingHappensWhileTheWorldIsNotWaiting) {
+    world.setState(World::TurnState::DRAWING_MONSTERS_TURN);
+    tap(board.at(4, 5));
+    EXPECT_EQ(at(), "(4,4)");
+    EXPECT_FALSE(player.isTurnTaken());
+}
+
+struct StabCase {
+    int monsters;
+    bool confirm;
+};
+
+class PlayerStabTest : public ::testing::TestWithParam<StabCase> {};
+
+TEST_P(PlayerStabTest, AStepStabsTheMonstersBesideBothTiles) {
+    test::Board board;
+    board.fixture.game.confirm = GetParam().confirm;
+    board.place(board.player, 4, 4);
+    board.world().setState(World::TurnState::WAITING_FOR_PLAYER);
+    Tile *from = board.at(4, 4);
+    Tile *to = from->getNeighbours().front().get();
+    std::vector<Tile *> common;
+    for (auto &n : from->getNeighbours())
+        if (to->isNeighbour(n.get())) common.push_back(n.get());
+    ASSERT_EQ(common.size(), 2u);
+    std::vector<Ref<test::TestMonster>> demons;
+    for (int i = 0; i < GetParam().monsters; i++)
+        demons.push_back(board.place(test::monster(i == 0 ? "FOOTMAN" : "ARCHER"), common[i]->r, common[i]->s));
+    // A monster beside only the tile left is not stabbed.
+    Tile *aside = nullptr;
+    for (auto &n : from->getNeighbours())
+        if (n.get() != to && !to->isNeighbour(n.get())) aside = n.get();
+    ASSERT_NE(aside, nullptr);
+    auto bystander = board.place(test::monster(), aside->r, aside->s);
+
+    board.player->setSelected(to);
+    EXPECT_EQ(board.player->affectedTiles.size(), static_cast<size_t>(GetParam().monsters));
+    for (auto &tile : board.player->affectedTiles)
+        EXPECT_EQ(tile->targetingState, Tile::TargetingState::AFFECTED);
+    board.player->activateSelected(false);
+    if (GetParam().confirm) board.player->activateSelected(false);
+    EXPECT_EQ(board.player->tile, to);
+    board.frames(40, 0.05f);
+    for (auto &demon : demons)
+        EXPECT_TRUE(demon->isDead());
+    EXPECT_FALSE(bystander->isDead());
+    EXPECT_EQ(board.plays("stab"), GetParam().monsters);
+    // The count is told at the step; a footman's stab when the blow lands, after the step's tween.
+    std::vector<std::string> tallies{"onPlayerMovedPreCheck", "onStabs " + std::to_string(GetParam().monsters)};
+    if (GetParam().monsters > 0) tallies.push_back("onFootmanStabbed");
+    auto &seen = board.mode->tallies;
+    std::vector<std::string> stabbing;
+    for (auto &t : seen)
+        if (t.rfind("onPlayerKill", 0) != 0 && t.rfind("onPlayerTurnCounted", 0) != 0) stabbing.push_back(t);
+    EXPECT_EQ(stabbing, tallies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PlayerStabTest,
+                         ::testing::Values(StabCase{0, false}, StabCase{1, true}, StabCase{2, false}));
+
+TEST(PlayerStabPassiveTest, ShieldedMonstersLoseTheShieldAndTheCommonNeighboursAreInOrder) {
+    test::Board board;
+    board.place(board.player, 4, 4);
+    Tile *from = board.at(4, 4), *to = board.at(4, 5);
+    Player::StabPassive passive;
+    auto tiles = passive.getAffectedTiles(*board.player, *board.player, from, to);
+    ASSERT_EQ(tiles.size(), 2u);
+    std::vector<Tile *> expected;
+    for (auto &n : from->getNeighbours())
+        if (to->isNeighbour(n.get())) expected.push_back(n.get());
+    EXPECT_EQ(std::vector<Tile *>({tiles[0].get(), tiles[1].get()}), expected);
+    auto demon = board.place(test::monster(), tiles[0]->r, tiles[0]->s);
+    demon->addStatus(Status::Type::SHIELD);
+    board.place(board.player, 4, 5);
+    board.world().setState(World::TurnState::WAITING_FOR_PLAYER);
+    EXPECT_FALSE(passive.onMove(*board.player, *board.player, from, to));
+    board.frames(20, 0.05f);
+    EXPECT_FALSE(demon->isDead());
+    EXPECT_FALSE(demon->isShielded());
+    EXPECT_EQ(board.plays("block"), 1);
 }
 
 } // namespace
