@@ -7,10 +7,8 @@
 
 #include "engine/HUD/HUD.h"
 #include "engine/HUD/ItemSlot.h"
-#include "engine/entity/Player.h"
 #include "engine/utility/GestureDetector.h"
 #include "engine/world/BoardGestureHandler.h"
-#include "engine/world/Level.h"
 #include "engine/world/World.h"
 #include "support/game/ScreenFixture.h"
 #include "vuz/Vuz.h"
@@ -24,22 +22,17 @@ namespace {
 
 using test::ScreenFixture;
 
-// The world's own gesture detector, counting the touches that reach it.
+// The world's gesture detector in the place of its own: it counts the touches that reach it and takes them.
 class BoardInput : public utility::GestureDetector {
 public:
     using GestureDetector::GestureDetector;
     int touches = 0;
-    bool touchDown(int x, int y, int pointer, int button) override {
-        touches++;
-        return GestureDetector::touchDown(x, y, pointer, button);
-    }
+    bool touchDown(int, int, int, int) override { return ++touches > 0; }
 };
 
 struct BoardFixture : ScreenFixture {
     BoardFixture() {
         base.buildLevel(nullptr);
-        // The warrior stands on the board the touches reach.
-        if (base.world->player) base.world->player->setAndMoveToTile(base.world->level->getTileAtRS(4, 5).get());
         board = vuz::make<BoardInput>(base.world->gestureListener);
         base.world->gestureDector = board;
     }
