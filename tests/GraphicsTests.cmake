@@ -35,5 +35,6 @@ if(TARGET ios_launcher)
     vuz_layer_tests(ios_launcher_tests ios_launcher FOLDERS backends/ios/launcher SUPPORT test_support_gl test_support_ios)
 endif()
 if(TARGET ios_launcher_tests)
-    target_compile_definitions(ios_launcher_tests PRIVATE ZEREL_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+    target_compile_definitions(ios_launcher_tests PRIVATE ZEREL_ASSETS="${CMAKE_SOURCE_DIR}/assets"
+        ZEREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 endif()

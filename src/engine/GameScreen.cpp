@@ -4,6 +4,7 @@
 #include "engine/KeyHandler.h"
 #include "engine/ZerelGame.h"
 #include "engine/common/L.h"
+#include "engine/utility/GestureDetector.h"
 #include "engine/world/World.h"
 #include "vuz/Application.h"
 #include "vuz/Files.h"
@@ -44,8 +45,7 @@ void GameScreen::show() {
     auto input = vuz::make<vuz::InputMultiplexer>();
     vuz::Vuz::input->setInputProcessor(input);
     input->addProcessor(hud->stage);
-    if (boardInput)
-        if (auto board = boardInput(World::getNotNullInstance())) input->addProcessor(board);
+    input->addProcessor(World::getNotNullInstance().gestureDector);
     input->addProcessor(vuz::make<KeyHandler>(game));
     hud->updateGameMenu();
     hud->fadeInGameScreen();

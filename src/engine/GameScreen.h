@@ -3,13 +3,10 @@
 // to the HUD's stage, then the board's gestures, then the debug keys. Off the iOS layout the frame is drawn
 // into an off-screen buffer first and then copied to the screen with a full-screen quad.
 
-#include <functional>
-
 #include "engine/AnimatedScreen.h"
 
 namespace vuz {
 class FrameBuffer;
-class InputProcessor;
 class Mesh;
 class ShaderProgram;
 } // namespace vuz
@@ -22,10 +19,6 @@ class ZerelGame;
 
 class GameScreen : public AnimatedScreen {
 public:
-    // The board's touch handling of a world, until the world offers it itself (none: the board takes no
-    // touches).
-    static inline std::function<vuz::Ref<vuz::InputProcessor>(World &)> boardInput;
-
     // Loads the full-screen shader pair off the iOS layout; "Shader failed to compile" when it does not.
     explicit GameScreen(ZerelGame *game);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/HUD/HUD.h"
+#include "engine/HUD/Resource.h"
 #include "engine/Mode.h"
 #include "engine/PathFinder.h"
 #include "engine/WorldCamera.h"
@@ -17,8 +18,11 @@
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Terrain.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/Level.h"
 #include "engine/world/World.h"
+#include "engine/world/Zone.h"
 #include "game/features/Bomb.h"
+#include "game/monsters/TavrinoDemon.h"
 #include "game/upgrades/Choice.h"
 #include "vuz/Graphics.h"
 #include "vuz/Vuz.h"
@@ -32,8 +36,7 @@ namespace {
 // Key codes
 constexpr int NUM_0 = 7, NUM_9 = 16, C = 31, D = 32, E = 33, F = 34, G = 35, H = 36, J = 38, K = 39, L_ = 40, M = 41,
               N = 42, P = 44, S = 47, T = 48, V = 50, W = 51, X = 52, Y = 53, SHIFT_LEFT = 59, SHIFT_RIGHT = 60,
-              F2 = 132, F3 = 133, F4 = 134, F5 = 135, F6 = 136, F8 = 138, F9 = 139, F10 = 140, F11 = 141,
-              F12 = 142;
+              F2 = 132, F3 = 133, F4 = 134, F5 = 135, F6 = 136, F8 = 138, F9 = 139, F10 = 140, F11 = 141, F12 = 142;
 
 std::string text(const Tile *tile) {
     return tile ? tile->toString() : "null";
@@ -56,8 +59,8 @@ const char *stateName(World::TurnState state) {
     return names[static_cast<int>(state)];
 }
 
-void placeWith(const std::function<void(Tile &)> &spawn, Tile *tile) {
-    if (spawn && tile) spawn(*tile);
+void placeWith(vuz::Ref<TavrinoDemon> (*spawn)(Tile *), Tile *tile) {
+    if (tile) spawn(tile);
 }
 
 } // namespace
@@ -122,7 +125,7 @@ bool KeyHandler::keyDown(int keycode) {
 
 bool KeyHandler::isBound(int keycode) {
     // The last seven are taken and do nothing.
-    static constexpr int bound[] = {NUM_0, NUM_9, D, E,   F,   G,   H,   J,   K,   M, N, P, S, T, V,
+    static constexpr int bound[] = {NUM_0, NUM_9, D,  E,  F,  G,  H,   J, K, M,  N,  P,  S,   T,  V,
                                     X,     Y,     F3, F4, F5, F8, F12, 9, C, F2, F6, F9, F10, F11};
     return std::find(std::begin(bound), std::end(bound), keycode) != std::end(bound);
 }
@@ -142,10 +145,10 @@ void KeyHandler::plainKey(int keycode, Tile *tile) {
         if (tile) vuz::make<Bomb>()->setAndMoveToTile(tile);
         break;
     case E:
-        if (player && Tools::energy) Tools::energy(*player);
+        if (player) player->energy->inc(10);
         break;
     case F:
-        if (player && Tools::killTurns) Tools::killTurns(*player);
+        if (player) player->consecutiveKillTurns->inc(1);
         break;
     case G:
         if (player && player->mortality) player->mortality->regen(-1);
@@ -154,16 +157,16 @@ void KeyHandler::plainKey(int keycode, Tile *tile) {
         if (player && player->mortality) player->mortality->regen(1);
         break;
     case J:
-        placeWith(Tools::bowDemon, tile);
+        placeWith(TavrinoDemon::createBow, tile);
         break;
     case K:
-        placeWith(Tools::wizardDemon, tile);
+        placeWith(TavrinoDemon::createWizard, tile);
         break;
     case M:
-        placeWith(Tools::swordDemon, tile);
+        placeWith(TavrinoDemon::createSword, tile);
         break;
     case N:
-        placeWith(Tools::bombDemon, tile);
+        placeWith(TavrinoDemon::createBomb, tile);
         break;
     case P:
         if (blocker) blocker->addStatus(Status::Type::INVULN, 1);
@@ -211,7 +214,7 @@ void KeyHandler::plainKey(int keycode, Tile *tile) {
         break;
     }
     case F12:
-        if (Tools::printLayout) Tools::printLayout();
+        if (world.level) world.level->printLayout(*Zone::baseLayout());
         break;
     default:
         break;

@@ -3,7 +3,6 @@
 // board, spawn monsters, adjust the warrior and log what lies under the mouse. Outside debug mode it lets
 // every key pass (only a shift release is consumed).
 
-#include <functional>
 #include <memory>
 
 #include "vuz/InputAdapter.h"
@@ -16,17 +15,6 @@ class ZerelGame;
 
 class KeyHandler : public vuz::InputAdapter {
 public:
-    // What some keys need of the content and of the full warrior; they install these where they are built
-    // in. A key whose action is missing does nothing.
-    struct Tools {
-        // Place a monster on the tile at once: the bow, wizard, sword and bomb demons.
-        static inline std::function<void(Tile &)> bowDemon, wizardDemon, swordDemon, bombDemon;
-        // Raise the warrior's energy by 10, its consecutive-kill turns by 1.
-        static inline std::function<void(Player &)> energy, killTurns;
-        // Print the level's layout against its zone's base layout.
-        static inline std::function<void()> printLayout;
-    };
-
     explicit KeyHandler(ZerelGame *game) : game(game) {}
 
     bool keyDown(int keycode) override;

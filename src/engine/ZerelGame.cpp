@@ -8,6 +8,7 @@
 #include "engine/Mode.h"
 #include "engine/ZerelScreen.h"
 #include "engine/common/L.h"
+#include "engine/entity/Player.h"
 #include "engine/managers/MM.h"
 #include "engine/world/World.h"
 #include "vuz/Application.h"
@@ -248,7 +249,9 @@ void ZerelGame::setShowPrayerIcons(bool show) {
     putBoolean("showPrayerIcons", show);
     if (!World::isInstanceMidGame()) return;
     if (auto *hud = HUD::getInstanceOrNull()) hud->clearIcons();
-    if (auto &mode = World::getNotNullInstance().mode) mode->showPrayerIcons();
+    World &world = World::getNotNullInstance();
+    if (world.mode) world.mode->showPrayerIcons();
+    if (world.player) world.player->updateResourceBar();
 }
 
 void ZerelGame::setSaTiles(bool on) {
@@ -392,18 +395,17 @@ std::string ZerelGame::checkedBody(const std::string &content) {
 }
 
 std::string ZerelGame::worldSaveText() {
-    World::getNotNullInstance();
-    L::debug(this, "the world writes no save text yet");
-    return "";
+    return World::getNotNullInstance().saveToString();
 }
 
-void ZerelGame::restoreWorld(const std::string &) {
-    throw vuz::UnsupportedException("a world cannot be rebuilt from save text yet");
+void ZerelGame::restoreWorld(const std::string &text) {
+    // The world writes the run again as it loads; showing it switches to a new board screen.
+    auto world = World::load(text);
+    if (world->mode) world->mode->showWorld();
 }
 
 void ZerelGame::saveWorldToFile() {
     std::string text = worldSaveText();
-    if (text.empty()) return;
     sb_.clear();
     sb_.append(text).append(vuz::toText(checkValue(text)));
     // Written beside the file and renamed over it, so a failed write never leaves half a run.

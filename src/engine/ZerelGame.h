@@ -197,8 +197,8 @@ public:
     const vuz::Ref<ZerelBackend> backend;
 
 protected:
-    // The world's save text, and rebuilding the world from it and showing it. Until the world can write its
-    // save text, nothing is written and a restore fails.
+    // The world's save text, and rebuilding the world from it and showing it (tests put a recording world
+    // behind these).
     virtual std::string worldSaveText();
     virtual void restoreWorld(const std::string &text);
 

@@ -7,9 +7,10 @@
 
 #include "engine/HUD/HUD.h"
 #include "engine/HUD/ItemSlot.h"
+#include "engine/utility/GestureDetector.h"
+#include "engine/world/BoardGestureHandler.h"
 #include "engine/world/World.h"
 #include "support/game/ScreenFixture.h"
-#include "vuz/InputAdapter.h"
 #include "vuz/Vuz.h"
 #include "vuz/graphics/Mesh.h"
 #include "vuz/graphics/glutils/FrameBuffer.h"
@@ -21,9 +22,10 @@ namespace {
 
 using test::ScreenFixture;
 
-// The board's touches and the keys that reach the end of the screen's chain.
-class BoardInput : public vuz::InputAdapter {
+// The world's gesture detector in the place of its own: it counts the touches that reach it and takes them.
+class BoardInput : public utility::GestureDetector {
 public:
+    using GestureDetector::GestureDetector;
     int touches = 0;
     bool touchDown(int, int, int, int) override { return ++touches > 0; }
 };
@@ -31,19 +33,18 @@ public:
 struct BoardFixture : ScreenFixture {
     BoardFixture() {
         base.buildLevel(nullptr);
-        GameScreen::boardInput = [this](World &) { return board; };
+        board = vuz::make<BoardInput>(base.world->gestureListener);
+        base.world->gestureDector = board;
     }
-    ~BoardFixture() {
-        GameScreen::boardInput = nullptr;
-        ZerelGame::debug = false;
-    }
-    vuz::Ref<BoardInput> board = vuz::make<BoardInput>();
+    ~BoardFixture() { ZerelGame::debug = false; }
+    vuz::Ref<BoardInput> board;
 };
 
+// Opaque pixels other than the grey clear (a frame that never reached the screen reads as nothing).
 int lit(const std::vector<uint32_t> &pixels) {
     int count = 0;
     for (uint32_t p : pixels)
-        count += p != 0x1a1a1affu;
+        count += p != 0x1a1a1affu && (p & 0xffu) == 0xffu;
     return count;
 }
 
@@ -62,6 +63,8 @@ TEST(GameScreenTest, IosLayoutDrawsStraightToTheScreen) {
 }
 
 // Off the iOS layout the frame goes through the frame buffer; before the first resize only the grey clear shows.
+// The frame buffer holds the board and the HUD; the copy pass then draws it over the screen's own target
+// (frame buffer 0, which this off-screen context has none of, so the copy is checked by its calls).
 TEST(GameScreenTest, FrameBufferFrames) {
     BoardFixture fixture;
     auto screen = vuz::make<GameScreen>(&fixture.game());
@@ -72,9 +75,23 @@ TEST(GameScreenTest, FrameBufferFrames) {
     fixture.showNow(screen);
     ASSERT_NE(screen->fbo, nullptr);
     fixture.run(0.3f);
+    auto &recorder = fixture.base.scope.context.record();
     screen->render(1 / 60.0f);
-    auto pixels = fixture.save("game-screen-fbo");
-    EXPECT_GT(lit(pixels), 256 * 320 / 3);
+    fixture.base.scope.context.stopRecording();
+    auto frame = fixture.base.scope.read(*screen->fbo->getColorBufferTexture(), 256, 320);
+    EXPECT_GT(lit(frame), 256 * 320 / 3);
+    // The copy writes colour only; the screen shows no alpha.
+    for (uint32_t &p : frame)
+        p |= 0xffu;
+    fixture.save("game-screen-fbo", frame);
+    // The last frame buffer bound is the screen's, then the quad is drawn as a fan of four vertices.
+    std::vector<std::string> tail;
+    bool screenBound = false;
+    for (auto &call : recorder.calls) {
+        if (call.name == "glBindFramebuffer") screenBound = call.args == "36160, 0";
+        if (screenBound && call.name == "glDrawArrays") tail.push_back(call.args);
+    }
+    EXPECT_EQ(tail, std::vector<std::string>{"6, 0, 4"});
 }
 
 TEST(GameScreenTest, FullScreenQuadCorners) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/HUD/Resource.h"
 #include "engine/ai/Mind.h"
 #include "engine/tile/Terrain.h"
 #include "engine/tile/Tile.h"
+#include "game/monsters/TavrinoDemon.h"
 #include "support/game/Board.h"
 
 namespace zerel {
@@ -27,10 +29,7 @@ public:
 
 struct DebugMode {
     explicit DebugMode(bool on) { ZerelGame::debug = on; }
-    ~DebugMode() {
-        ZerelGame::debug = false;
-        KeyHandler::Tools::killTurns = nullptr;
-    }
+    ~DebugMode() { ZerelGame::debug = false; }
 };
 
 // Outside debug mode every press passes, shift too, and nothing changes; a shift release is still taken.
@@ -57,20 +56,38 @@ TEST(KeyHandlerTest, OutsideDebugModeKeysPass) {
 TEST(KeyHandlerTest, ShiftChangesWhatAKeyDoes) {
     DebugMode mode(true);
     test::Board board;
-    int killTurns = 0;
-    KeyHandler::Tools::killTurns = [&killTurns](Player &) { killTurns++; };
     KeysOver keys(&board.fixture.game);
     keys.tile = board.tile(4, 4);
     keys.tile->setTerrain(Terrain::LAVA());
     EXPECT_TRUE(keys.keyDown(34));
-    EXPECT_EQ(killTurns, 1);
+    EXPECT_EQ(board.player->consecutiveKillTurns->getValue(), 1);
     EXPECT_EQ(&keys.tile->getTerrain(), &Terrain::LAVA());
     EXPECT_TRUE(keys.keyDown(59));
     EXPECT_TRUE(keys.keyDown(34));
     EXPECT_EQ(&keys.tile->getTerrain(), &Terrain::FLOOR());
-    EXPECT_EQ(killTurns, 1);
+    EXPECT_EQ(board.player->consecutiveKillTurns->getValue(), 1);
     // With shift held every key is taken, even one that does nothing.
     EXPECT_TRUE(keys.keyDown(29));
+}
+
+// E gives the warrior energy; J, K, M and N each put a demon on the tile under the mouse.
+TEST(KeyHandlerTest, KeysAdjustTheWarriorAndPlaceDemons) {
+    DebugMode mode(true);
+    test::Board board;
+    KeysOver keys(&board.fixture.game);
+    board.player->energy->setValue(50);
+    EXPECT_TRUE(keys.keyDown(33));
+    EXPECT_EQ(board.player->energy->getValue(), 60);
+    int s = 2;
+    for (int key : {38, 39, 41, 42}) {
+        SCOPED_TRACE(key);
+        keys.tile = board.tile(3, s++);
+        EXPECT_TRUE(keys.keyDown(key));
+        EXPECT_NE(dynamic_cast<TavrinoDemon *>(keys.tile->getBlocker().get()), nullptr);
+    }
+    // Over no tile nothing is placed.
+    keys.tile = nullptr;
+    EXPECT_TRUE(keys.keyDown(38));
 }
 
 // Shift and S leaves the level (mode code 1102); after the shift is released, S stuns the demon there.
@@ -100,8 +117,8 @@ TEST(KeyHandlerTest, OnlyBoundKeysAreTaken) {
     struct Case {
         int key;
         bool taken;
-    } cases[] = {{7, true}, {16, true}, {48, true}, {53, true}, {133, true}, {9, true}, {31, true},
-                 {141, true}, {29, false}, {30, false}, {62, false}, {137, false}};
+    } cases[] = {{7, true},  {16, true},  {48, true},  {53, true},  {133, true}, {9, true},
+                 {31, true}, {141, true}, {29, false}, {30, false}, {62, false}, {137, false}};
     for (auto &c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(keys.keyDown(c.key), c.taken);

@@ -5,6 +5,13 @@
 #include <filesystem>
 
 #include "engine/Mode.h"
+#include "engine/component/Status.h"
+#include "engine/entity/Ladder.h"
+#include "engine/entity/Player.h"
+#include "engine/tile/Terrain.h"
+#include "engine/tile/Tile.h"
+#include "engine/world/J.h"
+#include "engine/world/Level.h"
 #include "engine/world/World.h"
 #include "support/game/AppFixture.h"
 #include "vuz/Preferences.h"
@@ -168,13 +175,25 @@ TEST(ZerelGameOptions, SettersStoreTheirKeyAndFlush) {
     EXPECT_FALSE(app.stored()->contains("confirmActions"));
 }
 
+// The warrior rebuilding his resource bar.
+class BarPlayer : public Player {
+public:
+    explicit BarPlayer(Strings *log) : log(log) {}
+    void updateResourceBar() override {
+        log->push_back("player updateResourceBar");
+        Player::updateResourceBar();
+    }
+    Strings *log;
+};
+
 TEST(ZerelGameOptions, PrayerIconsRedrawOnlyMidGame) {
     AppFixture app;
     auto &game = app.start();
     app.makeWorld("descent");
+    vuz::make<BarPlayer>(&app.log);
     app.log.clear();
     game.setShowPrayerIcons(false);
-    EXPECT_EQ(app.log, (Strings{"descent showPrayerIcons"}));
+    EXPECT_EQ(app.log, (Strings{"descent showPrayerIcons", "player updateResourceBar"}));
     World::abandonInstance();
     app.log.clear();
     game.setShowPrayerIcons(true);
@@ -414,6 +433,68 @@ TEST(SavedRun, RoundTripRestoresTheRunAndWritesItAgain) {
     EXPECT_EQ(again.restored, (Strings{"{\"level\":3,\"name\":\"\xc3\xa9l\"}"}));
     EXPECT_EQ(app.saveContent(), written);
     EXPECT_TRUE(app.made.empty());
+}
+
+// A way to play the save text can name; it records being shown.
+class SavedRunMode : public FakeMode {
+public:
+    static inline std::vector<std::string> *log = nullptr;
+    void showWorld() override { log->push_back("showWorld"); }
+};
+
+// The real world's run: written at a monsters' turn end, read back by a new game object at its start-up,
+// rebuilt equal and shown, and written again as it was.
+TEST(SavedRun, TheWorldsRunSurvivesARestart) {
+    J::add<SavedRunMode>("MODE_SAVED_RUN");
+    AppFixture app;
+    SavedRunMode::log = &app.log;
+    app.stored()->putBoolean("doneFirstPlay", true).flush();
+    app.start().realWorld = true;
+    auto world = World::create([] { return vuz::make<SavedRunMode>(); });
+    world->level = Level::createAndSetLayout(world.get(), nullptr);
+    auto player = vuz::make<Player>();
+    player->setAndMoveToTile(world->level->getTileAtRS(4, 5).get());
+    player->addStatus(zerel::Status::Type::SHIELD, 3);
+    vuz::make<Ladder>()->setAndMoveToTile(world->level->getTileAtRS(4, 9).get());
+    world->level->getTileAtRS(5, 5)->setTerrain(Terrain::LAVA());
+    world->setState(World::TurnState::WAITING_FOR_PLAYER);
+    const std::string text = world->saveToString();
+    app.game().saveWorldToFile();
+    const std::string written = app.saveContent();
+    ASSERT_EQ(written, text + std::to_string(ZerelGame::checkValue(text)));
+    world = nullptr;
+    player = nullptr;
+
+    app.restart();
+    app.log.clear();
+    app.made.clear();
+    app.game().realWorld = true;
+    app.start();
+    ASSERT_NE(World::I, nullptr);
+    EXPECT_EQ(World::I->saveToString(), text);
+    EXPECT_EQ(World::I->getState(), World::TurnState::WAITING_FOR_PLAYER);
+    EXPECT_EQ(World::I->player->getTile(), World::I->level->getTileAtRS(4, 5).get());
+    EXPECT_EQ(app.log, (Strings{"showWorld"}));
+    EXPECT_TRUE(app.made.empty());
+    EXPECT_EQ(app.saveContent(), written);
+    J::db().erase("MODE_SAVED_RUN");
+}
+
+// A run whose check passes but whose text names nothing the game knows: the failing load is caught, the
+// file kept aside, no world is left and the main menu shows.
+TEST(SavedRun, AWorldThatCannotBeLoadedLeavesNoWorld) {
+    AppFixture app;
+    const std::string body = "{\"version\":31,\"mode\":{\"class\":\"NO_SUCH_MODE\"},\"entities\":[]}";
+    vuz::test::TempFiles::put(app.savePath(), body + std::to_string(ZerelGame::checkValue(body)));
+    app.stored()->putBoolean("doneFirstPlay", true).flush();
+    app.game().realWorld = true;
+    EXPECT_NO_THROW(app.start());
+    EXPECT_EQ(World::I, nullptr);
+    EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
+    EXPECT_FALSE(std::filesystem::exists(app.savePath()));
+    EXPECT_TRUE(std::filesystem::exists(app.savePath(ZerelGame::KEPT_SAVE_FILE)));
+    ASSERT_EQ(app.lines("error").size(), 1u);
+    EXPECT_EQ(app.lines("error")[0].rfind("could not restore the saved run: ", 0), 0u);
 }
 
 TEST(SavedRun, DamagedFilesGoToTheMainMenuAndLeaveNoFile) {

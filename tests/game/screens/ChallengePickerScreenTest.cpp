@@ -20,31 +20,29 @@ namespace {
 
 using test::ScreenFixture;
 
-// A numbered challenge mode: the seeds it was asked to begin.
+// A numbered challenge mode: the seeds it was asked to begin, and its progress store.
 class PickedMode : public test::FakeMode {
 public:
     std::vector<int64_t> begun;
     void beginGame(int64_t seed) override { begun.push_back(seed); }
+    vuz::Ref<vuz::Preferences> getPreferences() override { return store; }
+    vuz::Ref<test::MemoryPreferences> store = std::make_shared<test::MemoryPreferences>();
 };
 
-// The running mode's progress store, one per difficulty.
 class PickerFixture : public ScreenFixture {
 public:
     PickerFixture() {
         picked = vuz::make<PickedMode>();
         base.world->mode = picked;
-        ChallengePickerScreen::modePreferences = [this](Mode &) { return store; };
+        store = picked->store;
     }
-    ~PickerFixture() { ChallengePickerScreen::modePreferences = installed; }
-    // The challenge modes' own hook, put back for the tests that follow.
-    const std::function<vuz::Ref<vuz::Preferences>(Mode &)> installed = ChallengePickerScreen::modePreferences;
 
     vuz::Ref<ChallengePickerScreen> open(int64_t offset) {
         return show(vuz::make<ChallengePickerScreen>(&game(), "Challenges", offset));
     }
 
     vuz::Ref<PickedMode> picked;
-    vuz::Ref<test::MemoryPreferences> store = std::make_shared<test::MemoryPreferences>();
+    vuz::Ref<test::MemoryPreferences> store;
 };
 
 // A page entry changes as a tap on it would.
@@ -173,7 +171,7 @@ TEST(ChallengePickerScreenTest, RemembersPageAndScrollPerStore) {
 
     auto other = std::make_shared<test::MemoryPreferences>();
     auto mine = fixture.store;
-    fixture.store = other;
+    fixture.picked->store = other;
     EXPECT_EQ(ScreenFixture::rows(*fixture.open(100000)->menu)[0], "#1 " + nameOf(100001));
     EXPECT_EQ(mine->getLong("SCROLL_FIRST"), 301);
 }

@@ -40,12 +40,14 @@ void FakeScreen::finishFade() {
 }
 
 std::string TestGame::worldSaveText() {
+    if (realWorld) return ZerelGame::worldSaveText();
     World::getNotNullInstance();
     return saveText;
 }
 
 void TestGame::restoreWorld(const std::string &text) {
     restored.push_back(text);
+    if (realWorld) return ZerelGame::restoreWorld(text);
     if (failRestore) throw vuz::RuntimeException("the save names no level");
     World::create([] { return vuz::make<FakeMode>(); });
     saveText = text;

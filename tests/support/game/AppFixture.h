@@ -109,13 +109,15 @@ public:
 };
 
 // The game object with a world whose save text a test sets: restoring records the text and, as the world
-// does, writes the run again; a restore can be made to fail.
+// does, writes the run again; a restore can be made to fail. With realWorld the real world writes and
+// rebuilds the run.
 class TestGame : public ZerelGame {
 public:
     using ZerelGame::ZerelGame;
     std::string saveText = "{\"turn\":1}";
     std::vector<std::string> restored;
     bool failRestore = false;
+    bool realWorld = false;
 
 protected:
     std::string worldSaveText() override;

@@ -139,7 +139,10 @@ std::vector<uint32_t> HudFixture::draw(const std::string &name, bool withBoard) 
 }
 
 std::vector<uint32_t> HudFixture::save(const std::string &name) {
-    auto pixels = base.scope.context.pixels();
+    return save(name, base.scope.context.pixels());
+}
+
+std::vector<uint32_t> HudFixture::save(const std::string &name, const std::vector<uint32_t> &pixels) {
     int w = 256, h = 320;
     auto picture = vuz::make<vuz::Pixmap>(w, h, vuz::Pixmap::Format::RGBA8888);
     for (int y = 0; y < h; y++)

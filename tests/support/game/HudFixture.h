@@ -84,6 +84,8 @@ public:
     std::vector<uint32_t> draw(const std::string &name, bool withBoard = false);
     // Keeps the GL frame as it is under the screenshot folder; the pixels, rows from the bottom.
     std::vector<uint32_t> save(const std::string &name);
+    // Those pixels (as read from GL, bottom row first) under that name.
+    std::vector<uint32_t> save(const std::string &name, const std::vector<uint32_t> &pixels);
 
     GameFixture base;
     vuz::Ref<vuz::test::HeadlessInput> input = vuz::make<vuz::test::HeadlessInput>();

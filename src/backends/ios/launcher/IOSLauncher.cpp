@@ -8,6 +8,7 @@
 #include "backends/ios/IOSUIViewController.h"
 #include "backends/ios/launcher/GameCenterManager.h"
 #include "engine/ZerelGame.h"
+#include "game/Install.h"
 #include "platform/Foundation/NSBundle.h"
 #include "platform/Foundation/NSLog.h"
 #include "platform/Foundation/NSProcessInfo.h"
@@ -45,6 +46,7 @@ Ref<IOSApplication> IOSLauncher::createApplication() {
 }
 
 Ref<zerel::ZerelGame> IOSLauncher::createGame(std::shared_ptr<zerel::ZerelBackend> backend) {
+    zerel::installContent();
     return make<zerel::ZerelGame>(std::move(backend));
 }
 

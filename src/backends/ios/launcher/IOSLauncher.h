@@ -86,7 +86,7 @@ public:
     // Runs the application until it ends; the process's exit status.
     static int main(int argc, char **argv);
     Ref<IOSApplication> createApplication() override;
-    // The game object the application runs (tests make a recording one).
+    // The game object the application runs, with the content joined to it (tests make a recording one).
     virtual Ref<zerel::ZerelGame> createGame(std::shared_ptr<zerel::ZerelBackend> backend);
     // The running application's view controller, on which every view the game shows is presented.
     static Ref<IOSUIViewController> getViewController();
