@@ -3,7 +3,6 @@
 #include "engine/ZerelGame.h"
 #include "engine/entity/Player.h"
 #include "engine/menu/BaseMenu.h"
-#include "game/items/WarriorKit.h"
 #include "game/mode/ChallengeMode.h"
 #include "game/mode/FleeceMode.h"
 #include "game/mode/Lobbies.h"
@@ -27,8 +26,6 @@ template <class M> ModeType typeOf() {
 } // namespace
 
 void registerModes() {
-    // Every way to play begins with a warrior holding his spear, sandals and buckler.
-    WarriorKit::install();
     ZerelGame::setModeMaker(ZerelGame::ModeKind::TUTORIAL, make<PuzzleMode>);
     ZerelGame::setModeMaker(ZerelGame::ModeKind::DESCENT, make<FleeceMode>);
     // A way to play shows its board on the game screen the game object makes.

@@ -18,16 +18,24 @@
 namespace zerel {
 namespace {
 
-// Puts every seam back as the other tests expect it: empty.
+// Puts every seam back as it was before (parts of the content install themselves when the program loads).
 struct Installed {
-    Installed() { installContent(); }
-    ~Installed() {
-        Player::giveKit = nullptr;
+    Installed() {
         for (auto *hint : hints())
-            *hint = nullptr;
-        Achievements::unlockedChoices() = nullptr;
+            before.push_back(*hint);
+        installContent();
+    }
+    ~Installed() {
+        Player::giveKit = giveKit;
+        auto hint = before.begin();
+        for (auto *slot : hints())
+            *slot = *hint++;
+        Achievements::unlockedChoices() = unlockedChoices;
         Achievements::reset();
     }
+    decltype(Player::giveKit) giveKit = Player::giveKit;
+    std::decay_t<decltype(Achievements::unlockedChoices())> unlockedChoices = Achievements::unlockedChoices();
+    std::vector<vuz::Ref<Hint>> before;
     static std::vector<vuz::Ref<Hint> *> hints() {
         return {&Slot::NO_ITEM_HINT,     &Mode::NULL_BUMP_HINT,     &Mode::NO_SPEAR_EXIT_HINT,
                 &Mode::WARNING_HINT,     &Player::WAIT_HINT,        &Altar::PRAY_HINT,
