@@ -4,7 +4,6 @@
 #include "engine/Hint.h"
 #include "engine/Mode.h"
 #include "engine/entity/Player.h"
-#include "game/features/Altar.h"
 #include "game/items/Boots.h"
 #include "game/items/Buckler.h"
 #include "game/items/WarriorKit.h"
@@ -29,7 +28,6 @@ void installContent() {
     hint(Mode::NO_SPEAR_EXIT_HINT, "NO_SPEAR_EXIT");
     hint(Mode::WARNING_HINT, "NEW_WARNING");
     hint(Player::WAIT_HINT, "NO_WAITING");
-    hint(Altar::PRAY_HINT, "PRAY_HINT");
     hint(Boots::UNAVALIBLE_HINT, "BOOTS_UNAVALIBLE");
     hint(Buckler::UNAVALIBLE_HINT, "SHIELD_UNAVALIBLE");
     hint(Wait::GET_WAIT_HINT, "GET_WAIT");

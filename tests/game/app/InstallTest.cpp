@@ -8,7 +8,6 @@
 #include "engine/Hint.h"
 #include "engine/Mode.h"
 #include "engine/entity/Player.h"
-#include "game/features/Altar.h"
 #include "game/items/Boots.h"
 #include "game/items/Buckler.h"
 #include "game/upgrades/Choice.h"
@@ -37,9 +36,8 @@ struct Installed {
     std::decay_t<decltype(Achievements::unlockedChoices())> unlockedChoices = Achievements::unlockedChoices();
     std::vector<vuz::Ref<Hint>> before;
     static std::vector<vuz::Ref<Hint> *> hints() {
-        return {&Slot::NO_ITEM_HINT,     &Mode::NULL_BUMP_HINT,     &Mode::NO_SPEAR_EXIT_HINT,
-                &Mode::WARNING_HINT,     &Player::WAIT_HINT,        &Altar::PRAY_HINT,
-                &Boots::UNAVALIBLE_HINT, &Buckler::UNAVALIBLE_HINT, &Wait::GET_WAIT_HINT};
+        return {&Slot::NO_ITEM_HINT, &Mode::NULL_BUMP_HINT,   &Mode::NO_SPEAR_EXIT_HINT, &Mode::WARNING_HINT,
+                &Player::WAIT_HINT,  &Boots::UNAVALIBLE_HINT, &Buckler::UNAVALIBLE_HINT, &Wait::GET_WAIT_HINT};
     }
 };
 
@@ -50,9 +48,8 @@ TEST(InstallTest, EveryHintOfTheContentIsThereUnderItsKey) {
         ASSERT_NE(*hint, nullptr);
         keys.push_back((*hint)->key);
     }
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"EMPTY_ITEM_SLOT", "NULL_BUMP", "NO_SPEAR_EXIT", "NEW_WARNING", "NO_WAITING",
-                                        "PRAY_HINT", "BOOTS_UNAVALIBLE", "SHIELD_UNAVALIBLE", "GET_WAIT"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"EMPTY_ITEM_SLOT", "NULL_BUMP", "NO_SPEAR_EXIT", "NEW_WARNING",
+                                              "NO_WAITING", "BOOTS_UNAVALIBLE", "SHIELD_UNAVALIBLE", "GET_WAIT"}));
 }
 
 // A new warrior gets his spear, sandals and buckler.
