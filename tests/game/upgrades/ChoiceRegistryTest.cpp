@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "engine/Achievements.h"
 #include "game/upgrades/God.h"
 #include "game/upgrades/UnlockedChoices.h"
+#include "vuz/math/MathUtils.h"
+#include "vuz/math/RandomXS128.h"
 #include "vuz/utils/ObjectMap.h"
 
 namespace zerel {
@@ -165,6 +168,20 @@ TEST(ChoiceRegistryTest, WhatEachAchievementUnlocks) {
     auto &installed = Achievements::unlockedChoices();
     ASSERT_TRUE(installed);
     EXPECT_EQ(installed("ACH_BOMB_KILLS"), Choice::bashForce2());
+}
+
+// Building the catalogue reseeds the shared generator with 0 and then from the clock, so once it exists the
+// generator does not go on from seed 0. Run in a fresh process, where the catalogue is built on first use here.
+TEST(ChoiceRegistryTest, BuildingLeavesTheGeneratorSeededFromTheClock) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Choice::of("HEAL");
+            int64_t drawn = vuz::MathUtils::random_().nextLong();
+            vuz::RandomXS128 fromZero(0);
+            std::_Exit(drawn == fromZero.nextLong() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
