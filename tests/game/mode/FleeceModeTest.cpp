@@ -356,5 +356,73 @@ TEST_F(FleeceModeTest, ReadinessAtTheExit) {
     EXPECT_FALSE(mode->readyToExit());
 }
 
+TEST_F(FleeceModeTest, FeatsOfATurn) {
+    auto progress = [](const char *key) { return Achievements::getAchievement(std::string(key))->getProgress(); };
+    // A lunge that hit and a stab that struck exactly two monsters in one turn.
+    struct Multi {
+        bool lunged;
+        int stabs;
+        bool achieved;
+    };
+    for (const Multi &c :
+         {Multi{true, 1, false}, Multi{true, 3, false}, Multi{false, 2, false}, Multi{true, 2, true}}) {
+        SCOPED_TRACE(c.stabs);
+        mode->lungedThisTurn = c.lunged;
+        mode->onStabs(c.stabs);
+        mode->playerTurnComplete();
+        EXPECT_EQ(achieved("ACH_MULTI_KILL"), c.achieved);
+        EXPECT_FALSE(mode->lungedThisTurn);
+        EXPECT_EQ(mode->stabCountThisTurn, 0);
+    }
+    // Seven turns in a row with a kill; the count survives the turn's reset.
+    for (int turn = 1; turn <= 7; turn++) {
+        mode->onPlayerTurnCounted(true);
+        mode->playerTurnComplete();
+        EXPECT_EQ(achieved("ACH_CONSEC_KILLS"), turn == 7) << turn;
+    }
+    EXPECT_EQ(mode->consectKillTurns, 7);
+    // An indirect kill, a body knocked into another and a monster in the lava.
+    auto footman = test::monster();
+    mode->onPlayerKill(footman.get(), true);
+    mode->onComboKnock();
+    mode->playerTurnComplete();
+    EXPECT_FALSE(achieved("ACH_COMBO_BASH"));
+    mode->onPlayerKill(footman.get(), true);
+    mode->onComboKnock();
+    mode->onMonsterIncinerated();
+    mode->playerTurnComplete();
+    EXPECT_TRUE(achieved("ACH_COMBO_BASH"));
+    EXPECT_EQ(progress("ACH_ZEREL_KILLS"), 1);
+    // Counted only in a turn with a leap.
+    mode->archerLungedThisTurn = true;
+    mode->onFootmanStabbed();
+    mode->playerTurnComplete();
+    EXPECT_LT(progress("ACH_LEAP_LUNGE_KILLS"), 1);
+    mode->playerLeapedThisTurn = true;
+    mode->archerLungedThisTurn = true;
+    mode->onFootmanStabbed();
+    mode->onFootmanStabbed();
+    mode->playerTurnComplete();
+    EXPECT_EQ(progress("ACH_LEAP_LUNGE_KILLS"), 1);
+    EXPECT_EQ(progress("ACH_LEAP_STAB_KILLS"), 2);
+    mode->onMonsterCrushed();
+    EXPECT_EQ(progress("ACH_CRUSH_KILLS"), 1);
+}
+
+TEST_F(FleeceModeTest, NewLevelsCompleteTheDepthFeats) {
+    mode->hz->depth = 10;
+    mode->onLevelChanged();
+    EXPECT_TRUE(achieved("ACH_DEPTH_10"));
+    mode->hz->depth = 20;
+    mode->onLevelChanged();
+    EXPECT_FALSE(achieved("ACH_NO_KILL_AFTER_FLEECE"));
+    mode->pacifistConduct = true;
+    mode->onLevelChanged();
+    EXPECT_TRUE(achieved("ACH_NO_KILL_AFTER_FLEECE"));
+    mode->hz->depth = 66;
+    mode->onLevelChanged();
+    EXPECT_EQ(titles().back(), "MENU_FLEECE_66_TITLE");
+}
+
 } // namespace
 } // namespace zerel
