@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Achievement.h"
 #include "engine/Achievements.h"
 #include "engine/HUD/Resource.h"
@@ -13,10 +15,12 @@
 #include "game/features/Altar.h"
 #include "game/items/Spear.h"
 #include "game/upgrades/Choice.h"
+#include "game/upgrades/God.h"
 #include "game/zone/FleeceZone.h"
 #include "support/game/Board.h"
 #include "support/game/Kit.h"
 #include "support/game/ModeTexts.h"
+#include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Json.h"
 #include "vuz/utils/JsonReader.h"
 #include "vuz/utils/JsonValue.h"
@@ -422,6 +426,24 @@ TEST_F(FleeceModeTest, NewLevelsCompleteTheDepthFeats) {
     mode->hz->depth = 66;
     mode->onLevelChanged();
     EXPECT_EQ(titles().back(), "MENU_FLEECE_66_TITLE");
+}
+
+TEST_F(FleeceModeTest, RestoreFindsTheLadderAndTheAltarsGod) {
+    mode->hz->depth = 4;
+    EXPECT_THROW(mode->restore(&board.world()), vuz::RuntimeException);
+    board.place(vuz::make<Ladder>(), 4, 5);
+    auto altar = board.place(vuz::make<Altar>(), 4, 2);
+    mode->restore(&board.world());
+    EXPECT_EQ(mode->hz->exitTile.get(), board.at(4, 5));
+    EXPECT_EQ(mode->hz->currentAltar, altar);
+    EXPECT_EQ(altar->god, &God::artemis());
+
+    // Resumed without a run: back to the main menu.
+    mode->hz = nullptr;
+    mode->resume();
+    auto &calls = board.fixture.game.calls;
+    std::string exit = "handle " + std::to_string(static_cast<int>(ZerelGame::ZerelGameEvent::EXIT_TO_MAIN_MENU));
+    EXPECT_NE(std::find(calls.begin(), calls.end(), exit), calls.end());
 }
 
 } // namespace
