@@ -10,6 +10,8 @@
 #include "engine/Score.h"
 #include "engine/entity/Ladder.h"
 #include "engine/menu/MenuEvent.h"
+#include "engine/tile/Terrain.h"
+#include "engine/tile/Tile.h"
 #include "engine/world/J.h"
 #include "engine/world/Level.h"
 #include "game/features/Altar.h"
@@ -444,6 +446,24 @@ TEST_F(FleeceModeTest, RestoreFindsTheLadderAndTheAltarsGod) {
     auto &calls = board.fixture.game.calls;
     std::string exit = "handle " + std::to_string(static_cast<int>(ZerelGame::ZerelGameEvent::EXIT_TO_MAIN_MENU));
     EXPECT_NE(std::find(calls.begin(), calls.end(), exit), calls.end());
+}
+
+// The warrior on the first column, cut off from the rest of the board by a column of lava.
+TEST(FleeceModeStalemateTest, AnIslandWarnsUntilAPathOpens) {
+    test::Board board({"   $   ", "~~~~~~~~", "         ", "          ", "           ", "          ", "         ",
+                       "        ", "       "},
+                      {});
+    auto mode = vuz::make<FleeceMode>();
+    mode->hz = vuz::make<FleeceZone>();
+    board.world().mode = mode;
+    mode->hz->exitTile = board.tile(6, 3);
+    mode->requestStalemateCheck();
+    EXPECT_NE(mode->getWarning(), nullptr);
+    for (int s = 1; s <= 8; s++)
+        board.at(1, s)->setTerrain(Terrain::FLOOR());
+    mode->requestStalemateCheck();
+    EXPECT_EQ(mode->getWarning(), nullptr);
+    board.world().mode = board.mode;
 }
 
 } // namespace
