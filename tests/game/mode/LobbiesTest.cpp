@@ -22,6 +22,7 @@
 #include "support/game/Board.h"
 #include "support/game/ScreenFixture.h"
 #include "vuz/scenes/scene2d/Stage.h"
+#include "vuz/scenes/scene2d/ui/Button.h"
 #include "vuz/scenes/scene2d/ui/ScrollPane.h"
 
 namespace zerel {
@@ -116,6 +117,30 @@ TEST(LobbiesTest, TheDescentsLobbyShowsTheBestRunsAndEmbarks) {
     ASSERT_NE(world.player, nullptr);
     EXPECT_TRUE(world.player->hasSpear());
     EXPECT_TRUE(running->isComplete(FleeceMode::FIRST_GAME_KEY));
+    EXPECT_NE(std::dynamic_pointer_cast<GameScreen>(fixture.current()), nullptr);
+}
+
+TEST(LobbiesTest, TheTutorialsLobbyOpensOnlyTheOpenPuzzles) {
+    ScreenFixture fixture;
+    fixture.game().goToLobby(*ModeTypes::puzzle.type, ModeTypes::puzzle.maker);
+    settle(fixture);
+    auto lobby = std::dynamic_pointer_cast<LobbyScreen>(fixture.current());
+    ASSERT_NE(lobby, nullptr);
+    auto mode = std::dynamic_pointer_cast<PuzzleMode>(World::getNotNullInstance().mode);
+    EXPECT_EQ(mode->getProgress("PUZZLE_BASIC_MOVE"), 0);
+    // One button per puzzle in order; only the first is open.
+    lobby->menu->validate();
+    std::vector<vuz::Button *> buttons;
+    auto &rows = lobby->menu->itemTable->getChildren();
+    for (int32_t i = 0; i < rows.size; i++)
+        if (auto *button = dynamic_cast<vuz::Button *>(rows.items[i].get())) buttons.push_back(button);
+    ASSERT_EQ(buttons.size(), 6u);
+    for (size_t i = 0; i < buttons.size(); i++)
+        EXPECT_EQ(buttons[i]->isDisabled(), i > 0) << i;
+    fixture.photograph(*lobby->stage, "tutorial-lobby");
+    fixture.tapOn(*lobby->stage, *buttons[0]);
+    settle(fixture);
+    EXPECT_EQ(mode->currentPuzzle, &PuzzleEnum::BASIC_MOVE());
     EXPECT_NE(std::dynamic_pointer_cast<GameScreen>(fixture.current()), nullptr);
 }
 
