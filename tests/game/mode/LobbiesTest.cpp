@@ -15,11 +15,15 @@
 #include "game/mode/ChallengeMode.h"
 #include "game/mode/FleeceMode.h"
 #include "game/mode/Lobbies.h"
+#include "game/mode/NormalChallengeMode.h"
 #include "game/mode/PuzzleMode.h"
+#include "game/screens/ChallengePickerScreen.h"
 #include "game/screens/LobbyScreen.h"
 #include "game/screens/ModeTypes.h"
+#include "game/zone/ChallengeZone.h"
 #include "game/zone/FleeceZone.h"
 #include "support/game/Board.h"
+#include "support/game/ModeTexts.h"
 #include "support/game/ScreenFixture.h"
 #include "vuz/scenes/scene2d/Stage.h"
 #include "vuz/scenes/scene2d/ui/Button.h"
@@ -141,6 +145,24 @@ TEST(LobbiesTest, TheTutorialsLobbyOpensOnlyTheOpenPuzzles) {
     fixture.tapOn(*lobby->stage, *buttons[0]);
     settle(fixture);
     EXPECT_EQ(mode->currentPuzzle, &PuzzleEnum::BASIC_MOVE());
+    EXPECT_NE(std::dynamic_pointer_cast<GameScreen>(fixture.current()), nullptr);
+}
+
+TEST(LobbiesTest, APickedChallengeBeginsWithItsGifts) {
+    ScreenFixture fixture;
+    fixture.game().goToLobby<NormalChallengeMode>();
+    settle(fixture);
+    auto picker = std::dynamic_pointer_cast<ChallengePickerScreen>(fixture.current());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->seedOffset, ChallengeMode::NORMAL_SEED_OFFSET);
+    picker->beginChallenge(100007);
+    settle(fixture);
+    auto mode = std::dynamic_pointer_cast<NormalChallengeMode>(World::getNotNullInstance().mode);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->zone->seed_, 100007);
+    EXPECT_EQ(mode->zone->depth, 1);
+    EXPECT_EQ(test::menuTitles(*mode).back(), MM::format("MENU_CHALLENGE_GIFTS"));
+    EXPECT_TRUE(World::getNotNullInstance().player->hasSpear());
     EXPECT_NE(std::dynamic_pointer_cast<GameScreen>(fixture.current()), nullptr);
 }
 
