@@ -110,7 +110,7 @@ public:
     virtual float calcVictoryBonus();
     virtual void incTurnCount() { turnCount++; }
     virtual bool tileHasMonster(Tile *tile);
-    virtual void onChoiceMade(Choice &choice);
+    void onChoiceMade(Choice &choice) override;
     virtual bool isChoiceFromCurrentAltarSpecial(Choice &choice);
     virtual bool isChoiceTakenInStreak(Choice &choice);
 

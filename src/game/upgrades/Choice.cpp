@@ -12,7 +12,7 @@
 #include "engine/managers/MM.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/World.h"
-#include "game/mode/FleeceMode.h"
+#include "game/mode/DescentTurnFlags.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Text.h"
 
@@ -70,9 +70,8 @@ bool Choice::isDisabled() {
 void Choice::takeChoice() {
     L::debug(this, "taken");
     doEffect();
-    // In the descent a choice taken is a prayer: its cost, its record and the streak rules.
-    if (World *world = World::getInstance())
-        if (auto *descent = dynamic_cast<FleeceMode *>(world->mode.get())) descent->onChoiceMade(*this);
+    // The descent pays the prayer's cost and records it.
+    if (DescentTurnFlags *descent = DescentTurnFlags::current()) descent->onChoiceMade(*this);
     updateHUD();
 }
 
