@@ -2,21 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Achievement.h"
 #include "engine/Achievements.h"
 #include "engine/HUD/Resource.h"
 #include "engine/Score.h"
 #include "engine/entity/Ladder.h"
 #include "engine/menu/MenuEvent.h"
+#include "engine/tile/Terrain.h"
+#include "engine/tile/Tile.h"
 #include "engine/world/J.h"
 #include "engine/world/Level.h"
 #include "game/features/Altar.h"
 #include "game/items/Spear.h"
 #include "game/upgrades/Choice.h"
+#include "game/upgrades/God.h"
 #include "game/zone/FleeceZone.h"
 #include "support/game/Board.h"
 #include "support/game/Kit.h"
 #include "support/game/ModeTexts.h"
+#include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Json.h"
 #include "vuz/utils/JsonReader.h"
 #include "vuz/utils/JsonValue.h"
@@ -354,6 +360,110 @@ TEST_F(FleeceModeTest, ReadinessAtTheExit) {
     EXPECT_TRUE(mode->readyToExit());
     warrior.setAndMoveToTile(board.at(4, 6));
     EXPECT_FALSE(mode->readyToExit());
+}
+
+TEST_F(FleeceModeTest, FeatsOfATurn) {
+    auto progress = [](const char *key) { return Achievements::getAchievement(std::string(key))->getProgress(); };
+    // A lunge that hit and a stab that struck exactly two monsters in one turn.
+    struct Multi {
+        bool lunged;
+        int stabs;
+        bool achieved;
+    };
+    for (const Multi &c :
+         {Multi{true, 1, false}, Multi{true, 3, false}, Multi{false, 2, false}, Multi{true, 2, true}}) {
+        SCOPED_TRACE(c.stabs);
+        mode->lungedThisTurn = c.lunged;
+        mode->onStabs(c.stabs);
+        mode->playerTurnComplete();
+        EXPECT_EQ(achieved("ACH_MULTI_KILL"), c.achieved);
+        EXPECT_FALSE(mode->lungedThisTurn);
+        EXPECT_EQ(mode->stabCountThisTurn, 0);
+    }
+    // Seven turns in a row with a kill; the count survives the turn's reset.
+    for (int turn = 1; turn <= 7; turn++) {
+        mode->onPlayerTurnCounted(true);
+        mode->playerTurnComplete();
+        EXPECT_EQ(achieved("ACH_CONSEC_KILLS"), turn == 7) << turn;
+    }
+    EXPECT_EQ(mode->consectKillTurns, 7);
+    // An indirect kill, a body knocked into another and a monster in the lava.
+    auto footman = test::monster();
+    mode->onPlayerKill(footman.get(), true);
+    mode->onComboKnock();
+    mode->playerTurnComplete();
+    EXPECT_FALSE(achieved("ACH_COMBO_BASH"));
+    mode->onPlayerKill(footman.get(), true);
+    mode->onComboKnock();
+    mode->onMonsterIncinerated();
+    mode->playerTurnComplete();
+    EXPECT_TRUE(achieved("ACH_COMBO_BASH"));
+    EXPECT_EQ(progress("ACH_ZEREL_KILLS"), 1);
+    // Counted only in a turn with a leap.
+    mode->archerLungedThisTurn = true;
+    mode->onFootmanStabbed();
+    mode->playerTurnComplete();
+    EXPECT_LT(progress("ACH_LEAP_LUNGE_KILLS"), 1);
+    mode->playerLeapedThisTurn = true;
+    mode->archerLungedThisTurn = true;
+    mode->onFootmanStabbed();
+    mode->onFootmanStabbed();
+    mode->playerTurnComplete();
+    EXPECT_EQ(progress("ACH_LEAP_LUNGE_KILLS"), 1);
+    EXPECT_EQ(progress("ACH_LEAP_STAB_KILLS"), 2);
+    mode->onMonsterCrushed();
+    EXPECT_EQ(progress("ACH_CRUSH_KILLS"), 1);
+}
+
+TEST_F(FleeceModeTest, NewLevelsCompleteTheDepthFeats) {
+    mode->hz->depth = 10;
+    mode->onLevelChanged();
+    EXPECT_TRUE(achieved("ACH_DEPTH_10"));
+    mode->hz->depth = 20;
+    mode->onLevelChanged();
+    EXPECT_FALSE(achieved("ACH_NO_KILL_AFTER_FLEECE"));
+    mode->pacifistConduct = true;
+    mode->onLevelChanged();
+    EXPECT_TRUE(achieved("ACH_NO_KILL_AFTER_FLEECE"));
+    mode->hz->depth = 66;
+    mode->onLevelChanged();
+    EXPECT_EQ(titles().back(), "MENU_FLEECE_66_TITLE");
+}
+
+TEST_F(FleeceModeTest, RestoreFindsTheLadderAndTheAltarsGod) {
+    mode->hz->depth = 4;
+    EXPECT_THROW(mode->restore(&board.world()), vuz::RuntimeException);
+    board.place(vuz::make<Ladder>(), 4, 5);
+    auto altar = board.place(vuz::make<Altar>(), 4, 2);
+    mode->restore(&board.world());
+    EXPECT_EQ(mode->hz->exitTile.get(), board.at(4, 5));
+    EXPECT_EQ(mode->hz->currentAltar, altar);
+    EXPECT_EQ(altar->god, &God::artemis());
+
+    // Resumed without a run: back to the main menu.
+    mode->hz = nullptr;
+    mode->resume();
+    auto &calls = board.fixture.game.calls;
+    std::string exit = "handle " + std::to_string(static_cast<int>(ZerelGame::ZerelGameEvent::EXIT_TO_MAIN_MENU));
+    EXPECT_NE(std::find(calls.begin(), calls.end(), exit), calls.end());
+}
+
+// The warrior on the first column, cut off from the rest of the board by a column of lava.
+TEST(FleeceModeStalemateTest, AnIslandWarnsUntilAPathOpens) {
+    test::Board board({"   $   ", "~~~~~~~~", "         ", "          ", "           ", "          ", "         ",
+                       "        ", "       "},
+                      {});
+    auto mode = vuz::make<FleeceMode>();
+    mode->hz = vuz::make<FleeceZone>();
+    board.world().mode = mode;
+    mode->hz->exitTile = board.tile(6, 3);
+    mode->requestStalemateCheck();
+    EXPECT_NE(mode->getWarning(), nullptr);
+    for (int s = 1; s <= 8; s++)
+        board.at(1, s)->setTerrain(Terrain::FLOOR());
+    mode->requestStalemateCheck();
+    EXPECT_EQ(mode->getWarning(), nullptr);
+    board.world().mode = board.mode;
 }
 
 } // namespace

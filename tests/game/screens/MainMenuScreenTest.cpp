@@ -77,9 +77,10 @@ public:
 TEST(MainMenuScreenTest, ButtonsReachTheGame) {
     ScreenFixture fixture;
     vuz::Ref<LobbyMode> made;
+    const ModeType installed = ModeTypes::fleece;
     ModeTypes::fleece = {&typeid(LobbyMode), [&made] { return made = vuz::make<LobbyMode>(); }};
     auto main = fixture.show(vuz::make<MainMenuScreen>(&fixture.game()));
-    ModeTypes::fleece = {};
+    ModeTypes::fleece = installed;
     fixture.tapText(*main->stage, "Options");
     fixture.tapText(*main->stage, "Achievements");
     EXPECT_EQ(fixture.game().calls, (std::vector<std::string>{"handle 2", "handle 5"}));

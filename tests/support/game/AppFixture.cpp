@@ -1,5 +1,8 @@
 #include "support/game/AppFixture.h"
 
+#include "game/mode/Modes.h"
+#include "game/screens/Screens.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -85,10 +88,9 @@ AppFixture::~AppFixture() {
     Slot::NO_ITEM_HINT = nullptr;
     if (game_) game_->setScreen(nullptr);
     game_ = nullptr;
-    for (int kind = 0; kind < 6; kind++)
-        ZerelGame::setScreenMaker(static_cast<ZerelGame::ScreenKind>(kind), nullptr);
-    ZerelGame::setModeMaker(ZerelGame::ModeKind::TUTORIAL, nullptr);
-    ZerelGame::setModeMaker(ZerelGame::ModeKind::DESCENT, nullptr);
+    // The game's own screens and ways to play, as start-up registered them, for the tests that follow.
+    registerScreens();
+    registerModes();
     ZerelGame::debug = false;
     ZerelGame::VERSION = 0;
     Achievements::reset();
