@@ -18,14 +18,20 @@
 namespace zerel {
 namespace {
 
-// Puts every seam back as the other tests expect it: empty.
+// Joins the content from empty seams, and puts every seam back as it was for the tests that follow.
 struct Installed {
-    Installed() { installContent(); }
-    ~Installed() {
+    Installed() {
         Player::giveKit = nullptr;
         for (auto *hint : hints())
             *hint = nullptr;
         Achievements::unlockedChoices() = nullptr;
+        installContent();
+    }
+    ~Installed() {
+        Player::giveKit = kit;
+        for (size_t i = 0; i < hints().size(); i++)
+            *hints()[i] = before[i];
+        Achievements::unlockedChoices() = unlocks;
         Achievements::reset();
     }
     static std::vector<vuz::Ref<Hint> *> hints() {
@@ -33,6 +39,15 @@ struct Installed {
                 &Mode::WARNING_HINT,     &Player::WAIT_HINT,        &Altar::PRAY_HINT,
                 &Boots::UNAVALIBLE_HINT, &Buckler::UNAVALIBLE_HINT, &Wait::GET_WAIT_HINT};
     }
+    static std::vector<vuz::Ref<Hint>> current() {
+        std::vector<vuz::Ref<Hint>> out;
+        for (auto *hint : hints())
+            out.push_back(*hint);
+        return out;
+    }
+    const std::function<void(Player &)> kit = Player::giveKit;
+    const std::vector<vuz::Ref<Hint>> before = current();
+    const std::function<vuz::Ref<Choice>(const std::string &)> unlocks = Achievements::unlockedChoices();
 };
 
 TEST(InstallTest, EveryHintOfTheContentIsThereUnderItsKey) {
