@@ -3,8 +3,11 @@
 #include "engine/common/L.h"
 #include "engine/entity/AnimatedEffect.h"
 #include "engine/entity/Entity.h"
+#include "engine/entity/Monster.h"
+#include "engine/entity/Player.h"
 #include "engine/graphics/TileSprite.h"
 #include "engine/tile/Tile.h"
+#include "game/mode/DescentTurnFlags.h"
 
 namespace zerel {
 
@@ -21,8 +24,13 @@ Explode::Explode(Entity *bomb) : Ability(bomb) {
 }
 
 bool Explode::doUse(Tile *target) {
-    for (auto &entity : getAffectedEntities(target))
+    // A bomb the warrior knocked (he is its creator) counts its demolitionists for the descent.
+    bool warriorsBomb = dynamic_cast<Player *>(user->creator.lock().get()) != nullptr;
+    for (auto &entity : getAffectedEntities(target)) {
         entity->damage(1, user);
+        if (warriorsBomb && dynamic_cast<Monster *>(entity.get()) && entity->key == "DEMOLITIONIST")
+            if (DescentTurnFlags *descent = DescentTurnFlags::current()) descent->onBashBombKill();
+    }
     if (Tile::isSA_TILES()) vuz::make<AnimatedEffect::ExplosionEffect>(*target);
     user->setDead();
     user->graphic->active = false;

@@ -11,6 +11,10 @@ namespace zerel {
 
 using vuz::Ref;
 
+namespace {
+const bool hintMade = (Boots::UNAVALIBLE_HINT = vuz::make<Hint>(Boots::UNAVALIBLE_HINT_KEY), true);
+} // namespace
+
 Ref<Boots> Boots::create(EntityOwner *owner) {
     auto boots = vuz::make<Boots>();
     boots->leap = vuz::make<Leap>(boots.get());
@@ -27,7 +31,7 @@ Ref<Boots> Boots::create(EntityOwner *owner) {
 }
 
 void Boots::onUnavaliable() {
-    if (UNAVALIBLE_HINT) UNAVALIBLE_HINT->showIfUnseen();
+    if (UNAVALIBLE_HINT) UNAVALIBLE_HINT->showIfUnseen(true);
 }
 
 std::string Boots::getDisplayName() {

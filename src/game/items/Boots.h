@@ -33,7 +33,7 @@ public:
     };
 
     static constexpr const char *UNAVALIBLE_HINT_KEY = "BOOTS_UNAVALIBLE";
-    // Shown once when the leap stops being usable; the game application installs it.
+    // Shown once when the leap stops being usable; made as the program starts (tests may replace it).
     static inline vuz::Ref<Hint> UNAVALIBLE_HINT;
 
     static vuz::Ref<Boots> create(EntityOwner *owner);

@@ -8,6 +8,10 @@
 
 namespace zerel {
 
+namespace {
+const bool hintMade = (Buckler::UNAVALIBLE_HINT = vuz::make<Hint>(Buckler::UNAVALIBLE_HINT_KEY), true);
+} // namespace
+
 void Buckler::constructed() {
     Item::constructed();
     bash = vuz::make<Bash>(this);
@@ -21,7 +25,7 @@ void Buckler::constructed() {
 }
 
 void Buckler::onUnavaliable() {
-    if (UNAVALIBLE_HINT) UNAVALIBLE_HINT->showIfUnseen();
+    if (UNAVALIBLE_HINT) UNAVALIBLE_HINT->showIfUnseen(true);
 }
 
 std::string Buckler::getInfo() {

@@ -17,7 +17,7 @@ public:
     // The bash's starting wait, in turns.
     static constexpr int32_t INITIAL_BASH_COOLDOWN = 4;
     static constexpr const char *UNAVALIBLE_HINT_KEY = "SHIELD_UNAVALIBLE";
-    // Shown once when the bash stops being usable; the game application installs it.
+    // Shown once when the bash stops being usable; made as the program starts (tests may replace it).
     static inline vuz::Ref<Hint> UNAVALIBLE_HINT;
 
     // The abilities need the buckler's own reference, so they are made here.

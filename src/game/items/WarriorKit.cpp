@@ -19,4 +19,11 @@ void WarriorKit::install() {
     Player::giveKit = give;
 }
 
+namespace {
+
+// Every warrior of the program gets the kit when a way to play equips him.
+const bool installed = (WarriorKit::install(), true);
+
+} // namespace
+
 } // namespace zerel

@@ -1,6 +1,6 @@
 #pragma once
-// The warrior's kit: his spear, sandals and buckler, given to every new warrior once installed as the player's
-// kit seam at start-up.
+// The warrior's kit: his spear, sandals and buckler, given to every warrior the ways to play equip
+// (Player::tavrinoify); installed as the player's kit seam as the program starts.
 
 namespace zerel {
 
@@ -11,7 +11,7 @@ public:
     WarriorKit() = delete;
     // Makes the three items, held by the warrior and set in his item fields.
     static void give(Player &player);
-    // Every warrior made from now on gets the kit.
+    // Every warrior equipped from now on gets the kit (done at start-up; tests that replaced it call it again).
     static void install();
 };
 

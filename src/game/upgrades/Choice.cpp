@@ -12,6 +12,7 @@
 #include "engine/managers/MM.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/World.h"
+#include "game/mode/DescentTurnFlags.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Text.h"
 
@@ -69,6 +70,8 @@ bool Choice::isDisabled() {
 void Choice::takeChoice() {
     L::debug(this, "taken");
     doEffect();
+    // The descent pays the prayer's cost and records it.
+    if (DescentTurnFlags *descent = DescentTurnFlags::current()) descent->onChoiceMade(*this);
     updateHUD();
 }
 

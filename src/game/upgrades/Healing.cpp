@@ -7,6 +7,7 @@
 #include "engine/managers/MM.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/World.h"
+#include "game/mode/DescentTurnFlags.h"
 
 namespace zerel {
 
@@ -17,6 +18,9 @@ Healing::Healing() {
 
 void Healing::doEffect() {
     auto &player = *World::getNotNullInstance().player;
+    // Asked before healing: taken at the brink, it completes the descent's restoration achievement.
+    if (player.health->getValue() == 1 && player.energy->getValue() == 0)
+        if (DescentTurnFlags *descent = DescentTurnFlags::current()) descent->onMaxRestoration();
     player.health->incToMax();
     player.energy->incToMax();
 }

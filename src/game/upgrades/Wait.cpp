@@ -10,6 +10,10 @@
 
 namespace zerel {
 
+namespace {
+const bool hintMade = (Wait::GET_WAIT_HINT = vuz::make<Hint>("GET_WAIT"), true);
+} // namespace
+
 vuz::Ref<Wait> Wait::create() {
     auto wait = vuz::make<Wait>();
     wait->key = "WAIT";
@@ -20,7 +24,7 @@ vuz::Ref<Wait> Wait::create() {
 
 void Wait::doEffect() {
     World::getNotNullInstance().player->canWait = true;
-    if (GET_WAIT_HINT) GET_WAIT_HINT->showIfUnseen();
+    if (GET_WAIT_HINT) GET_WAIT_HINT->showIfUnseen(true);
 }
 
 vuz::Ref<vuz::Drawable> Wait::getDrawable(bool forceEnabled) {

@@ -9,7 +9,7 @@ class Hint;
 
 class Wait : public Choice {
 public:
-    // Explains waiting the first time it is taken; the game application installs it ("GET_WAIT").
+    // Explains waiting the first time it is taken ("GET_WAIT"); made as the program starts.
     static inline vuz::Ref<Hint> GET_WAIT_HINT;
 
     static vuz::Ref<Wait> create();

@@ -60,12 +60,15 @@ TEST_F(BootsTest, MadeAsTheWarriorsSandals) {
     EXPECT_EQ(boots.getDisplayName(), "boots");
     EXPECT_EQ(leap.key, std::string(Leap::KEY));
     EXPECT_EQ(leap.resourceCost, 50);
-    // The hint shows when the leap stops being usable.
-    auto hint = vuz::make<test::FakeHint>(Boots::UNAVALIBLE_HINT_KEY);
-    Boots::UNAVALIBLE_HINT = hint;
+    // The hint shows once when the leap stops being usable, held back to the end of the monsters' turn.
+    auto &hint = *Boots::UNAVALIBLE_HINT;
+    EXPECT_EQ(hint.key, "BOOTS_UNAVALIBLE");
+    hint.setShown(false);
     boots.onUnavaliable();
-    Boots::UNAVALIBLE_HINT = nullptr;
-    EXPECT_EQ(hint->shows, 1);
+    boots.onUnavaliable();
+    EXPECT_TRUE(hint.isShown());
+    EXPECT_EQ(board.mode->shown.size(), 1u);
+    EXPECT_EQ(board.mode->delayedMenus.size, 1);
 }
 
 TEST_F(BootsTest, LeapsExactlyTwoTilesForHalfTheEnergy) {

@@ -39,11 +39,15 @@ TEST_F(BucklerTest, MadeAsTheWarriorsShield) {
     EXPECT_EQ(buckler.getInfo(), "A dish-shaped wooden shield.  A band of bronze encircles the outer face");
     EXPECT_EQ(bash.resourceCost, Buckler::INITIAL_BASH_COOLDOWN);
     EXPECT_EQ(bash.targetingType, Ability::TargetingType::MELEE);
-    auto hint = vuz::make<test::FakeHint>(Buckler::UNAVALIBLE_HINT_KEY);
-    Buckler::UNAVALIBLE_HINT = hint;
+    // The hint shows once when the bash stops being usable, held back to the end of the monsters' turn.
+    auto &hint = *Buckler::UNAVALIBLE_HINT;
+    EXPECT_EQ(hint.key, "SHIELD_UNAVALIBLE");
+    hint.setShown(false);
     buckler.onUnavaliable();
-    Buckler::UNAVALIBLE_HINT = nullptr;
-    EXPECT_EQ(hint->shows, 1);
+    buckler.onUnavaliable();
+    EXPECT_TRUE(hint.isShown());
+    EXPECT_EQ(board.mode->shown.size(), 1u);
+    EXPECT_EQ(board.mode->delayedMenus.size, 1);
 }
 
 TEST_F(BucklerTest, KnocksTheMonsterForceTilesAway) {

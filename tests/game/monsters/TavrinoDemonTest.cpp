@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/Achievement.h"
+#include "engine/Achievements.h"
 #include "engine/HUD/Resource.h"
 #include "engine/ability/Effect.h"
 #include "engine/ability/Shoot.h"
@@ -18,6 +20,7 @@
 #include "game/abilities/ShootBomb.h"
 #include "game/features/Bomb.h"
 #include "support/game/Board.h"
+#include "support/game/Kit.h"
 #include "vuz/utils/Exceptions.h"
 
 namespace zerel {
@@ -205,6 +208,34 @@ TEST(TavrinoDemonTest, AKnockedBombCreditsItsKnockerWithTheBlast) {
         EXPECT_TRUE(board.letter('F')->isDead());
         EXPECT_EQ(board.player->health->getValue(), 3);
         EXPECT_EQ(log->victims, knocked ? std::vector<std::string>{"FOOTMAN"} : std::vector<std::string>{});
+    }
+}
+
+// The bash-bomb achievement counts demolitionists blown up by a bomb the warrior knocked, only in the descent.
+TEST(TavrinoDemonTest, ABashedBombThatKillsADemolitionistCountsInTheDescentOnly) {
+    struct Case {
+        bool descent, knocked;
+        int32_t progress;
+    };
+    for (const Case &c : {Case{true, true, 1}, Case{true, false, 0}, Case{false, true, 0}}) {
+        SCOPED_TRACE(std::string(c.descent ? "descent" : "elsewhere") + (c.knocked ? ", knocked" : ""));
+        test::Board board(test::Board::strings({{'$', 4, 3}, {'D', 4, 7}, {'F', 5, 6}}), demons());
+        Achievements::reset();
+        auto descent = vuz::make<test::DescentMode>();
+        if (c.descent) board.world().mode = descent;
+        auto bomb = board.place(vuz::make<Bomb>(), 4, 4);
+        if (c.knocked) {
+            bomb->knockAwayfrom(board.player.get(), board.at(4, 3), 2);
+            bomb->checkTurnComplete(false);
+        } else {
+            board.world().finaliseTurn(false);
+            bomb->setAndMoveToTile(board.at(4, 6));
+        }
+        board.world().finaliseTurn(true);
+        board.world().mode = board.mode;
+        EXPECT_TRUE(board.letter('D')->isDead());
+        EXPECT_EQ(Achievements::getAchievement(std::string("ACH_BOMB_KILLS"))->getProgress(), c.progress);
+        Achievements::reset();
     }
 }
 

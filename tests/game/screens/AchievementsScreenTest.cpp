@@ -7,6 +7,7 @@
 #include "engine/common/Unlock.h"
 #include "engine/menu/BaseMenu.h"
 #include "game/upgrades/Choice.h"
+#include "game/upgrades/UnlockedChoices.h"
 #include "support/TempDir.h"
 #include "support/game/FileStores.h"
 #include "support/game/ScreenFixture.h"
@@ -30,7 +31,7 @@ public:
     }
     ~AchievementFixture() {
         Achievements::reset();
-        Achievements::unlockedChoices() = nullptr;
+        UnlockedChoices::install();
         Unlock::resetStore();
     }
     void progress(const std::string &key, int32_t value) {

@@ -13,6 +13,7 @@
 #include "support/TempDir.h"
 #include "support/game/Board.h"
 #include "support/game/FileStores.h"
+#include "support/game/Kit.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/ObjectMap.h"
 
@@ -172,6 +173,34 @@ TEST_F(ChoiceTest, TakingActsOnTheWarriorsItemAndMarksItsSlot) {
     EXPECT_EQ(std::count_if(debug.begin(), debug.end(),
                             [](const std::string &line) { return line.ends_with("Counting: taken"); }),
               4);
+}
+
+// What happens as a choice is taken, in order: its effect, the descent hearing of the prayer, its HUD mark.
+std::vector<std::string> steps;
+
+class Stepping : public Sample {
+public:
+    using Sample::Sample;
+    void doEffectOnTarget(Entity *) override { steps.push_back("effect " + getKey()); }
+    void updateHUD() override { steps.push_back("mark " + getKey()); }
+};
+
+class PrayingDescent : public test::DescentMode {
+public:
+    void onChoiceMade(Choice &choice) override { steps.push_back("prayer " + choice.getKey()); }
+};
+
+TEST_F(ChoiceTest, TheDescentHearsOfEveryPrayerBetweenTheEffectAndTheMark) {
+    steps.clear();
+    auto descent = vuz::make<PrayingDescent>();
+    board.world().mode = descent;
+    Stepping("IN_DESCENT", IT::SPEAR).takeChoice();
+    EXPECT_TRUE(Stepping("BY_ALTAR", IT::BOOTS).activate(nullptr, nullptr));
+    board.world().mode = board.mode;
+    Stepping("ELSEWHERE", IT::BUCKLER).takeChoice();
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"effect IN_DESCENT", "prayer IN_DESCENT", "mark IN_DESCENT", "effect BY_ALTAR",
+                                        "prayer BY_ALTAR", "mark BY_ALTAR", "effect ELSEWHERE", "mark ELSEWHERE"}));
 }
 
 TEST_F(ChoiceTest, NoSlotMarkWithoutAnIconOrWithTheOptionOff) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Achievement.h"
+#include "engine/Achievements.h"
 #include "engine/HUD/Resource.h"
 #include "engine/common/C.h"
+#include "engine/common/Unlock.h"
 #include "engine/graphics/ColoredTextureRegionDrawable.h"
 #include "game/abilities/Passives.h"
 #include "game/upgrades/Bloodlust.h"
@@ -11,6 +14,8 @@
 #include "game/upgrades/Healing.h"
 #include "game/upgrades/Wait.h"
 #include "support/game/Board.h"
+#include "support/game/Kit.h"
+#include "support/game/UpgradeRows.h"
 
 namespace zerel {
 namespace {
@@ -50,6 +55,130 @@ TEST_F(GeneralChoicesTest, RestorationFillsHealthAndEnergy) {
     EXPECT_TRUE(resto.isDisabled());
     EXPECT_EQ(resto.getSortOrder(), 0);
     EXPECT_TRUE(resto.repeatable);
+}
+
+TEST_F(GeneralChoicesTest, CatalogueRows) {
+    using test::UpgradeRow;
+    using IT = Choice::ItemType;
+    struct Row {
+        UpgradeRow row;
+        IT itemType;
+        int32_t sortOrder;
+    };
+    using C = Choices;
+    const Row rows[] = {
+        {{Choice::wait(), "WAIT", 0, 5, "", -1, 0, false, {}, {}, "", 1}, IT::NONE, 4},
+        {{Choice::fortitude2(), "FORTITUDE2", 0, 0, "", -1, 0, false, {}, {}, ""}, IT::NONE, 1},
+        {{Choice::fortitude3(), "FORTITUDE3", 0, 0, "", -1, 0, false, {}, {}, ""}, IT::NONE, 1},
+        {{Choice::leapEnergyRegen(), "BLOODLUST", 1, 0, "icon_blood", 3, 0, false, {}, {}, ""}, IT::BOOTS, 9},
+        {{Choice::leapEnergyRegen2(),
+          "BLOODLUST2",
+          1,
+          3,
+          "icon_blood_l1",
+          3,
+          0,
+          false,
+          {typeid(Bloodlust)},
+          {},
+          "CHOICE_LEAP_ENERGY_REGEN"},
+         IT::BOOTS,
+         9},
+        {{Choice::leapEnergyRegen3(), "BLOODLUST3", 1, 5, "icon_blood_l2", 3, 0, false, {typeid(Bloodlust2)}, {}, ""},
+         IT::BOOTS,
+         9},
+        {{Choice::leapEnergyRegen4(), "BLOODLUST4", 1, 7, "icon_blood_l3", 3, 0, false, {typeid(Bloodlust3)}, {}, ""},
+         IT::BOOTS,
+         9},
+        {{Choice::regenerationChoice(),
+          "COMBO_HEAL",
+          1,
+          0,
+          "icon_heart",
+          -1,
+          0,
+          true,
+          {},
+          {typeid(C::SurgeChoice), typeid(C::AgilityChoice)},
+          ""},
+         IT::NONE,
+         6},
+        {{Choice::surgeChoice(),
+          "COMBO_REFRESH",
+          1,
+          0,
+          "icon_recycle",
+          -1,
+          2,
+          true,
+          {},
+          {typeid(C::RegenerationChoice), typeid(C::AgilityChoice)},
+          ""},
+         IT::NONE,
+         6},
+        {{Choice::agilityChoice(),
+          "COMBO_AGILITY",
+          1,
+          0,
+          "icon_energy",
+          -1,
+          1,
+          true,
+          {},
+          {typeid(C::SurgeChoice), typeid(C::RegenerationChoice)},
+          "CHOICE_ZEUS_AGILITY"},
+         IT::NONE,
+         6},
+        {{Choice::fleeceRegenChoice(), "PASSIVE_FLEECE", 1, 0, "", -1, 0, false, {}, {}, ""}, IT::NONE, 4},
+        {{Choice::startDummyChoice(), "DUMMY", 0, 0, "", -1, 0, true, {}, {}, ""}, IT::NONE, 4},
+    };
+    for (auto &r : rows)
+        test::expectRow(r.row, r.itemType, r.sortOrder);
+    // The two repeatable ones.
+    for (auto *repeatable : {&Choice::restoration, &Choice::fortitude}) {
+        auto &choice = *(*repeatable)();
+        SCOPED_TRACE(choice.getKey());
+        EXPECT_TRUE(choice.repeatable);
+        EXPECT_EQ(choice.getCost(), 0);
+        EXPECT_EQ(choice.getUnlock(), nullptr);
+        EXPECT_EQ(choice.itemType, IT::NONE);
+    }
+    EXPECT_EQ(Choice::fortitude()->getSortOrder(), 1);
+}
+
+// Taken at the brink in the descent, restoration completes its achievement first, which unlocks the first
+// bash-shielding upgrade; anywhere else, or with any energy left, it only heals.
+TEST_F(GeneralChoicesTest, RestorationAtTheBrinkCompletesItsAchievementInTheDescent) {
+    struct Case {
+        bool descent;
+        int32_t health, energy;
+        bool completes;
+    };
+    const Case cases[] = {{true, 1, 0, true}, {true, 1, 1, false}, {true, 2, 0, false}, {false, 1, 0, false}};
+    for (auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.descent) + " " + std::to_string(c.health) + " " + std::to_string(c.energy));
+        Achievement::store().clear();
+        Achievement::store().flush();
+        Unlock::prefs().clear();
+        Unlock::prefs().flush();
+        Achievements::reset();
+        Unlock::resetStore();
+        auto descent = vuz::make<test::DescentMode>();
+        if (c.descent) board.world().mode = descent;
+        warrior().health->setValue(c.health);
+        warrior().energy->setValue(c.energy);
+        Choice::restoration()->takeChoice();
+        board.world().mode = board.mode;
+        auto resto = Achievements::getAchievement(std::string("ACH_MAX_RESTO"));
+        EXPECT_EQ(resto->isComplete(), c.completes);
+        EXPECT_EQ(Choice::bashShielding()->isUnlocked(), c.completes);
+        EXPECT_TRUE(warrior().health->isMax());
+        EXPECT_TRUE(warrior().energy->isMax());
+        // The completion window waits in the descent's menu queue.
+        EXPECT_EQ(descent->shown.size(), c.completes ? 1u : 0u);
+    }
+    Achievements::reset();
+    Unlock::resetStore();
 }
 
 TEST_F(GeneralChoicesTest, FortitudeRaisesHealthWithItsMaximum) {
@@ -101,15 +230,17 @@ TEST_F(GeneralChoicesTest, Pictures) {
 }
 
 TEST_F(GeneralChoicesTest, WaitingIsAllowedAndExplainedOnce) {
-    auto hint = vuz::make<test::FakeHint>("GET_WAIT");
-    Wait::GET_WAIT_HINT = hint;
+    auto &hint = *Wait::GET_WAIT_HINT;
+    EXPECT_EQ(hint.key, "GET_WAIT");
+    hint.setShown(false);
     auto &wait = *Choice::wait();
     EXPECT_EQ(wait.minDepth, 5);
     EXPECT_EQ(wait.initialCount, 1);
     wait.takeChoice();
+    wait.takeChoice();
     EXPECT_TRUE(warrior().canWait);
-    EXPECT_EQ(hint->shows, 1);
-    Wait::GET_WAIT_HINT = nullptr;
+    EXPECT_TRUE(hint.isShown());
+    EXPECT_EQ(board.mode->shown.size(), 1u);
 }
 
 TEST_F(GeneralChoicesTest, EveryBloodlustStepRaisesTheOneSharedPassive) {

@@ -12,6 +12,7 @@
 #include "engine/common/Unlock.h"
 #include "engine/managers/MM.h"
 #include "engine/world/World.h"
+#include "game/upgrades/UnlockedChoices.h"
 #include "vuz/Vuz.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Timer.h"
@@ -91,7 +92,7 @@ AppFixture::~AppFixture() {
     ZerelGame::debug = false;
     ZerelGame::VERSION = 0;
     Achievements::reset();
-    Achievements::unlockedChoices() = nullptr;
+    UnlockedChoices::install();
     Hint::resetStore();
     Unlock::resetStore();
     vuz::Vuz::input = previousInput_;

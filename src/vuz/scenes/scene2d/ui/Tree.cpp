@@ -12,6 +12,7 @@
 #include "vuz/scenes/scene2d/utils/Drawable.h"
 #include "vuz/scenes/scene2d/utils/Layout.h"
 #include "vuz/scenes/scene2d/utils/UIUtils.h"
+#include "vuz/utils/ArrayErrors.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/reflect/Class.h"
 
@@ -49,6 +50,18 @@ int32_t actorIndexOf(const Array<Ref<Node>> &siblings, int32_t index, int32_t fi
     if (index < siblings.size - 1) return siblings.items[index + 1]->getActor()->getZIndex();
     const Ref<Node> &before = siblings.items[index - 1];
     return before->getActor()->getZIndex() + before->countActors();
+}
+
+// A node that can take a row: checked before anything changes, so a refused node leaves every tree as it was.
+void checkInsertable(const Ref<Node> &node, int32_t index, int32_t size) {
+    if (!node) throw ArgumentException("node cannot be null.");
+    if (!node->getActor()) throw ArgumentException("actor cannot be null.");
+    if (index > size) ArrayErrors::aboveSize(index, size);
+    if (index < 0) ArrayErrors::outOfBounds(index, size);
+}
+
+void checkNode(const Ref<Node> &node) {
+    if (!node) throw ArgumentException("node cannot be null.");
 }
 
 float minWidthOf(const Ref<Drawable> &drawable) {
@@ -106,7 +119,8 @@ void Tree::Node::addAll(const Array<Ref<Node>> &nodes) {
 }
 
 void Tree::Node::insert(int32_t childIndex, const Ref<Node> &node) {
-    node->parent_ = this;
+    checkInsertable(node, childIndex, children_.size);
+    node->parent_ = self();
     children_.insert(childIndex, node);
     if (!expanded_) return;
     Tree *tree = getTree();
@@ -125,11 +139,12 @@ int32_t Tree::Node::countActors() const {
 void Tree::Node::remove() {
     if (Tree *tree = getTree())
         tree->remove(self());
-    else if (parent_)
-        parent_->remove(self());
+    else if (Ref<Node> parent = parent_.lock())
+        parent->remove(self());
 }
 
 void Tree::Node::remove(const Ref<Node> &node) {
+    checkNode(node);
     if (!children_.removeValue(node, true)) return;
     if (!expanded_) return;
     if (Tree *tree = getTree()) node->removeFromTree(*tree, node->actor_->getZIndex());
@@ -158,6 +173,7 @@ void Tree::Node::updateChildren() {
 }
 
 void Tree::Node::setActor(const Ref<Actor> &newActor) {
+    if (!newActor) throw ArgumentException("actor cannot be null.");
     if (actor_) {
         if (Tree *tree = getTree()) {
             int32_t actorIndex = actor_->getZIndex();
@@ -169,8 +185,8 @@ void Tree::Node::setActor(const Ref<Actor> &newActor) {
 }
 
 int32_t Tree::Node::getLevel() const {
-    int32_t level = 0;
-    for (const Node *current = this; current; current = current->parent_)
+    int32_t level = 1;
+    for (Ref<Node> current = parent_.lock(); current; current = current->parent_.lock())
         level++;
     return level;
 }
@@ -192,7 +208,7 @@ void Tree::Node::expandAll() {
 }
 
 void Tree::Node::expandTo() {
-    for (Node *node = parent_; node; node = node->parent_)
+    for (Ref<Node> node = parent_.lock(); node; node = node->parent_.lock())
         node->setExpanded(true);
 }
 
@@ -214,15 +230,14 @@ void Tree::Node::restoreExpandedValues(const Array<Ref<Object>> &values) {
 
 bool Tree::Node::isAscendantOf(const Node *node) const {
     if (!node) throw ArgumentException("node cannot be null.");
-    for (const Node *current = node; current; current = current->parent_)
-        if (current == this) return true;
-    return false;
+    return node->isDescendantOf(this);
 }
 
 bool Tree::Node::isDescendantOf(const Node *node) const {
     if (!node) throw ArgumentException("node cannot be null.");
-    for (const Node *current = this; current; current = current->parent_)
-        if (current == node) return true;
+    if (this == node) return true;
+    for (Ref<Node> current = parent_.lock(); current; current = current->parent_.lock())
+        if (current.get() == node) return true;
     return false;
 }
 
@@ -317,9 +332,10 @@ float Tree::plusMinusWidth() const {
 }
 
 void Tree::insert(int32_t index, const Ref<Node> &node) {
-    if (node->parent_) {
-        node->parent_->remove(node);
-        node->parent_ = nullptr;
+    checkInsertable(node, index, rootNodes_.size);
+    if (Ref<Node> parent = node->parent_.lock()) {
+        parent->remove(node);
+        node->parent_.reset();
     } else {
         int32_t existingIndex = rootNodes_.indexOf(node, true);
         if (existingIndex != -1) {
@@ -334,8 +350,9 @@ void Tree::insert(int32_t index, const Ref<Node> &node) {
 }
 
 void Tree::remove(const Ref<Node> &node) {
-    if (node->parent_) {
-        node->parent_->remove(node);
+    checkNode(node);
+    if (Ref<Node> parent = node->parent_.lock()) {
+        parent->remove(node);
         return;
     }
     if (!rootNodes_.removeValue(node, true)) return;

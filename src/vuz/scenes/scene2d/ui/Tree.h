@@ -53,18 +53,20 @@ public:
         virtual void removeFromTree(Tree &tree, int32_t actorIndex);
         virtual void add(const Ref<Node> &node) { insert(children_.size, node); }
         virtual void addAll(const Array<Ref<Node>> &nodes);
-        // The node must not be another node's child (remove it first).
+        // The node must not be another node's child (remove it first). "node cannot be null.", "actor cannot be
+        // null." for a node without an actor, and the array's error for an index outside 0..children, before
+        // anything changes.
         virtual void insert(int32_t childIndex, const Ref<Node> &node);
         // 1 when collapsed, else 1 and the count of every child.
         virtual int32_t countActors() const;
         // From its tree, else from its parent.
         virtual void remove();
-        // The child's parent link stays.
+        // The child's parent link stays. "node cannot be null."
         virtual void remove(const Ref<Node> &node);
         virtual void clearChildren();
         // The tree holding the node's actor, or null.
         virtual Tree *getTree() const;
-        // Replaces the actor in the tree at the same row.
+        // Replaces the actor in the tree at the same row; "actor cannot be null.".
         virtual void setActor(const Ref<Actor> &newActor);
         virtual const Ref<Actor> &getActor() const { return actor_; }
         virtual bool isExpanded() const { return expanded_; }
@@ -73,7 +75,8 @@ public:
         virtual bool hasChildren() const { return children_.size > 0; }
         // Puts the children's actors in the tree again in the order of the children.
         virtual void updateChildren();
-        virtual Node *getParent() const { return parent_; }
+        // Null also once the parent is gone.
+        virtual Node *getParent() const { return parent_.lock().get(); }
         virtual void setIcon(Ref<Drawable> icon) { icon_ = std::move(icon); }
         virtual const Ref<Object> &getValue() const { return value_; }
         virtual void setValue(Ref<Object> value) { value_ = std::move(value); }
@@ -102,7 +105,8 @@ public:
         Ref<Node> self() { return std::static_pointer_cast<Node>(shared_from_this()); }
 
         Ref<Actor> actor_;
-        Node *parent_ = nullptr;
+        // Weak: a removed child keeps its link, and may outlive the parent.
+        std::weak_ptr<Node> parent_;
         Array<Ref<Node>> children_{0};
         bool selectable_ = true;
         bool expanded_ = false;
@@ -141,8 +145,10 @@ public:
 
     // Nodes
     virtual void add(const Ref<Node> &node) { insert(rootNodes_.size, node); }
-    // Takes the node from its parent, or moves it among the root nodes.
+    // Takes the node from its parent, or moves it among the root nodes. Checked as Node::insert, against the
+    // root nodes.
     virtual void insert(int32_t index, const Ref<Node> &node);
+    // "node cannot be null."
     virtual void remove(const Ref<Node> &node);
     virtual Array<Ref<Node>> &getRootNodes() { return rootNodes_; }
     virtual Array<Ref<Node>> &getNodes() { return rootNodes_; }

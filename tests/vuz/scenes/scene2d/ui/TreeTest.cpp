@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,58 @@ TEST_F(TreeTest, FindingAndRestoringExpandedNodes) {
     EXPECT_EQ(errorMessageOf([&] { a->isAscendantOf(nullptr); }), "node cannot be null.");
     EXPECT_EQ(errorMessageOf([&] { a->isDescendantOf(nullptr); }), "node cannot be null.");
     EXPECT_EQ(errorMessageOf([&] { tree->setStyle(nullptr); }), "style cannot be null.");
+}
+
+TEST_F(TreeTest, ARefusedNodeLeavesEveryTreeAsItWas) {
+    Ref<Node> a = node("A"), a1 = node("A1"), b = node("B");
+    a->add(a1);
+    a->setExpanded(true);
+    tree->add(a);
+    tree->add(b);
+    Ref<Node> bare = make<Node>();
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+        const char *message;
+    } cases[] = {
+        {"a null root", [&] { tree->add(nullptr); }, "node cannot be null."},
+        {"a null child", [&] { a->insert(0, nullptr); }, "node cannot be null."},
+        {"removing null from the tree", [&] { tree->remove(nullptr); }, "node cannot be null."},
+        {"removing a null child", [&] { a->remove(nullptr); }, "node cannot be null."},
+        {"a root without an actor", [&] { tree->add(bare); }, "actor cannot be null."},
+        {"a child without an actor", [&] { a->add(bare); }, "actor cannot be null."},
+        {"taking the actor away", [&] { b->setActor(nullptr); }, "actor cannot be null."},
+        {"a child moved to a root index past the end", [&] { tree->insert(3, a1); }, "index can't be > size: 3 > 2"},
+        {"a root moved past the end", [&] { tree->insert(3, a); }, "index can't be > size: 3 > 2"},
+        {"a child index past the end", [&] { a->insert(2, node("X")); }, "index can't be > size: 2 > 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorMessageOf(c.call), c.message);
+        EXPECT_EQ(rows(), (std::vector<std::string>{"A", "A1", "B"}));
+        EXPECT_EQ(a1->getParent(), a.get());
+        EXPECT_EQ(tree->getRootNodes().size, 2);
+    }
+    tree->insert(2, a);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"B", "A", "A1"})) << "the last index still moves a root to the end";
+}
+
+TEST_F(TreeTest, AChildOutlivingItsParentForgetsIt) {
+    Ref<Node> a = node("A"), a1 = node("A1"), a1x = node("A1x");
+    a1->add(a1x);
+    a->add(a1);
+    a->setExpanded(true);
+    tree->add(a);
+    a->remove(a1);
+    EXPECT_EQ(a1->getParent(), a.get()) << "a removed child keeps its link";
+    tree->clearChildren();
+    a.reset();
+    EXPECT_EQ(a1->getParent(), nullptr);
+    EXPECT_EQ(a1->getLevel(), 1);
+    EXPECT_EQ(a1x->getLevel(), 2);
+    a1x->expandTo();
+    tree->add(a1);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"A1", "A1x"}));
 }
 
 TEST_F(TreeTest, ClearingForgetsRootsHoverAndSelection) {
