@@ -4,11 +4,6 @@
 #include "engine/Hint.h"
 #include "engine/Mode.h"
 #include "engine/entity/Player.h"
-#include "game/items/Boots.h"
-#include "game/items/Buckler.h"
-#include "game/items/WarriorKit.h"
-#include "game/upgrades/UnlockedChoices.h"
-#include "game/upgrades/Wait.h"
 
 namespace zerel {
 
@@ -21,18 +16,11 @@ void hint(vuz::Ref<Hint> &slot, const char *key) {
 } // namespace
 
 void installContent() {
-    WarriorKit::install();
-
     hint(Slot::NO_ITEM_HINT, "EMPTY_ITEM_SLOT");
     hint(Mode::NULL_BUMP_HINT, "NULL_BUMP");
     hint(Mode::NO_SPEAR_EXIT_HINT, "NO_SPEAR_EXIT");
     hint(Mode::WARNING_HINT, "NEW_WARNING");
     hint(Player::WAIT_HINT, "NO_WAITING");
-    hint(Boots::UNAVALIBLE_HINT, "BOOTS_UNAVALIBLE");
-    hint(Buckler::UNAVALIBLE_HINT, "SHIELD_UNAVALIBLE");
-    hint(Wait::GET_WAIT_HINT, "GET_WAIT");
-
-    UnlockedChoices::install();
 }
 
 } // namespace zerel

@@ -1,6 +1,7 @@
 #pragma once
-// Joins the game's content to the engine's seams as the program starts: the warrior's kit, the one-time
-// hints and the upgrades the achievements unlock. The launcher calls it before it makes the game object.
+// Makes the one-time hints the engine and the altar hold, as the program starts (the items' and upgrades'
+// own hints, the warrior's kit and the achievements' upgrades are made where they are defined). The
+// launcher calls it before it makes the game object; engine tests run without these hints.
 
 namespace zerel {
 

@@ -4,6 +4,7 @@
 // page and the scroll position are remembered per difficulty in the running mode's progress store.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     static constexpr const char *PREF_SCROLL_POS = "SCROLL_POS";
     static constexpr int64_t PAGE_SIZE = 100;
     static constexpr int64_t HIGHEST = 100000;
+
+    // The running challenge mode's progress store, until the mode base offers it; the challenge modes
+    // install it.
+    static inline std::function<vuz::Ref<vuz::Preferences>(Mode &)> modePreferences;
 
     // title: localised; seedOffset is added to a shown number to give its seed.
     ChallengePickerScreen(ZerelGame *game, const std::string &title, int64_t seedOffset);

@@ -20,29 +20,29 @@ namespace {
 
 using test::ScreenFixture;
 
-// A numbered challenge mode: the seeds it was asked to begin, and its progress store.
+// A numbered challenge mode: the seeds it was asked to begin.
 class PickedMode : public test::FakeMode {
 public:
     std::vector<int64_t> begun;
     void beginGame(int64_t seed) override { begun.push_back(seed); }
-    vuz::Ref<vuz::Preferences> getPreferences() override { return store; }
-    vuz::Ref<test::MemoryPreferences> store = std::make_shared<test::MemoryPreferences>();
 };
 
+// The running mode's progress store, one per difficulty.
 class PickerFixture : public ScreenFixture {
 public:
     PickerFixture() {
         picked = vuz::make<PickedMode>();
         base.world->mode = picked;
-        store = picked->store;
+        ChallengePickerScreen::modePreferences = [this](Mode &) { return store; };
     }
+    ~PickerFixture() { ChallengePickerScreen::modePreferences = nullptr; }
 
     vuz::Ref<ChallengePickerScreen> open(int64_t offset) {
         return show(vuz::make<ChallengePickerScreen>(&game(), "Challenges", offset));
     }
 
     vuz::Ref<PickedMode> picked;
-    vuz::Ref<test::MemoryPreferences> store;
+    vuz::Ref<test::MemoryPreferences> store = std::make_shared<test::MemoryPreferences>();
 };
 
 // A page entry changes as a tap on it would.
@@ -70,8 +70,7 @@ TEST(ChallengePickerScreenTest, FirstPageOfAnEmptyStore) {
     EXPECT_GE(fixture.store->flushes, 1);
     auto &entries = picker->menu->itemTable->getChildren();
     for (int32_t i = 0; i < 100; i++)
-        EXPECT_EQ(dynamic_cast<BaseMenu::Selection &>(*entries.get(i)).leftImage->getDrawable(),
-                  HUD::tickEmptyDrawable);
+        EXPECT_EQ(dynamic_cast<BaseMenu::Selection &>(*entries.get(i)).leftImage->getDrawable(), HUD::tickEmptyDrawable);
     ScreenFixture::runStage(*picker->stage, 0.25f);
     fixture.photograph(*picker->stage, "challenge-picker");
 }
@@ -124,9 +123,7 @@ TEST(ChallengePickerScreenTest, WonChallengesAreTicked) {
     auto picker = fixture.open(100000);
     ScreenFixture::rows(*picker->menu);
     auto &entries = picker->menu->itemTable->getChildren();
-    auto tick = [&](int32_t n) {
-        return dynamic_cast<BaseMenu::Selection &>(*entries.get(n - 1)).leftImage->getDrawable();
-    };
+    auto tick = [&](int32_t n) { return dynamic_cast<BaseMenu::Selection &>(*entries.get(n - 1)).leftImage->getDrawable(); };
     EXPECT_EQ(tick(3), HUD::tickFilledDrawable);
     EXPECT_EQ(tick(4), HUD::tickEmptyDrawable);
     EXPECT_EQ(tick(5), HUD::tickEmptyDrawable);
@@ -171,7 +168,7 @@ TEST(ChallengePickerScreenTest, RemembersPageAndScrollPerStore) {
 
     auto other = std::make_shared<test::MemoryPreferences>();
     auto mine = fixture.store;
-    fixture.picked->store = other;
+    fixture.store = other;
     EXPECT_EQ(ScreenFixture::rows(*fixture.open(100000)->menu)[0], "#1 " + nameOf(100001));
     EXPECT_EQ(mine->getLong("SCROLL_FIRST"), 301);
 }
