@@ -53,6 +53,14 @@ uint32_t bigEndian(const uint8_t *p) {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }
 
+// The decoder reads its start marker after any number of fill bytes (0xFF), as it reads every marker.
+bool startsJpeg(const uint8_t *bytes, int32_t length) {
+    int32_t at = 0;
+    while (at < length && bytes[at] == 0xFF)
+        at++;
+    return at > 0 && at < length && bytes[at] == 0xD8;
+}
+
 // Why a JPEG's Huffman tables cannot be handed to the decoder, or null when they can. The decoder trusts a
 // table's sixteen counts, which may add up to 4080 codes for arrays of 256. Every position where the decoder
 // could meet a table marker is checked, read as it reads a table segment (bytes past the end read as zero), so
@@ -302,7 +310,7 @@ RasterPixmap *raster_load(const uint8_t *bytes, int32_t length) {
         bytes = cleaned.data();
         length = static_cast<int32_t>(cleaned.size());
     }
-    if (startsWith(bytes, length, "\xFF\xD8")) {
+    if (startsJpeg(bytes, length)) {
         if (const char *fault = jpegHuffmanFault(bytes, length)) {
             failureReason = fault;
             return nullptr;

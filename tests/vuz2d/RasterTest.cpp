@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -302,8 +303,9 @@ TEST(RasterTest, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
     ASSERT_NE(nullptr, fine) << raster_failure_reason();
     EXPECT_EQ(8u, fine->width);
 
-    for (uint8_t perLength : {uint8_t{17}, uint8_t{255}}) {
-        SCOPED_TRACE(perLength);
+    // The start marker may follow fill bytes, as every marker may.
+    for (auto [perLength, fill] : {std::pair{uint8_t{17}, 0}, std::pair{uint8_t{255}, 0}, std::pair{uint8_t{17}, 3}}) {
+        SCOPED_TRACE(testing::Message() << int(perLength) << " codes per length, " << fill << " fill bytes");
         // An extra table segment right after the start marker, in a slot the image does not use.
         size_t codes = 16u * perLength, length = 2 + 17 + codes;
         std::vector<uint8_t> table{0xFF, 0xC4, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 0x13};
@@ -311,6 +313,7 @@ TEST(RasterTest, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
         table.insert(table.end(), codes, 0);
         std::vector<uint8_t> hostile = jpeg;
         hostile.insert(hostile.begin() + 2, table.begin(), table.end());
+        hostile.insert(hostile.begin(), static_cast<size_t>(fill), 0xFF);
         EXPECT_EQ(nullptr, raster_load(hostile.data(), static_cast<int32_t>(hostile.size())));
         EXPECT_STREQ("Corrupt JPEG: Huffman table of more than 256 codes", raster_failure_reason());
     }

@@ -27,7 +27,6 @@ EGLDisplay display() {
         EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (d == EGL_NO_DISPLAY || !eglInitialize(d, nullptr, nullptr))
             throw std::runtime_error("no surfaceless EGL display");
-        eglBindAPI(EGL_OPENGL_ES_API);
         return d;
     }();
     return display;
@@ -41,8 +40,12 @@ struct GLContext::Native {
 
 GLContext::GLContext(Version version, int width, int height)
     : native_(std::make_unique<Native>()), version_(version), width_(width), height_(height) {
-    EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, version == ES3 ? 3 : 2, EGL_NONE};
-    native_->context = eglCreateContext(display(), EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    // The API is chosen per thread, so every context names its own.
+    eglBindAPI(version == Desktop ? EGL_OPENGL_API : EGL_OPENGL_ES_API);
+    EGLint es[] = {EGL_CONTEXT_CLIENT_VERSION, version == ES3 ? 3 : 2, EGL_NONE};
+    EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION, 2, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
+    native_->context =
+        eglCreateContext(display(), EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, version == Desktop ? desktop : es);
     if (native_->context == EGL_NO_CONTEXT) throw std::runtime_error("eglCreateContext failed");
     eglMakeCurrent(display(), EGL_NO_SURFACE, EGL_NO_SURFACE, native_->context);
 
@@ -76,6 +79,7 @@ GLContext::~GLContext() {
     Vuz::gl30 = nullptr;
     glDeleteFramebuffers(1, &frameBuffer_);
     glDeleteTextures(1, &colorTexture_);
+    eglBindAPI(version_ == Desktop ? EGL_OPENGL_API : EGL_OPENGL_ES_API);
     eglMakeCurrent(display(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display(), native_->context);
 }

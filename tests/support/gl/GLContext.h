@@ -1,7 +1,9 @@
 #pragma once
 // A real headless OpenGL ES context for one test: Mesa's EGL on its surfaceless platform, drawing into an
 // RGBA frame buffer of the given size whose pixels the test reads back. While alive it is current and its GL
-// objects sit in the Vuz slots (gl, gl20, and gl30 for ES 3), optionally behind a recording GL.
+// objects sit in the Vuz slots (gl, gl20, and gl30 for ES 3), optionally behind a recording GL. Desktop is a
+// desktop OpenGL (compatibility) context behind the same ES 2 calls, for program texts a desktop application
+// compiles with its own version line.
 //
 //     GLContext context(GLContext::ES3);
 //     draw(...);
@@ -22,7 +24,7 @@ namespace vuz::test {
 
 class GLContext {
 public:
-    enum Version { ES2, ES3 };
+    enum Version { ES2, ES3, Desktop };
 
     explicit GLContext(Version version = ES3, int width = 16, int height = 16);
     ~GLContext();

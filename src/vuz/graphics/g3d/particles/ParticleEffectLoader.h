@@ -47,6 +47,12 @@ public:
                                  const Ref<AssetLoaderParameters> &parameter) override;
     // Writes the effect and the resources of every batch some renderer of the effect accepts.
     virtual void save(const Ref<ParticleEffect> &effect, const ParticleEffectSaveParameter &parameter);
+    // The first element that is a T (or derives from it), or null.
+    template <class T, class E> static Ref<T> find(const Array<Ref<E>> &array) {
+        for (const Ref<E> &item : array)
+            if (auto found = std::dynamic_pointer_cast<T>(item)) return found;
+        return nullptr;
+    }
 
 private:
     std::mutex lock_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ParticleFixtures.h"
+#include "support/ErrorMessage.h"
 #include "vuz/graphics/Pixmap.h"
 #include "vuz/graphics/Texture.h"
 #include "vuz/graphics/g2d/TextureRegion.h"
@@ -10,6 +11,7 @@
 #include "vuz/graphics/g3d/particles/influencers/ScaleInfluencer.h"
 #include "vuz/graphics/g3d/particles/influencers/SpawnInfluencer.h"
 #include "vuz/graphics/g3d/particles/values/PrimitiveSpawnShapeValue.h"
+#include "vuz/utils/JsonReader.h"
 
 namespace vuz::particles {
 namespace {
@@ -157,6 +159,18 @@ TEST(InfluencersTest, InfluencersWriteTheirKeysAndReadThemBack) {
     }
     EXPECT_EQ(json.toJson(box(region), Class::of<Influencer>()),
               "{class:vuz::particles::RegionInfluencer::Random,regions:[{u:0.5,u2:0.75,v2:1,halfInvAspectRatio:0.5}]}");
+
+    // A file without one of the keys is refused when read, not at the first sample.
+    const std::pair<Ref<Influencer>, const char *> keys[] = {
+        {color, "alpha"}, {color, "color"}, {region, "regions"}, {scale, "value"}, {spawn, "spawnShape"}};
+    for (const auto &[influencer, key] : keys) {
+        auto node = JsonReader().parse(json.toJson(box(influencer), Class::of<Influencer>()));
+        node->remove(key);
+        SCOPED_TRACE(key);
+        EXPECT_EQ(vuz::test::errorMessageOf(
+                      [&] { json.fromJson(Class::of<Influencer>(), *node->toJson(JsonWriter::OutputType::minimal)); }),
+                  std::string("Missing key: ") + key);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ParticleFixtures.h"
+#include "support/ErrorMessage.h"
 #include "support/RecordingApplication.h"
 #include "support/TempFiles.h"
 #include "support/gl/GraphicsScope.h"
@@ -211,6 +212,17 @@ TEST_F(ParticleBatchesTest, RenderersAcceptOnlyTheirBatchKind) {
     EXPECT_EQ(std::static_pointer_cast<BillboardRenderer>(billboard->copy())->batch, billboards);
     auto lonely = controllerOf(emitter(1, 1), {}, make<ParticleControllerControllerRenderer>());
     EXPECT_THROW(lonely->init(), VuzRuntimeException);
+}
+
+TEST_F(ParticleBatchesTest, RenderersMissingWhatTheyDrawAreRefusedWithAnError) {
+    // An effect loaded without batches, drawn before setBatch.
+    auto unbatched = particles(make<BillboardRenderer>(), 2);
+    EXPECT_EQ(errorMessageOf([&] { unbatched->draw(); }),
+              "The renderer has no batch: give the effect its batches with setBatch");
+    // Model instances drawn where no influencer makes them.
+    auto bare = controllerOf(emitter(1, 1), {}, make<ModelInstanceRenderer>(make<ModelInstanceParticleBatch>()));
+    EXPECT_EQ(errorMessageOf([&] { bare->init(); }),
+              "ModelInstance channel not found, specify an influencer which will allocate it please.");
 }
 
 TEST_F(ParticleBatchesTest, BillboardsAndPointSpritesReachThePixels) {

@@ -36,6 +36,7 @@
 #include "vuz/graphics/g3d/particles/influencers/SpawnInfluencer.h"
 #include "vuz/graphics/g3d/particles/renderers/BillboardRenderer.h"
 #include "vuz/graphics/g3d/particles/renderers/ModelInstanceRenderer.h"
+#include "vuz/graphics/g3d/particles/renderers/PointSpriteRenderer.h"
 #include "vuz/graphics/g3d/particles/values/PrimitiveSpawnShapeValue.h"
 #include "vuz/graphics/g3d/shaders/DefaultShader.h"
 #include "vuz/graphics/g3d/utils/DefaultTextureBinder.h"
@@ -269,6 +270,61 @@ TEST_F(ParticleEffectLoaderTest, SavingRefusesWhatCouldNotLoadAgain) {
               }),
               "The template \"test\" of the controller influencer belongs to no loaded effect");
     EXPECT_EQ(errorMessageOf([] { ModelInfluencer::Random().init(); }), "The random model influencer has no models");
+}
+
+TEST_F(ParticleEffectLoaderTest, BatchesKeepTheirSettingsWhenARendererOfTheEffectUsesThem) {
+    auto billboards = make<BillboardParticleBatch>();
+    auto points = make<PointSpriteParticleBatch>();
+    auto saveBatches = make<Array<Ref<ParticleBatch>>>();
+    saveBatches->add(billboards);
+    saveBatches->add(points);
+    batches.insert(batches.end(), {billboards, points});
+    billboards->setTexture(loaded<Texture>("fx/smoke.png"));
+    billboards->setUseGpu(true);
+    billboards->setAlignMode(ParticleShader::AlignMode::ViewPoint);
+    points->setTexture(loaded<Texture>("fx/checker.png"));
+    ParticleEffectLoader loader(std::make_shared<InternalFileHandleResolver>());
+
+    // Only the batch some renderer accepts is saved: here the point sprites have no controller.
+    auto flat = make<ParticleEffect>(
+        std::initializer_list<Ref<ParticleController>>{controllerOf(emitter(1, 1), {}, make<BillboardRenderer>()),
+                                                       controllerOf(emitter(1, 1), {}, make<BillboardRenderer>())});
+    loader.save(flat,
+                ParticleEffectLoader::ParticleEffectSaveParameter(writable("fx/flat.json"), manager, saveBatches));
+    const std::string text = files.internal("fx/flat.json")->readString();
+    EXPECT_NE(text.find("billboardBatch"), std::string::npos);
+    EXPECT_EQ(text.find("pointSpriteBatch"), std::string::npos);
+
+    auto both = make<ParticleEffect>(
+        std::initializer_list<Ref<ParticleController>>{controllerOf(emitter(1, 1), {}, make<PointSpriteRenderer>()),
+                                                       controllerOf(emitter(1, 1), {}, make<BillboardRenderer>())});
+    loader.save(both,
+                ParticleEffectLoader::ParticleEffectSaveParameter(writable("fx/both.json"), manager, saveBatches));
+
+    // Fresh batches take back texture, GPU use and alignment; each controller gets the batch its renderer accepts.
+    auto freshBillboards = make<BillboardParticleBatch>();
+    auto freshPoints = make<PointSpriteParticleBatch>();
+    auto loadBatches = make<Array<Ref<ParticleBatch>>>();
+    loadBatches->add(freshBillboards);
+    loadBatches->add(freshPoints);
+    batches.insert(batches.end(), {freshBillboards, freshPoints});
+    manager.load("fx/both.json", Class::of<ParticleEffect>(),
+                 make<ParticleEffectLoader::ParticleEffectLoadParameter>(loadBatches));
+    manager.finishLoading();
+    auto back = manager.get<ParticleEffect>("fx/both.json");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(freshBillboards->getTexture(), manager.get<Texture>("fx/smoke.png"));
+    EXPECT_TRUE(freshBillboards->isUseGPU());
+    EXPECT_EQ(freshBillboards->getAlignMode(), ParticleShader::AlignMode::ViewPoint);
+    auto gpuShader = std::dynamic_pointer_cast<ParticleShader>(freshBillboards->shader);
+    ASSERT_NE(gpuShader, nullptr);
+    EXPECT_EQ(gpuShader->config.align, ParticleShader::AlignMode::ViewPoint);
+    EXPECT_EQ(freshPoints->getTexture(), manager.get<Texture>("fx/checker.png"));
+    EXPECT_EQ(back->getControllers().get(0)->renderer->batch, freshPoints);
+    EXPECT_EQ(back->getControllers().get(1)->renderer->batch, freshBillboards);
+    EXPECT_EQ(ParticleEffectLoader::find<PointSpriteParticleBatch>(*loadBatches), freshPoints);
+    EXPECT_EQ(ParticleEffectLoader::find<BufferedParticleBatch>(*loadBatches), freshBillboards);
+    EXPECT_EQ(ParticleEffectLoader::find<ModelInstanceParticleBatch>(*loadBatches), nullptr);
 }
 
 TEST_F(ParticleEffectLoaderTest, OnlyRegionInfluencersThatSavedAnAtlasTakeOne) {

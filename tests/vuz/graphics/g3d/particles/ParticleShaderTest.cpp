@@ -52,6 +52,30 @@ public:
     }
 };
 
+enum Layout { Billboard, Point, PositionOnly };
+
+// A renderable of four vertices in the batch layout of that kind, its mesh kept in meshes for disposal.
+Ref<Renderable> renderableOf(std::vector<Ref<Mesh>> &meshes, std::vector<Ref<Attribute>> attributes = {},
+                             Layout kind = Billboard) {
+    std::vector<Ref<VertexAttribute>> layout{make<VertexAttribute>(1, 3, "a_position")};
+    if (kind != PositionOnly) layout.push_back(make<VertexAttribute>(2, 4, "a_color"));
+    if (kind == Billboard) {
+        layout.push_back(make<VertexAttribute>(16, 2, "a_texCoord0"));
+        layout.push_back(make<VertexAttribute>(512, 4, "a_sizeAndRotation"));
+    } else if (kind == Point) {
+        layout.push_back(make<VertexAttribute>(16, 4, "a_region"));
+        layout.push_back(make<VertexAttribute>(512, 3, "a_sizeAndRotation"));
+    }
+    auto mesh = make<Mesh>(false, 4, 0, make<VertexAttributes>(layout));
+    meshes.push_back(mesh);
+    auto result = make<Renderable>();
+    result->meshPart->set(std::string("p"), mesh, 0, 0, 4);
+    result->material = make<Material>();
+    for (auto &a : attributes)
+        result->material->set(a);
+    return result;
+}
+
 class ParticleShaderTest : public ::testing::Test {
 protected:
     void SetUp() override { ClasspathResources::setRoot(VUZ_ENGINE_RESOURCES); }
@@ -59,25 +83,8 @@ protected:
         for (auto &mesh : meshes_)
             mesh->dispose();
     }
-    enum Layout { Billboard, Point, PositionOnly };
     Ref<Renderable> renderable(std::vector<Ref<Attribute>> attributes = {}, Layout kind = Billboard) {
-        std::vector<Ref<VertexAttribute>> layout{make<VertexAttribute>(1, 3, "a_position")};
-        if (kind != PositionOnly) layout.push_back(make<VertexAttribute>(2, 4, "a_color"));
-        if (kind == Billboard) {
-            layout.push_back(make<VertexAttribute>(16, 2, "a_texCoord0"));
-            layout.push_back(make<VertexAttribute>(512, 4, "a_sizeAndRotation"));
-        } else if (kind == Point) {
-            layout.push_back(make<VertexAttribute>(16, 4, "a_region"));
-            layout.push_back(make<VertexAttribute>(512, 3, "a_sizeAndRotation"));
-        }
-        auto mesh = make<Mesh>(false, 4, 0, make<VertexAttributes>(layout));
-        meshes_.push_back(mesh);
-        auto result = make<Renderable>();
-        result->meshPart->set(std::string("p"), mesh, 0, 0, 4);
-        result->material = make<Material>();
-        for (auto &a : attributes)
-            result->material->set(a);
-        return result;
+        return renderableOf(meshes_, std::move(attributes), kind);
     }
 
     RecordingApplication app;
@@ -90,28 +97,47 @@ private:
     std::vector<Ref<Mesh>> meshes_;
 };
 
-TEST_F(ParticleShaderTest, EveryPrefixCombinationCompilesAndLinks) {
+// Every configuration on every GL the version line can name: ES 2 and ES 3 for a device, desktop GL for a
+// desktop application.
+TEST(ParticleShaderProgramTest, EveryPrefixCombinationCompilesAndLinks) {
+    RecordingApplication app;
+    TempFiles files;
+    ClasspathResources::setRoot(VUZ_ENGINE_RESOURCES);
     const struct {
         ParticleShader::Config config;
-        std::string prefix;
+        std::string defines;
     } cases[] = {
-        {ParticleShader::Config(Align::Screen), "#version 100\n#define billboard\n#define screenFacing\n"},
-        {ParticleShader::Config(Align::ViewPoint), "#version 100\n#define billboard\n#define viewPointFacing\n"},
-        {ParticleShader::Config(Type::Point), "#version 100\n"},
-        {ParticleShader::Config(Align::ViewPoint, Type::Point), "#version 100\n"},
+        {ParticleShader::Config(Align::Screen), "#define billboard\n#define screenFacing\n"},
+        {ParticleShader::Config(Align::ViewPoint), "#define billboard\n#define viewPointFacing\n"},
+        {ParticleShader::Config(Type::Point), ""},
+        {ParticleShader::Config(Align::ViewPoint, Type::Point), ""},
     };
-    for (const auto &c : cases) {
-        auto r = renderable({}, c.config.type == Type::Billboard ? Billboard : Point);
-        SCOPED_TRACE(c.prefix);
-        EXPECT_EQ(ParticleShader::createPrefix(*r, c.config), c.prefix);
-        auto shader = make<ParticleShader>(r, c.config);
-        EXPECT_TRUE(shader->program->isCompiled()) << shader->program->getLog();
-        shader->init();
-        EXPECT_TRUE(shader->has(0) || shader->has(1)) << "every form reads u_viewTrans or u_projViewTrans";
-        shader->dispose();
+    const struct {
+        GLContext::Version gl;
+        Application::ApplicationType type;
+        std::string version;
+    } platforms[] = {
+        {GLContext::ES2, Application::ApplicationType::iOS, "#version 100\n"},
+        {GLContext::ES3, Application::ApplicationType::iOS, "#version 100\n"},
+        {GLContext::Desktop, Application::ApplicationType::Desktop, "#version 120\n"},
+    };
+    for (const auto &platform : platforms) {
+        GLContext gl(platform.gl);
+        app.setType(platform.type);
+        std::vector<Ref<Mesh>> meshes;
+        for (const auto &c : cases) {
+            auto r = renderableOf(meshes, {}, c.config.type == Type::Billboard ? Billboard : Point);
+            SCOPED_TRACE(platform.version + c.defines);
+            EXPECT_EQ(ParticleShader::createPrefix(*r, c.config), platform.version + c.defines);
+            auto shader = make<ParticleShader>(r, c.config);
+            EXPECT_TRUE(shader->program->isCompiled()) << shader->program->getLog();
+            shader->init();
+            EXPECT_TRUE(shader->has(0) || shader->has(1)) << "every form reads u_viewTrans or u_projViewTrans";
+            shader->dispose();
+        }
+        for (auto &mesh : meshes)
+            mesh->dispose();
     }
-    app.setType(Application::ApplicationType::Desktop);
-    EXPECT_EQ(ParticleShader::createPrefix(*renderable(), ParticleShader::Config(Type::Point)), "#version 120\n");
 }
 
 TEST_F(ParticleShaderTest, StrictShadersRefuseEveryRenderable) {

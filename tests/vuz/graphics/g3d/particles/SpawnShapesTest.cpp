@@ -175,6 +175,29 @@ TEST_F(MeshSpawnShapesTest, WeightsUseTheTrueAreaAndFallBackToUniform) {
     EXPECT_NEAR(second, 500, 60);
 }
 
+TEST_F(MeshSpawnShapesTest, AShapeWithoutATriangleIsRefusedAtInit) {
+    const struct {
+        Ref<Mesh> mesh;
+        std::string error;
+    } cases[] = {
+        {nullptr, "The mesh spawn shape has no mesh"}, // as reloaded when its mesh had no model
+        {mesh({0, 0, 0, 1, 0, 0}), "The mesh spawn shape's mesh has no triangle"},
+        {mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1}), "The mesh spawn shape's mesh has no triangle"},
+    };
+    for (const auto &c : cases) {
+        UnweightedMeshSpawnShapeValue unweighted;
+        WeightMeshSpawnShapeValue weighted;
+        for (MeshSpawnShapeValue *shape :
+             {static_cast<MeshSpawnShapeValue *>(&unweighted), static_cast<MeshSpawnShapeValue *>(&weighted)}) {
+            if (c.mesh) shape->setMesh(c.mesh);
+            EXPECT_EQ(vuz::test::errorMessageOf([&] { shape->init(); }), c.error);
+        }
+    }
+    WeightMeshSpawnShapeValue one;
+    one.setMesh(mesh({0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    one.init();
+}
+
 TEST_F(MeshSpawnShapesTest, AMeshWithoutPositionsIsRefused) {
     auto attrs = make<VertexAttributes>(std::vector<Ref<VertexAttribute>>{VertexAttribute::Normal()});
     auto normals = make<Mesh>(true, 3, 0, attrs);

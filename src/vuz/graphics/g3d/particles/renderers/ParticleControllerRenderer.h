@@ -16,8 +16,8 @@ public:
     ParticleControllerRenderer() = default;
     explicit ParticleControllerRenderer(Ref<ParticleControllerRenderData> data) : renderData(std::move(data)) {}
 
-    // Hands the record to the batch.
-    void update() override { batch->draw(renderData); }
+    // Hands the record to the batch; a renderer that accepted no batch refuses to draw.
+    void update() override;
     void set(ParticleController &particleController) override;
     // Accepts a compatible batch; otherwise refuses it and keeps the one it had.
     virtual bool setBatch(const Ref<ParticleBatch> &candidate) {

@@ -88,6 +88,10 @@ void ModelInstanceRenderer::init() {
     auto &data = static_cast<ModelInstanceControllerRenderData &>(*renderData);
     ParallelArray &particles = *controller->particles;
     data.modelInstanceChannel = particles.getChannel<ParallelArray::ObjectChannel>(PC::ModelInstance);
+    // Without it the first draw would find no instance to place.
+    if (!data.modelInstanceChannel)
+        throw VuzRuntimeException(
+            "ModelInstance channel not found, specify an influencer which will allocate it please.");
     data.colorChannel = particles.getChannel<Float>(PC::Color);
     data.scaleChannel = particles.getChannel<Float>(PC::Scale);
     data.rotationChannel = particles.getChannel<Float>(PC::Rotation3D);

@@ -35,6 +35,8 @@ public:
     // "Mesh vertices must have Usage.Position" for a mesh without positions.
     virtual void setMesh(const Ref<Mesh> &newMesh, const Ref<Model> &newModel);
     virtual void setMesh(const Ref<Mesh> &newMesh) { setMesh(newMesh, nullptr); }
+    // A shape read from a file whose mesh had no model has none: refused here rather than at the first spawn.
+    void init() override;
     using SpawnShapeValue::load;
     void load(const ParticleValue &value) override;
     // Always one anonymous entry; the model and the mesh's index in it when there is a model.
@@ -67,7 +69,10 @@ public:
 
     WeightMeshSpawnShapeValue() = default;
     explicit WeightMeshSpawnShapeValue(const WeightMeshSpawnShapeValue &other) : MeshSpawnShapeValue() { load(other); }
-    void init() override { calculateWeights(); }
+    void init() override {
+        MeshSpawnShapeValue::init();
+        calculateWeights();
+    }
     // Each triangle weighs its true area; when every one weighs 0 they are chosen uniformly.
     virtual void calculateWeights();
     void spawnAux(Vector3 &vector, float percent) override;

@@ -52,9 +52,13 @@ namespace vuz::particles {
 namespace {
 
 // ±e/2 by one integer draw.
-float signDraw(float e) { return MathUtils::random(1) == 0 ? -e / 2 : e / 2; }
+float signDraw(float e) {
+    return MathUtils::random(1) == 0 ? -e / 2 : e / 2;
+}
 // A point of [-e/2, e/2).
-float fillDraw(float e) { return MathUtils::random(e) - e / 2; }
+float fillDraw(float e) {
+    return MathUtils::random(e) - e / 2;
+}
 
 } // namespace
 
@@ -206,7 +210,9 @@ void RectangleSpawnShapeValue::spawnAux(Vector3 &vector, float percent) {
 void EllipseSpawnShapeValue::spawnAux(Vector3 &vector, float percent) {
     float width, height, depth;
     extents(percent, width, height, depth);
-    const float maxT = side == SpawnSide::both ? MathUtils::PI2 : side == SpawnSide::top ? MathUtils::PI : -MathUtils::PI;
+    const float maxT = side == SpawnSide::both  ? MathUtils::PI2
+                       : side == SpawnSide::top ? MathUtils::PI
+                                                : -MathUtils::PI;
     const float t = MathUtils::random(0.0f, maxT);
     float rx, ry, rz;
     if (edges) {
@@ -298,6 +304,12 @@ void MeshSpawnShapeValue::setMesh(const Ref<Mesh> &newMesh, const Ref<Model> &ne
     mesh = newMesh;
 }
 
+void MeshSpawnShapeValue::init() {
+    if (!mesh) throw VuzRuntimeException("The mesh spawn shape has no mesh");
+    const bool triangle = mesh->getNumIndices() > 0 ? mesh->getNumIndices() >= 3 : mesh->getNumVertices() >= 3;
+    if (!triangle) throw VuzRuntimeException("The mesh spawn shape's mesh has no triangle");
+}
+
 void MeshSpawnShapeValue::load(const ParticleValue &value) {
     SpawnShapeValue::load(value);
     const auto &shape = dynamic_cast<const MeshSpawnShapeValue &>(value);
@@ -373,8 +385,8 @@ void WeightMeshSpawnShapeValue::calculateWeights() {
     float total = 0;
     auto addTriangle = [&](size_t p1, size_t p2, size_t p3) {
         const float *v = vertices.data();
-        auto triangle = make<Triangle>(v[p1], v[p1 + 1], v[p1 + 2], v[p2], v[p2 + 1], v[p2 + 2], v[p3], v[p3 + 1],
-                                       v[p3 + 2]);
+        auto triangle =
+            make<Triangle>(v[p1], v[p1 + 1], v[p1 + 2], v[p2], v[p2 + 1], v[p2 + 2], v[p3], v[p3 + 1], v[p3 + 2]);
         // The true area, half the length of the cross product of two edges.
         Vector3 e1(triangle->x2 - triangle->x1, triangle->y2 - triangle->y1, triangle->z2 - triangle->z1);
         const Vector3 e2(triangle->x3 - triangle->x1, triangle->y3 - triangle->y1, triangle->z3 - triangle->z1);
@@ -401,6 +413,8 @@ void WeightMeshSpawnShapeValue::calculateWeights() {
         distribution.generateUniform();
 }
 
-void WeightMeshSpawnShapeValue::spawnAux(Vector3 &vector, float) { distribution.value()->pick(vector); }
+void WeightMeshSpawnShapeValue::spawnAux(Vector3 &vector, float) {
+    distribution.value()->pick(vector);
+}
 
 } // namespace vuz::particles
