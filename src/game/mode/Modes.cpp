@@ -41,6 +41,7 @@ void registerModes() {
     Lobbies::pickerScreen = [](const std::string &title, int64_t firstSeed) -> vuz::Ref<vuz::Screen> {
         return vuz::make<ChallengePickerScreen>(&ZerelGame::getInstance(), title, firstSeed);
     };
+    ChallengePickerScreen::modePreferences = [](Mode &mode) { return mode.getPreferences(); };
 }
 
 namespace {

@@ -35,7 +35,9 @@ public:
         base.world->mode = picked;
         ChallengePickerScreen::modePreferences = [this](Mode &) { return store; };
     }
-    ~PickerFixture() { ChallengePickerScreen::modePreferences = nullptr; }
+    ~PickerFixture() { ChallengePickerScreen::modePreferences = installed; }
+    // The challenge modes' own hook, put back for the tests that follow.
+    const std::function<vuz::Ref<vuz::Preferences>(Mode &)> installed = ChallengePickerScreen::modePreferences;
 
     vuz::Ref<ChallengePickerScreen> open(int64_t offset) {
         return show(vuz::make<ChallengePickerScreen>(&game(), "Challenges", offset));
