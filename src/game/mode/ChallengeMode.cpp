@@ -268,11 +268,19 @@ void ChallengeMode::beginGame(int64_t seed) {
     zone = vuz::make<ChallengeZone>();
     zone->seed_ = seed;
     zone->generateLevel();
-    auto &build = getBuild(seed);
-    for (int32_t i = 0; i < build.size; i++)
-        build.items[i]->takeChoice();
+    takeBuild();
     showWorld();
     viewGifts();
+}
+
+void ChallengeMode::takeBuild() {
+    auto &build = getBuild();
+    for (int32_t i = 0; i < build.size; i++)
+        build.items[i]->takeChoice();
+}
+
+void ChallengeMode::restoreUpgrades(Player &) {
+    takeBuild();
 }
 
 void ChallengeMode::requestStalemateCheck() {

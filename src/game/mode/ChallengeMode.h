@@ -49,6 +49,8 @@ public:
 
     // Mode
     void restore(World *world) override;
+    // A warrior read back from a save takes the whole build again.
+    void restoreUpgrades(Player &player) override;
     void showPrayerIcons() override;
     bool readyToExit() override;
     bool handleInternal(int32_t code) override;
@@ -69,6 +71,8 @@ public:
 
     // Builds
     virtual Build &getBuild();
+    // Takes every choice of the run's build, in order.
+    void takeBuild();
     // Drawn from the seed alone (the shared generator is reset from seed + 2); the last one is kept.
     virtual Build &getBuild(int64_t seed);
     // Every requirement of the choice is in the build and none of its conflicts.

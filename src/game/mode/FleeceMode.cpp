@@ -146,6 +146,14 @@ void FleeceMode::restore(World *) {
     winStreak = std::max(0, getProgress(STREAK_KEY));
 }
 
+void FleeceMode::restoreUpgrades(Player &player) {
+    for (int32_t i = 0; i < hz->choicesTaken.size; i++) {
+        Choice &choice = *hz->choicesTaken.items[i];
+        choice.doEffect();
+        player.health->incMax(-choice.getCost());
+    }
+}
+
 void FleeceMode::write(vuz::Json &json) {
     json.writeValue("depth", vuz::box(hz->depth));
     json.writeValue("turns", vuz::box(turnCount));

@@ -67,6 +67,9 @@ public:
 
     // Mode
     void restore(World *world) override;
+    // A warrior read back from a save gets the run's prayers again: each effect, and its cost off his maximum
+    // health.
+    void restoreUpgrades(Player &player) override;
     void resume() override;
     void showPrayerIcons() override;
     bool readyToExit() override;

@@ -344,6 +344,30 @@ TEST_F(FleeceModeTest, APrayerPaysItsCostAndUsesTheAltar) {
     EXPECT_EQ(mode->hz->offerCount(costly.choice), board.world().isMidGame() ? 0 : 1);
 }
 
+// A warrior read back from a save gets every prayer of the run again, in order: its effect and its cost.
+struct RecordedPrayer : Choice {
+    explicit RecordedPrayer(std::vector<std::string> &effects) : effects(effects) {
+        key = std::string("TEST_RECORDED");
+    }
+    int32_t getCost() override { return 2; }
+    void doEffect() override { effects.push_back(*key); }
+    std::vector<std::string> &effects;
+};
+
+TEST_F(FleeceModeTest, AWarriorReadBackPraysAgain) {
+    std::vector<std::string> effects;
+    Registered recorded(vuz::make<RecordedPrayer>(effects));
+    Player &warrior = *board.world().player;
+    warrior.health->set(7, 7);
+    mode->hz->choicesTaken.add(recorded.choice);
+    mode->hz->choicesTaken.add(recorded.choice);
+    mode->restoreUpgrades(warrior);
+    EXPECT_EQ(effects, (std::vector<std::string>{"TEST_RECORDED", "TEST_RECORDED"}));
+    EXPECT_EQ(warrior.health->getMax(), 3);
+    // Nothing is recorded twice: the run's prayers stay as they were.
+    EXPECT_EQ(mode->hz->choicesTaken.size, 2);
+}
+
 TEST_F(FleeceModeTest, ReadinessAtTheExit) {
     test::Kit kit(board);
     Player &warrior = *board.world().player;
