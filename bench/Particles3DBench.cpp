@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "support/TempFiles.h"
 #include "support/TestGraphics.h"
 #include "support/gl/GLContext.h"
 #include "vuz/files/ClasspathResources.h"
@@ -44,6 +45,8 @@ constexpr int SIZE = 256;
 constexpr int PARTICLES = 100000;
 
 struct Scene {
+    // The shaders read their texts through the file service, from the engine's class-path resources.
+    test::TempFiles files;
     test::GLContext context{test::GLContext::ES3, SIZE, SIZE};
     test::TestGraphics graphics{SIZE, SIZE};
     Ref<Texture> image = make<Texture>(make<Pixmap>(8, 8, Pixmap::Format::RGBA8888), false);
