@@ -30,6 +30,7 @@
 #include "vuz/graphics/GL20.h"
 #include "vuz/graphics/GL30.h"
 #include "vuz/utils/Text.h"
+#include "vuz/utils/Timer.h"
 
 namespace vuz {
 
@@ -92,6 +93,9 @@ IOSApplication::IOSApplication(Ref<ApplicationListener> listener, Ref<IOSApplica
     : AbstractApplication(std::move(listener), LOG_DEBUG), config_(std::move(config)) {}
 
 IOSApplication::~IOSApplication() {
+    // The timer thread holds on to the application that started it: it lets go now, while the application is
+    // still whole, not when it next wakes up.
+    if (Vuz::app == this) Timer::reset();
     // The services die with the application; no slot may keep pointing at them.
     if (Vuz::app == this) Vuz::app = nullptr;
     if (graphics_ != nullptr && Vuz::graphics == graphics_.get()) {

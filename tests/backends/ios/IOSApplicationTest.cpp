@@ -18,6 +18,7 @@
 #include "vuz/graphics/glutils/GLVersion.h"
 #include "vuz/utils/Clipboard.h"
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/Timer.h"
 
 namespace vuz {
 namespace {
@@ -117,6 +118,20 @@ TEST(IOSApplicationTest, TasksRunInTheNextUpdateAndAThrowingOneDoesNotStopTheRes
     for (const std::string &line : harness.log())
         logged |= line.starts_with("[error] ");
     EXPECT_TRUE(logged);
+}
+
+// The timer thread serving an application must not reach back into it once it is gone (the sanitizer reports
+// it, at the latest when the process joins the thread at exit).
+TEST(IOSApplicationTest, TheTimerThreadLetsGoOfAnApplicationThatEnds) {
+    {
+        IOSHarness harness(make<RecordingListener>());
+        harness.launch();
+        harness.frame();
+        Timer::instance();
+        harness.frame();
+    }
+    EXPECT_EQ(Vuz::app, nullptr);
+    Timer::reset();
 }
 
 TEST(IOSApplicationTest, FirstFrameCreatesAndSizesInTheUnitOfTheHdpiMode) {
