@@ -39,26 +39,26 @@ bool isPng(const uint8_t *bytes, int32_t length) {
     return startsWith(bytes, length, "\x89PNG\r\n\x1A\n");
 }
 
-// TGA (which has no signature), BMP, PSD and PNM store their pixels as they are or in short runs, so their
-// size bounds the image they can hold, and the decoder fills what is missing with zeros unless told.
-bool storesPixelsPlainly(const uint8_t *bytes, int32_t length) {
-    for (std::string_view compressed :
-         {std::string_view("\x89PNG"), std::string_view("\xFF\xD8"), std::string_view("GIF8"), std::string_view("#?"),
-          std::string_view("\x53\x80\xF6\x34")})
-        if (startsWith(bytes, length, compressed)) return false;
-    return true;
-}
-
-uint32_t bigEndian(const uint8_t *p) {
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
-
 // The decoder reads its start marker after any number of fill bytes (0xFF), as it reads every marker.
 bool startsJpeg(const uint8_t *bytes, int32_t length) {
     int32_t at = 0;
     while (at < length && bytes[at] == 0xFF)
         at++;
     return at > 0 && at < length && bytes[at] == 0xD8;
+}
+
+// TGA (which has no signature), BMP, PSD and PNM store their pixels as they are or in short runs, so their
+// size bounds the image they can hold, and the decoder fills what is missing with zeros unless told.
+bool storesPixelsPlainly(const uint8_t *bytes, int32_t length) {
+    if (startsJpeg(bytes, length)) return false;
+    for (std::string_view compressed : {std::string_view("\x89PNG"), std::string_view("GIF8"), std::string_view("#?"),
+                                        std::string_view("\x53\x80\xF6\x34")})
+        if (startsWith(bytes, length, compressed)) return false;
+    return true;
+}
+
+uint32_t bigEndian(const uint8_t *p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }
 
 // Why a JPEG's Huffman tables cannot be handed to the decoder, or null when they can. The decoder trusts a

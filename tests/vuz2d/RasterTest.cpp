@@ -303,8 +303,9 @@ TEST(RasterTest, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
     ASSERT_NE(nullptr, fine) << raster_failure_reason();
     EXPECT_EQ(8u, fine->width);
 
-    // The start marker may follow fill bytes, as every marker may.
-    for (auto [perLength, fill] : {std::pair{uint8_t{17}, 0}, std::pair{uint8_t{255}, 0}, std::pair{uint8_t{17}, 3}}) {
+    // The start marker may follow fill bytes, as every marker may, more than the decoder reads at once too.
+    for (auto [perLength, fill] : {std::pair{uint8_t{17}, 0}, std::pair{uint8_t{255}, 0}, std::pair{uint8_t{17}, 3},
+                                   std::pair{uint8_t{17}, 200}}) {
         SCOPED_TRACE(testing::Message() << int(perLength) << " codes per length, " << fill << " fill bytes");
         // An extra table segment right after the start marker, in a slot the image does not use.
         size_t codes = 16u * perLength, length = 2 + 17 + codes;
