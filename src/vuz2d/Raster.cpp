@@ -118,6 +118,17 @@ bool dropEmptyDataChunks(const uint8_t *bytes, int32_t length, std::vector<uint8
     return true;
 }
 
+// Whether a data chunk announces more bytes than the file has left. The decoder sizes its buffer by the
+// announced lengths before it reads them, so a few bytes could otherwise cost gigabytes.
+bool pngDataEndsEarly(const uint8_t *bytes, int32_t length) {
+    auto size = static_cast<size_t>(length);
+    for (size_t at = 8; at + 8 <= size; at += 12 + static_cast<size_t>(bigEndian(bytes + at))) {
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return false;
+        if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0 && bigEndian(bytes + at) > size - at - 8) return true;
+    }
+    return false;
+}
+
 // Feeds the decoder from memory and notes when it asks for bytes past the end: a refill at the end, or a
 // block read cut short (the decoder's own refills ask for its whole buffer).
 struct ByteSource {
@@ -306,6 +317,10 @@ RasterPixmap *raster_load(const uint8_t *bytes, int32_t length) {
     int width = 0, height = 0, channels = 0;
     if (length < 0) length = 0;
     std::vector<uint8_t> cleaned;
+    if (isPng(bytes, length) && pngDataEndsEarly(bytes, length)) {
+        failureReason = "Image data ends early";
+        return nullptr;
+    }
     if (isPng(bytes, length) && dropEmptyDataChunks(bytes, length, cleaned)) {
         bytes = cleaned.data();
         length = static_cast<int32_t>(cleaned.size());

@@ -280,6 +280,24 @@ TEST(RasterTest, APngDataChunkOfNoBytesIsSkipped) {
     EXPECT_EQ(nullptr, raster_load(cut.data(), static_cast<int32_t>(cut.size())));
 }
 
+TEST(RasterTest, APngDataChunkLongerThanItsFileIsRefused) {
+    // A data chunk announcing 2 GB in a file of a few dozen bytes: refused before a buffer of that size is made.
+    auto png = pngBytes(2, 1, 6, 4, {1, 2, 3, 4, 5, 6, 7, 8});
+    const size_t dataAt = 8 + 25;
+    for (uint32_t announced : {0x7FFFFFF0u, 0xFFFFFFF0u}) {
+        auto hostile = png;
+        for (int i = 0; i < 4; i++)
+            hostile[dataAt + i] = static_cast<uint8_t>(announced >> (24 - 8 * i));
+        EXPECT_EQ(nullptr, raster_load(hostile.data(), static_cast<int32_t>(hostile.size())));
+        EXPECT_STREQ("Image data ends early", raster_failure_reason());
+    }
+    // Bytes after the end chunk are not data: the image still loads.
+    png.insert(png.end(), {0, 0, 0, 0x40, 'I', 'D', 'A', 'T'});
+    RasterImage image(raster_load(png.data(), static_cast<int32_t>(png.size())));
+    ASSERT_NE(nullptr, image) << raster_failure_reason();
+    EXPECT_EQ(0x05060708u, raster_get_pixel(image.get(), 1, 0));
+}
+
 namespace {
 // A baseline JPEG of a grey square, as an encoder writes it (Huffman tables 0 and 1 only).
 std::vector<uint8_t> jpegBytes(int side) {

@@ -641,7 +641,7 @@ void Entity::read(vuz::Json &, const vuz::Ref<vuz::JsonValue> &value) {
         throw vuz::SerializationException("Member tile names a tile it cannot stand on: " + t->toString());
     // Every status the text names, in the text's order, so the list reads back as it was written.
     for (auto member = value->child(); member; member = member->next()) {
-        const std::string name = member->name().value_or("");
+        const std::string name(member->name().value_or(""));
         for (int32_t type = 1; type < Status::NUM_TYPES; type++) {
             auto statusType = static_cast<Status::Type>(type);
             if (!vuz::equalsIgnoreCase(name, Status::getKey(statusType))) continue;

@@ -125,7 +125,7 @@ void readBoard(World &world, const vuz::JsonValue &root) {
     if (!terrains) return;
     if (!terrains->isObject()) throw SerializationException("Member terrain is not an object");
     for (auto kind = terrains->child(); kind; kind = kind->next()) {
-        std::string key = kind->name().value_or("");
+        std::string key(kind->name().value_or(""));
         Terrain *terrain = terrainOf(key);
         if (!terrain) throw SerializationException("Unknown terrain in member terrain: " + key);
         if (!kind->isArray()) throw SerializationException("Member terrain." + key + " is not an array");

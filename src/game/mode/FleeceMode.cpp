@@ -129,7 +129,7 @@ void FleeceMode::read(vuz::Json &, const vuz::Ref<vuz::JsonValue> &jsonData) {
         }
     if (auto offered = jsonData->get("offered"))
         for (auto count = offered->child(); count; count = count->next()) {
-            std::string name = count->name().value_or("");
+            std::string name(count->name().value_or(""));
             auto choice = Choice::of(name);
             if (!choice) throw vuz::SerializationException("unknown choice in offered: " + name);
             hz->setOfferCount(choice, count->asInt());

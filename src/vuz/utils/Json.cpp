@@ -514,7 +514,7 @@ Value Json::readValue(const Class *type, const Class *elementType, const Ref<Jso
             if (container->kind == Kind::MAP) {
                 for (const Ref<JsonValue> &child : *jsonData) {
                     if (typeName_ && child->name() == *typeName_) continue;
-                    container->add(instance.object().get(), child->name().value_or("null"),
+                    container->add(instance.object().get(), std::string(child->name().value_or("null")),
                                    readValue(element, nullptr, child));
                 }
                 return instance;
@@ -626,7 +626,7 @@ void Json::readFields(const Value &object, const Ref<JsonValue> &jsonData) {
     const Class *type = typeOf(object);
     const Fields &fields = getFields(type);
     for (const Ref<JsonValue> &child : *jsonData) {
-        std::string name = child->name() ? *child->name() : "null";
+        std::string name(child->name().value_or("null"));
         std::string fieldName = name;
         std::replace(fieldName.begin(), fieldName.end(), ' ', '_');
         auto found = fields.byName.find(fieldName);

@@ -41,6 +41,14 @@ public:
         node.textLength_ = static_cast<uint32_t>(text.size());
         node.hasText_ = true;
     }
+    // Gives the node the name, copied into this document's storage.
+    void setName(JsonValue &node, std::string_view name) {
+        char *copy = bytes(name.size());
+        if (!name.empty()) std::char_traits<char>::copy(copy, name.data(), name.size());
+        node.name_ = copy;
+        node.nameLength_ = static_cast<uint32_t>(name.size());
+        node.hasName_ = true;
+    }
     // An owning reference to one of this document's nodes.
     Ref<JsonValue> ref(JsonValue *node) { return Ref<JsonValue>(shared_from_this(), node); }
 

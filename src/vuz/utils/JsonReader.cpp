@@ -814,8 +814,7 @@ JsonValue *JsonReader::StrictParser::number() {
         if (!exact || digits > 18) return nullptr;
         int64_t value = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
         node = document_.node(JsonValue::ValueType::longValue);
-        node->longValue_ = value;
-        node->doubleValue_ = static_cast<double>(value);
+        node->setLongValue(value);
     } else {
         double value;
         static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -829,8 +828,7 @@ JsonValue *JsonReader::StrictParser::number() {
             return nullptr;
         }
         node = document_.node(JsonValue::ValueType::doubleValue);
-        node->doubleValue_ = value;
-        node->longValue_ = toLong(value);
+        node->setDoubleValue(value);
     }
     document_.setText(*node, text);
     p_ = p;
@@ -865,7 +863,7 @@ JsonValue *JsonReader::StrictParser::scalar() {
     };
     if (c == 't' && literal("true")) {
         JsonValue *node = document_.node(JsonValue::ValueType::booleanValue);
-        node->longValue_ = 1;
+        node->setLongValue(1);
         return node;
     }
     if (c == 'f' && literal("false")) return document_.node(JsonValue::ValueType::booleanValue);
@@ -920,10 +918,10 @@ JsonValue *JsonReader::StrictParser::run() {
         }
         if (object) {
             if (!escapedName) {
-                node->name_.emplace(name);
+                document_.setName(*node, name);
             } else {
                 try {
-                    node->name_.emplace(unescape(name));
+                    document_.setName(*node, unescape(name));
                 } catch (const Exception &) {
                     return nullptr;
                 }
@@ -1112,7 +1110,10 @@ void JsonReader::boolean(std::optional<std::string> name, bool value) {
 }
 
 void JsonReader::addChild(std::optional<std::string> name, Ref<JsonValue> child) {
-    child->name_ = std::move(name);
+    if (child->document_ && name)
+        child->document_->setName(*child, *name);
+    else
+        child->setName(name);
     if (!current_) {
         current_ = child;
         root_ = std::move(child);

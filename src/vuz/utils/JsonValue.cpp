@@ -44,7 +44,7 @@ private:
         if (level > 0) out_.append(static_cast<size_t>(level), '\t');
     }
     void name(const JsonValue &child) {
-        JsonWriter::appendQuotedName(out_, outputType(), child.name_ ? std::string_view(*child.name_) : "null");
+        JsonWriter::appendQuotedName(out_, outputType(), child.name().value_or("null"));
     }
     void valueText(const JsonValue &value) {
         if (value.isString() && value.hasText_)
@@ -92,19 +92,19 @@ void JsonPrinter::appendValueText(std::string &out, const JsonValue &value, Json
         return;
     case JsonValue::ValueType::doubleValue: {
         // An integral double prints through its long, which also turns -0.0 into 0.0.
-        double d = value.doubleValue_;
+        double d = value.doubleValue();
         int64_t l = toLong(d);
         out += toText(d == static_cast<double>(l) ? static_cast<double>(l) : d);
         return;
     }
     case JsonValue::ValueType::longValue: {
         char buffer[24];
-        auto end = std::to_chars(buffer, buffer + sizeof buffer, value.longValue_).ptr;
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, value.longValue()).ptr;
         out.append(buffer, end);
         return;
     }
     case JsonValue::ValueType::booleanValue:
-        out += value.longValue_ != 0 ? "true" : "false";
+        out += value.longValue() != 0 ? "true" : "false";
         return;
     case JsonValue::ValueType::nullValue:
         out += "null";
@@ -270,12 +270,17 @@ JsonValue::JsonValue(bool value) : type_(ValueType::booleanValue) {
     set(value);
 }
 
+int64_t JsonValue::longValue() const {
+    return numberIsDouble_ ? toLong(number_.asDouble) : number_.asLong;
+}
+
 struct JsonValue::WeakLinks {
     std::weak_ptr<JsonValue> parent;
     std::weak_ptr<JsonValue> prev;
 };
 
 JsonValue::~JsonValue() {
+    releaseOwned();
     if (!child_ && !next_) return;
     // Nodes owned by nothing but this subtree are emptied before they die, so each dies without children;
     // nodes that someone else still holds keep their own children and siblings, and lose their back links
@@ -353,7 +358,10 @@ JsonValue *JsonValue::find(int32_t index) const {
 
 JsonValue *JsonValue::find(std::string_view name) const {
     for (JsonValue *c = child_.get(); c; c = c->next_.get())
-        if (c->name_ && (*c->name_ == name || equalsIgnoreCase(*c->name_, name))) return c;
+        if (c->hasName_) {
+            std::string_view own(c->name_, c->nameLength_);
+            if (own == name || equalsIgnoreCase(own, name)) return c;
+        }
     return nullptr;
 }
 
@@ -438,11 +446,11 @@ std::optional<std::string> JsonValue::asString() const {
     case ValueType::stringValue:
         return text();
     case ValueType::doubleValue:
-        return hasText_ ? text() : toText(doubleValue_);
+        return hasText_ ? text() : toText(doubleValue());
     case ValueType::longValue:
-        return hasText_ ? text() : toText(longValue_);
+        return hasText_ ? text() : toText(longValue());
     case ValueType::booleanValue:
-        return std::string(longValue_ != 0 ? "true" : "false");
+        return std::string(longValue() != 0 ? "true" : "false");
     case ValueType::nullValue:
         return std::nullopt;
     default:
@@ -462,11 +470,11 @@ float JsonValue::asFloat() const {
     case ValueType::stringValue:
         return parseFloat(textOf(text()));
     case ValueType::doubleValue:
-        return static_cast<float>(doubleValue_);
+        return static_cast<float>(doubleValue());
     case ValueType::longValue:
-        return static_cast<float>(longValue_);
+        return static_cast<float>(longValue());
     case ValueType::booleanValue:
-        return longValue_ != 0 ? 1.0f : 0.0f;
+        return longValue() != 0 ? 1.0f : 0.0f;
     default:
         conversionFailure("Value cannot be converted to float: ");
     }
@@ -477,11 +485,11 @@ double JsonValue::asDouble() const {
     case ValueType::stringValue:
         return parseDouble(textOf(text()));
     case ValueType::doubleValue:
-        return doubleValue_;
+        return doubleValue();
     case ValueType::longValue:
-        return static_cast<double>(longValue_);
+        return static_cast<double>(longValue());
     case ValueType::booleanValue:
-        return longValue_ != 0 ? 1.0 : 0.0;
+        return longValue() != 0 ? 1.0 : 0.0;
     default:
         conversionFailure("Value cannot be converted to double: ");
     }
@@ -492,11 +500,11 @@ int64_t JsonValue::asLong() const {
     case ValueType::stringValue:
         return parseDecimal<int64_t>(textOf(text()));
     case ValueType::doubleValue:
-        return toLong(doubleValue_);
+        return toLong(doubleValue());
     case ValueType::longValue:
-        return longValue_;
+        return longValue();
     case ValueType::booleanValue:
-        return longValue_ != 0 ? 1 : 0;
+        return longValue() != 0 ? 1 : 0;
     default:
         conversionFailure("Value cannot be converted to long: ");
     }
@@ -507,11 +515,11 @@ int32_t JsonValue::asInt() const {
     case ValueType::stringValue:
         return parseDecimal<int32_t>(textOf(text()));
     case ValueType::doubleValue:
-        return toInt(doubleValue_);
+        return toInt(doubleValue());
     case ValueType::longValue:
-        return static_cast<int32_t>(longValue_);
+        return static_cast<int32_t>(longValue());
     case ValueType::booleanValue:
-        return longValue_ != 0 ? 1 : 0;
+        return longValue() != 0 ? 1 : 0;
     default:
         conversionFailure("Value cannot be converted to int: ");
     }
@@ -522,10 +530,10 @@ bool JsonValue::asBoolean() const {
     case ValueType::stringValue:
         return equalsIgnoreCase(textOf(text()), "true");
     case ValueType::doubleValue:
-        return doubleValue_ != 0 && !std::isnan(doubleValue_);
+        return doubleValue() != 0 && !std::isnan(doubleValue());
     case ValueType::longValue:
     case ValueType::booleanValue:
-        return longValue_ != 0;
+        return longValue() != 0;
     default:
         conversionFailure("Value cannot be converted to boolean: ");
     }
@@ -536,11 +544,11 @@ int8_t JsonValue::asByte() const {
     case ValueType::stringValue:
         return parseDecimal<int8_t>(textOf(text()));
     case ValueType::doubleValue:
-        return static_cast<int8_t>(toInt(doubleValue_));
+        return static_cast<int8_t>(toInt(doubleValue()));
     case ValueType::longValue:
-        return static_cast<int8_t>(longValue_);
+        return static_cast<int8_t>(longValue());
     case ValueType::booleanValue:
-        return longValue_ != 0 ? 1 : 0;
+        return longValue() != 0 ? 1 : 0;
     default:
         conversionFailure("Value cannot be converted to byte: ");
     }
@@ -551,11 +559,11 @@ int16_t JsonValue::asShort() const {
     case ValueType::stringValue:
         return parseDecimal<int16_t>(textOf(text()));
     case ValueType::doubleValue:
-        return static_cast<int16_t>(toInt(doubleValue_));
+        return static_cast<int16_t>(toInt(doubleValue()));
     case ValueType::longValue:
-        return static_cast<int16_t>(longValue_);
+        return static_cast<int16_t>(longValue());
     case ValueType::booleanValue:
-        return longValue_ != 0 ? 1 : 0;
+        return longValue() != 0 ? 1 : 0;
     default:
         conversionFailure("Value cannot be converted to short: ");
     }
@@ -570,11 +578,11 @@ char16_t JsonValue::asChar() const {
         return toUtf16(std::string_view(text).substr(0, std::min<size_t>(4, text.size())))[0];
     }
     case ValueType::doubleValue:
-        return static_cast<char16_t>(toInt(doubleValue_));
+        return static_cast<char16_t>(toInt(doubleValue()));
     case ValueType::longValue:
-        return static_cast<char16_t>(longValue_);
+        return static_cast<char16_t>(longValue());
     case ValueType::booleanValue:
-        return longValue_ != 0 ? 1 : 0;
+        return longValue() != 0 ? 1 : 0;
     default:
         conversionFailure("Value cannot be converted to char: ");
     }
@@ -636,7 +644,7 @@ std::vector<char16_t> JsonValue::asCharArray() const {
     }                                                                                                                  \
     Type JsonValue::get##Name(int32_t index) const {                                                                   \
         const JsonValue *child = find(index);                                                                          \
-        if (!child) throw ArgumentException("Indexed value not found: " + (name_ ? *name_ : std::string("null")));     \
+        if (!child) throw ArgumentException("Indexed value not found: " + std::string(name().value_or("null")));     \
         return child->as##Name();                                                                                      \
     }
 
@@ -660,21 +668,19 @@ void JsonValue::set(std::optional<std::string> value) {
 }
 
 void JsonValue::set(double value, std::optional<std::string> stringValue) {
-    doubleValue_ = value;
-    longValue_ = toLong(value);
+    setDoubleValue(value);
     setText(std::move(stringValue));
     type_ = ValueType::doubleValue;
 }
 
 void JsonValue::set(int64_t value, std::optional<std::string> stringValue) {
-    longValue_ = value;
-    doubleValue_ = static_cast<double>(value);
+    setLongValue(value);
     setText(std::move(stringValue));
     type_ = ValueType::longValue;
 }
 
 void JsonValue::set(bool value) {
-    longValue_ = value ? 1 : 0;
+    setLongValue(value ? 1 : 0);
     type_ = ValueType::booleanValue;
 }
 
@@ -683,27 +689,45 @@ void JsonValue::setText(std::optional<std::string> text) {
         throw ArgumentException("Value text too long: " + toText(static_cast<int64_t>(text->size())) + " bytes");
     hasText_ = text.has_value();
     textLength_ = text ? static_cast<uint32_t>(text->size()) : 0;
-    if (!text || text->empty()) {
-        ownText_.reset();
-        text_ = nullptr;
-        return;
-    }
-    // A copy of its own: the document's storage only grows, so a value set again and again would fill it.
-    ownText_ = std::make_unique_for_overwrite<char[]>(text->size());
-    std::char_traits<char>::copy(ownText_.get(), text->data(), text->size());
-    text_ = ownText_.get();
+    if (ownsText_) delete[] text_;
+    text_ = text ? ownCopy(*text) : nullptr;
+    ownsText_ = text_ != nullptr;
+}
+
+void JsonValue::setName(std::optional<std::string_view> name) {
+    if (name && name->size() > std::numeric_limits<uint32_t>::max())
+        throw ArgumentException("Name too long: " + toText(static_cast<int64_t>(name->size())) + " bytes");
+    const char *copy = name ? ownCopy(*name) : nullptr;
+    if (ownsName_) delete[] name_;
+    name_ = copy;
+    ownsName_ = copy != nullptr;
+    hasName_ = name.has_value();
+    nameLength_ = name ? static_cast<uint32_t>(name->size()) : 0;
+}
+
+const char *JsonValue::ownCopy(std::string_view text) {
+    if (text.empty()) return nullptr;
+    char *copy = new char[text.size()];
+    std::char_traits<char>::copy(copy, text.data(), text.size());
+    return copy;
+}
+
+void JsonValue::releaseOwned() {
+    if (ownsText_) delete[] text_;
+    if (ownsName_) delete[] name_;
+    ownsText_ = ownsName_ = false;
 }
 
 // --- Editing ---
 
-void JsonValue::addChild(std::optional<std::string> name, const Ref<JsonValue> &value) {
+void JsonValue::addChild(std::optional<std::string_view> name, const Ref<JsonValue> &value) {
     if (!name) throw ArgumentException("name cannot be null.");
-    value->name_ = std::move(name);
+    value->setName(name);
     addChild(value);
 }
 
 void JsonValue::addChild(const Ref<JsonValue> &value) {
-    if (type_ == ValueType::object && !value->name_)
+    if (type_ == ValueType::object && !value->hasName_)
         throw StateException("An object child requires a name: " + value->toString());
     JsonValue *last = child_.get();
     if (last)
@@ -822,10 +846,10 @@ void JsonValue::prettyPrint(JsonWriter::OutputType outputType, Writer &writer) c
 std::string JsonValue::toString() const {
     if (isValue()) {
         std::optional<std::string> text = asString();
-        if (!name_) return text ? *text : "null";
-        return *name_ + ": " + (text ? *text : "null");
+        if (!hasName_) return text ? *text : "null";
+        return std::string(*name()) + ": " + (text ? *text : "null");
     }
-    return (name_ ? *name_ + ": " : std::string()) + prettyPrint(JsonWriter::OutputType::minimal, 0);
+    return (hasName_ ? std::string(*name()) + ": " : std::string()) + prettyPrint(JsonWriter::OutputType::minimal, 0);
 }
 
 std::string JsonValue::trace() const {
@@ -845,13 +869,13 @@ std::string JsonValue::trace() const {
                 index++;
             }
             parts.push_back(c ? "[" + toText(index) + "]" : "[]");
-        } else if (!node->name_) {
+        } else if (!node->hasName_) {
             parts.push_back(".null");
-        } else if (node->name_->find('.') == std::string::npos) {
-            parts.push_back("." + *node->name_);
+        } else if (std::string_view name = *node->name(); name.find('.') == std::string::npos) {
+            parts.push_back("." + std::string(name));
         } else {
             std::string quoted = ".\"";
-            for (char c : *node->name_) {
+            for (char c : name) {
                 if (c == '"') quoted += '\\';
                 quoted += c;
             }

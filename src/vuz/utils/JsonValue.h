@@ -43,7 +43,6 @@ public:
     static std::string_view nameOf(ValueType type);
 
     // Links, public so that readers can link nodes directly (keeping the invariants is then their job).
-    std::optional<std::string> name_;
     Ref<JsonValue> child_;
     JsonValue *parent_ = nullptr;
     Ref<JsonValue> next_;
@@ -83,7 +82,11 @@ public:
 
     // Reading the node
     ValueType type() const { return type_; }
-    const std::optional<std::string> &name() const { return name_; }
+    // The name in the parent object; none for an array element or a root. It stays valid while the node lives
+    // and is not renamed.
+    std::optional<std::string_view> name() const {
+        return hasName_ ? std::optional<std::string_view>(std::in_place, name_, nameLength_) : std::nullopt;
+    }
     Ref<JsonValue> parent() const;
     Ref<JsonValue> child() const { return own(child_); }
     Ref<JsonValue> next() const { return own(next_); }
@@ -161,13 +164,13 @@ public:
     void set(double value, std::optional<std::string> stringValue);
     void set(int64_t value, std::optional<std::string> stringValue);
     void set(bool value);
-    void setName(std::optional<std::string> name) { name_ = std::move(name); }
+    void setName(std::optional<std::string_view> name);
     void setNext(const Ref<JsonValue> &next) { setLink(next_, next); }
     void setPrev(const Ref<JsonValue> &prev);
 
     // Editing
     // Names the value and appends it; a null name is an argument error.
-    void addChild(std::optional<std::string> name, const Ref<JsonValue> &value);
+    void addChild(std::optional<std::string_view> name, const Ref<JsonValue> &value);
     // Appends the value as the last child; it leaves any list it was in before only in name, since its own
     // next_ is cleared and its prev_ set to the new neighbour. An object's child needs a name (state error).
     void addChild(const Ref<JsonValue> &value);
@@ -229,19 +232,48 @@ private:
 
     struct WeakLinks;
 
+    // Gives back a name or value text this node allocated itself.
+    void releaseOwned();
+    // A copy of the text that this node owns, for a name or value set from outside a parse: the document's
+    // storage only grows, so a value set again and again would fill it.
+    static const char *ownCopy(std::string_view text);
+
+    // A number keeps the form it was set in; the other form is derived from it when read.
+    void setDoubleValue(double value) {
+        number_.asDouble = value;
+        numberIsDouble_ = true;
+    }
+    void setLongValue(int64_t value) {
+        number_.asLong = value;
+        numberIsDouble_ = false;
+    }
+    double doubleValue() const {
+        return numberIsDouble_ ? number_.asDouble : static_cast<double>(number_.asLong);
+    }
+    int64_t longValue() const;
+
+    // Small members first, packed, so that a node of a big document costs as little as it can.
     ValueType type_;
-    // Whether the node has value text; a null string has none.
-    bool hasText_ = false;
+    // Whether the node has value text (a null string has none) and a name, whether it allocated them, and
+    // which form its number was set in.
+    bool hasText_ : 1 = false;
+    bool hasName_ : 1 = false;
+    bool ownsText_ : 1 = false;
+    bool ownsName_ : 1 = false;
+    bool numberIsDouble_ : 1 = false;
     uint32_t textLength_ = 0;
-    // The value text: in the document's storage for parsed nodes, else in ownText_.
+    uint32_t nameLength_ = 0;
+    // The value text and the name: in the document's storage for parsed nodes, else the node's own.
     const char *text_ = nullptr;
-    double doubleValue_ = 0;
-    int64_t longValue_ = 0;
+    const char *name_ = nullptr;
+    union {
+        double asDouble;
+        int64_t asLong = 0;
+    } number_;
     // Set while the raw back links are not kept in step: they are then ignored.
     std::unique_ptr<WeakLinks> weakLinks_;
     // The document whose storage holds this node; null for a node made on its own.
     JsonDocument *document_ = nullptr;
-    std::unique_ptr<char[]> ownText_;
 };
 
 class JsonValue::PrettyPrintSettings {

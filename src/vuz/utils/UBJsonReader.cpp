@@ -197,7 +197,7 @@ Ref<JsonValue> UBJsonReader::parseObject(DataInputStream &input) {
     while (input.available() > 0 && type != '}') {
         std::string key = parseString(input, true, type);
         Ref<JsonValue> child = parse(input, valueType == 0 ? input.readByte() : valueType);
-        child->name_ = std::move(key);
+        child->setName(key);
         object.append(std::move(child));
         if (size > 0 && ++count >= size) break;
         type = input.readByte();

@@ -278,7 +278,7 @@ TEST(JsonReaderTest, ReadsFilesThroughTheirHandles) {
 // Every node with its name, kind and text, so two trees compare in full.
 std::string describe(const Ref<JsonValue> &node) {
     if (!node) return "(none)";
-    std::string out = (node->name() ? *node->name() : "-") + ":" + std::string(JsonValue::nameOf(node->type()));
+    std::string out = std::string(node->name().value_or("-")) + ":" + std::string(JsonValue::nameOf(node->type()));
     if (node->isValue()) {
         std::optional<std::string> text = node->asString();
         out += "=" + (text ? *text : "(null)");

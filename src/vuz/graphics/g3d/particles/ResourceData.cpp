@@ -76,7 +76,7 @@ void ResourceData::SaveData::write(Json &json) {
 
 void ResourceData::SaveData::read(Json &json, const Ref<JsonValue> &jsonData) {
     for (const Ref<JsonValue> &child : *json::required(jsonData, "data"))
-        data.emplace_back(child->name().value_or(""), json.readValue(nullptr, nullptr, child));
+        data.emplace_back(std::string(child->name().value_or("")), json.readValue(nullptr, nullptr, child));
     for (const Ref<JsonValue> &child : *json::required(jsonData, "indices"))
         assets.add(child->asInt());
 }
@@ -138,9 +138,9 @@ void ResourceData::write(Json &json) {
 void ResourceData::read(Json &json, const Ref<JsonValue> &jsonData) {
     for (const Ref<JsonValue> &child : *json::required(jsonData, "unique")) {
         auto saveData = unbox<Ref<SaveData>>(json.readValue(Class::of<SaveData>(), nullptr, child));
-        if (!saveData) throw SerializationException("Save data expected: " + child->name().value_or(""));
+        if (!saveData) throw SerializationException("Save data expected: " + std::string(child->name().value_or("")));
         saveData->resources = this;
-        uniqueData.emplace_back(child->name().value_or(""), saveData);
+        uniqueData.emplace_back(std::string(child->name().value_or("")), saveData);
     }
     for (const Ref<JsonValue> &child : *json::required(jsonData, "data")) {
         auto saveData = unbox<Ref<SaveData>>(json.readValue(Class::of<SaveData>(), nullptr, child));

@@ -118,7 +118,7 @@ public:
 
     Value read(Json &json, const Ref<JsonValue> &typeToValueMap, const Class *) override {
         for (const Ref<JsonValue> &valueMap : *typeToValueMap) {
-            const std::string sectionName = valueMap->name().value_or("null");
+            const std::string sectionName(valueMap->name().value_or("null"));
             const Class *type = json.getClass(sectionName);
             if (!type) {
                 try {
@@ -138,7 +138,7 @@ private:
         for (const Ref<JsonValue> &valueEntry : *valueMap) {
             Value object = json.readValue(type, nullptr, valueEntry);
             if (object.isNull()) continue;
-            const std::string name = valueEntry->name().value_or("null");
+            const std::string name(valueEntry->name().value_or("null"));
             try {
                 skin_.add(name, object.object(), addType);
                 if (addType != Class::of<Drawable>() && Class::of<Drawable>()->isAssignableFrom(addType))
@@ -160,7 +160,7 @@ public:
     Value read(Json &json, const Ref<JsonValue> &jsonData, const Class *) override {
         Value path = json.readValue("file", Class::of<std::string>(), nullptr, jsonData);
         if (path.isNull())
-            throw SerializationException("BitmapFont missing file: " + jsonData->name().value_or("null"));
+            throw SerializationException("BitmapFont missing file: " + std::string(jsonData->name().value_or("null")));
         const std::string file = unbox<std::string>(path);
         int32_t scaledSize = unbox<int32_t>(json.readValue("scaledSize", Class::of<int32_t>(), nullptr, jsonData, -1));
         bool flip = unbox<bool>(json.readValue("flip", Class::of<bool>(), nullptr, jsonData, false));
@@ -232,7 +232,7 @@ public:
         const Color tint = unbox<Color>(color);
         Ref<Drawable> drawable = skin_.newDrawable(drawableName, tint);
         if (auto named = std::dynamic_pointer_cast<BaseDrawable>(drawable))
-            named->setName(jsonData->name().value_or("null") + " (" + drawableName + ", " + tint.toString() + ")");
+            named->setName(std::string(jsonData->name().value_or("null")) + " (" + drawableName + ", " + tint.toString() + ")");
         return Value(named(drawable));
     }
 
