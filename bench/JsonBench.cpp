@@ -102,6 +102,8 @@ void VuzParse(benchmark::State &state) {
         benchmark::DoNotOptimize(root.get());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    // Storage kept from the parses above would be reused unseen.
+    JsonReader::releaseKeptMemory();
     state.counters["memory/text"] = memoryRatio([&](auto measure) {
         Ref<JsonValue> root = reader.parse(text);
         measure();

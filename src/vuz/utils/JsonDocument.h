@@ -18,6 +18,9 @@ public:
     JsonDocument &operator=(const JsonDocument &) = delete;
     ~JsonDocument();
 
+    // Gives the memory kept from big documents that are gone back to the system now.
+    static void releaseKeptMemory();
+
     // A node of the kind in this document's storage, with no name, links or value text.
     JsonValue *node(JsonValue::ValueType type) {
         if (nodesUsed_ == nodesCapacity_) growNodes();
@@ -49,6 +52,19 @@ public:
         node.nameLength_ = static_cast<uint32_t>(name.size());
         node.hasName_ = true;
     }
+    // A copy of the text in this document's storage, for nodes to take their texts from as slices.
+    std::string_view keep(std::string_view text);
+    // Gives the node a value text or a name that already lies in this document's storage.
+    void setTextSlice(JsonValue &node, std::string_view text) {
+        node.text_ = text.data();
+        node.textLength_ = static_cast<uint32_t>(text.size());
+        node.hasText_ = true;
+    }
+    void setNameSlice(JsonValue &node, std::string_view name) {
+        node.name_ = name.data();
+        node.nameLength_ = static_cast<uint32_t>(name.size());
+        node.hasName_ = true;
+    }
     // An owning reference to one of this document's nodes.
     Ref<JsonValue> ref(JsonValue *node) { return Ref<JsonValue>(shared_from_this(), node); }
 
@@ -69,7 +85,11 @@ private:
     std::vector<NodeChunk> nodeChunks_;
     JsonValue *nodes_ = nullptr;
     size_t nodesUsed_ = 0, nodesCapacity_ = 0;
-    std::vector<void *> blocks_;
+    struct Block {
+        void *memory;
+        size_t size;
+    };
+    std::vector<Block> blocks_;
     size_t bytes_ = 0;
     char *textNext_ = nullptr;
     char *textEnd_ = nullptr;

@@ -830,7 +830,7 @@ JsonValue *JsonReader::StrictParser::number() {
         node = document_.node(JsonValue::ValueType::doubleValue);
         node->setDoubleValue(value);
     }
-    document_.setText(*node, text);
+    document_.setTextSlice(*node, text);
     p_ = p;
     return node;
 }
@@ -843,7 +843,7 @@ JsonValue *JsonReader::StrictParser::scalar() {
         if (!scanQuoted(raw, escaped)) return nullptr;
         JsonValue *node = document_.node(JsonValue::ValueType::stringValue);
         if (!escaped) {
-            document_.setText(*node, raw);
+            document_.setTextSlice(*node, raw);
             return node;
         }
         try {
@@ -918,7 +918,7 @@ JsonValue *JsonReader::StrictParser::run() {
         }
         if (object) {
             if (!escapedName) {
-                document_.setName(*node, name);
+                document_.setNameSlice(*node, name);
             } else {
                 try {
                     document_.setName(*node, unescape(name));
@@ -1006,10 +1006,17 @@ Ref<JsonValue> JsonReader::parse(std::string_view data, int32_t offset, int32_t 
     // Only a plain reader may skip the callbacks: a subclass hears every one.
     if (typeid(*this) == typeid(JsonReader)) {
         auto document = std::make_shared<JsonDocument>();
-        StrictParser strict(*document, data.data() + offset, data.data() + end);
+        // Its texts are slices of the document's own copy of the text, made in one go.
+        std::string_view kept =
+            document->keep(data.substr(static_cast<size_t>(offset), static_cast<size_t>(end - offset)));
+        StrictParser strict(*document, kept.data(), kept.data() + kept.size());
         if (JsonValue *root = strict.run()) return document->ref(root);
     }
     return parseLenient(data, offset, end);
+}
+
+void JsonReader::releaseKeptMemory() {
+    JsonDocument::releaseKeptMemory();
 }
 
 Ref<JsonValue> JsonReader::parseLenient(std::string_view data, int32_t offset, int32_t end) {

@@ -31,6 +31,10 @@ public:
 
     JsonReader() = default;
 
+    // A big document's storage is kept when it goes, for the next big document, and offered back to the system
+    // meanwhile (the system takes it when it runs short). This gives it back at once.
+    static void releaseKeptMemory();
+
     // Parsing; each returns the root, or null when the text holds no value. Errors raise
     // SerializationException ("Error parsing JSON on line ..." with the text around the fault, or
     // "Error parsing JSON, unmatched brace." / "... bracket.").

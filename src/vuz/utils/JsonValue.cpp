@@ -644,7 +644,7 @@ std::vector<char16_t> JsonValue::asCharArray() const {
     }                                                                                                                  \
     Type JsonValue::get##Name(int32_t index) const {                                                                   \
         const JsonValue *child = find(index);                                                                          \
-        if (!child) throw ArgumentException("Indexed value not found: " + std::string(name().value_or("null")));     \
+        if (!child) throw ArgumentException("Indexed value not found: " + std::string(name().value_or("null")));       \
         return child->as##Name();                                                                                      \
     }
 

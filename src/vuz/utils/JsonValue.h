@@ -247,9 +247,7 @@ private:
         number_.asLong = value;
         numberIsDouble_ = false;
     }
-    double doubleValue() const {
-        return numberIsDouble_ ? number_.asDouble : static_cast<double>(number_.asLong);
-    }
+    double doubleValue() const { return numberIsDouble_ ? number_.asDouble : static_cast<double>(number_.asLong); }
     int64_t longValue() const;
 
     // Small members first, packed, so that a node of a big document costs as little as it can.

@@ -374,6 +374,36 @@ TEST(JsonReaderTest, BigDocumentsKeepEveryValue) {
     }
 }
 
+// The storage of a big document that is gone is reused by the next one, never by one still alive: each tree
+// keeps exactly what it read.
+TEST(JsonReaderTest, BigDocumentsReuseOnlyTheStorageOfOnesThatAreGone) {
+    auto text = [](int seed) {
+        std::string out = "[";
+        for (int i = 0; i < 60000; i++)
+            out += (i ? ",{\"n\":" : "{\"n\":") + std::to_string(i * seed) + ",\"s\":\"v" + std::to_string(i + seed) +
+                   "\"}";
+        return out + "]";
+    };
+    auto intact = [](const Ref<JsonValue> &root, int seed) {
+        int32_t i = 0;
+        for (const Ref<JsonValue> &item : *root) {
+            if (item->getInt("n") != i * seed || item->getString("s") != "v" + std::to_string(i + seed)) return false;
+            i++;
+        }
+        return i == 60000;
+    };
+    JsonReader reader;
+    reader.parse(text(1)); // gone at once: its storage is kept
+    Ref<JsonValue> second = reader.parse(text(2));
+    Ref<JsonValue> third = reader.parse(text(3));
+    EXPECT_TRUE(intact(second, 2));
+    EXPECT_TRUE(intact(third, 3));
+    second = nullptr;
+    JsonReader::releaseKeptMemory();
+    EXPECT_TRUE(intact(reader.parse(text(4)), 4));
+    EXPECT_TRUE(intact(third, 3));
+}
+
 // A subclass sees the callbacks in text order with the member names.
 TEST(JsonReaderTest, CallbacksComeInTextOrder) {
     class Recorder : public JsonReader {
