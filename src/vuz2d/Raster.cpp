@@ -331,6 +331,13 @@ RasterPixmap *raster_load(const uint8_t *bytes, int32_t length) {
             return nullptr;
         }
     }
+    // The decoder tries a JPEG first and skips fill bytes looking for its start marker; past its first buffer
+    // of them it could not go back to the start, and would read a later part of the file as another format's
+    // header, unchecked. No other format starts with two of them.
+    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFF && !startsJpeg(bytes, length)) {
+        failureReason = "Image not of any known type, or corrupt";
+        return nullptr;
+    }
     uint8_t *pixels = nullptr;
     if (storesPixelsPlainly(bytes, length)) {
         // Runs of at most 128 pixels per byte of file: a header announcing more than its file could hold is

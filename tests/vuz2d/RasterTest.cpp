@@ -231,6 +231,18 @@ TEST(RasterTest, PlainlyStoredImagesLoadWholeAndAreRefusedWhenTheirPixelsEndEarl
     }
 }
 
+TEST(RasterTest, AHeaderBehindFillBytesIsNotReadAsAnImage) {
+    // Past the decoder's first buffer of fill bytes, a header that the size check never saw.
+    for (const PlainFormat &format : PLAIN_FORMATS) {
+        SCOPED_TRACE(format.name);
+        std::vector<uint8_t> file(128, 0xFF);
+        std::vector<uint8_t> header = format.build(VUZ2D_MAX_DIMENSION, VUZ2D_MAX_DIMENSION, false);
+        file.insert(file.end(), header.begin(), header.end());
+        EXPECT_EQ(nullptr, raster_load(file.data(), static_cast<int32_t>(file.size())));
+        EXPECT_STREQ("Image not of any known type, or corrupt", raster_failure_reason());
+    }
+}
+
 TEST(RasterTest, AHeaderAnnouncingMoreThanItsFileHoldsIsRefusedAtOnce) {
     struct Case {
         uint32_t side;
