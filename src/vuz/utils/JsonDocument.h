@@ -36,22 +36,9 @@ public:
         textNext_ += size;
         return out;
     }
-    // Gives the node the text as its value text, copied into this document's storage.
-    void setText(JsonValue &node, std::string_view text) {
-        char *copy = bytes(text.size());
-        if (!text.empty()) std::char_traits<char>::copy(copy, text.data(), text.size());
-        node.text_ = copy;
-        node.textLength_ = static_cast<uint32_t>(text.size());
-        node.hasText_ = true;
-    }
-    // Gives the node the name, copied into this document's storage.
-    void setName(JsonValue &node, std::string_view name) {
-        char *copy = bytes(name.size());
-        if (!name.empty()) std::char_traits<char>::copy(copy, name.data(), name.size());
-        node.name_ = copy;
-        node.nameLength_ = static_cast<uint32_t>(name.size());
-        node.hasName_ = true;
-    }
+    // Gives the node the text as its value text, or the name, copied into this document's storage.
+    void setText(JsonValue &node, std::string_view text) { setTextSlice(node, copy(text)); }
+    void setName(JsonValue &node, std::string_view name) { setNameSlice(node, copy(name)); }
     // A copy of the text in this document's storage, for nodes to take their texts from as slices.
     std::string_view keep(std::string_view text);
     // Gives the node a value text or a name that already lies in this document's storage.
@@ -64,6 +51,11 @@ public:
         node.name_ = name.data();
         node.nameLength_ = static_cast<uint32_t>(name.size());
         node.hasName_ = true;
+    }
+    std::string_view copy(std::string_view text) {
+        char *out = bytes(text.size());
+        if (!text.empty()) std::char_traits<char>::copy(out, text.data(), text.size());
+        return {out, text.size()};
     }
     // An owning reference to one of this document's nodes.
     Ref<JsonValue> ref(JsonValue *node) { return Ref<JsonValue>(shared_from_this(), node); }
