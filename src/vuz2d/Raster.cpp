@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -125,6 +126,30 @@ bool pngDataEndsEarly(const uint8_t *bytes, int32_t length) {
     for (size_t at = 8; at + 8 <= size; at += 12 + static_cast<size_t>(bigEndian(bytes + at))) {
         if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return false;
         if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0 && bigEndian(bytes + at) > size - at - 8) return true;
+    }
+    return false;
+}
+
+// Whether a PNM header holds a number past the int range: the decoder reads them into an int unchecked.
+// White space and comments are skipped as the decoder skips them.
+bool pnmNumberOverflows(const uint8_t *bytes, int32_t length) {
+    auto size = static_cast<size_t>(length);
+    if (size < 2 || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '6')) return false;
+    auto isBlank = [](uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    size_t at = 2;
+    for (int number = 0; number < 3; number++) {
+        while (at < size && (isBlank(bytes[at]) || bytes[at] == '#')) {
+            if (bytes[at] == '#')
+                while (at < size && bytes[at] != '\n' && bytes[at] != '\r')
+                    at++;
+            else
+                at++;
+        }
+        int64_t value = 0;
+        for (; at < size && bytes[at] >= '0' && bytes[at] <= '9'; at++) {
+            value = value * 10 + (bytes[at] - '0');
+            if (value > std::numeric_limits<int32_t>::max()) return true;
+        }
     }
     return false;
 }
@@ -330,6 +355,10 @@ RasterPixmap *raster_load(const uint8_t *bytes, int32_t length) {
             failureReason = fault;
             return nullptr;
         }
+    }
+    if (pnmNumberOverflows(bytes, length)) {
+        failureReason = "Very large image (corrupt?)";
+        return nullptr;
     }
     // The decoder tries a JPEG first and skips fill bytes looking for its start marker; past its first buffer
     // of them it could not go back to the start, and would read a later part of the file as another format's

@@ -231,6 +231,20 @@ TEST(RasterTest, PlainlyStoredImagesLoadWholeAndAreRefusedWhenTheirPixelsEndEarl
     }
 }
 
+TEST(RasterTest, APnmHeaderNumberPastTheIntRangeIsRefused) {
+    for (std::string header : {"P6 9494699469 9 255\n", "P5\n# note\n1 2147483648 255\n", "P6 1 1 99999999999\n"}) {
+        SCOPED_TRACE(header);
+        header += std::string(16, '\0');
+        EXPECT_EQ(nullptr,
+                  raster_load(reinterpret_cast<const uint8_t *>(header.data()), static_cast<int32_t>(header.size())));
+        EXPECT_STREQ("Very large image (corrupt?)", raster_failure_reason());
+    }
+    // The largest number an int holds is read as usual (and refused as an image that large).
+    std::string largest = "P5 2147483647 1 255\n";
+    EXPECT_EQ(nullptr,
+              raster_load(reinterpret_cast<const uint8_t *>(largest.data()), static_cast<int32_t>(largest.size())));
+}
+
 TEST(RasterTest, AHeaderBehindFillBytesIsNotReadAsAnImage) {
     // Past the decoder's first buffer of fill bytes, a header that the size check never saw.
     for (const PlainFormat &format : PLAIN_FORMATS) {
