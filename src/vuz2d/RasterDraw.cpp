@@ -11,13 +11,14 @@ using namespace vuz2d;
 
 namespace {
 
-// Spans take 64-bit ends so that callers may pass x + w - 1 without overflow.
+// Spans take 64-bit ends so that callers may pass x + w - 1 without overflow. The last column and row are
+// counted signed: an image 0 pixels wide or high has none.
 void hline(RasterPixmap *pixmap, const PixelSink &sink, int64_t x1, int64_t x2, int64_t y) {
     if (y < 0 || y >= pixmap->height) return;
     if (x1 > x2) std::swap(x1, x2);
     if (x2 < 0 || x1 >= pixmap->width) return;
     x1 = std::max<int64_t>(x1, 0);
-    x2 = std::min<int64_t>(x2, pixmap->width - 1);
+    x2 = std::min<int64_t>(x2, static_cast<int64_t>(pixmap->width) - 1);
     uint8_t *pixel = pixelAt(pixmap, static_cast<uint32_t>(x1), static_cast<uint32_t>(y));
     for (int64_t x = x1; x <= x2; x++, pixel += sink.bytesPerPixel())
         sink.put(pixel);
@@ -28,7 +29,7 @@ void vline(RasterPixmap *pixmap, const PixelSink &sink, int64_t y1, int64_t y2, 
     if (y1 > y2) std::swap(y1, y2);
     if (y2 < 0 || y1 >= pixmap->height) return;
     y1 = std::max<int64_t>(y1, 0);
-    y2 = std::min<int64_t>(y2, pixmap->height - 1);
+    y2 = std::min<int64_t>(y2, static_cast<int64_t>(pixmap->height) - 1);
     size_t stride = static_cast<size_t>(pixmap->width) * sink.bytesPerPixel();
     uint8_t *pixel = pixelAt(pixmap, static_cast<uint32_t>(x), static_cast<uint32_t>(y1));
     for (int64_t y = y1; y <= y2; y++, pixel += stride)
@@ -126,7 +127,7 @@ void raster_fill_rect(RasterPixmap *pixmap, int32_t x, int32_t y, int32_t width,
         y >= static_cast<int64_t>(pixmap->height))
         return;
     PixelSink sink(pixmap, color);
-    int64_t x1 = std::max<int64_t>(x, 0), x2 = std::min<int64_t>(right, pixmap->width - 1);
+    int64_t x1 = std::max<int64_t>(x, 0), x2 = std::min<int64_t>(right, static_cast<int64_t>(pixmap->width) - 1);
     int64_t end = std::min<int64_t>(bottom + 1, pixmap->height);
     for (int64_t row = std::max<int64_t>(y, 0); row < end; row++)
         hline(pixmap, sink, x1, x2, row);

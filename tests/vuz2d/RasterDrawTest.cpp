@@ -102,3 +102,17 @@ TEST(RasterDrawTest, BlendingOffStoresTheColourAsGiven) {
     raster_fill_rect(image.get(), 1, 0, 1, 1, 0xFF000080);
     EXPECT_EQ(0x80007FFFu, raster_get_pixel(image.get(), 1, 0));
 }
+
+// An image 0 pixels wide or high (a decoder may make one) has nowhere to draw: shapes that cross it draw nothing.
+TEST(RasterDrawTest, AnImageWithoutColumnsOrRowsTakesNothing) {
+    for (auto [width, height] : {std::pair{0, 6}, std::pair{6, 0}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto image = newRaster(width, height, VUZ2D_FORMAT_RGB888);
+        raster_fill_triangle(image.get(), -3, -2, 8, 1, 1, 11, INK);
+        raster_fill_rect(image.get(), -2, -2, 9, 9, INK);
+        raster_draw_rect(image.get(), -2, -2, 9, 9, INK);
+        raster_hline(image.get(), -5, 5, 1, INK);
+        raster_vline(image.get(), -5, 5, 1, INK);
+        raster_draw_circle(image.get(), 0, 0, 4, INK);
+    }
+}
