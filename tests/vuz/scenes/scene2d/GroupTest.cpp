@@ -226,6 +226,67 @@ TEST(GroupTest, HitWalksNestedGroupsTopmostFirst) {
     EXPECT_EQ(root->hit(12, 12, false), off.get());
 }
 
+// Every way of turning or scaling a child already in the group counts for the hit, and so does every way back.
+TEST(GroupTest, HitFollowsEveryTurnAndScaleOfAChild) {
+    // x, y, s and b: setScaleX, setScaleY, setScale and scaleBy; r and t: setRotation and rotateBy.
+    struct Step {
+        char change;
+        float value;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        float x, y; // in the group, whose child sits at (10, 10), 10 x 10, turning about its corner
+        bool hit;
+    };
+    for (const Case &test : {
+             Case{{{'x', 2}}, 25, 15, true},
+             Case{{{'y', 2}}, 15, 25, true},
+             Case{{{'s', 2}}, 25, 25, true},
+             Case{{{'b', 1}}, 25, 25, true},
+             Case{{{'r', 90}}, 5, 15, true},
+             Case{{{'r', 90}}, 15, 15, false},
+             Case{{{'t', 90}}, 5, 15, true},
+             Case{{{'r', 90}, {'r', 0}}, 5, 15, false},
+             Case{{{'r', 90}, {'r', 0}}, 15, 15, true},
+             Case{{{'t', 180}, {'t', 180}}, 15, 15, true},
+             Case{{{'x', 2}, {'x', 1}}, 25, 15, false},
+             Case{{{'y', 2}, {'y', 1}}, 15, 25, false},
+             Case{{{'s', 2}, {'s', 1}}, 25, 25, false},
+             Case{{{'b', 1}, {'b', -1}}, 25, 25, false},
+             Case{{{'b', 1}, {'b', -1}}, 15, 15, true},
+         }) {
+        Ref<Group> group = groupAt(5, 5, 0, 0);
+        Ref<Actor> child = actorAt(10, 10, 10, 10);
+        group->addActor(child);
+        testing::Message steps;
+        for (Step step : test.steps) {
+            steps << step.change << step.value << ' ';
+            switch (step.change) {
+            case 'x':
+                child->setScaleX(step.value);
+                break;
+            case 'y':
+                child->setScaleY(step.value);
+                break;
+            case 's':
+                child->setScale(step.value);
+                break;
+            case 'b':
+                child->scaleBy(step.value);
+                break;
+            case 'r':
+                child->setRotation(step.value);
+                break;
+            case 't':
+                child->rotateBy(step.value);
+                break;
+            }
+        }
+        SCOPED_TRACE(steps << "at " << test.x << ", " << test.y);
+        EXPECT_EQ(group->hit(test.x, test.y, true), test.hit ? child.get() : nullptr);
+    }
+}
+
 TEST(GroupTest, ChildListChanges) {
     Ref<CountingGroup> group = make<CountingGroup>();
     Ref<Actor> a = actorAt(0, 0, 1, 1, "a"), b = actorAt(0, 0, 1, 1, "b"), c = actorAt(0, 0, 1, 1, "c");
