@@ -398,6 +398,7 @@ void Actor::setOrigin(int alignment) {
 void Actor::setScaleX(float scaleX) {
     if (scaleX_ != scaleX) {
         scaleX_ = scaleX;
+        transformChanged();
         scaleChanged();
     }
 }
@@ -405,6 +406,7 @@ void Actor::setScaleX(float scaleX) {
 void Actor::setScaleY(float scaleY) {
     if (scaleY_ != scaleY) {
         scaleY_ = scaleY;
+        transformChanged();
         scaleChanged();
     }
 }
@@ -417,6 +419,7 @@ void Actor::setScale(float scaleX, float scaleY) {
     if (scaleX_ != scaleX || scaleY_ != scaleY) {
         scaleX_ = scaleX;
         scaleY_ = scaleY;
+        transformChanged();
         scaleChanged();
     }
 }
@@ -429,6 +432,7 @@ void Actor::scaleBy(float scaleX, float scaleY) {
     if (scaleX != 0 || scaleY != 0) {
         scaleX_ += scaleX;
         scaleY_ += scaleY;
+        transformChanged();
         scaleChanged();
     }
 }
@@ -436,6 +440,7 @@ void Actor::scaleBy(float scaleX, float scaleY) {
 void Actor::setRotation(float degrees) {
     if (rotation_ != degrees) {
         rotation_ = degrees;
+        transformChanged();
         rotationChanged();
     }
 }
@@ -443,6 +448,7 @@ void Actor::setRotation(float degrees) {
 void Actor::rotateBy(float amountInDegrees) {
     if (amountInDegrees != 0) {
         rotation_ = std::fmod(rotation_ + amountInDegrees, 360.0f);
+        transformChanged();
         rotationChanged();
     }
 }

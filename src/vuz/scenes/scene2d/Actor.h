@@ -206,13 +206,20 @@ private:
         return *slot;
     }
 
-    // What a hit test reads of every child it passes comes first, next to the vtable pointer, so that a test
-    // touches one cache line per actor.
-    Touchable touchable_ = Touchable::enabled;
-    bool visible_ = true;
-    bool debug_ = false;
+    // Keeps plain_ true exactly while the actor is neither turned nor scaled.
+    void transformChanged() { plain_ = rotation_ == 0 && scaleX_ == 1 && scaleY_ == 1; }
+
+    // What a group's hit test reads of a plain child comes first and fits in 24 bytes, so that most children
+    // cost it one cache line: the bounds, the touch and visibility flags, whether the actor is only offset from
+    // its parent (plain_), and whether its hit test is Actor's own (set by the group that adopts it; false
+    // means asking the actor).
     float x_ = 0, y_ = 0;
     float width_ = 0, height_ = 0;
+    Touchable touchable_ = Touchable::enabled;
+    bool visible_ = true;
+    bool plain_ = true;
+    bool hitsByBounds_ = false;
+    bool debug_ = false;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     float originX_ = 0, originY_ = 0;

@@ -15,8 +15,7 @@ namespace {
 
 #if defined(__GNUC__) && !defined(__clang__)
 // GCC names the function a virtual call would reach (the address of a bound member function), so a child that
-// keeps Actor's own hit test is tested inline rather than through a call per child; elsewhere every child is
-// called.
+// keeps Actor's own hit test can be tested inline rather than through a call; elsewhere every child is called.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 using HitFunction = Actor *(*)(Actor *, float, float, bool);
@@ -24,12 +23,12 @@ HitFunction hitFunctionOf(Actor &actor) {
     return (HitFunction)(actor.*(&Actor::hit));
 }
 #pragma GCC diagnostic pop
-bool hitsByBounds(Actor &actor) {
+bool keepsActorHit(Actor &actor) {
     static const HitFunction own = hitFunctionOf(*make<Actor>());
     return hitFunctionOf(actor) == own;
 }
 #else
-bool hitsByBounds(Actor &) {
+bool keepsActorHit(Actor &) {
     return false;
 }
 #endif
@@ -174,21 +173,20 @@ void Group::resetTransform(ShapeRenderer &shapes) {
 Actor *Group::hit(float x, float y, bool touchable) {
     if (touchable && getTouchable() == Touchable::disabled) return nullptr;
     if (!isVisible()) return nullptr;
-    // Actor's own hit test, run inline for the children that keep it.
-    auto hitBounds = [](Actor &child, float x, float y, bool touchable) -> Actor * {
-        if (touchable && child.touchable_ != Touchable::enabled) return nullptr;
-        if (!child.visible_) return nullptr;
-        return x >= 0 && x < child.width_ && y >= 0 && y < child.height_ ? &child : nullptr;
-    };
     for (int32_t i = children_.size - 1; i >= 0; i--) {
-        Actor &child = *children_.items[i];
-        // The common child, neither rotated nor scaled, is only offset: the same arithmetic as the full
-        // conversion, without its call for every child of every group a touch passes through.
+        Actor &child = *children_.items[i].get();
         Actor *hit;
-        if (child.rotation_ == 0 && child.scaleX_ == 1 && child.scaleY_ == 1) {
+        if (child.plain_) {
+            // Only offset: the same arithmetic as the full conversion, without its call. A child that keeps
+            // Actor's own test is tested here as well.
             float childX = x - child.x_, childY = y - child.y_;
-            hit = hitsByBounds(child) ? hitBounds(child, childX, childY, touchable)
-                                      : child.hit(childX, childY, touchable);
+            if (child.hitsByBounds_) {
+                if (childX >= 0 && childX < child.width_ && childY >= 0 && childY < child.height_ &&
+                    (!touchable || child.touchable_ == Touchable::enabled) && child.visible_)
+                    return &child;
+                continue;
+            }
+            hit = child.hit(childX, childY, touchable);
         } else {
             Vector2 point(x, y);
             child.parentToLocalCoordinates(point);
@@ -200,6 +198,8 @@ Actor *Group::hit(float x, float y, bool touchable) {
 }
 
 void Group::adopt(const Ref<Actor> &actor) {
+    // Its type is settled by now: a Ref is only ever made of a finished object.
+    actor->hitsByBounds_ = keepsActorHit(*actor);
     actor->setParent(this);
     actor->setStage(getStage());
     childrenChanged();

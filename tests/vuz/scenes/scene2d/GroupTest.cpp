@@ -166,6 +166,127 @@ TEST(GroupTest, HitAsksChildrenThatTestHitsTheirOwnWay) {
     EXPECT_EQ(group->hit(50, 50, true), plain.get());
 }
 
+// Through groups nested in groups, each offset from its parent, the topmost actor under the point wins; hidden
+// and untouchable children are passed over; actors turned or scaled and then set back, after they joined the
+// tree, are tested as plain ones again, and an actor still scaled is tested through its scale.
+TEST(GroupTest, HitWalksNestedGroupsTopmostFirst) {
+    class Halo : public Actor {
+    public:
+        Actor *hit(float x, float y, bool) override {
+            return x >= -5 && x < getWidth() + 5 && y >= -5 && y < getHeight() + 5 ? this : nullptr;
+        }
+    };
+    // Stage coordinates in the comments.
+    Ref<Group> root = groupAt(0, 0, 100, 100, "root");
+    Ref<Group> outer = groupAt(10, 10, 0, 0, "outer");
+    Ref<Group> inner = groupAt(20, 0, 0, 0, "inner"); // at (30, 10)
+    Ref<Actor> a = actorAt(0, 0, 10, 10, "a");        // 10..20 x 10..20
+    Ref<Actor> b = actorAt(5, 5, 10, 10, "b");        // 15..25, over a
+    Ref<Actor> hidden = actorAt(0, 0, 10, 10, "hidden");
+    Ref<Actor> off = actorAt(0, 0, 10, 10, "off");
+    Ref<Actor> c = actorAt(0, 0, 10, 10, "c");             // 30..40, scaled twice: 30..50
+    Ref<Actor> turned = actorAt(0, 20, 5, 5, "turned");    // 30..35 x 30..35 once turned back
+    Ref<Actor> resized = actorAt(10, 20, 5, 5, "resized"); // 40..45 x 30..35 once scaled back
+    Ref<Actor> halo = make<Halo>();                        // 60..70 x 10..20, hit from 55 to 75
+    halo->setName("halo");
+    halo->setBounds(30, 0, 10, 10);
+    Ref<Actor> corner = actorAt(0, 0, 5, 5, "corner"); // 0..5, drawn last
+    outer->addActor(a);
+    outer->addActor(b);
+    outer->addActor(hidden);
+    outer->addActor(off);
+    inner->addActor(c);
+    inner->addActor(turned);
+    inner->addActor(resized);
+    inner->addActor(halo);
+    outer->addActor(inner);
+    root->addActor(outer);
+    root->addActor(corner);
+    hidden->setVisible(false);
+    off->setTouchable(Touchable::disabled);
+    c->setScale(2);
+    turned->setRotation(90);
+    turned->rotateBy(270); // a full turn
+    resized->scaleBy(1);
+    resized->scaleBy(-1, -1);
+
+    struct Case {
+        float x, y;
+        const char *hit;
+    };
+    for (Case test : {Case{12, 12, "a"}, Case{16, 16, "b"}, Case{24, 24, "b"}, Case{26, 26, "root"},
+                      Case{2, 2, "corner"}, Case{31, 11, "c"}, Case{49, 29, "c"}, Case{31, 31, "turned"},
+                      Case{36, 31, "root"}, Case{41, 31, "resized"}, Case{46, 31, "root"}, Case{56, 11, "halo"},
+                      Case{74, 19, "halo"}, Case{76, 19, "root"}, Case{-1, 50, "none"}}) {
+        SCOPED_TRACE(testing::Message() << test.x << ", " << test.y);
+        Actor *hit = root->hit(test.x, test.y, true);
+        EXPECT_EQ(hit ? hit->getName() : "none", test.hit);
+    }
+    // The untouchable one is found when touchability does not count.
+    EXPECT_EQ(root->hit(12, 12, false), off.get());
+}
+
+// Every way of turning or scaling a child already in the group counts for the hit, and so does every way back.
+TEST(GroupTest, HitFollowsEveryTurnAndScaleOfAChild) {
+    // x, y, s and b: setScaleX, setScaleY, setScale and scaleBy; r and t: setRotation and rotateBy.
+    struct Step {
+        char change;
+        float value;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        float x, y; // in the group, whose child sits at (10, 10), 10 x 10, turning about its corner
+        bool hit;
+    };
+    for (const Case &test : {
+             Case{{{'x', 2}}, 25, 15, true},
+             Case{{{'y', 2}}, 15, 25, true},
+             Case{{{'s', 2}}, 25, 25, true},
+             Case{{{'b', 1}}, 25, 25, true},
+             Case{{{'r', 90}}, 5, 15, true},
+             Case{{{'r', 90}}, 15, 15, false},
+             Case{{{'t', 90}}, 5, 15, true},
+             Case{{{'r', 90}, {'r', 0}}, 5, 15, false},
+             Case{{{'r', 90}, {'r', 0}}, 15, 15, true},
+             Case{{{'t', 180}, {'t', 180}}, 15, 15, true},
+             Case{{{'x', 2}, {'x', 1}}, 25, 15, false},
+             Case{{{'y', 2}, {'y', 1}}, 15, 25, false},
+             Case{{{'s', 2}, {'s', 1}}, 25, 25, false},
+             Case{{{'b', 1}, {'b', -1}}, 25, 25, false},
+             Case{{{'b', 1}, {'b', -1}}, 15, 15, true},
+         }) {
+        Ref<Group> group = groupAt(5, 5, 0, 0);
+        Ref<Actor> child = actorAt(10, 10, 10, 10);
+        group->addActor(child);
+        testing::Message steps;
+        for (Step step : test.steps) {
+            steps << step.change << step.value << ' ';
+            switch (step.change) {
+            case 'x':
+                child->setScaleX(step.value);
+                break;
+            case 'y':
+                child->setScaleY(step.value);
+                break;
+            case 's':
+                child->setScale(step.value);
+                break;
+            case 'b':
+                child->scaleBy(step.value);
+                break;
+            case 'r':
+                child->setRotation(step.value);
+                break;
+            case 't':
+                child->rotateBy(step.value);
+                break;
+            }
+        }
+        SCOPED_TRACE(steps << "at " << test.x << ", " << test.y);
+        EXPECT_EQ(group->hit(test.x, test.y, true), test.hit ? child.get() : nullptr);
+    }
+}
+
 TEST(GroupTest, ChildListChanges) {
     Ref<CountingGroup> group = make<CountingGroup>();
     Ref<Actor> a = actorAt(0, 0, 1, 1, "a"), b = actorAt(0, 0, 1, 1, "b"), c = actorAt(0, 0, 1, 1, "c");
