@@ -206,7 +206,9 @@ void PixmapIO::PNG::write(OutputStream &output, Pixmap &pixmap) {
     for (int32_t y = 0; y < height; y++) {
         int32_t row = flipY_ ? height - y - 1 : y;
         if (rgba) {
-            std::memcpy(curLineBytes_.data(), pixels.address() + static_cast<size_t>(row) * lineLen, lineLen);
+            // A row of no columns has no buffer to copy into.
+            if (lineLen > 0)
+                std::memcpy(curLineBytes_.data(), pixels.address() + static_cast<size_t>(row) * lineLen, lineLen);
         } else {
             for (int32_t x = 0; x < width; x++) {
                 auto color = static_cast<uint32_t>(pixmap.getPixel(x, row));

@@ -139,6 +139,16 @@ TEST(PixmapIOTest, PngOfOnePixel) {
     EXPECT_EQ("IEND", parts[2].first);
 }
 
+// An image without columns (a decoder may make one) writes only the filter byte of each row.
+TEST(PixmapIOTest, PngOfNoColumns) {
+    auto pixmap = make<Pixmap>(0, 2, Pixmap::Format::RGBA8888);
+    ByteArrayOutputStream out;
+    make<PixmapIO::PNG>()->write(out, *pixmap);
+    auto parts = chunks(out.toByteArray());
+    ASSERT_EQ(3u, parts.size());
+    EXPECT_EQ((std::vector<uint8_t>{4, 4}), inflated(parts[1].second));
+}
+
 TEST(PixmapIOTest, PngsDecodeBackInBothRowOrders) {
     test::TempFiles files;
     for (auto format : {Pixmap::Format::RGBA8888, Pixmap::Format::RGB565, Pixmap::Format::LuminanceAlpha}) {
