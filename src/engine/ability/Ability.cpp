@@ -28,6 +28,9 @@ Player *playerOf(World *world) {
 }
 } // namespace
 
+// Out of line, so that the many files holding abilities do not each compile the members' destruction.
+Ability::~Ability() = default;
+
 Ability::Ability(Entity *owner) : initOnConstruction_(true) {
     if (auto *carried = dynamic_cast<Item *>(owner))
         item = carried;

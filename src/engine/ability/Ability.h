@@ -35,6 +35,7 @@ public:
 
     // Construction: an Item owner becomes item (the user is then given at each use), any other the user.
     Ability() = default;
+    ~Ability() override;
     explicit Ability(Entity *owner);
 
     // Hooks

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/utility/ArrayErrors.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/utils/Array.h" // the shared sorter needs the engine array complete
 #include "vuz/utils/Comparator.h"
@@ -32,7 +33,7 @@ public:
         explicit ArrayIterator(Array &array) : array(&array) {}
         bool hasNext() const { return index < array->size; }
         T &next() {
-            if (index >= array->size) throw vuz::NoElementException(vuz::toText(index));
+            if (index >= array->size) ArrayErrors::noElement(index);
             return array->items[index++];
         }
         // Removes the item last returned.
@@ -68,7 +69,7 @@ public:
     explicit Array(bool ordered) : Array(ordered, 16) {}
     explicit Array(int32_t capacity) : Array(true, capacity) {}
     Array(bool ordered, int32_t capacity) : ordered(ordered) {
-        if (capacity < 0) throw vuz::ArgumentException("Illegal Capacity: " + vuz::toText(capacity));
+        if (capacity < 0) ArrayErrors::illegalCapacity(capacity);
         items.resize(static_cast<size_t>(capacity));
     }
     explicit Array(const Array &other) : Array(other.ordered, other.size) {
@@ -107,12 +108,12 @@ public:
         return -1;
     }
     const T &peek() const {
-        if (size == 0) throw vuz::IndexException("-1");
+        if (size == 0) ArrayErrors::index(-1);
         return items[size - 1];
     }
     // Slot 0 whatever the size: an emptied array gives the null value.
     const T &first() const {
-        if (items.empty()) throw vuz::IndexException("0");
+        if (items.empty()) ArrayErrors::index(0);
         return items[0];
     }
     // One draw of the shared generator unless the array is empty.
@@ -130,16 +131,13 @@ public:
     }
     void addAll(const Array &other) { addAll(other, 0, other.size); }
     void addAll(const Array &other, int32_t start, int32_t count) {
-        if (int64_t{start} + count > other.size)
-            throw vuz::ArgumentException("offset + length must be <= size: " + vuz::toText(start) + " + " +
-                                         vuz::toText(count) + " <= " + vuz::toText(other.size));
+        if (int64_t{start} + count > other.size) ArrayErrors::rangeAboveSize(start, count, other.size);
         addAll(std::span<const T>(other.items), start, count);
     }
     void addAll(std::span<const T> source) { addAll(source, 0, static_cast<int32_t>(source.size())); }
     void addAll(std::span<const T> source, int32_t start, int32_t count) {
         if (start < 0 || count < 0 || int64_t{start} + count > static_cast<int64_t>(source.size()))
-            throw vuz::IndexException("arraycopy: last source index " + vuz::toText(start + count) +
-                                      " out of bounds for length " + vuz::toText(int32_t(source.size())));
+            ArrayErrors::sourceOutOfBounds(start, count, int32_t(source.size()));
         // The source may be this array's own storage, which growing replaces.
         std::vector<T> copied(source.begin() + start, source.begin() + start + count);
         int32_t needed = size + count;
@@ -152,8 +150,7 @@ public:
         items[index] = std::move(value);
     }
     void insert(int32_t index, T value) {
-        if (index < 0 || index > size)
-            throw vuz::IndexException("index can't be > size: " + vuz::toText(index) + " > " + vuz::toText(size));
+        if (index < 0 || index > size) ArrayErrors::aboveSize(index, size);
         if (size == capacity()) resize(std::max(8, grown(size)));
         if (ordered)
             std::move_backward(items.begin() + index, items.begin() + size, items.begin() + size + 1);
@@ -213,7 +210,7 @@ public:
         return size != startSize;
     }
     T pop() {
-        if (size == 0) throw vuz::IndexException("-1");
+        if (size == 0) ArrayErrors::index(-1);
         --size;
         T item = std::move(items[size]);
         items[size] = vuz::nullValue<T>();
@@ -293,7 +290,7 @@ public:
 private:
     static int32_t grown(int32_t n) { return vuz::toInt(static_cast<float>(n) * 1.75f); }
     void checkIndex(int32_t index) const {
-        if (index >= size || index < 0) throw vuz::IndexException(vuz::toText(index));
+        if (index >= size || index < 0) ArrayErrors::index(index);
     }
     // With identity, or for a null value, only the very same reference matches; else value.equals(item).
     static bool matches(const T &value, const T &item, bool identity) {

@@ -18,6 +18,9 @@
 
 namespace zerel {
 
+Choice::Choice() = default;
+Choice::~Choice() = default;
+
 std::string Choice::getName() {
     return MM::format("CHOICE_" + getKey() + "_NAME");
 }

@@ -33,6 +33,10 @@ public:
     // The item an upgrade changes: the warrior's spear, sandals or buckler.
     enum class ItemType { NONE, SPEAR, BOOTS, BUCKLER };
 
+    // Out of line: every upgrade's constructor and destructor call these rather than repeat them.
+    Choice();
+    ~Choice() override;
+
     // Weight of the choice in a seeded challenge build.
     int32_t extraValue = 0;
     // Catalogue key such as "BASH_CD": names the texts; saves and offer counts store it.

@@ -71,14 +71,7 @@ public:
         return h;
     }
 
-    std::string toString() const override {
-        if (size == 0) return "[]";
-        StringBuilder buffer(32);
-        buffer.append('[');
-        appendItems(buffer, ", ");
-        buffer.append(']');
-        return buffer.toString();
-    }
+    std::string toString() const override { return ArrayErrors::bracketedText(size, this, &appendItemAt); }
 
     void add(T value) {
         // The size is written after the item: an item of the size's own type could otherwise alias it and
@@ -117,9 +110,7 @@ public:
     void addAll(const Array &array) { addAll(std::span<const T>(array.items), 0, array.size); }
 
     void addAll(const Array &array, int32_t start, int32_t count) {
-        if (int64_t{start} + count > array.size)
-            throw ArgumentException("start + count must be <= size: " + toText(start) + " + " + toText(count) +
-                                    " <= " + toText(array.size));
+        if (int64_t{start} + count > array.size) ArrayErrors::rangeAboveSize(start, count, array.size);
         addAll(std::span<const T>(array.items), start, count);
     }
 
@@ -420,10 +411,7 @@ public:
     bool equalsIdentity(const Object *object) const { return equalsWith(object, true); }
 
     std::string toString(const std::string &separator) const {
-        if (size == 0) return "";
-        StringBuilder buffer(32);
-        appendItems(buffer, separator);
-        return buffer.toString();
+        return ArrayErrors::joinedText(size, separator, this, &appendItemAt);
     }
 
 protected:
@@ -443,12 +431,9 @@ private:
         return &scratch;
     }
 
-    void appendItems(StringBuilder &buffer, std::string_view separator) const {
-        buffer.append(items[0]);
-        for (int32_t i = 1; i < size; i++) {
-            buffer.append(separator);
-            buffer.append(items[i]);
-        }
+    // The text forms are written once for every item type; only the item's own text is written here.
+    static void appendItemAt(StringBuilder &buffer, const void *array, int32_t index) {
+        buffer.append(static_cast<const Array *>(array)->items[index]);
     }
 
     static bool sameItem(const T &a, const T &b) {
@@ -487,7 +472,7 @@ private:
     }
 
     static void checkRank(int32_t kthLowest) {
-        if (kthLowest < 1) throw VuzRuntimeException("nth_lowest must be greater than 0, 1 = first, 2 = second...");
+        if (kthLowest < 1) ArrayErrors::rankBelowOne();
     }
 
     Ref<ArrayIterable> iterable;
@@ -502,21 +487,21 @@ public:
     explicit ArrayIterator(Array &array, bool allowRemove = true) : array(&array), allowRemove(allowRemove) {}
 
     bool hasNext() override {
-        if (!valid) throw VuzRuntimeException("#iterator() cannot be used nested.");
+        if (!valid) ArrayErrors::nestedUse();
         return index < array->size;
     }
 
     // The item is copied out, so it stays valid while the loop body changes the array.
     T &next() override {
-        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(array->size)) throw NoElementException(toText(index));
-        if (!valid) throw VuzRuntimeException("#iterator() cannot be used nested.");
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(array->size)) ArrayErrors::noElement(index);
+        if (!valid) ArrayErrors::nestedUse();
         current = array->items[index++];
         return current;
     }
 
     // Removes the item returned last; the walk goes on with the item that takes its place.
     void remove() override {
-        if (!allowRemove) throw VuzRuntimeException("Remove not allowed.");
+        if (!allowRemove) ArrayErrors::removeNotAllowed();
         array->removeIndex(index - 1);
         index--;
     }

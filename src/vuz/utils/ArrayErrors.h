@@ -1,10 +1,14 @@
 #pragma once
-// The errors shared by the growable arrays, raised out of line so the checks stay cheap on the hot path.
+// The errors shared by the growable arrays, raised out of line so the checks stay cheap on the hot path, and
+// the arrays' text forms, written once for every item type through a callback that writes one item.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vuz {
+
+class StringBuilder;
 
 class ArrayErrors {
 public:
@@ -23,6 +27,14 @@ public:
     // An argument error: the message followed by the value.
     [[noreturn]] static void argument(const char *message, int32_t value);
     [[noreturn]] static void empty();
+    // "start + count must be <= size: <start> + <count> <= <size>"
+    [[noreturn]] static void rangeAboveSize(int32_t start, int32_t count, int32_t size);
+    // A rank below 1 asked of a selection.
+    [[noreturn]] static void rankBelowOne();
+    // The cached iterators' errors: a walk invalidated by a nested one, a walk past the end, a removal refused.
+    [[noreturn]] static void nestedUse();
+    [[noreturn]] static void noElement(int32_t index);
+    [[noreturn]] static void removeNotAllowed();
     // A new capacity that cannot hold the items: "Illegal capacity: " for a negative one, else
     // "newSize can't be < size: <newSize> < <size>".
     [[noreturn]] static void belowSize(int32_t newSize, int32_t size);
@@ -50,6 +62,13 @@ public:
     [[noreturn]] static void tooMany(int64_t needed);
     // Growth from the current size: (int) (size * factor) in single precision, saturating.
     static int32_t grown(int32_t size, float factor);
+
+    // Writes the item at index of the array into the buffer.
+    using AppendItem = void (*)(StringBuilder &buffer, const void *array, int32_t index);
+    // "[item, item]", or "[]" when empty.
+    static std::string bracketedText(int32_t size, const void *array, AppendItem appendItem);
+    // The items with the separator between them, or "" when empty.
+    static std::string joinedText(int32_t size, std::string_view separator, const void *array, AppendItem appendItem);
 };
 
 } // namespace vuz

@@ -42,28 +42,42 @@ public:
     virtual void doSort(std::span<T> a, int32_t lo, int32_t hi) {
         core.stackSize = 0;
         TimSortCore<T>::rangeCheck(static_cast<int32_t>(a.size()), lo, hi);
-        auto cmp = [](const T &x, const T &y) { return naturalCompare(x, y); };
-        if (TimSortCore<T>::sortShortRange(a.data(), lo, hi, cmp)) return;
-        core.a = a;
-        core.sortRuns(lo, hi, cmp);
-        core.release();
+        if constexpr (!NaturallyOrdered<T>) {
+            failUnordered(a, lo, hi);
+        } else {
+            auto cmp = [](const T &x, const T &y) { return naturalCompare(x, y); };
+            if (TimSortCore<T>::sortShortRange(a.data(), lo, hi, cmp)) return;
+            core.a = a;
+            core.sortRuns(lo, hi, cmp);
+            core.release();
+        }
     }
 
     static void sort(std::span<T> a) { sort(a, 0, static_cast<int32_t>(a.size())); }
 
     static void sort(std::span<T> a, int32_t lo, int32_t hi) {
         TimSortCore<T>::rangeCheck(static_cast<int32_t>(a.size()), lo, hi);
-        auto cmp = [](const T &x, const T &y) { return naturalCompare(x, y); };
-        if (TimSortCore<T>::sortShortRange(a.data(), lo, hi, cmp)) return;
-        ComparableTimSort sorter(static_cast<int32_t>(a.size()));
-        sorter.core.a = a;
-        sorter.core.sortRuns(lo, hi, cmp);
+        if constexpr (!NaturallyOrdered<T>) {
+            failUnordered(a, lo, hi);
+        } else {
+            auto cmp = [](const T &x, const T &y) { return naturalCompare(x, y); };
+            if (TimSortCore<T>::sortShortRange(a.data(), lo, hi, cmp)) return;
+            ComparableTimSort sorter(static_cast<int32_t>(a.size()));
+            sorter.core.a = a;
+            sorter.core.sortRuns(lo, hi, cmp);
+        }
     }
 
     static int32_t minRunLength(int32_t n) { return TimSortCore<T>::minRunLength(n); }
 
 private:
     explicit ComparableTimSort(int32_t length) : core(length) {}
+
+    // Items without a natural order fail at a sort's first comparison, before any item moves; the sort itself
+    // is then never compiled for them.
+    static void failUnordered(std::span<T> a, int32_t lo, int32_t hi) {
+        if (hi - lo >= 2) naturalCompare(a[lo + 1], a[lo]);
+    }
 
     TimSortCore<T> core;
 };

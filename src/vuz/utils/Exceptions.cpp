@@ -6,9 +6,38 @@
 
 namespace vuz {
 
+Exception::Exception() = default;
+Exception::Exception(std::string message, std::exception_ptr cause)
+    : message_(std::move(message)), cause_(std::move(cause)) {}
 Exception::Exception(std::exception_ptr cause) : cause_(std::move(cause)) {
     if (cause_) message_ = exceptionToString(cause_);
 }
+Exception::~Exception() = default;
+
+const char *Exception::what() const noexcept {
+    return message_ ? message_->c_str() : "";
+}
+
+#define VUZ_EXCEPTION_KIND_MEMBERS(Name, Base)                                                                         \
+    Name::Name() = default;                                                                                            \
+    Name::Name(std::string message, std::exception_ptr cause) : Base(std::move(message), std::move(cause)) {}          \
+    Name::Name(std::exception_ptr cause) : Base(std::move(cause)) {}                                                   \
+    Name::~Name() = default;
+
+VUZ_EXCEPTION_KIND_MEMBERS(RuntimeException, Exception)
+VUZ_EXCEPTION_KIND_MEMBERS(IndexException, RuntimeException)
+VUZ_EXCEPTION_KIND_MEMBERS(ArgumentException, RuntimeException)
+VUZ_EXCEPTION_KIND_MEMBERS(NumberFormatException, ArgumentException)
+VUZ_EXCEPTION_KIND_MEMBERS(StateException, RuntimeException)
+VUZ_EXCEPTION_KIND_MEMBERS(NoElementException, RuntimeException)
+VUZ_EXCEPTION_KIND_MEMBERS(UnsupportedException, RuntimeException)
+VUZ_EXCEPTION_KIND_MEMBERS(ArithmeticException, RuntimeException)
+VUZ_EXCEPTION_KIND_MEMBERS(NullReferenceException, RuntimeException)
+VUZ_EXCEPTION_KIND_MEMBERS(CastException, RuntimeException)
+VUZ_EXCEPTION_KIND_MEMBERS(IOException, Exception)
+VUZ_EXCEPTION_KIND_MEMBERS(EOFException, IOException)
+
+#undef VUZ_EXCEPTION_KIND_MEMBERS
 
 std::string Exception::toString() const {
     std::string name = typeNameOf(typeid(*this));

@@ -1,5 +1,7 @@
 #pragma once
 // The engine's error hierarchy: every error carries a message (possibly absent) and an optional cause.
+// Constructors and destructors are out of line (Exceptions.cpp): almost every file raises these errors, and
+// inline ones, with their vtables, were compiled again in each of them.
 
 #include <exception>
 #include <optional>
@@ -10,12 +12,16 @@ namespace vuz {
 
 class Exception : public std::exception {
 public:
-    Exception() = default;
-    explicit Exception(std::string message, std::exception_ptr cause = nullptr)
-        : message_(std::move(message)), cause_(std::move(cause)) {}
+    Exception();
+    explicit Exception(std::string message, std::exception_ptr cause = nullptr);
     explicit Exception(std::exception_ptr cause);
+    Exception(const Exception &) = default;
+    Exception(Exception &&) noexcept = default;
+    Exception &operator=(const Exception &) = default;
+    Exception &operator=(Exception &&) noexcept = default;
+    ~Exception() override;
 
-    const char *what() const noexcept override { return message_ ? message_->c_str() : ""; }
+    const char *what() const noexcept override;
     const std::optional<std::string> &getMessage() const { return message_; }
     std::exception_ptr getCause() const { return cause_; }
     // "type: message", or the type alone without a message.
@@ -30,10 +36,18 @@ private:
     std::exception_ptr cause_;
 };
 
+// The constructors of Exception, defined with the destructor in Exceptions.cpp.
 #define VUZ_EXCEPTION_KIND(Name, Base)                                                                                 \
     class Name : public Base {                                                                                         \
     public:                                                                                                            \
-        using Base::Base;                                                                                              \
+        Name();                                                                                                        \
+        explicit Name(std::string message, std::exception_ptr cause = nullptr);                                        \
+        explicit Name(std::exception_ptr cause);                                                                       \
+        Name(const Name &) = default;                                                                                  \
+        Name(Name &&) noexcept = default;                                                                              \
+        Name &operator=(const Name &) = default;                                                                       \
+        Name &operator=(Name &&) noexcept = default;                                                                   \
+        ~Name() override;                                                                                              \
     };
 
 // The platform's plain unchecked error and its kinds.

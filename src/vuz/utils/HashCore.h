@@ -39,6 +39,9 @@ public:
         return std::countl_zero(static_cast<uint64_t>(static_cast<uint32_t>(mask)));
     }
 
+    // Object keys: the first slot after `after` whose tag marks it occupied, or the table length.
+    static int32_t nextTagged(const uint64_t *tags, int32_t length, int32_t after);
+
     // "offset + length must be <= size: " with the three numbers, unless the range fits.
     static void checkRange(int32_t offset, int32_t length, int32_t size);
     // A table that is not a power of two from 2 to 2^30, or has no free slot beside size entries, would

@@ -394,10 +394,14 @@ protected:
 
     // The first occupied slot after `after`, or the table length when there is none.
     int32_t nextOccupied(int32_t after) const {
-        int32_t n = static_cast<int32_t>(keyTable.size());
-        for (int32_t i = after + 1; i < n; i++)
-            if (occupied(i)) return i;
-        return n;
+        if constexpr (!numberKeys) {
+            return HashCore::nextTagged(tags_.data(), static_cast<int32_t>(tags_.size()), after);
+        } else {
+            int32_t n = static_cast<int32_t>(keyTable.size());
+            for (int32_t i = after + 1; i < n; i++)
+                if (occupied(i)) return i;
+            return n;
+        }
     }
 
     // The highest occupied slot for which match(slot) holds, or -1: value searches prefer the highest slot.

@@ -1,16 +1,23 @@
 #include "vuz/utils/Object.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 #include "vuz/utils/Text.h"
 
 namespace vuz {
 
-int32_t Object::hashCode() const { return identityHashCode(this); }
+Object::Object() = default;
+Object::~Object() = default;
 
-std::string Object::toString() const { return typeNameOf(typeid(*this)) + "@" + toHexString(hashCode()); }
+int32_t Object::hashCode() const {
+    return identityHashCode(this);
+}
+
+std::string Object::toString() const {
+    return typeNameOf(typeid(*this)) + "@" + toHexString(hashCode());
+}
 
 int32_t Object::identityHashCode(const void *object) {
     // Mix the address so that aligned pointers still spread over every bit of the hash.

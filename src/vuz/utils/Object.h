@@ -14,10 +14,12 @@ template <class T> using Ref = std::shared_ptr<T>;
 
 class Object : public std::enable_shared_from_this<Object> {
 public:
-    Object() = default;
+    // Out of line: every reference type's constructor and destructor would otherwise repeat the ownership
+    // bookkeeping's code in every file.
+    Object();
     Object(const Object &) = delete;
     Object &operator=(const Object &) = delete;
-    virtual ~Object() = default;
+    virtual ~Object();
 
     virtual bool equals(const Object *other) const { return this == other; }
     virtual int32_t hashCode() const;

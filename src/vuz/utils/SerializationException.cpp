@@ -1,6 +1,16 @@
 #include "vuz/utils/SerializationException.h"
 
+#include <utility>
+
 namespace vuz {
+
+SerializationException::SerializationException() = default;
+SerializationException::SerializationException(std::string message) : RuntimeException(std::move(message)) {}
+SerializationException::SerializationException(std::string message, std::exception_ptr cause)
+    : RuntimeException(std::move(message), std::move(cause)) {}
+SerializationException::SerializationException(std::exception_ptr cause)
+    : RuntimeException(std::string(), std::move(cause)) {}
+SerializationException::~SerializationException() = default;
 
 void SerializationException::addTrace(const std::optional<std::string> &info) {
     if (!info) throw ArgumentException("info cannot be null.");

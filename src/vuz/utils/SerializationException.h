@@ -12,12 +12,16 @@ namespace vuz {
 class SerializationException : public RuntimeException {
 public:
     // Construction
-    SerializationException() = default;
-    explicit SerializationException(std::string message) : RuntimeException(std::move(message)) {}
-    SerializationException(std::string message, std::exception_ptr cause)
-        : RuntimeException(std::move(message), std::move(cause)) {}
+    SerializationException();
+    explicit SerializationException(std::string message);
+    SerializationException(std::string message, std::exception_ptr cause);
     // Wraps a cause; the message is empty rather than the cause's text.
-    explicit SerializationException(std::exception_ptr cause) : RuntimeException(std::string(), std::move(cause)) {}
+    explicit SerializationException(std::exception_ptr cause);
+    SerializationException(const SerializationException &) = default;
+    SerializationException(SerializationException &&) noexcept = default;
+    SerializationException &operator=(const SerializationException &) = default;
+    SerializationException &operator=(SerializationException &&) noexcept = default;
+    ~SerializationException() override;
 
     // Queries
     // getMessage() and what() give the own message, then a line feed, "Serialization trace:" and the trace

@@ -16,6 +16,16 @@
 
 namespace vuz {
 
+// The sort's errors, raised out of line: they do not depend on the item type.
+class TimSortErrors {
+public:
+    TimSortErrors() = delete;
+    [[noreturn]] static void fromAboveTo(int32_t fromIndex, int32_t toIndex);
+    [[noreturn]] static void badIndex(int32_t index);
+    [[noreturn]] static void runStackFull(int32_t stackSize, int32_t length);
+    [[noreturn]] static void contractViolated();
+};
+
 template <class T> class TimSortCore {
 public:
     static constexpr int32_t MIN_MERGE = 32;
@@ -41,10 +51,9 @@ public:
     }
 
     static void rangeCheck(int32_t arrayLength, int32_t fromIndex, int32_t toIndex) {
-        if (fromIndex > toIndex)
-            throw ArgumentException("fromIndex(" + toText(fromIndex) + ") > toIndex(" + toText(toIndex) + ")");
-        if (fromIndex < 0) throw IndexException("index=" + toText(fromIndex));
-        if (toIndex > arrayLength) throw IndexException("index=" + toText(toIndex));
+        if (fromIndex > toIndex) TimSortErrors::fromAboveTo(fromIndex, toIndex);
+        if (fromIndex < 0) TimSortErrors::badIndex(fromIndex);
+        if (toIndex > arrayLength) TimSortErrors::badIndex(toIndex);
     }
 
     // Sorts a[lo, hi) of fewer than MIN_MERGE items by binary insertion; true when the range was that short.
@@ -131,8 +140,7 @@ private:
 
     void pushRun(int32_t base, int32_t len) {
         if (stackSize >= static_cast<int32_t>(runBase.size()))
-            throw IndexException("Index " + toText(stackSize) + " out of bounds for length " +
-                                 toText(static_cast<int32_t>(runBase.size())));
+            TimSortErrors::runStackFull(stackSize, static_cast<int32_t>(runBase.size()));
         runBase[stackSize] = base;
         runLen[stackSize] = len;
         stackSize++;
@@ -260,9 +268,7 @@ private:
         return ofs;
     }
 
-    [[noreturn]] static void contractViolated() {
-        throw ArgumentException("Comparison method violates its general contract!");
-    }
+    [[noreturn]] static void contractViolated() { TimSortErrors::contractViolated(); }
 
     // Merges two adjacent runs in place, run 1 (the shorter) going through tmp; items move rather than copy.
     template <class Cmp> void mergeLo(int32_t base1, int32_t len1, int32_t base2, int32_t len2, Cmp &cmp) {

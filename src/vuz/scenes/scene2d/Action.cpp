@@ -6,6 +6,9 @@
 
 namespace vuz {
 
+// Out of line, so that every action type's destructor calls one copy.
+Action::~Action() = default;
+
 void Action::setActor(Actor *actor) {
     actor_ = actor;
     if (!target_) setTarget(actor);

@@ -15,6 +15,7 @@ class Actor;
 class Action : public Object, public Pool::Poolable {
 public:
     Action() = default;
+    ~Action() override;
 
     // Advances by delta seconds; true once done. Code must not use an action after it is done.
     virtual bool act(float delta) = 0;
