@@ -257,7 +257,7 @@ TEST_F(GlyphLayoutTest, ALayoutKeepsTheGlyphsOfDataItOutlives) {
             glyph->xadvance = 6;
             data->setGlyph(ch, glyph);
         }
-        kept.setText(*data, u"xy\nyx", 0, 5, Color::WHITE, 0, LEFT, false, std::nullopt);
+        kept.setText(*data, u"xy\nyx", 0, 5, Color(1, 1, 1, 1), 0, LEFT, false, std::nullopt);
     }
     ASSERT_EQ(kept.runs.size, 2);
     std::u16string text;
