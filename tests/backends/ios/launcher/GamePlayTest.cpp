@@ -298,12 +298,12 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
     prefs->putBoolean("doneFirstPlay", true);
     prefs->putString("locale", language);
     prefs->flush();
+    harness_.launch();
+    frames(30);
     // Scores for the descent's lobby: its table of the best runs.
     auto score = zerel::Score::create();
     score->putInteger("total", 1234);
     score->putInteger("depth", 12);
-    harness_.launch();
-    frames(30);
     zerel::ScoreList(Vuz::files->local("fleece-scores.json")).add(score);
     for (bool saTiles : {true, false}) {
         if (game().isSaTilesEnabled() != saTiles) game().setSaTiles(saTiles);
