@@ -76,8 +76,9 @@ void BaseMenuScreen::addActionBar(const std::optional<std::string> &title, float
         screenWideCells_.emplace_back(cell, 0.0f);
     } else if (game->iosLayout) {
         label->setAlignment(1);
-        bar->add(label).expandX();
-        cell = &screenTable->add(bar).expandX().height(barHeight).center();
+        // As wide as the screen and no wider, so that a longer title ends in the ellipsis.
+        bar->add(label).expandX().fillX().minWidth(0);
+        cell = &screenTable->add(bar).expandX().fillX().height(barHeight).center();
     } else {
         auto up = vuz::make<BaseMenu::PixelButton>(HUD::upDrawable, HUD::largeTextScale);
         up->getStyle()->down = nullptr;
