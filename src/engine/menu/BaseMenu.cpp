@@ -180,6 +180,8 @@ vuz::Ref<vuz::Button> BaseMenu::addButton(const vuz::Ref<vuz::Button> &button) {
 
 vuz::Ref<vuz::Button> BaseMenu::addButton(const std::string &label) {
     auto button = vuz::make<vuz::TextButton>(label, HUD::buttonStyle);
+    // A label longer than the menu is wide wraps inside the button rather than widen the whole menu.
+    button->getLabel()->setWrap(true);
     button->addListener(vuz::make<ClickCall>(click));
     return addButton(std::static_pointer_cast<vuz::Button>(button));
 }

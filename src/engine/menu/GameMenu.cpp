@@ -41,6 +41,14 @@ public:
     }
 };
 
+// As tall as its rows, at most the safe area allows, centred in the safe area.
+void fitToSafeArea(GameMenu &menu) {
+    menu.validate();
+    float height = std::min(menu.getPrefHeight(), menu.maxHeight);
+    menu.setHeight(height);
+    menu.setY(menu.centreY - height / 2);
+}
+
 } // namespace
 
 GameMenu::GameMenu(ZerelGame *game, vuz::Stage *stage) : BaseMenu(game, stage) {}
@@ -79,15 +87,14 @@ void GameMenu::resize(float width, float height) {
     imageSize = width * 0.25f;
     buttonWidth = getWidth();
     labelWidth = getWidth() * 0.9f;
+    // An open menu follows a resized window.
+    if (dimTable && dimTable->isVisible()) fitToSafeArea(*this);
 }
 
 void GameMenu::show() {
     BaseMenu::show();
     if (VERBOSE) L::debug(this, "showing game menu");
-    validate();
-    float height = std::min(getPrefHeight(), maxHeight);
-    setHeight(height);
-    setY(centreY - height / 2);
+    fitToSafeArea(*this);
     setTouchable(vuz::Touchable::enabled);
     dimTable->clearActions();
     dimTable->setVisible(true);

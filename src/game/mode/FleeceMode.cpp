@@ -21,6 +21,7 @@
 #include "engine/graphics/PixelImage.h"
 #include "engine/managers/MM.h"
 #include "engine/menu/BaseMenu.h"
+#include "engine/menu/FittedLabel.h"
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/J.h"
@@ -767,9 +768,15 @@ vuz::Ref<vuz::Table> FleeceMode::scoreTable(const std::vector<vuz::Ref<Score>> &
     } else {
         table->defaults().center();
         table->add().expand();
-        table->add(vuz::make<vuz::Label>(MM::format("MENU_MISC_SCORE"), HUD::bodyStyle)).expand();
+        // Headers too wide for the menu side by side (Portuguese) draw smaller rather than widen the menu.
+        auto header = [](const char *key) {
+            auto made = vuz::make<FittedLabel>(MM::format(key), HUD::bodyStyle);
+            made->setAlignment(vuz::Cell::CENTER);
+            return made;
+        };
+        table->add(header("MENU_MISC_SCORE")).expand().fillX();
         table->add();
-        table->add(vuz::make<vuz::Label>(MM::format("MENU_MISC_DEPTH"), HUD::bodyStyle)).expand();
+        table->add(header("MENU_MISC_DEPTH")).expand().fillX();
         table->add().expand();
     }
     auto label = [](const std::string &value, const vuz::Color &color) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "platform/GLKit/GLKViewController.h"
@@ -64,6 +65,12 @@ UIApplication::UIApplication(std::shared_ptr<UIApplicationDelegate> delegate)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
+    // A desktop's work area bounds the default device, so no part of the game opens off-screen.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    SDL_Rect usable;
+    if (driver != nullptr && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy" &&
+        SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        SimulatedDevice::fitDefault(usable.w, usable.h);
     shared = this;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -49,13 +50,14 @@ public:
     }
 
     // Starts the server on a display number no other server holds; an empty display() means it did not come up.
-    explicit VirtualDisplay(const std::string &server) {
+    VirtualDisplay(const std::string &server, const std::string &screen) {
         int number = 90;
         while (number < 200 && (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
                                 std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))))
             number++;
         std::string name = ":" + std::to_string(number);
-        const char *argv[] = {server.c_str(), name.c_str(), "-screen", "0", "800x1000x24", "-nolisten", "tcp", nullptr};
+        const char *argv[] = {server.c_str(), name.c_str(), "-screen", "0",
+                              screen.c_str(), "-nolisten",  "tcp",     nullptr};
         if (posix_spawn(&pid_, server.c_str(), nullptr, nullptr, const_cast<char **>(argv), environ) != 0) {
             pid_ = 0;
             return;
@@ -90,14 +92,33 @@ private:
     std::string display_;
 };
 
-TEST(WindowSmokeTest, ARealWindowIsClearedAndReadBack) {
+// DISPLAY names the display for the scope's length.
+class DisplayScope {
+public:
+    explicit DisplayScope(const std::string &name) {
+        if (const char *previous = std::getenv("DISPLAY")) previous_ = previous;
+        setenv("DISPLAY", name.c_str(), 1);
+    }
+    ~DisplayScope() {
+        if (previous_)
+            setenv("DISPLAY", previous_->c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
+// A real window on a desktop lower than the default phone (one virtual X server a process: Mesa keeps the first
+// display's connection): the window lies inside the desktop's work area, the game is told the size it really has,
+// and what it draws is read back.
+TEST(WindowSmokeTest, ARealWindowFitsTheDesktopAndIsClearedAndReadBack) {
     std::optional<std::string> server = VirtualDisplay::serverPath();
     if (!server) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the windowed smoke test needs it";
-    VirtualDisplay display(*server);
+    VirtualDisplay display(*server, "1280x800x24");
     ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
-    const char *previous = std::getenv("DISPLAY");
-    std::optional<std::string> previousDisplay = previous ? std::optional<std::string>(previous) : std::nullopt;
-    setenv("DISPLAY", display.display().c_str(), 1);
+    DisplayScope scope(display.display());
 
     uint32_t read = 0;
     {
@@ -111,19 +132,27 @@ TEST(WindowSmokeTest, ARealWindowIsClearedAndReadBack) {
             read = (uint32_t(uint8_t(pixel->get(0))) << 24) | (uint32_t(uint8_t(pixel->get(1))) << 16) |
                    (uint32_t(uint8_t(pixel->get(2))) << 8) | uint8_t(pixel->get(3));
         };
-        test::IOSHarness harness(listener, make<IOSApplicationConfiguration>(), platform::SimulatedDevice(), "x11");
+        // No device named: the desktop's default, as the game starts.
+        test::IOSHarness harness(listener, make<IOSApplicationConfiguration>(), std::nullopt, "x11");
         harness.launch();
         ASSERT_TRUE(platform::EAGLContext::windowed()) << "SDL did not open the X11 video driver";
-        ASSERT_NE(harness.system().keyWindow()->nativeWindow(), nullptr);
+        SDL_Window *window = harness.system().keyWindow()->nativeWindow();
+        ASSERT_NE(window, nullptr);
         harness.frame();
         harness.frame();
+        SDL_Rect usable;
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+        int x = 0, y = 0, width = 0, height = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &width, &height);
+        EXPECT_GE(x, usable.x);
+        EXPECT_GE(y, usable.y);
+        EXPECT_LE(x + width, usable.x + usable.w);
+        EXPECT_LE(y + height, usable.y + usable.h);
+        EXPECT_EQ(height, usable.h);
         EXPECT_EQ(listener->calls.front(), "create");
-        EXPECT_EQ(listener->calls[1], "resize 390x844");
+        EXPECT_EQ(listener->calls[1], "resize " + std::to_string(width) + "x" + std::to_string(height));
     }
-    if (previousDisplay)
-        setenv("DISPLAY", previousDisplay->c_str(), 1);
-    else
-        unsetenv("DISPLAY");
     EXPECT_EQ(read, 0x336699ffu);
 }
 
