@@ -39,7 +39,8 @@ std::map<std::string, std::vector<Entry>> leaderboards(const NSMutableDictionary
 void addLeaderboard(std::vector<Line> &lines, const std::vector<Entry> &entries) {
     size_t rank = 0;
     for (size_t i = 0; i < entries.size(); i++) {
-        lines.push_back(Line{std::to_string(i + 1) + ".\t" + entries[i].player + "\t" + std::to_string(entries[i].value)});
+        lines.push_back(
+            Line{std::to_string(i + 1) + ".\t" + entries[i].player + "\t" + std::to_string(entries[i].value)});
         if (entries[i].local && rank == 0) rank = i + 1;
     }
     if (rank > 0)

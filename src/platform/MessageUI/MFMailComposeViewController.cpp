@@ -29,12 +29,17 @@ bool MFMailComposeViewController::canSendMail() {
     return std::filesystem::is_directory(outbox(), error);
 }
 
-SystemViewController::Content MFMailComposeViewController::content() {
-    Content shown;
-    shown.title = "New Message";
+std::string MFMailComposeViewController::recipients() const {
     std::string to;
     for (const std::string &recipient : recipients_)
         to += (to.empty() ? "" : ", ") + oneLine(recipient);
+    return to;
+}
+
+SystemViewController::Content MFMailComposeViewController::content() {
+    Content shown;
+    shown.title = "New Message";
+    std::string to = recipients();
     shown.lines = {Line{"To: " + to}, Line{"Subject: " + oneLine(subject_)}, Line{""}};
     size_t start = 0;
     while (start <= body_.size()) {
@@ -62,9 +67,7 @@ bool MFMailComposeViewController::write() const {
     do {
         path = fs::path(outbox()) / ("mail-" + std::to_string(++sent) + ".eml");
     } while (fs::exists(path, error));
-    std::string to;
-    for (const std::string &recipient : recipients_)
-        to += (to.empty() ? "" : ", ") + oneLine(recipient);
+    std::string to = recipients();
     std::ofstream out(path, std::ios::binary);
     out << "To: " << to << "\r\nSubject: " << oneLine(subject_) << "\r\nContent-Type: text/"
         << (html_ ? "html" : "plain") << "; charset=utf-8\r\n\r\n"

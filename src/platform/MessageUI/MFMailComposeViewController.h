@@ -49,6 +49,8 @@ protected:
 private:
     // Writes the message into the outbox; false when it could not.
     bool write() const;
+    // The recipients on one line, as the message's header gives them.
+    std::string recipients() const;
 
     std::vector<std::string> recipients_;
     std::string subject_;

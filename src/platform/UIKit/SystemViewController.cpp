@@ -10,8 +10,8 @@
 #include "platform/UIKit/UIApplication.h"
 #include "platform/UIKit/UIPasteboard.h"
 #include "platform/UIKit/UITextField.h"
-#include "platform/UIKit/UTF16.h"
 #include "platform/UIKit/UIWindow.h"
+#include "platform/UIKit/UTF16.h"
 
 namespace platform {
 
@@ -254,8 +254,8 @@ public:
         }
         SDL_Surface *target = SDL_GetWindowSurface(native);
         if (target == nullptr) return;
-        SDL_Surface *source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), WIDTH, height, 32, WIDTH * 4,
-                                                                 SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface *source =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), WIDTH, height, 32, WIDTH * 4, SDL_PIXELFORMAT_ARGB8888);
         if (source == nullptr) return;
         SDL_BlitSurface(source, nullptr, target, nullptr);
         SDL_FreeSurface(source);
@@ -349,8 +349,8 @@ bool SystemViewController::buttonCentre(const std::string &button, int &x, int &
 
 std::vector<uint32_t> SystemViewController::windowPixels(int &width, int &height) const {
     width = height = 0;
-    SDL_Surface *surface = window_ != nullptr && window_->native != nullptr ? SDL_GetWindowSurface(window_->native)
-                                                                             : nullptr;
+    SDL_Surface *surface =
+        window_ != nullptr && window_->native != nullptr ? SDL_GetWindowSurface(window_->native) : nullptr;
     if (surface == nullptr) return {};
     SDL_Surface *converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (converted == nullptr) return {};
@@ -401,8 +401,8 @@ void SystemViewController::key(const SDL_Event &event) {
         break;
     }
     if (shown.field == nullptr) return;
-    bool paste = (code == SDL_SCANCODE_V && (mod & KMOD_CTRL) != 0) ||
-                 (code == SDL_SCANCODE_INSERT && (mod & KMOD_SHIFT) != 0);
+    bool paste =
+        (code == SDL_SCANCODE_V && (mod & KMOD_CTRL) != 0) || (code == SDL_SCANCODE_INSERT && (mod & KMOD_SHIFT) != 0);
     if (code == SDL_SCANCODE_BACKSPACE) {
         shown.field->deleteBackward();
     } else if (paste) {

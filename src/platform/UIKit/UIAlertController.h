@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/UIKit/UITextField.h"
 #include "platform/UIKit/SystemViewController.h"
+#include "platform/UIKit/UITextField.h"
 
 namespace platform {
 

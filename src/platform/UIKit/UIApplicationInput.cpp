@@ -5,9 +5,9 @@
 #include <chrono>
 
 #include "platform/UIKit/UITextField.h"
-#include "platform/UIKit/UTF16.h"
 #include "platform/UIKit/UIViewController.h"
 #include "platform/UIKit/UIWindow.h"
+#include "platform/UIKit/UTF16.h"
 
 namespace platform {
 

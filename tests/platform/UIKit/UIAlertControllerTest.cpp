@@ -49,16 +49,13 @@ protected:
     void SetUp() override {
         if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
         ASSERT_TRUE(test::VirtualDisplay::shared().up()) << "Xvfb did not start";
-        harness_ = std::make_unique<test::IOSHarness>(make<test::RecordingListener>(),
-                                                      make<IOSApplicationConfiguration>(), platform::SimulatedDevice(),
-                                                      "x11");
+        harness_ = std::make_unique<test::IOSHarness>(
+            make<test::RecordingListener>(), make<IOSApplicationConfiguration>(), platform::SimulatedDevice(), "x11");
         harness_->useDefaultInput();
         harness_->launch();
         harness_->frame();
     }
-    void TearDown() override {
-        harness_.reset();
-    }
+    void TearDown() override { harness_.reset(); }
 
     // Asks for text and draws the dialog; the view shown, which the application's controller presents.
     platform::SystemViewController *ask(const std::string &title, const std::string &text, const std::string &hint) {
@@ -87,7 +84,8 @@ TEST_F(TextEntryViewTest, TypingBackspaceAndPasteEditTheFieldAndEnterAnswersOnce
     ASSERT_NE(alert, nullptr);
     desktop::keyStroke(BACKSPACE);
     desktop::text("\xc3\xa9");
-    platform::UIPasteboard::generalPasteboard().setString("\xc5\x81\xc3\xb3" "d\xc5\xba\nZ");
+    platform::UIPasteboard::generalPasteboard().setString("\xc5\x81\xc3\xb3"
+                                                          "d\xc5\xba\nZ");
     desktop::keyStroke(KEY_V, LEFT_CTRL);
     harness_->frame();
     EXPECT_EQ(alert->textFields()[0]->text(), u"An\u00e9\u0141\u00f3d\u017a Z");
@@ -112,8 +110,8 @@ TEST_F(TextEntryViewTest, EveryWayOfClosingAnswersOnceAndLetsTheNextDialogShow) 
     Case cases[] = {
         {"Ok clicked", [](platform::SystemViewController &view) { EXPECT_TRUE(systemview::click(view, "Ok")); },
          "input Bo"},
-        {"Cancel clicked",
-         [](platform::SystemViewController &view) { EXPECT_TRUE(systemview::click(view, "Cancel")); }, "canceled"},
+        {"Cancel clicked", [](platform::SystemViewController &view) { EXPECT_TRUE(systemview::click(view, "Cancel")); },
+         "canceled"},
         {"Escape", [](platform::SystemViewController &) { desktop::keyStroke(ESCAPE); }, "canceled"},
         {"dismissed by the game",
          [this](platform::SystemViewController &) { harness_->viewController().dismissViewController(false, nullptr); },

@@ -190,8 +190,8 @@ TEST_F(SystemViewsTest, TheAchievementsViewShowsProgressAndCompletionAndCloses) 
         SystemViewController *view = shown();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->content().title, "Achievements");
-        EXPECT_EQ(lines(*view), (std::vector<std::string>{"ACH_BOMB_KILLS\t30%  In progress",
-                                                          "ACH_WIN\t100%  \u2713 Completed"}));
+        EXPECT_EQ(lines(*view),
+                  (std::vector<std::string>{"ACH_BOMB_KILLS\t30%  In progress", "ACH_WIN\t100%  \u2713 Completed"}));
         if (round == 0) {
             EXPECT_GT(systemview::screenshot(*view, ZEREL_SCREENSHOT_DIR "/system-view-achievements.png"), 200);
             EXPECT_TRUE(systemview::click(*view, "Done"));
@@ -204,12 +204,12 @@ TEST_F(SystemViewsTest, TheAchievementsViewShowsProgressAndCompletionAndCloses) 
     }
 }
 
-class SignInViewTest : public SystemViewsTest {
+class SignInWindowTest : public SystemViewsTest {
 protected:
-    SignInViewTest() : SystemViewsTest(GameCenterService::SignIn::NeedsSignInView) {}
+    SignInWindowTest() : SystemViewsTest(GameCenterService::SignIn::NeedsSignInView) {}
 };
 
-TEST_F(SignInViewTest, TheSignInViewNamesThePlayerAndAnswersTheServiceEachTime) {
+TEST_F(SignInWindowTest, TheSignInViewNamesThePlayerAndAnswersTheServiceEachTime) {
     backend().beginUserInitiatedSignIn();
     settle();
     SystemViewController *view = shown();
@@ -245,8 +245,10 @@ TEST_F(SystemViewsTest, TheMailComposerSendsOnlyWhenSentAndClosesEveryWay) {
         }
         return mails;
     };
-    const std::string subject = "\xd0\x9e\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0 \xc5\x81\xc3\xb3" "d\xc5\xba";
-    const std::string body = "Zo\xc3\xab \xc3\xa9" "crit:\n\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82";
+    const std::string subject = "\xd0\x9e\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0 \xc5\x81\xc3\xb3"
+                                "d\xc5\xba";
+    const std::string body = "Zo\xc3\xab \xc3\xa9"
+                             "crit:\n\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82";
     struct Case {
         const char *name;
         std::function<void(SystemViewController &)> answer;
@@ -268,10 +270,12 @@ TEST_F(SystemViewsTest, TheMailComposerSendsOnlyWhenSentAndClosesEveryWay) {
         SystemViewController *view = shown();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(lines(*view), (std::vector<std::string>{"To: support@example.org", "Subject: " + subject, "",
-                                                          "Zo\xc3\xab \xc3\xa9" "crit:",
+                                                          "Zo\xc3\xab \xc3\xa9"
+                                                          "crit:",
                                                           "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"}));
-        if (sent == 0 && c.sends)
+        if (sent == 0 && c.sends) {
             EXPECT_GT(systemview::screenshot(*view, ZEREL_SCREENSHOT_DIR "/system-view-mail.png"), 200);
+        }
         EXPECT_EQ(outbox().size(), sent) << "nothing is sent while the composer is up";
         c.answer(*view);
         harness_->frame();
