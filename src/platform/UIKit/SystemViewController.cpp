@@ -433,14 +433,13 @@ bool SystemViewController::route(const SDL_Event &event) {
     }
     SystemViewController *top = shown();
     switch (event.type) {
-    case SDL_KEYUP: {
-        bool held = heldKeys().erase(event.key.keysym.scancode) > 0;
-        return held || top != nullptr;
-    }
+    // A release goes where its press went: the application keeps no key or finger down for ever.
+    case SDL_KEYUP:
+        return heldKeys().erase(event.key.keysym.scancode) > 0;
     case SDL_MOUSEBUTTONUP: {
         bool held = event.button.button == SDL_BUTTON_LEFT && std::exchange(heldMouse, false);
-        if (top == nullptr) return held;
-        if (held && top->window_ != nullptr && event.button.windowID == top->windowId()) {
+        if (!held) return false;
+        if (top != nullptr && top->window_ != nullptr && event.button.windowID == top->windowId()) {
             int pressed = std::exchange(top->window_->pressed, -1);
             top->changed_->store(true);
             if (pressed >= 0 && pressed == top->window_->hit(event.button.x, event.button.y)) top->press(pressed);
