@@ -209,10 +209,12 @@ vuz::Ref<BaseMenu::InlineMenuButton> BaseMenu::addInlineButton(const std::string
                                                                const vuz::Ref<MenuEvent> &event) {
     auto button = vuz::make<InlineMenuButton>(text);
     button->addListener(vuz::make<ClickCall>([this, event] {
+        // Taken before the event runs: a menu it opens refills this panel with its own builder.
+        auto menu = dynamic_cast<GameMenu *>(this);
+        vuz::Ref<GameMenu::Builder> shown = menu ? menu->builder : nullptr;
         hide();
         event->select();
-        auto menu = dynamic_cast<GameMenu *>(this);
-        if (menu && menu->builder) World::getNotNullInstance().mode->showMenu(menu->builder);
+        if (shown) World::getNotNullInstance().mode->showMenu(shown);
     }));
     return button;
 }

@@ -15,6 +15,7 @@
 #include "engine/tile/Tile.h"
 #include "engine/utility/Array.h"
 #include "engine/world/World.h"
+#include "game/mode/FleeceMode.h"
 #include "game/upgrades/Choice.h"
 #include "vuz/graphics/g2d/NinePatch.h"
 #include "vuz/math/Interpolation.h"
@@ -153,8 +154,8 @@ void addStringTable(GameMenu &menu, const std::vector<std::vector<std::string>> 
             if (text.empty()) continue;
             vuz::Ref<vuz::Actor> cell;
             if (text == "?") {
-                // The descent's score detail; its event is not reachable from here yet.
-                cell = menu.addInlineButton("?", MenuEvent::OK());
+                // Opens the score's breakdown; the summary comes back after it.
+                cell = menu.addInlineButton("?", FleeceMode::VIEW_SCORE_EVENT());
             } else {
                 auto label = vuz::make<vuz::Label>(text, HUD::bodyStyle);
                 label->setAlignment(16, 16);

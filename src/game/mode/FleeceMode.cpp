@@ -708,7 +708,9 @@ void FleeceMode::saveScores(const std::vector<vuz::Ref<Score>> &scores) {
 void FleeceMode::showScoreMenu() {
     int32_t depth = hz->depth, altars = getAltarsSkipped(), portals = getPortalsSkipped();
     int32_t progress = calcProgressScore();
-    float bonus = calcVictoryBonus();
+    // Mid-run the breakdown shows what a win would earn; after a lost run it adds up to the recorded total.
+    bool lost = world && world->getState() == World::TurnState::GAMEOVER && recentScore && !recentScore->isVictory();
+    float bonus = lost ? 1.0f : calcVictoryBonus();
     auto builder = vuz::make<GameMenu::SimpleBuilder>();
     builder->title(MM::format("MENU_MISC_SCORE"));
     builder->add(MM::format("MENU_MISC_DEPTH") + ": " + text(depth) + " (+" + text(depth * SCORE_PER_DEPTH) + ")");
@@ -718,7 +720,7 @@ void FleeceMode::showScoreMenu() {
                  text(portals * SCORE_PER_PORTAL_SKIPPED) + ")");
     builder->add(MM::format("MENU_SCORE_BASE") + ": " + text(progress));
     builder->add("\n" + MM::format("MENU_SCORE_TURNS") + ": " + text(turnCount) + " (x" + U::valueOf(bonus) + ")");
-    builder->add("\n" + MM::format("MENU_SCORE_TOTAL") + ": " + text(totalScore(true)));
+    builder->add("\n" + MM::format("MENU_SCORE_TOTAL") + ": " + text(totalScore(!lost)));
     builder->add(entry(MenuEvent::OK()));
     showMenu(builder);
 }
