@@ -33,6 +33,7 @@
 #include "game/abilities/Passives.h"
 #include "game/abilities/Throw.h"
 #include "game/features/Altar.h"
+#include "game/features/Portal.h"
 #include "game/items/Spear.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Json.h"
@@ -545,6 +546,10 @@ bool Player::isBasicAbilityAvaliable() {
 
 bool Player::isAtExit() {
     return getTile()->hasExit();
+}
+
+bool Player::isAtPortal() {
+    return dynamic_cast<Portal *>(getTile()->getExit().get()) != nullptr;
 }
 
 bool Player::isPathPossible(Tile *t) {

@@ -171,6 +171,8 @@ public:
 
     // Places
     virtual bool isAtExit();
+    // Whether the exit on the warrior's tile is a portal out of the run.
+    virtual bool isAtPortal();
     virtual bool isPathPossible(Tile *t);
     virtual bool isLeapAvailable();
 

@@ -4,6 +4,7 @@
 #include "game/monsters/Bowman.h"
 #include "game/monsters/Demolisher.h"
 #include "game/monsters/Swordman.h"
+#include "game/monsters/Wizard.h"
 
 namespace zerel {
 
@@ -11,14 +12,14 @@ vuz::Ref<Monster> Demons::make(Kind kind) {
     switch (kind) {
     case Kind::FOOTMAN:
         return vuz::make<Swordman>();
+    case Kind::ARCHER:
+        return vuz::make<Bowman>();
     case Kind::DEMOLITIONIST:
         return vuz::make<Demolisher>();
-    case Kind::ARCHER:
     case Kind::WIZARD:
         break;
     }
-    // The wizard's fire beam is not built yet: an archer, the other ranged kind, stands in its place.
-    return vuz::make<Bowman>();
+    return vuz::make<Wizard>();
 }
 
 vuz::Ref<Monster> Demons::create(Kind kind, Tile *tile) {

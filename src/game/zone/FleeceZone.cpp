@@ -22,7 +22,6 @@
 #include "game/zone/Demons.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
-#include "vuz/utils/Text.h"
 
 namespace zerel {
 
@@ -88,7 +87,7 @@ vuz::Ref<Tile> FleeceZone::addAltar(TileList &tiles) {
     removeWithNeighbours(tiles, altarTile);
     if (depth <= LAST_ALTAR_DEPTH) {
         currentAltar = makeAltar(altarTile.get());
-        L::debug(this, "Altar has interactions: " + vuz::toText(currentAltar->interactions.size));
+        L::debug(this, "Altar has interactions: " + currentAltar->interactions.toString());
     } else {
         vuz::make<Portal>()->setAndMoveToTile(altarTile.get());
     }

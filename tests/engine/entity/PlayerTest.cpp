@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/HUD/Resource.h"
 #include "engine/ability/InspectAbility.h"
 #include "engine/ai/SmartMind.h"
@@ -11,6 +13,7 @@
 #include "engine/graphics/TileSprite.h"
 #include "engine/managers/MM.h"
 #include "engine/tile/Tile.h"
+#include "game/features/Portal.h"
 #include "support/game/Board.h"
 #include "vuz/graphics/g2d/Sprite.h"
 
@@ -289,6 +292,18 @@ TEST(PlayerResizeTest, LargeOverlaysHaveFixedSizes) {
     Player::resize(false);
     EXPECT_EQ(Player::selectedSprite->getTextureString(), "tile_outline");
     EXPECT_NE(Player::selectedSprite->sprite->getWidth(), 40);
+}
+
+TEST_F(PlayerTest, AtAnExitAndAtAPortal) {
+    board.place(vuz::make<Ladder>(), 4, 5);
+    board.place(vuz::make<Portal>(), 4, 6);
+    const std::tuple<int, bool, bool> cases[] = {{4, false, false}, {5, true, false}, {6, true, true}};
+    for (auto [s, exit, portal] : cases) {
+        SCOPED_TRACE(s);
+        board.place(board.player, 4, s);
+        EXPECT_EQ(player.isAtExit(), exit);
+        EXPECT_EQ(player.isAtPortal(), portal);
+    }
 }
 
 TEST_F(PlayerTest, HoldingItems) {

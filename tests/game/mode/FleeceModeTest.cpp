@@ -25,9 +25,12 @@
 #include "game/upgrades/God.h"
 #include "game/zone/FleeceZone.h"
 #include "support/game/Board.h"
+#include "support/game/DemonPlacements.h"
 #include "support/game/HudFixture.h"
 #include "support/game/Kit.h"
 #include "support/game/ModeTexts.h"
+#include "vuz/math/MathUtils.h"
+#include "vuz/math/RandomXS128.h"
 #include "vuz/scenes/scene2d/ui/Image.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
 #include "vuz/scenes/scene2d/ui/ScrollPane.h"
@@ -184,6 +187,36 @@ TEST_F(FleeceModeTest, ConductsFollowTheWarriorsDeeds) {
     EXPECT_EQ(mode->turnCount, 4);
 }
 
+// A wizard met on a seeded level and stabbed by the warrior's step costs the partisan conduct, so the victory
+// that follows earns everything but "ACH_NO_WIZ_DEM_KILL_NEW".
+TEST_F(FleeceModeTest, StabbingAWizardInPlayBreaksThePartisanConduct) {
+    vuz::MathUtils::random_().setSeed(1);
+    mode->hz->depth = 12;
+    mode->hz->generateLevel();
+    auto wizard = test::findDemon(Demons::Kind::WIZARD);
+    ASSERT_TRUE(wizard);
+    // A step between two free tiles beside the wizard.
+    auto vacant = [](Tile *t) { return t->isWalkable() && t->getEntities().empty(); };
+    Tile *home = wizard->getTile(), *from = nullptr, *to = nullptr;
+    for (auto &a : home->getNeighbours())
+        for (auto &b : a->getNeighbours())
+            if (!to && vacant(a.get()) && vacant(b.get()) && home->isNeighbour(b.get())) from = a.get(), to = b.get();
+    ASSERT_TRUE(to);
+    Player &warrior = *board.world().player;
+    warrior.setAndMoveToTile(from);
+    board.world().setState(World::TurnState::WAITING_FOR_PLAYER);
+    EXPECT_TRUE(mode->partisanConduct);
+    warrior.setSelected(to);
+    warrior.activateSelected(false);
+    board.frames(40, 0.05f);
+    EXPECT_TRUE(wizard->isDead());
+    EXPECT_FALSE(mode->partisanConduct);
+    EXPECT_GE(mode->monstersKilled, 1);
+    mode->gameOver(true, "Escaped with the Fleece");
+    EXPECT_TRUE(achieved("ACH_WIN_NEW"));
+    EXPECT_FALSE(achieved("ACH_NO_WIZ_DEM_KILL_NEW"));
+}
+
 // Upgrades of the test, registered while a test runs: a special one and one that costs two health.
 struct SpecialPrayer : Choice {
     SpecialPrayer() {
@@ -294,6 +327,31 @@ TEST_F(FleeceModeTest, ALossEndsTheStreaksAndKeepsTheRecord) {
     mode->onAbandon();
     EXPECT_EQ(mode->winStreak, 0);
     EXPECT_EQ(mode->getProgress(FleeceMode::STREAK_KEY), 0);
+}
+
+TEST_F(FleeceModeTest, TheEndOfARunGoesToTheLeaderboardsInOrder) {
+    using Strings = std::vector<std::string>;
+    struct Case {
+        bool victory;
+        Strings scores;
+    };
+    const Case cases[] = {
+        {false, {"leaderboard_quest_for_the_fleece 69", "leaderboard_greatest_kill_count 12"}},
+        {true,
+         {"leaderboard_quest_for_the_fleece 103", "leaderboard_greatest_kill_count 12",
+          "leaderboard_deepest_victory 16", "leaderboard_fewest_turn_victory 400"}},
+    };
+    auto &game = board.fixture.game;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.victory ? "victory" : "loss");
+        game.scores.clear();
+        mode->hz->depth = 16;
+        pray(8);
+        mode->turnCount = 400;
+        mode->monstersKilled = 12;
+        mode->gameOver(c.victory, "over");
+        EXPECT_EQ(game.scores, c.scores);
+    }
 }
 
 TEST_F(FleeceModeTest, ThePrayerStreakAcrossRuns) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ability/Ability.h"
+#include "engine/ai/Mind.h"
 #include "engine/entity/Entity.h"
 #include "engine/entity/Ladder.h"
 #include "engine/entity/Monster.h"
+#include "engine/tile/Tile.h"
 #include "engine/world/Level.h"
 #include "engine/world/World.h"
 #include "game/features/Altar.h"
@@ -13,6 +16,7 @@
 #include "game/mode/FleeceMode.h"
 #include "game/mode/PuzzleMode.h"
 #include "game/zone/FleeceZone.h"
+#include "support/game/DemonPlacements.h"
 #include "support/game/HudFixture.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
@@ -49,6 +53,34 @@ TEST(ModePicturesTest, ADescentLevel) {
     // The new level fades in first.
     fixture.run(1.0f);
     EXPECT_GT(lit(fixture.draw("descent-depth-6", true)), 256 * 160);
+    fixture.base.world->mode = fixture.mode;
+}
+
+// A wizard on a descent level: its reach shown when the warrior taps it, then its beam.
+TEST(ModePicturesTest, AWizardOnADescentLevel) {
+    test::HudFixture fixture;
+    fixture.build();
+    auto mode = vuz::make<FleeceMode>();
+    fixture.base.world->mode = mode;
+    vuz::MathUtils::random_().setSeed(1);
+    mode->hz = vuz::make<FleeceZone>();
+    mode->hz->depth = 12;
+    mode->hz->generateLevel();
+    auto wizard = test::findDemon(Demons::Kind::WIZARD);
+    ASSERT_TRUE(wizard);
+    fixture.run(1.0f);
+    fixture.base.world->player->showEntityTargeting(wizard.get());
+    auto &beam = *wizard->mind->abilities.at(0);
+    auto reach = beam.getTargetableTiles();
+    ASSERT_FALSE(reach.empty());
+    for (auto &tile : reach)
+        EXPECT_EQ(tile->targetingState, Tile::TargetingState::MONSTER_TARGETABLE);
+    fixture.run(0.5f);
+    EXPECT_GT(lit(fixture.draw("descent-wizard-reach", true)), 256 * 160);
+    fixture.base.world->player->clearTargeting();
+    ASSERT_TRUE(beam.useOnTile(wizard.get(), reach.front().get()));
+    fixture.run(0.1f);
+    EXPECT_GT(lit(fixture.draw("descent-wizard-beam", true)), 256 * 160);
     fixture.base.world->mode = fixture.mode;
 }
 

@@ -5,9 +5,16 @@
 #include <algorithm>
 
 #include "engine/HUD/Resource.h"
+#include "engine/ability/Ability.h"
+#include "engine/ai/Mind.h"
+#include "engine/component/Status.h"
+#include "engine/entity/Monster.h"
 #include "engine/entity/Player.h"
+#include "engine/tile/Tile.h"
 #include "engine/world/Level.h"
+#include "engine/world/LevelLayout.h"
 #include "support/game/Board.h"
+#include "support/game/DemonPlacements.h"
 #include "support/game/ModeTexts.h"
 #include "vuz/utils/Json.h"
 #include "vuz/utils/JsonReader.h"
@@ -166,5 +173,38 @@ TEST_F(PuzzleModeTest, SaveKeepsThePuzzleAndRestoreRestartsIt) {
                  vuz::SerializationException);
 }
 
+// The layout letters make the demons they name, also when a board is laid out with them.
+TEST_F(PuzzleModeTest, TheLayoutLettersMakeTheirDemons) {
+    using K = Demons::Kind;
+    struct Case {
+        char letter;
+        K kind;
+        bool sleeping;
+    };
+    const Case cases[] = {{'S', K::FOOTMAN, true},
+                          {'s', K::FOOTMAN, false},
+                          {'a', K::ARCHER, false},
+                          {'w', K::WIZARD, false},
+                          {'d', K::DEMOLITIONIST, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        auto demon = std::dynamic_pointer_cast<Monster>(mode->getEntity(c.letter));
+        ASSERT_TRUE(demon);
+        EXPECT_EQ(test::kindOf(*demon), c.kind);
+        EXPECT_EQ(demon->hasStatus(Status::Type::SLEEPING), c.sleeping);
+        if (c.kind == K::DEMOLITIONIST) EXPECT_EQ(demon->mind->abilities.at(0)->maxCooldown, 9);
+    }
+    EXPECT_EQ(mode->getEntity('x'), nullptr);
+    EXPECT_EQ(mode->getEntity('W'), nullptr);
+
+    auto layout = LevelLayout::create911(test::Board::strings({{'$', 4, 1}, {'w', 4, 5}, {'a', 2, 4}}));
+    board.world().level = Level::createAndSetLayout(&board.world(), layout.get());
+    auto wizard = std::dynamic_pointer_cast<Monster>(tile(4, 5)->getBlocker());
+    ASSERT_TRUE(wizard);
+    EXPECT_EQ(test::kindOf(*wizard), K::WIZARD);
+    EXPECT_EQ(wizard->key, "WIZARD");
+    EXPECT_EQ(wizard->mind->abilities.at(0)->key, "BEAM");
+    EXPECT_EQ(test::kindOf(dynamic_cast<Monster &>(*tile(2, 4)->getBlocker())), K::ARCHER);
+}
 } // namespace
 } // namespace zerel

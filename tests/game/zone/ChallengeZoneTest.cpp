@@ -9,6 +9,7 @@
 #include "engine/world/Level.h"
 #include "game/features/Portal.h"
 #include "support/game/Board.h"
+#include "support/game/DemonPlacements.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
 
@@ -114,6 +115,52 @@ TEST_F(ChallengeZoneTest, TheLastLevelEndsInAPortal) {
         EXPECT_EQ(ladder, depth != 3);
         EXPECT_TRUE(level().hasWalkablePath(level().startTile, zone->exitTile));
     }
+}
+
+// Records each demon it places, with what the placing rules look at.
+class RecordingZone : public ChallengeZone {
+public:
+    void addMonsters(std::vector<vuz::Ref<Tile>> &tiles, const vuz::Ref<Tile> &exit) override {
+        log.begin(*world->level);
+        ChallengeZone::addMonsters(tiles, exit);
+    }
+    vuz::Ref<Monster> addMonster(Tile *tile, int32_t index) override {
+        auto demon = ChallengeZone::addMonster(tile, index);
+        auto self = std::static_pointer_cast<Tile>(tile->shared_from_this());
+        log.placed(*world->level, tile, index, demon, world->level->hasWalkablePath(self, exitTile));
+        return demon;
+    }
+    test::PlacementLog log;
+};
+
+// Hard challenges, placement by placement: the kinds come in the cycle footman, archer, demolitionist,
+// wizard; a wizard reaches what its beam reaches; a demon is taken back exactly when it could strike the start
+// or the tile drawn beside it, or is a footman cut off from the exit. Level n then holds 20 + n demons, a
+// quarter of each kind with the first ones of the cycle one more.
+TEST_F(ChallengeZoneTest, SeededLevelsPlaceTheFourKindsInTurn) {
+    using K = Demons::Kind;
+    const K cycle[] = {K::FOOTMAN, K::ARCHER, K::DEMOLITIONIST, K::WIZARD};
+    int wizardsTakenBack = 0;
+    for (int64_t seed : {int64_t{5}, int64_t{77}}) {
+        for (int32_t depth = 1; depth <= 3; depth++) {
+            SCOPED_TRACE(std::to_string(seed) + " at " + std::to_string(depth));
+            auto zone = vuz::make<RecordingZone>();
+            zone->seed_ = seed;
+            zone->depth = depth;
+            zone->generateLevel();
+            // A footman is also taken back when cut off from the exit.
+            int32_t kept =
+                zone->log.check([&](const test::Placement &p) { return cycle[p.index % 4]; },
+                                [](const test::Placement &p) { return p.kind == K::FOOTMAN && !p.connected; });
+            wizardsTakenBack += zone->log.takenBackOf(K::WIZARD);
+            int32_t n = 20 + depth;
+            EXPECT_EQ(kept, n);
+            EXPECT_EQ(static_cast<int32_t>(entitiesOf<Monster>(level()).size()), n);
+            for (int32_t k = 0; k < 4; k++)
+                EXPECT_EQ(zone->log.keptOf(cycle[k]), n / 4 + (k < n % 4 ? 1 : 0)) << k;
+        }
+    }
+    EXPECT_GT(wizardsTakenBack, 0);
 }
 
 TEST_F(ChallengeZoneTest, NoFootmanIsCutOffFromTheExit) {

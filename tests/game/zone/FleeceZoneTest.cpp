@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/HUD/Resource.h"
 #include "engine/common/T.h"
 #include "engine/entity/Ladder.h"
@@ -15,6 +17,7 @@
 #include "game/upgrades/Choice.h"
 #include "game/upgrades/God.h"
 #include "support/game/Board.h"
+#include "support/game/DemonPlacements.h"
 #include "support/game/ModeTexts.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
@@ -74,6 +77,50 @@ TEST_F(FleeceZoneTest, MonsterCountsGrowWithDepthUpTo50) {
     // Real demons that could reach the start are taken back and drawn again elsewhere.
     generate(10, 310);
     EXPECT_EQ(static_cast<int>(entitiesOf<Monster>().size()), 9);
+}
+
+// Records each demon it places, with what the placing rules look at.
+class RecordingZone : public FleeceZone {
+public:
+    void addMonsters(std::vector<vuz::Ref<Tile>> &tiles) override {
+        log.begin(*world->level);
+        FleeceZone::addMonsters(tiles);
+    }
+    vuz::Ref<Monster> addRandomMonster(Tile *tile, int32_t index) override {
+        auto self = std::static_pointer_cast<Tile>(tile->shared_from_this());
+        bool connected = world->level->hasWalkablePath(self, exitTile);
+        auto demon = FleeceZone::addRandomMonster(tile, index);
+        log.placed(*world->level, tile, index, demon, connected);
+        return demon;
+    }
+    test::PlacementLog log;
+};
+
+// Seeded levels, placement by placement: the demon made is of the kind its tile and index call for, a wizard
+// reaches what its beam reaches (from one step on, through other demons), and a demon is taken back exactly
+// when it could strike the start or the tile drawn beside it, the next one then drawn with the same index.
+TEST_F(FleeceZoneTest, SeededLevelsPlaceEveryKindTheyDraw) {
+    using K = Demons::Kind;
+    int wizards = 0, wizardsTakenBack = 0;
+    for (int depth : {12, 20, 33}) {
+        for (int64_t seed : {int64_t{1}, int64_t{2}}) {
+            SCOPED_TRACE(std::to_string(depth) + " seed " + std::to_string(seed));
+            MathUtils::random_().setSeed(seed);
+            auto zone = vuz::make<RecordingZone>();
+            zone->depth = depth;
+            zone->generateLevel();
+            int32_t kept =
+                zone->log.check([&](const test::Placement &p) { return zone->monsterKind(p.connected, p.index); },
+                                [](const test::Placement &) { return false; });
+            wizards += zone->log.keptOf(K::WIZARD);
+            wizardsTakenBack += zone->log.takenBackOf(K::WIZARD);
+            EXPECT_EQ(kept, std::min(depth, 50) * 7 / 10 + 2);
+            EXPECT_EQ(static_cast<int32_t>(entitiesOf<Monster>().size()), kept);
+            EXPECT_GE(zone->log.keptOf(K::WIZARD), 1);
+        }
+    }
+    EXPECT_GT(wizards, 0);
+    EXPECT_GT(wizardsTakenBack, 0);
 }
 
 TEST_F(FleeceZoneTest, KindsByDepthAndIndex) {
@@ -154,6 +201,36 @@ TEST_F(FleeceZoneTest, AltarPortalAndFleecePlacement) {
             }
             if (depth <= 15) EXPECT_EQ(zone->currentAltar.get(), altars.at(0));
         }
+    }
+}
+
+// An altar zone that offers restoration as soon as the altar is made, so the list is not empty.
+class OfferingZone : public FleeceZone {
+public:
+    vuz::Ref<Altar> makeAltar(Tile *tile) override {
+        auto altar = FleeceZone::makeAltar(tile);
+        altar->addChoice(Choice::restoration());
+        return altar;
+    }
+};
+
+TEST_F(FleeceZoneTest, TheAltarsDebugLineListsItsInteractions) {
+    for (bool offering : {false, true}) {
+        SCOPED_TRACE(offering ? "with an offer" : "as made");
+        MathUtils::random_().setSeed(4);
+        vuz::Ref<FleeceZone> zone = offering ? vuz::make<OfferingZone>() : vuz::make<FleeceZone>();
+        zone->depth = 3;
+        zone->generateLevel();
+        ASSERT_TRUE(zone->currentAltar);
+        std::string list = zone->currentAltar->interactions.toString();
+        EXPECT_EQ(list, offering ? "[" + Choice::restoration()->toString() + "]" : "[]");
+        // The last altar made is the level's.
+        auto debug = board.fixture.lines("debug");
+        auto said = std::find_if(debug.rbegin(), debug.rend(), [](const std::string &line) {
+            return line.find("Altar has interactions: ") != std::string::npos;
+        });
+        ASSERT_NE(said, debug.rend());
+        EXPECT_EQ(said->substr(said->find("Altar has")), "Altar has interactions: " + list);
     }
 }
 

@@ -29,6 +29,8 @@ public:
     std::array<float, 2> insets{0, 0};
     std::string versionString = "test";
     std::vector<std::string> calls;
+    // The scores submitted to the leaderboards, as "identifier score".
+    std::vector<std::string> scores;
 
     bool isSaTilesEnabled() override { return saTiles; }
     bool isSwipeEnabled() override { return swipe; }
@@ -43,6 +45,9 @@ public:
     void reportEvent(const std::string &name) override { calls.push_back("reportEvent " + name); }
     void handle(ZerelGameEvent event) override { calls.push_back("handle " + std::to_string(static_cast<int>(event))); }
     std::array<float, 2> getInsets() override { return insets; }
+    void submitScoreOnline(int32_t score, const std::string &id) override {
+        scores.push_back(id + " " + std::to_string(score));
+    }
 };
 
 class FakeHUD : public HUD {
