@@ -192,12 +192,12 @@ TEST_F(RegularEmitterTest, CountsAreCheckedWhenReadAndBeforeTheStoreIsMade) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.error);
         std::string document = withCounts(c.min, c.max);
-        EXPECT_EQ(test::errorMessageOf([&] { json.fromJson(Class::of<Emitter>(), document); }), c.error);
+        EXPECT_EQ(vuz::test::errorMessageOf([&] { json.fromJson(Class::of<Emitter>(), document); }), c.error);
         // Counts set in code meet the same check when the controller makes its store.
         auto set = emitter(300, 100, 200, 17);
         set->setParticleCount(std::stoi(c.min), std::stoi(c.max));
         auto controller = controllerOf(set, {});
-        EXPECT_EQ(test::errorMessageOf([&] { controller->init(); }), c.error);
+        EXPECT_EQ(vuz::test::errorMessageOf([&] { controller->init(); }), c.error);
         EXPECT_EQ(controller->particles, nullptr);
     }
     // An application with larger effects raises the limit.

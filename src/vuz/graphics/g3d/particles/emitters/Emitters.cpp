@@ -41,7 +41,7 @@ void Emitter::read(Json &, const Ref<JsonValue> &jsonData) {
 
 void Emitter::checkParticleCounts() const {
     for (auto [name, count] :
-         {std::pair{"minParticleCount", minParticleCount}, {"maxParticleCount", maxParticleCount}}) {
+         {std::pair{"minParticleCount", minParticleCount}, std::pair{"maxParticleCount", maxParticleCount}}) {
         if (count < 0) throw ArgumentException(std::string(name) + " can't be negative: " + toText(count));
         if (count > maxParticleCountLimit)
             throw ArgumentException(std::string(name) + " is above the limit of " + toText(maxParticleCountLimit) +
