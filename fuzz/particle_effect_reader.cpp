@@ -1,6 +1,5 @@
 // Feeds arbitrary text to the 2D particle effect reader: it must either read a complete effect or refuse it
 // with an engine error. An effect it reads must then start, step and draw without any error at all.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +12,13 @@
 
 using namespace vuz;
 
+// A lower count limit than the engine's keeps each run short while the file's counts still reach the check and
+// the pool as they were read.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    ParticleEmitter::maxParticleCountLimit = 2048;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     auto effect = make<ParticleEffect>();
     try {
@@ -23,14 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     }
     // Images of two sizes without textures (there is no GL here), so frames cannot change regions: animated
-    // emitters run as single-image ones. A pool bound keeps each run short.
+    // emitters run as single-image ones.
     auto small = make<Sprite>();
     small->setBounds(0, 0, 4, 4);
     auto large = make<Sprite>();
     large->setBounds(0, 0, 6, 2);
     MathUtils::random_().setSeed(static_cast<int64_t>(size));
     for (const Ref<ParticleEmitter> &emitter : effect->getEmitters()) {
-        emitter->setMaxParticleCount(std::min(emitter->getMaxParticleCount(), 256));
         if (emitter->getSpriteMode() == ParticleEmitter::SpriteMode::animated)
             emitter->setSpriteMode(ParticleEmitter::SpriteMode::single);
         emitter->setSprites(Array<Ref<Sprite>>::with({small, large}));

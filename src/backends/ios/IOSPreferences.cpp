@@ -22,6 +22,7 @@ std::string IOSPreferences::fileOf(const std::string &name) {
 
 Ref<IOSPreferences> IOSPreferences::open(const std::string &name) {
     std::string path = fileOf(name);
+    NSMutableDictionary::removeStaleTemporaries(path);
     std::optional<NSMutableDictionary> dictionary = NSMutableDictionary::dictionaryWithContentsOfFile(path);
     std::error_code error;
     if (!dictionary && std::filesystem::exists(path, error)) {
@@ -124,8 +125,11 @@ std::map<std::string, Value> IOSPreferences::get() {
 void IOSPreferences::flush() {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), error);
-    if (!nsDictionary_.writeToFile(file_) && Vuz::app != nullptr)
-        Vuz::app->debug(TAG, "Failed to write NSDictionary to file " + file_);
+    // An error, with the system's reason: settings that did not reach the disk (a full disk) must not be lost
+    // without a word once the game logs errors only.
+    std::string failure;
+    if (!nsDictionary_.writeToFile(file_, &failure) && Vuz::app != nullptr)
+        Vuz::app->error(TAG, "Failed to write NSDictionary to file " + file_ + ": " + failure);
 }
 
 } // namespace vuz

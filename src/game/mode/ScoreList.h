@@ -24,14 +24,17 @@ public:
     static constexpr int32_t LENGTH = 10;
     // What an unreadable file is renamed to, beside it, so the next write starts a fresh list.
     static constexpr const char *SET_ASIDE_SUFFIX = ".unreadable";
+    // The temporary file a write goes to before it replaces the list; one left by a write cut short is removed
+    // when the list is next read.
+    static constexpr const char *TEMPORARY_SUFFIX = ".tmp";
 
     explicit ScoreList(vuz::Ref<vuz::FileHandle> file);
 
-    // The records in file order: none when the file is missing, empty, not an array or not JSON at all; the
-    // last is logged and the file set aside.
+    // The best LENGTH records in file order: none when the file is missing, empty, not an array or not JSON at
+    // all; the last is logged and the file set aside.
     Scores load() const;
-    // The records of a document; none when it is empty or not an array. Text that is not JSON raises the
-    // reader's error.
+    // The best LENGTH records of a document, in its order; none when it is empty or not an array. Text that is
+    // not JSON raises the reader's error.
     static Scores parse(vuz::Reader &reader);
     // The file's text for the records, in order.
     static std::string toText(const Scores &scores);

@@ -4,8 +4,13 @@
 #include <plist/plist.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +19,9 @@
 namespace platform {
 
 namespace {
+
+// The end of a temporary file's name beside the store, filled in by mkstemp.
+constexpr const char *TEMPORARY_MARK = ".XXXXXX";
 
 struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
@@ -108,22 +116,51 @@ const NSMutableDictionary::Value *NSMutableDictionary::objectForKey(const std::s
     return found == entries_.end() ? nullptr : &found->second;
 }
 
-bool NSMutableDictionary::writeToFile(const std::string &path) const {
+bool NSMutableDictionary::writeToFile(const std::string &path, std::string *failure) const {
     Plist root(plist_new_dict());
     for (const auto &[key, value] : entries_)
         plist_dict_set_item(root.get(), key.c_str(), nodeOf(value));
     char *xml = nullptr;
     uint32_t length = 0;
     plist_to_xml(root.get(), &xml, &length);
-    if (xml == nullptr) return false;
-    std::string temporary = path + ".XXXXXX";
+    if (xml == nullptr) {
+        if (failure) *failure = "the property list could not be written";
+        return false;
+    }
+    std::string temporary = path + TEMPORARY_MARK;
     int fd = ::mkstemp(temporary.data());
     bool written = fd >= 0 && writeAll(fd, xml, length) && ::fsync(fd) == 0;
+    int error = written ? 0 : errno;
     plist_to_xml_free(xml);
-    if (fd >= 0) written = ::close(fd) == 0 && written;
-    if (written) written = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
     if (!written && fd >= 0) ::unlink(temporary.c_str());
+    if (!written && failure) *failure = std::strerror(error);
     return written;
+}
+
+void NSMutableDictionary::removeStaleTemporaries(const std::string &path) {
+    std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + ".";
+    const size_t randomLength = std::strlen(TEMPORARY_MARK) - 1;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(file.parent_path().empty() ? "." : file.parent_path(), error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        std::string name = entries->path().filename().string();
+        if (name.size() != prefix.size() + randomLength || !name.starts_with(prefix)) continue;
+        // mkstemp fills the mark with letters and digits only.
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            continue;
+        std::error_code ignored;
+        if (entries->is_regular_file(ignored)) std::filesystem::remove(entries->path(), ignored);
+    }
 }
 
 } // namespace platform

@@ -26,8 +26,12 @@ public:
     const std::map<std::string, Value> &entries() const { return entries_; }
 
     // Writes the XML form to a temporary file beside the path, flushes it to the disk and renames it over the
-    // path, so the file holds either the old or the new dictionary; false when any step fails.
-    bool writeToFile(const std::string &path) const;
+    // path, so the file holds either the old or the new dictionary; false when any step fails, with the
+    // system's reason in failure when given. A failed write removes its temporary file.
+    bool writeToFile(const std::string &path, std::string *failure = nullptr) const;
+    // Removes the temporary files that writes to the path cut short (a crash, a kill) left beside it: the
+    // path's name followed by a dot and six letters or digits.
+    static void removeStaleTemporaries(const std::string &path);
 
 private:
     std::map<std::string, Value> entries_;

@@ -1,7 +1,10 @@
 #include "platform/GameKit/GameCenterService.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+
+#include "platform/Foundation/NSLog.h"
 
 namespace platform {
 
@@ -62,7 +65,19 @@ std::string GameCenterService::storePath() const {
 }
 
 NSMutableDictionary GameCenterService::readStore() {
-    return NSMutableDictionary::dictionaryWithContentsOfFile(storePath()).value_or(NSMutableDictionary());
+    std::string path = storePath();
+    NSMutableDictionary::removeStaleTemporaries(path);
+    std::optional<NSMutableDictionary> store = NSMutableDictionary::dictionaryWithContentsOfFile(path);
+    std::error_code error;
+    if (!store && std::filesystem::exists(path, error)) {
+        // The next write would replace it and lose the player's achievements for good; kept aside, they can be
+        // mended.
+        std::string aside = path + ".bad";
+        std::filesystem::rename(path, aside, error);
+        NSLog("GameCenterService: cannot read the store " + path +
+              (error ? "; it could not be moved aside: " + error.message() : "; moved it to " + aside));
+    }
+    return store.value_or(NSMutableDictionary());
 }
 
 NSErrorRef GameCenterService::writeStore(const NSMutableDictionary &store) {

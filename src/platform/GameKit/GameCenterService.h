@@ -30,7 +30,8 @@ public:
     std::string storePath() const;
 
     // On the service's thread: the stored achievements ("achievement/" + id: percent) and scores
-    // ("score/" + leaderboard: the latest value); empty when there is no store yet.
+    // ("score/" + leaderboard: the latest value); empty when there is no store yet. A store that cannot be read
+    // is moved aside to "gamecenter.plist.bad", with a log line, and reads as empty.
     NSMutableDictionary readStore();
     // Null, or the error to report.
     NSErrorRef writeStore(const NSMutableDictionary &store);

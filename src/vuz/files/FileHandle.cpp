@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +184,10 @@ Ref<InputStream> FileHandle::read() const {
         if (!resource) throw VuzRuntimeException("File not found: " + describe());
         return resource;
     }
+    // A device or a pipe never ends (or blocks on opening), so every reader refuses it before opening.
+    struct stat info;
+    if (::stat(resolved.getPath().c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        throw VuzRuntimeException("Not a regular file: " + describe());
     try {
         return make<FileInputStream>(resolved.getPath());
     } catch (...) {
@@ -235,6 +240,8 @@ std::string FileHandle::readString(const std::optional<std::string> &charset) co
         return StreamUtils::copyStreamToString(*stream, estimate, charset);
     } catch (const IOException &) {
         throw VuzRuntimeException("Error reading layout file: " + toString(), std::current_exception());
+    } catch (const std::bad_alloc &) {
+        throw VuzRuntimeException("Out of memory reading file: " + describe());
     }
 }
 
@@ -245,6 +252,8 @@ std::vector<int8_t> FileHandle::readBytes() const {
         return StreamUtils::copyStreamToByteArray(*stream, estimateLength());
     } catch (const IOException &) {
         throw VuzRuntimeException("Error reading file: " + toString(), std::current_exception());
+    } catch (const std::bad_alloc &) {
+        throw VuzRuntimeException("Out of memory reading file: " + describe());
     }
 }
 

@@ -168,8 +168,8 @@ Ref<JsonValue> UBJsonReader::parseArray(DataInputStream &input) {
             // Every element after the first brings its own type byte.
             requireRemaining(input, size - 1, 0, size);
         } else {
-            type = valueType;
             requireRemaining(input, size, valueType, size);
+            return parseTypedArray(input, valueType, size);
         }
     } else if (valueType != 0 && carriesNoPayload(valueType)) {
         // Elements that take no bytes would never reach the end of the stream.
@@ -181,6 +181,15 @@ Ref<JsonValue> UBJsonReader::parseArray(DataInputStream &input) {
         if (size > 0 && ++count >= size) break;
         type = valueType == 0 ? input.readByte() : valueType;
     }
+    return array.result();
+}
+
+Ref<JsonValue> UBJsonReader::parseTypedArray(DataInputStream &input, int8_t valueType, int64_t size) {
+    Appender array(make<JsonValue>(JsonValue::ValueType::array));
+    // An element type of ']' reads as the end of an empty array.
+    if (valueType == ']') return array.result();
+    for (int64_t count = 0; count < size && input.available() > 0; count++)
+        array.append(parse(input, valueType));
     return array.result();
 }
 

@@ -36,6 +36,9 @@ public:
 protected:
     // The reader's steps, in the order of the format: container bodies, data blocks, strings and sizes.
     virtual Ref<JsonValue> parseArray(DataInputStream &input);
+    // The elements of an array whose header gave their type and a count above zero; the count is already
+    // checked against what the stream holds, a byte per element. A subclass may read them another way.
+    virtual Ref<JsonValue> parseTypedArray(DataInputStream &input, int8_t valueType, int64_t size);
     virtual Ref<JsonValue> parseObject(DataInputStream &input);
     virtual Ref<JsonValue> parseData(DataInputStream &input, int8_t blockType);
     virtual std::string parseString(DataInputStream &input, int8_t type);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 
 #include "backends/ios/IOSApplication.h"
 #include "support/ErrorMessage.h"
@@ -168,9 +170,42 @@ TEST_F(IOSPreferencesTest, AFlushThatCannotWriteLogsAndKeepsTheStore) {
     store->putInteger("kept", 1);
     store->flush();
     ASSERT_EQ(app.lines().size(), 1u);
-    EXPECT_EQ(app.lines()[0].kind, "debug");
-    EXPECT_EQ(app.lines()[0].message, "Failed to write NSDictionary to file " + (library / "x.plist").string());
+    EXPECT_EQ(app.lines()[0].kind, "error");
+    EXPECT_EQ(app.lines()[0].message,
+              "Failed to write NSDictionary to file " + (library / "x.plist").string() + ": Not a directory");
     EXPECT_EQ(store->getInteger("kept"), 1);
+}
+
+TEST_F(IOSPreferencesTest, AWriteThatRunsOutOfRoomLogsTheReasonAndLeavesNoTemporaryFile) {
+    IOSPreferences::open("x")->putInteger("old", 1).flush();
+    // A file size limit stands in for a full disk: the write fails part way through.
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto store = IOSPreferences::open("x");
+    store->putString("long", std::string(4096, 'a'));
+    store->flush();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_EQ(app.lines().size(), 1u);
+    EXPECT_EQ(app.lines()[0].kind, "error");
+    EXPECT_EQ(app.lines()[0].message,
+              "Failed to write NSDictionary to file " + (library / "x.plist").string() + ": File too large");
+    EXPECT_EQ(libraryEntries(), std::vector<std::string>{"x.plist"});
+    EXPECT_TRUE(IOSPreferences::open("x")->contains("old"));
+}
+
+TEST_F(IOSPreferencesTest, OpeningRemovesTheTemporaryFilesOfWritesCutShort) {
+    // Left by flushes killed part way: the store's name, a dot and six letters or digits.
+    for (const char *name : {"x.plist.Ab12Cd", "x.plist.000000", "x.plist.bad", "x.plist.Ab12Cd.keep", "x.plist.Ab-2Cd",
+                             "xx.plist.Ab12Cd", "y.plist.Ab12Cd"})
+        write(library / name, "<plist><dict><key>half");
+    IOSPreferences::open("x");
+    EXPECT_EQ(libraryEntries(), (std::vector<std::string>{"x.plist.Ab-2Cd", "x.plist.Ab12Cd.keep", "x.plist.bad",
+                                                          "xx.plist.Ab12Cd", "y.plist.Ab12Cd"}));
 }
 
 TEST(IOSApplicationPreferencesTest, OneStorePerNameWithinTheProcess) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "engine/Score.h"
 #include "support/RecordingApplication.h"
 #include "support/TempFiles.h"
+#include "vuz/utils/Exceptions.h"
 
 namespace zerel {
 namespace {
@@ -136,6 +138,47 @@ TEST_F(ScoreListTest, TheNextWriteRepairsAGarbageFile) {
     for (auto &line : app.lines())
         logged |= line.kind == "error" && line.message.find("unreadable score file") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+TEST_F(ScoreListTest, ALongFileKeepsOnlyTheBestInFileOrder) {
+    // Totals 0..1999 in a scrambled order, with a second 1999 late in the file: the ten best stay, equal ones in
+    // file order, as adding them one by one would keep them.
+    std::string text = "[";
+    for (int i = 0; i < 2000; i++)
+        text += "{\"total\":" + std::to_string(i * 7919 % 2000) + ",\"time\":" + std::to_string(i) + "},";
+    text += "{\"total\":1999,\"time\":-5}, [1], 3, {\"TOTAL\":1998,\"total\":1,\"nested\":{\"total\":2000}}]";
+    vuz::test::TempFiles::put(path(), text);
+    auto scores = list.load();
+    std::vector<std::pair<int, int64_t>> read;
+    for (auto &score : scores)
+        read.emplace_back(score->getInteger("total"), score->getLong("time"));
+    std::vector<std::pair<int, int64_t>> best;
+    for (int i = 0; i < 2000; i++)
+        if (i * 7919 % 2000 >= 1991) best.emplace_back(i * 7919 % 2000, i);
+    best.emplace_back(1999, -5);
+    best.emplace_back(1998, -1);
+    std::stable_sort(best.begin(), best.end(), [](auto &a, auto &b) { return a.first > b.first; });
+    best.resize(10);
+    // Back in file order: the entries by their time, then the extra ones where they stand.
+    std::stable_sort(best.begin(), best.end(), [](auto &a, auto &b) {
+        auto order = [](const std::pair<int, int64_t> &p) {
+            return p.second == -5 ? 2000 : p.second == -1 ? 2003 : p.second;
+        };
+        return order(a) < order(b);
+    });
+    EXPECT_EQ(read, best);
+}
+
+TEST_F(ScoreListTest, AFailedWriteLeavesNoTemporaryFileAndAStaleOneIsRemoved) {
+    // The list's name taken by a folder: the temporary file is written but cannot replace it.
+    std::filesystem::create_directory(path());
+    EXPECT_THROW(list.save({record(5, 1)}), vuz::IOException);
+    EXPECT_FALSE(std::filesystem::exists(path("fleece-scores.json.tmp")));
+    std::filesystem::remove(path());
+
+    vuz::test::TempFiles::put(path("fleece-scores.json.tmp"), "[{\"total\":");
+    EXPECT_TRUE(list.load().empty());
+    EXPECT_FALSE(std::filesystem::exists(path("fleece-scores.json.tmp")));
 }
 
 TEST_F(ScoreListTest, AMissingFileReadsAsEmpty) {

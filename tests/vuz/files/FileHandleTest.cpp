@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/ErrorMessage.h"
 #include "support/TempFiles.h"
@@ -283,6 +285,41 @@ TEST_F(FileHandleTest, MissingFilesRaiseTheirMessages) {
     EXPECT_EQ(absolute("none.txt")->length(), 0);
     EXPECT_EQ(absolute("none.txt")->lastModified(), 0);
     EXPECT_FALSE(absolute("none.txt")->isDirectory());
+}
+
+TEST_F(FileHandleTest, DevicesAndPipesAreRefusedBeforeReading) {
+    // A device never ends and a pipe blocks; the pipe's ends are held open here so that a regression shows
+    // as a failure rather than a wait for a writer.
+    fs::path pipe = files.absoluteRoot() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    int ends = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(ends, 0);
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+        std::string message;
+    };
+    Ref<FileHandle> device = files.absolute("/dev/null");
+    Ref<FileHandle> fifo = absolute("pipe");
+    // A file named relative to the local folder that climbs out of it to a device.
+    std::string climb;
+    for (auto part = files.localRoot(); part.has_relative_path(); part = part.parent_path())
+        climb += "../";
+    Ref<FileHandle> climbing = files.local(climb + "dev/null");
+    Case cases[] = {
+        {"device readString", [&] { device->readString(); }, "Not a regular file: /dev/null (Absolute)"},
+        {"device readBytes", [&] { device->readBytes(); }, "Not a regular file: /dev/null (Absolute)"},
+        {"device reader", [&] { device->reader(); }, "Not a regular file: /dev/null (Absolute)"},
+        {"local climbing to a device", [&] { climbing->readString(); },
+         "Not a regular file: " + climb + "dev/null (Local)"},
+        {"pipe readString", [&] { fifo->readString(); }, "Not a regular file: " + pipe.string() + " (Absolute)"},
+        {"pipe read", [&] { fifo->read(); }, "Not a regular file: " + pipe.string() + " (Absolute)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorMessageOf(c.call), c.message);
+    }
+    ::close(ends);
 }
 
 TEST_F(FileHandleTest, AnUnknownEncodingIsAReadError) {

@@ -1,5 +1,6 @@
 #include "vuz/graphics/g2d/ParticleEffect.h"
 
+#include <new>
 #include <unordered_map>
 
 #include "vuz/files/FileHandle.h"
@@ -156,6 +157,9 @@ void ParticleEffect::loadEmitters(const Ref<FileHandle> &effectFile) {
         } while (reader.readLine());
     } catch (const IOException &) {
         failure = std::current_exception();
+    } catch (const std::bad_alloc &) {
+        StreamUtils::closeQuietly(input.get());
+        throw VuzRuntimeException("Out of memory loading effect: " + effectFile->toString());
     } catch (...) {
         StreamUtils::closeQuietly(input.get());
         throw;

@@ -818,8 +818,8 @@ void ParticleEmitter::load(BufferedReader &reader) {
         skipLine(reader);
         durationValue_->load(reader);
         skipLine(reader);
-        setMinParticleCount(readInt(reader, "minParticleCount"));
-        setMaxParticleCount(readInt(reader, "maxParticleCount"));
+        setMinParticleCount(checkedCount(readInt(reader, "minParticleCount"), "minParticleCount"));
+        setMaxParticleCount(checkedCount(readInt(reader, "maxParticleCount"), "maxParticleCount"));
         for (ParticleValue *value : std::initializer_list<ParticleValue *>{
                  emissionValue_.get(), lifeValue_.get(), lifeOffsetValue_.get(), xOffsetValue_.get(),
                  yOffsetValue_.get(), spawnShapeValue_.get(), spawnWidthValue_.get(), spawnHeightValue_.get()}) {
@@ -869,6 +869,14 @@ void ParticleEmitter::load(BufferedReader &reader) {
 }
 
 // The line grammar.
+
+int32_t ParticleEmitter::checkedCount(int32_t count, const std::string &name) {
+    if (count < 0) throw ArgumentException(name + " can't be negative: " + toText(count));
+    if (count > maxParticleCountLimit)
+        throw ArgumentException(name + " is above the limit of " + toText(maxParticleCountLimit) + ": " +
+                                toText(count));
+    return count;
+}
 
 std::string ParticleEmitter::readString(const std::string &line) {
     size_t colon = line.find(':');

@@ -45,6 +45,9 @@ public:
     static constexpr int32_t UPDATE_GRAVITY = 1 << 5;
     static constexpr int32_t UPDATE_TINT = 1 << 6;
     static constexpr int32_t UPDATE_SPRITE = 1 << 7;
+    // The largest particle count an effect file may ask for: every real effect stays far below it, and a file
+    // past it would exhaust memory. An application whose effects need more raises it before loading them.
+    static inline int32_t maxParticleCountLimit = 100000;
 
     // Construction: the defaults without a pool; one section of an effect file; a copy for another effect
     // (an empty pool, the same sprite objects, the source's position, flips cleared).
@@ -168,6 +171,8 @@ public:
     static bool readBoolean(const std::string &line);
     static bool readBoolean(BufferedReader &reader, const std::string &name);
     static int32_t readInt(BufferedReader &reader, const std::string &name);
+    // A particle count read from a file, refused when negative or above maxParticleCountLimit.
+    static int32_t checkedCount(int32_t count, const std::string &name);
     static float readFloat(BufferedReader &reader, const std::string &name);
 
 private:

@@ -220,6 +220,12 @@ TEST_F(ParticleEffectTest, RefusesWhatItCannotRead) {
          "For input string: \"four\""},
         {"negative pool", replaced(text, "max: 4", "max: -4"), "Error parsing emitter: glow",
          "maxParticleCount can't be negative: -4"},
+        {"negative minimum", replaced(text, "min: 0", "min: -1"), "Error parsing emitter: glow",
+         "minParticleCount can't be negative: -1"},
+        {"pool past the limit", replaced(text, "max: 4", "max: 2147483647"), "Error parsing emitter: glow",
+         "maxParticleCount is above the limit of 100000: 2147483647"},
+        {"minimum past the limit", replaced(text, "min: 0\nmax: 4", "min: 200000000\nmax: 200000000"),
+         "Error parsing emitter: glow", "minParticleCount is above the limit of 100000: 200000000"},
         {"options end early", text.substr(0, text.find("premultipliedAlpha")), "Error parsing emitter: glow",
          "Unexpected end of the emitter section"},
         {"tint without points",
@@ -233,6 +239,12 @@ TEST_F(ParticleEffectTest, RefusesWhatItCannotRead) {
         EXPECT_EQ(test::errorMessageOf([&] { effect.loadEmitters(file); }), c.error);
         EXPECT_EQ(test::causeMessageOf([&] { effect.loadEmitters(file); }), c.cause);
     }
+    // An application with larger effects raises the limit; a file within it reads.
+    ParticleEmitter::maxParticleCountLimit = 200000;
+    ParticleEffect large;
+    large.loadEmitters(put("large.p", replaced(text, "max: 4", "max: 150000")));
+    ParticleEmitter::maxParticleCountLimit = 100000;
+    EXPECT_EQ(large.getEmitters().first()->getMaxParticleCount(), 150000);
     ParticleEffect kept;
     kept.loadEmitters(put("good.p", text));
     EXPECT_EQ(test::errorMessageOf([&] { kept.loadEmitters(files_.internal("absent.p")); }).rfind("File not found", 0),

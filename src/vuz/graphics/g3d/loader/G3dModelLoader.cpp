@@ -1,5 +1,8 @@
 #include "vuz/graphics/g3d/loader/G3dModelLoader.h"
 
+#include <algorithm>
+#include <new>
+
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/Color.h"
 #include "vuz/graphics/VertexAttribute.h"
@@ -9,6 +12,7 @@
 #include "vuz/utils/BaseJsonReader.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/JsonValue.h"
+#include "vuz/utils/Numbers.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
 
@@ -43,6 +47,50 @@ Quaternion quaternionOf(const JsonValue &array) {
 
 } // namespace
 
+std::vector<float> G3dModelLoader::verticesOf(const JsonValue &array) {
+    std::optional<G3dArrays::Values> bulk = arrays_.take(array);
+    if (!bulk) return array.asFloatArray();
+    if (!bulk->integral) return std::move(bulk->floats);
+    return std::vector<float>(bulk->longs.begin(), bulk->longs.end());
+}
+
+int64_t G3dModelLoader::checkedVertexCount(const ModelMesh &mesh) {
+    int64_t vertexSize = 0;
+    for (const Ref<VertexAttribute> &attribute : mesh.attributes)
+        vertexSize += attribute->getSizeInBytes() / 4;
+    const auto values = static_cast<int64_t>(mesh.vertices.size());
+    if (vertexSize == 0 ? values != 0 : values % vertexSize != 0)
+        throw VuzRuntimeException("Mesh '" + mesh.id.value_or("") + "': vertices hold " + toText(values) +
+                                  " values, not a whole number of vertices of " + toText(vertexSize));
+    return vertexSize == 0 ? 0 : values / vertexSize;
+}
+
+std::vector<int16_t> G3dModelLoader::indicesOf(const JsonValue &array, int64_t vertexCount, const std::string &partId) {
+    // Indices are unsigned 16-bit on the GPU; each must name a vertex of the mesh.
+    const int64_t limit = std::min<int64_t>(vertexCount, 65536);
+    auto checked = [&](int64_t index) {
+        if (index < 0 || index >= limit)
+            throw VuzRuntimeException("Mesh part '" + partId + "': indices hold " + toText(index) +
+                                      ", outside the mesh's " + toText(vertexCount) + " vertices");
+        return static_cast<int16_t>(static_cast<uint16_t>(index));
+    };
+    std::vector<int16_t> indices;
+    if (std::optional<G3dArrays::Values> bulk = arrays_.take(array)) {
+        indices.reserve(bulk->integral ? bulk->longs.size() : bulk->floats.size());
+        if (bulk->integral)
+            for (int64_t index : bulk->longs)
+                indices.push_back(checked(index));
+        else
+            for (float index : bulk->floats)
+                indices.push_back(checked(toLong(index)));
+        return indices;
+    }
+    indices.reserve(static_cast<size_t>(array.size()));
+    for (Ref<JsonValue> element = array.child(); element; element = element->next())
+        indices.push_back(checked(element->asLong()));
+    return indices;
+}
+
 G3dModelLoader::G3dModelLoader(std::shared_ptr<BaseJsonReader> reader, Ref<FileHandleResolver> resolver)
     : ModelLoader(std::move(resolver)), reader(std::move(reader)) {}
 
@@ -51,7 +99,15 @@ Ref<ModelData> G3dModelLoader::loadModelData(const Ref<FileHandle> &file, const 
 }
 
 Ref<ModelData> G3dModelLoader::parseModel(const FileHandle &file) {
-    Ref<JsonValue> json = reader->parse(file);
+    try {
+        return parseDocument(file);
+    } catch (const std::bad_alloc &) {
+        throw VuzRuntimeException("Out of memory reading model: " + file.toString());
+    }
+}
+
+Ref<ModelData> G3dModelLoader::parseDocument(const FileHandle &file) {
+    Ref<JsonValue> json = arrays_.parse(*reader, file);
     // An empty document has no root, so nothing to hold a version either.
     if (!json) throw ArgumentException("Child not found with name: version");
     auto model = make<ModelData>();
@@ -79,7 +135,8 @@ void G3dModelLoader::parseMeshes(ModelData &model, const JsonValue &json) {
         auto jsonMesh = make<ModelMesh>();
         jsonMesh->id = mesh.getString("id", std::string());
         jsonMesh->attributes = parseAttributes(*mesh.require("attributes"));
-        jsonMesh->vertices = mesh.require("vertices")->asFloatArray();
+        jsonMesh->vertices = verticesOf(*mesh.require("vertices"));
+        const int64_t vertexCount = checkedVertexCount(*jsonMesh);
         eachChild(*mesh.require("parts"), [&](const JsonValue &meshPart) {
             auto jsonPart = make<ModelMeshPart>();
             std::optional<std::string> partId = optionalString(meshPart, "id");
@@ -91,7 +148,7 @@ void G3dModelLoader::parseMeshes(ModelData &model, const JsonValue &json) {
             std::optional<std::string> type = optionalString(meshPart, "type");
             if (!type) throw VuzRuntimeException("No primitive type given for mesh part '" + *partId + "'");
             jsonPart->primitiveType = parseType(type);
-            jsonPart->indices = meshPart.require("indices")->asShortArray();
+            jsonPart->indices = indicesOf(*meshPart.require("indices"), vertexCount, *partId);
             jsonMesh->parts.push_back(jsonPart);
         });
         model.meshes.push_back(jsonMesh);

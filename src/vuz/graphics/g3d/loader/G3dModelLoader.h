@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "vuz/graphics/g3d/loader/G3dArrays.h"
 #include "vuz/graphics/g3d/loader/ModelLoader.h"
 #include "vuz/math/Quaternion.h"
 
@@ -12,6 +13,7 @@ namespace vuz {
 class BaseJsonReader;
 class Color;
 class JsonValue;
+class ModelMesh;
 class ModelNode;
 class Vector2;
 
@@ -46,6 +48,15 @@ protected:
 
 private:
     Quaternion tempQ_;
+    // The vertex and index arrays of the document being read, read in bulk.
+    G3dArrays arrays_;
+
+    Ref<ModelData> parseDocument(const FileHandle &file);
+    std::vector<float> verticesOf(const JsonValue &array);
+    // The number of vertices the mesh's vertex values make; refused unless they make a whole number.
+    static int64_t checkedVertexCount(const ModelMesh &mesh);
+    // Refused when an index names no vertex of the mesh.
+    std::vector<int16_t> indicesOf(const JsonValue &array, int64_t vertexCount, const std::string &partId);
 };
 
 } // namespace vuz

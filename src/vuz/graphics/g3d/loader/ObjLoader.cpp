@@ -1,5 +1,8 @@
 #include "vuz/graphics/g3d/loader/ObjLoader.h"
 
+#include <new>
+#include <unordered_map>
+
 #include "vuz/Application.h"
 #include "vuz/Vuz.h"
 #include "vuz/files/FileHandle.h"
@@ -22,17 +25,15 @@ struct ObjRead {
     FloatArray norms{300};
     FloatArray uvs{200};
     std::vector<ObjLoader::Group> groups;
+    // Where each name's group sits in groups, so that files with many groups read in linear time.
+    std::unordered_map<std::string, size_t> groupAt;
     size_t active = 0;
 
     ObjLoader::Group &activeGroup() { return groups[active]; }
     void setActiveGroup(const std::string &name) {
-        for (size_t i = 0; i < groups.size(); i++)
-            if (groups[i].name == name) {
-                active = i;
-                return;
-            }
-        groups.push_back(ObjLoader::Group{name});
-        active = groups.size() - 1;
+        auto [at, added] = groupAt.try_emplace(name, groups.size());
+        if (added) groups.push_back(ObjLoader::Group{name});
+        active = at->second;
     }
 
     // One vertex token of a face: its position, normal and texture coordinate indices, in that order.
@@ -189,17 +190,21 @@ Ref<ModelData> ObjLoader::loadModelData(const Ref<FileHandle> &file, bool flipV)
         // A file that cannot be read holds no model.
         return nullptr;
     }
-    MtlLoader mtl;
-    ObjRead read;
-    read.setActiveGroup("default");
-    read.read(text, file, mtl, flipV);
-    std::erase_if(read.groups, [](const Group &group) { return group.numFaces < 1; });
-    if (read.groups.empty()) return nullptr;
-    auto data = make<ModelData>();
-    int32_t k = 0;
-    for (const auto &group : read.groups)
-        read.build(*data, group, ++k, mtl);
-    return data;
+    try {
+        MtlLoader mtl;
+        ObjRead read;
+        read.setActiveGroup("default");
+        read.read(text, file, mtl, flipV);
+        std::erase_if(read.groups, [](const Group &group) { return group.numFaces < 1; });
+        if (read.groups.empty()) return nullptr;
+        auto data = make<ModelData>();
+        int32_t k = 0;
+        for (const auto &group : read.groups)
+            read.build(*data, group, ++k, mtl);
+        return data;
+    } catch (const std::bad_alloc &) {
+        throw VuzRuntimeException("Out of memory reading model: " + file->toString());
+    }
 }
 
 Ref<Model> ObjLoader::loadModel(const Ref<FileHandle> &file, bool flipV) {

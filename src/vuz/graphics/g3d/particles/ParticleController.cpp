@@ -1,8 +1,13 @@
 #include "vuz/graphics/g3d/particles/ParticleController.h"
 
+#include <new>
+
 #include "vuz/Graphics.h"
 #include "vuz/Vuz.h"
 #include "vuz/graphics/g3d/particles/ParticleJson.h"
+#include "vuz/utils/Exceptions.h"
+#include "vuz/utils/Text.h"
+#include "vuz/utils/VuzRuntimeException.h"
 
 VUZ_TYPE(vuz::particles::ParticleController) {
     type.constructor();
@@ -10,7 +15,9 @@ VUZ_TYPE(vuz::particles::ParticleController) {
 
 namespace vuz::particles {
 
-ParticleController::ParticleController() { setTimeStep(DEFAULT_TIME_STEP); }
+ParticleController::ParticleController() {
+    setTimeStep(DEFAULT_TIME_STEP);
+}
 
 ParticleController::ParticleController(std::string name, Ref<Emitter> emitter, Ref<ParticleControllerRenderer> renderer,
                                        std::initializer_list<Ref<Influencer>> influencers)
@@ -38,10 +45,18 @@ void ParticleController::setTransform(float x, float y, float z, float qx, float
     scale_.set(s, s, s);
 }
 
-void ParticleController::rotate(const Quaternion &rotation) { transform.rotate(rotation); }
-void ParticleController::rotate(const Vector3 &axis, float angle) { transform.rotate(axis, angle); }
-void ParticleController::translate(const Vector3 &translation) { transform.translate(translation); }
-void ParticleController::setTranslation(const Vector3 &translation) { transform.setTranslation(translation); }
+void ParticleController::rotate(const Quaternion &rotation) {
+    transform.rotate(rotation);
+}
+void ParticleController::rotate(const Vector3 &axis, float angle) {
+    transform.rotate(axis, angle);
+}
+void ParticleController::translate(const Vector3 &translation) {
+    transform.translate(translation);
+}
+void ParticleController::setTranslation(const Vector3 &translation) {
+    transform.setTranslation(translation);
+}
 
 void ParticleController::scale(float x, float y, float z) {
     transform.scale(x, y, z);
@@ -54,16 +69,22 @@ void ParticleController::mul(const Matrix4 &m) {
 }
 
 void ParticleController::init() {
+    // A count set in code is checked as one read from a file, before anything changes.
+    emitter->checkParticleCounts();
     bind();
     if (particles) {
         end();
         particleChannels.resetIds();
     }
-    allocateChannels(emitter->maxParticleCount);
-    emitter->init();
-    for (const Ref<Influencer> &influencer : influencers)
-        influencer->init();
-    renderer->init();
+    try {
+        allocateChannels(emitter->maxParticleCount);
+        emitter->init();
+        for (const Ref<Influencer> &influencer : influencers)
+            influencer->init();
+        renderer->init();
+    } catch (const std::bad_alloc &) {
+        throw VuzRuntimeException("Out of memory for " + toText(emitter->maxParticleCount) + " particles of " + name);
+    }
 }
 
 void ParticleController::allocateChannels(int32_t maxParticleCount) {
@@ -110,7 +131,9 @@ void ParticleController::killParticles(int32_t startIndex, int32_t count) {
         influencer->killParticles(startIndex, count);
 }
 
-void ParticleController::update() { update(Vuz::graphics ? Vuz::graphics->getDeltaTime() : 0.0f); }
+void ParticleController::update() {
+    update(Vuz::graphics ? Vuz::graphics->getDeltaTime() : 0.0f);
+}
 
 void ParticleController::update(float dt) {
     setTimeStep(dt);
@@ -148,7 +171,8 @@ BoundingBox &ParticleController::getBoundingBox() {
 void ParticleController::calculateBoundingBox() {
     if (!boundingBox) boundingBox.emplace();
     boundingBox->clr();
-    auto position = particles ? particles->getChannel<ParallelArray::FloatChannel>(ParticleChannels::Position) : nullptr;
+    auto position =
+        particles ? particles->getChannel<ParallelArray::FloatChannel>(ParticleChannels::Position) : nullptr;
     if (!position) return;
     const auto &data = position->data;
     const size_t stride = static_cast<size_t>(position->strideSize);

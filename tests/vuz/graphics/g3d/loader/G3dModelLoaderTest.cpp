@@ -139,7 +139,7 @@ TEST_F(G3dModelLoaderTest, KeysNamesAndNumbersAreReadAsTheFormatSays) {
     Ref<ModelData> data = read(R"({
         "Version": [0, 1], "ID": "ship",
         "Meshes": [{"attributes": ["POSITION", "TEXCOORD0", "TEXCOORD3", "BLENDWEIGHT0"], "vertices": [],
-                    "parts": [{"id": "p", "type": "LINE_STRIP", "indices": [40000, 1]}]},
+                    "parts": [{"id": "p", "type": "LINE_STRIP", "indices": []}]},
                    {"attributes": ["POSITION"], "vertices": [], "parts": [{"id": "p", "type": "TRIANGLE_STRIP", "indices": []}]}],
         "materials": [{"id": "m", "diffuse": [2, 0.5, -1, 0.3], "shininess": 8, "opacity": 0.5,
                        "textures": [{"id": "a", "filename": "hull.png", "type": "diffuse"},
@@ -154,7 +154,7 @@ TEST_F(G3dModelLoaderTest, KeysNamesAndNumbersAreReadAsTheFormatSays) {
     })");
     EXPECT_EQ(describe(*data), "model ship v0.1\n"
                                "mesh : a_position a_texCoord0 a_texCoord1 a_boneWeight0 | 0 floats:\n"
-                               " part p type 3: -25536 1\n"
+                               " part p type 3:\n"
                                "mesh : a_position | 0 floats:\n"
                                " part p type 5:\n"
                                "material m opacity 0.5 shininess 8.0 - ff7f00ff - - -\n"
@@ -172,6 +172,112 @@ TEST_F(G3dModelLoaderTest, KeysNamesAndNumbersAreReadAsTheFormatSays) {
     EXPECT_EQ(root->materials[0]->textures[0]->fileName, "hull.png");
     Ref<ModelData> empty = read(R"({"version": [0, 1]})");
     EXPECT_EQ(describe(*empty), "model  v0.1\n");
+}
+
+// A binary document with one mesh of POSITION vertices whose vertex values are bytes and whose indices are
+// ints, both typed and counted arrays as a converter writes them.
+std::string binaryModel(const std::vector<uint8_t> &vertices, const std::vector<int32_t> &indices) {
+    std::string out;
+    auto key = [&](const std::string &name) {
+        out += 'i';
+        out += static_cast<char>(name.size());
+        out += name;
+    };
+    auto text = [&](const std::string &value) {
+        out += "Si";
+        out += static_cast<char>(value.size());
+        out += value;
+    };
+    auto count = [&](char type, size_t size) {
+        out += "[$";
+        out += type;
+        out += "#l";
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>(size >> shift);
+    };
+    out += '{';
+    key("version");
+    out += std::string("[U\0U\1]", 6);
+    key("meshes");
+    out += "[{";
+    key("id");
+    text("m");
+    key("attributes");
+    out += '[';
+    text("POSITION");
+    out += ']';
+    key("vertices");
+    count('U', vertices.size());
+    out.append(vertices.begin(), vertices.end());
+    key("parts");
+    out += "[{";
+    key("id");
+    text("p");
+    key("type");
+    text("TRIANGLES");
+    key("indices");
+    count('l', indices.size());
+    for (int32_t index : indices)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>(static_cast<uint32_t>(index) >> shift);
+    out += "}]}]}";
+    return out;
+}
+
+TEST_F(G3dModelLoaderTest, VerticesAndIndicesAreReadWholeAndChecked) {
+    // 40001 vertices of three byte values, and 96 indices, the last past the signed 16-bit range.
+    std::vector<uint8_t> vertices(3 * 40001);
+    for (size_t i = 0; i < vertices.size(); i++)
+        vertices[i] = static_cast<uint8_t>(i % 251);
+    std::vector<int32_t> indices(96);
+    for (size_t i = 0; i < indices.size(); i++)
+        indices[i] = static_cast<int32_t>(i * 7 % 40001);
+    indices.back() = 40000;
+    TempFiles::put(files.internalRoot() / "models/big.g3db", binaryModel(vertices, indices));
+    Ref<ModelData> data = binary.loadModelData(files.internal("models/big.g3db"));
+    ASSERT_EQ(data->meshes.size(), 1u);
+    EXPECT_EQ(data->meshes[0]->vertices, std::vector<float>(vertices.begin(), vertices.end()));
+    std::vector<int16_t> stored;
+    for (int32_t index : indices)
+        stored.push_back(static_cast<int16_t>(index));
+    EXPECT_EQ(data->meshes[0]->parts[0]->indices, stored);
+    EXPECT_EQ(stored.back(), -25536) << "stored as the unsigned 16-bit index it is";
+
+    struct Case {
+        const char *name;
+        std::string file;
+        std::string message;
+    };
+    std::vector<int32_t> past = indices;
+    past[5] = 2147483647;
+    std::vector<int32_t> negative = indices;
+    negative[9] = -1;
+    std::vector<uint8_t> ragged(vertices.begin(), vertices.end() - 1);
+    const Case cases[] = {
+        {"binary index past the vertices", binaryModel(vertices, past),
+         "Mesh part 'p': indices hold 2147483647, outside the mesh's 40001 vertices"},
+        {"binary negative index", binaryModel(vertices, negative),
+         "Mesh part 'p': indices hold -1, outside the mesh's 40001 vertices"},
+        {"binary vertices not whole", binaryModel(ragged, {0}),
+         "Mesh 'm': vertices hold 120002 values, not a whole number of vertices of 3"},
+        {"text index past the vertices",
+         withMesh(R"({"id": "m", "attributes": ["POSITION", "TEXCOORD0"], "vertices": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10],
+                      "parts": [{"id": "q", "type": "LINES", "indices": [0, 1, 2]}]})"),
+         "Mesh part 'q': indices hold 2, outside the mesh's 2 vertices"},
+        {"text vertices not whole",
+         withMesh(R"({"id": "m", "attributes": ["POSITION", "COLORPACKED"], "vertices": [1, 2, 3, 4, 5, 6, 7],
+                      "parts": []})"),
+         "Mesh 'm': vertices hold 7 values, not a whole number of vertices of 4"},
+        {"text vertices without attributes", withMesh(R"({"attributes": [], "vertices": [1], "parts": []})"),
+         "Mesh '': vertices hold 1 values, not a whole number of vertices of 0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool isBinary = std::string(c.name).starts_with("binary");
+        const std::string path = isBinary ? "models/bad.g3db" : "models/bad.g3dj";
+        TempFiles::put(files.internalRoot() / path, c.file);
+        EXPECT_EQ(errorMessageOf([&] { (isBinary ? binary : text).loadModelData(files.internal(path)); }), c.message);
+    }
 }
 
 } // namespace

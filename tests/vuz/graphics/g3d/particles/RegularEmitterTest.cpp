@@ -171,5 +171,41 @@ TEST_F(RegularEmitterTest, JsonRoundTripAndMissingKeys) {
     }
 }
 
+TEST_F(RegularEmitterTest, CountsAreCheckedWhenReadAndBeforeTheStoreIsMade) {
+    Json json;
+    auto e = emitter(300, 100, 200, 17);
+    const std::string text = json.toJson(box(e), Class::of<Emitter>());
+    auto withCounts = [&](const std::string &min, const std::string &max) {
+        auto node = JsonReader().parse(text);
+        node->get("minParticleCount")->set(int64_t(std::stoll(min)), std::nullopt);
+        node->get("maxParticleCount")->set(int64_t(std::stoll(max)), std::nullopt);
+        return *node->toJson(JsonWriter::OutputType::minimal);
+    };
+    const struct {
+        const char *min, *max, *error;
+    } cases[] = {
+        {"0", "-1", "maxParticleCount can't be negative: -1"},
+        {"-5", "10", "minParticleCount can't be negative: -5"},
+        {"0", "2147483647", "maxParticleCount is above the limit of 100000: 2147483647"},
+        {"100000000", "100000000", "minParticleCount is above the limit of 100000: 100000000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.error);
+        std::string document = withCounts(c.min, c.max);
+        EXPECT_EQ(vuz::test::errorMessageOf([&] { json.fromJson(Class::of<Emitter>(), document); }), c.error);
+        // Counts set in code meet the same check when the controller makes its store.
+        auto set = emitter(300, 100, 200, 17);
+        set->setParticleCount(std::stoi(c.min), std::stoi(c.max));
+        auto controller = controllerOf(set, {});
+        EXPECT_EQ(vuz::test::errorMessageOf([&] { controller->init(); }), c.error);
+        EXPECT_EQ(controller->particles, nullptr);
+    }
+    // An application with larger effects raises the limit.
+    Emitter::maxParticleCountLimit = 200000;
+    auto back = unbox<Ref<RegularEmitter>>(json.fromJson(Class::of<Emitter>(), withCounts("0", "150000")));
+    Emitter::maxParticleCountLimit = 100000;
+    EXPECT_EQ(back->getMaxParticleCount(), 150000);
+}
+
 } // namespace
 } // namespace vuz::particles

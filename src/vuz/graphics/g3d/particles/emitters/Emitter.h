@@ -8,6 +8,11 @@ namespace vuz::particles {
 
 class Emitter : public ParticleControllerComponent {
 public:
+    // The largest particle count an effect file may ask for, and that a controller allocates: every real
+    // effect stays far below it, and a store past it would exhaust memory. An application whose effects need
+    // more raises it before loading them.
+    static inline int32_t maxParticleCountLimit = 100000;
+
     int32_t minParticleCount = 0;
     int32_t maxParticleCount = 4;
     // The elapsed fraction of the current cycle; it may pass 1 by the last frame's share.
@@ -32,6 +37,8 @@ public:
         minParticleCount = other.minParticleCount;
         maxParticleCount = other.maxParticleCount;
     }
+    // Raises an engine error when a count is negative or above maxParticleCountLimit.
+    void checkParticleCounts() const;
     void write(Json &json) override;
     void read(Json &json, const Ref<JsonValue> &jsonData) override;
 };

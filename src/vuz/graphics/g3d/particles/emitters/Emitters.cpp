@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "vuz/graphics/g3d/particles/ParticleChannels.h"
 #include "vuz/graphics/g3d/particles/ParticleController.h"
 #include "vuz/graphics/g3d/particles/ParticleJson.h"
 #include "vuz/graphics/g3d/particles/emitters/RegularEmitter.h"
+#include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
+#include "vuz/utils/Text.h"
 
 VUZ_TYPE(vuz::particles::Emitter) {
     type.base<vuz::particles::ParticleControllerComponent>();
@@ -18,8 +21,12 @@ VUZ_TYPE(vuz::particles::RegularEmitter) {
 
 namespace vuz::particles {
 
-void Emitter::init() { controller->particles->size = 0; }
-void Emitter::end() { controller->particles->size = 0; }
+void Emitter::init() {
+    controller->particles->size = 0;
+}
+void Emitter::end() {
+    controller->particles->size = 0;
+}
 
 void Emitter::write(Json &json) {
     json.writeValue("minParticleCount", Value(minParticleCount));
@@ -29,6 +36,17 @@ void Emitter::write(Json &json) {
 void Emitter::read(Json &, const Ref<JsonValue> &jsonData) {
     minParticleCount = json::readInt(jsonData, "minParticleCount");
     maxParticleCount = json::readInt(jsonData, "maxParticleCount");
+    checkParticleCounts();
+}
+
+void Emitter::checkParticleCounts() const {
+    for (auto [name, count] :
+         {std::pair{"minParticleCount", minParticleCount}, std::pair{"maxParticleCount", maxParticleCount}}) {
+        if (count < 0) throw ArgumentException(std::string(name) + " can't be negative: " + toText(count));
+        if (count > maxParticleCountLimit)
+            throw ArgumentException(std::string(name) + " is above the limit of " + toText(maxParticleCountLimit) +
+                                    ": " + toText(count));
+    }
 }
 
 RegularEmitter::RegularEmitter() {
@@ -37,7 +55,9 @@ RegularEmitter::RegularEmitter() {
     lifeValue->setActive(true);
 }
 
-RegularEmitter::RegularEmitter(const RegularEmitter &other) : RegularEmitter() { set(other); }
+RegularEmitter::RegularEmitter(const RegularEmitter &other) : RegularEmitter() {
+    set(other);
+}
 
 void RegularEmitter::set(const RegularEmitter &other) {
     Emitter::set(other);
@@ -60,7 +80,9 @@ void RegularEmitter::set(const RegularEmitter &other) {
     continuous = other.continuous;
 }
 
-Ref<ParticleControllerComponent> RegularEmitter::copy() { return make<RegularEmitter>(*this); }
+Ref<ParticleControllerComponent> RegularEmitter::copy() {
+    return make<RegularEmitter>(*this);
+}
 
 void RegularEmitter::allocateChannels() {
     lifeChannel = controller->particles->addChannel<ParallelArray::FloatChannel>(ParticleChannels::Life);
@@ -92,8 +114,8 @@ void RegularEmitter::start() {
 void RegularEmitter::activateParticles(int32_t startIndex, int32_t count) {
     const int32_t total = wrapAdd(life, toInt(static_cast<float>(lifeDiff) * lifeValue->getScale(percent)));
     int32_t remaining = total;
-    int32_t offset = toInt(static_cast<float>(lifeOffset) +
-                           static_cast<float>(lifeOffsetDiff) * lifeOffsetValue->getScale(percent));
+    int32_t offset =
+        toInt(static_cast<float>(lifeOffset) + static_cast<float>(lifeOffsetDiff) * lifeOffsetValue->getScale(percent));
     if (offset > 0) {
         if (offset >= remaining) offset = remaining - 1;
         remaining -= offset;
@@ -133,8 +155,8 @@ void RegularEmitter::update() {
         }
         if (emit) {
             emissionDelta = toInt(static_cast<float>(emissionDelta) + dt);
-            float emissionTime = static_cast<float>(emission) +
-                                 static_cast<float>(emissionDiff) * emissionValue->getScale(percent);
+            float emissionTime =
+                static_cast<float>(emission) + static_cast<float>(emissionDiff) * emissionValue->getScale(percent);
             if (emissionTime > 0) {
                 emissionTime = 1000 / emissionTime;
                 if (static_cast<float>(emissionDelta) >= emissionTime) {

@@ -1,0 +1,70 @@
+#include "platform/GameKit/GameCenterService.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Foundation/NSLog.h"
+#include "platform/GameKit/GKScore.h"
+#include "support/ios/ScopedHome.h"
+
+namespace platform {
+namespace {
+
+// The local service with a signed-in player and its store under a fresh HOME; log lines are kept.
+class GameCenterServiceTest : public ::testing::Test {
+protected:
+    GameCenterServiceTest() {
+        service().drain();
+        service().setAuthenticated(true);
+        previousSink_ = setNSLogSink([this](const std::string &line) { log_.push_back(line); });
+    }
+    ~GameCenterServiceTest() override {
+        service().drain();
+        service().setAuthenticated(false);
+        setNSLogSink(previousSink_);
+    }
+    static GameCenterService &service() { return GameCenterService::shared(); }
+    static void reportScore(const std::string &leaderboard, int64_t value) {
+        auto score = std::make_shared<GKScore>();
+        score->leaderboardIdentifier = leaderboard;
+        score->value = value;
+        GKScore::reportScores({score}, nullptr);
+        service().drain();
+    }
+
+    vuz::test::ScopedHome home_;
+    std::vector<std::string> log_;
+    NSLogSink previousSink_;
+};
+
+TEST_F(GameCenterServiceTest, ADamagedStoreIsSetAsideAndTheServiceStartsEmpty) {
+    std::filesystem::path path = service().storePath();
+    std::filesystem::create_directories(path.parent_path());
+    const std::string damaged = "<?xml version=\"1.0\"?><plist><dict><key>score/FLEECE</key><integer>5";
+    std::ofstream(path) << damaged;
+
+    reportScore("DEEP", 7);
+
+    std::ifstream aside(path.string() + ".bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_[0],
+              "GameCenterService: cannot read the store " + path.string() + "; moved it to " + path.string() + ".bad");
+    auto store = NSMutableDictionary::dictionaryWithContentsOfFile(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->entries().size(), 1u);
+    ASSERT_NE(store->objectForKey("score/DEEP"), nullptr);
+
+    // A readable store is kept as it is, with nothing logged.
+    reportScore("FLEECE", 9);
+    EXPECT_EQ(log_.size(), 1u);
+    EXPECT_EQ(NSMutableDictionary::dictionaryWithContentsOfFile(path)->entries().size(), 2u);
+}
+
+} // namespace
+} // namespace platform
