@@ -185,10 +185,14 @@ protected:
     // level shows. False when the warrior died on the way.
     bool walkToTheLadder() {
         int32_t start = depth();
+        zerel::Level *level = World::getNotNullInstance().level.get();
         for (int turn = 0; turn < 400; turn++) {
             World &world = World::getNotNullInstance();
             if (world.getState() == World::TurnState::GAMEOVER) return false;
-            if (depth() > start && world.getState() == World::TurnState::WAITING_FOR_PLAYER) return true;
+            // The next level is made once the board has faded out.
+            if (depth() > start && world.level.get() != level &&
+                world.getState() == World::TurnState::WAITING_FOR_PLAYER)
+                return true;
             dismissMenus();
             if (world.getState() != World::TurnState::WAITING_FOR_PLAYER || !world.player->getTile()) {
                 frames(4);
@@ -269,6 +273,7 @@ TEST_F(PlayThrough, TheSeededDescentToTheFirstLadderAndEveryPauseMenuEntry) {
 
     ASSERT_TRUE(walkToTheLadder()) << "the seeded warrior dies on the way";
     EXPECT_EQ(depth(), 2);
+    settle();
     EXPECT_GE(screenshot("play-through-depth-2"), 4u);
     EXPECT_TRUE(fs::exists(saveFile()));
 
