@@ -1,11 +1,13 @@
 // Sprites a frame through SpriteBatch (one texture, and two textures alternating quad by quad) beside the
-// fastest raw GL path for the same quads: one pre-filled vertex buffer and one indexed draw. Each frame ends
-// with glFinish, on a headless ES 2.0 context.
+// fastest raw GL path for the same quads: one pre-filled vertex buffer and one indexed draw; with two textures
+// the raw path binds the texture and draws quad by quad, as any renderer must when the texture changes every
+// quad. Each frame ends with glFinish, on a headless ES 2.0 context.
 //
 //     build/release/bench/SpriteBatchBench
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "support/TestGraphics.h"
@@ -75,8 +77,9 @@ void BM_BatchTwoTextures(benchmark::State &state) {
     batchSprites(state, true);
 }
 
-// The same quads in one vertex buffer filled once, drawn with one indexed draw per frame (32-bit indices).
-void BM_RawGL(benchmark::State &state) {
+// The same quads in one vertex buffer filled once, drawn with one indexed draw per frame (32-bit indices), or
+// with two textures alternating: a bind and a draw per quad.
+void rawGL(benchmark::State &state, bool alternate) {
     Scene &s = scene();
     int count = static_cast<int>(state.range(0));
     std::vector<float> at = positions(count);
@@ -116,7 +119,15 @@ void BM_RawGL(benchmark::State &state) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (auto _ : state) {
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+        if (alternate) {
+            for (int i = 0; i < count; i++) {
+                (i & 1 ? s.second : s.first)->bind();
+                glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
+                               reinterpret_cast<void *>(static_cast<intptr_t>(i) * 24));
+            }
+        } else {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+        }
         glFinish();
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -129,8 +140,17 @@ void BM_RawGL(benchmark::State &state) {
     shader->dispose();
 }
 
+void BM_RawGL(benchmark::State &state) {
+    rawGL(state, false);
+}
+
+void BM_RawGLTwoTextures(benchmark::State &state) {
+    rawGL(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_BatchOneTexture)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchTwoTextures)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawGL)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawGLTwoTextures)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

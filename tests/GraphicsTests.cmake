@@ -28,7 +28,8 @@ vuz_layer_tests(ios_backend_tests ios_backend FOLDERS backends platform EXCLUDE 
 # The engine's own class-path resources (the built-in font), read by the 2D tests.
 target_compile_definitions(vuz_gfx_tests PRIVATE VUZ_ENGINE_RESOURCES="${CMAKE_SOURCE_DIR}/assets-engine")
 # Small media files the platform layer's tests play.
-target_compile_definitions(ios_backend_tests PRIVATE IOS_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/backends/ios/data")
+target_compile_definitions(ios_backend_tests PRIVATE IOS_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/backends/ios/data"
+    ZEREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 
 # The launcher over the game and the platform layer.
 if(TARGET ios_launcher)

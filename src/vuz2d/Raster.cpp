@@ -58,6 +58,63 @@ bool storesPixelsPlainly(const uint8_t *bytes, int32_t length) {
     return true;
 }
 
+// Whether the decoder's own test of a format takes the file.
+bool passes(int (*test)(stbi__context *), const uint8_t *bytes, int32_t length) {
+    stbi__context context;
+    stbi__start_mem(&context, bytes, length);
+    return test(&context) != 0;
+}
+
+// The size a file's header announces, read by the format the decoder will read the file as (tried in the
+// decoder's own order, so no other format's reading of the header is trusted), with the most pixels that one
+// byte of that format can describe. A header announcing more than its file could hold is refused before the
+// decoder spends time and memory on pixels that are not there; no honest file of the format comes near its bound.
+struct Announced {
+    bool known = false; // some format takes the file
+    bool read = false;  // and its header could be read
+    int width = 0, height = 0;
+    int64_t mostPixelsPerByte = 0;
+};
+
+Announced announcedSize(const uint8_t *bytes, int32_t length) {
+    struct Format {
+        int (*test)(stbi__context *);
+        int (*info)(stbi__context *, int *, int *, int *);
+        int64_t mostPixelsPerByte;
+    };
+    static constexpr Format FORMATS[] = {
+        // Deflate repeats at most 258 bytes for two bits, and a byte holds eight pixels of one bit.
+        {stbi__png_test, stbi__png_info, 8 * 1032},
+        {stbi__bmp_test, stbi__bmp_info, 128},
+        // A code of at most 12 bits stands for at most 4096 pixels; the screen is held to the bound of the
+        // frames that fill it, or a few bytes could announce a screen of a gigabyte.
+        {stbi__gif_test, stbi__gif_info, 4096 * 8 / 12 + 1},
+        {stbi__psd_test, stbi__psd_info, 128},
+        // A run may fill a whole row (at most the side limit) from three bytes.
+        {stbi__pic_test, stbi__pic_info, VUZ2D_MAX_DIMENSION / 3 + 1},
+        // Each block of 8 x 8 samples takes at least one bit, and however unevenly the components are
+        // sampled, their blocks number at least one per 128 pixels.
+        {stbi__jpeg_test, stbi__jpeg_info, 1024},
+        // PNM, HDR and TGA: runs of at most 128 pixels per byte.
+        {stbi__pnm_test, stbi__pnm_info, 128},
+        {stbi__hdr_test, stbi__hdr_info, 128},
+        {stbi__tga_test, stbi__tga_info, 128},
+    };
+    Announced announced;
+    for (const Format &format : FORMATS) {
+        if (!passes(format.test, bytes, length)) continue;
+        stbi__context context;
+        stbi__start_mem(&context, bytes, length);
+        int channels = 0;
+        announced.known = true;
+        stbi__g_failure_reason = nullptr;
+        announced.read = format.info(&context, &announced.width, &announced.height, &channels) != 0;
+        announced.mostPixelsPerByte = format.mostPixelsPerByte;
+        break;
+    }
+    return announced;
+}
+
 uint32_t bigEndian(const uint8_t *p) {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }
@@ -367,26 +424,37 @@ RasterPixmap *raster_load(const uint8_t *bytes, int32_t length) {
         failureReason = "Image not of any known type, or corrupt";
         return nullptr;
     }
+    // A header the format's own reader cannot read is refused too: the decoder could still size its image by it.
+    if (Announced announced = announcedSize(bytes, length); announced.known) {
+        if (!announced.read) {
+            failureReason = stbi__g_failure_reason ? stbi__g_failure_reason : "Image not of any known type, or corrupt";
+            return nullptr;
+        }
+        if (announced.width > VUZ2D_MAX_DIMENSION || announced.height > VUZ2D_MAX_DIMENSION) {
+            failureReason = "Very large image (corrupt?)";
+            return nullptr;
+        }
+        if (static_cast<int64_t>(announced.width) * announced.height > announced.mostPixelsPerByte * length) {
+            failureReason = "Image data ends early";
+            return nullptr;
+        }
+    }
     uint8_t *pixels = nullptr;
     if (storesPixelsPlainly(bytes, length)) {
-        // Runs of at most 128 pixels per byte of file: a header announcing more than its file could hold is
-        // refused before the decoder spends time and memory on pixels that are not there.
-        if (stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
-            if (width > VUZ2D_MAX_DIMENSION || height > VUZ2D_MAX_DIMENSION) {
-                failureReason = "Very large image (corrupt?)";
-                return nullptr;
-            }
-            if (static_cast<int64_t>(width) * height > int64_t{128} * length) {
-                failureReason = "Image data ends early";
-                return nullptr;
-            }
-        }
         ByteSource source{bytes, static_cast<size_t>(length)};
         pixels = stbi_load_from_callbacks(&ByteSource::CALLBACKS, &source, &width, &height, &channels, 0);
         if (pixels && source.overrun) {
             stbi_image_free(pixels);
             failureReason = "Image data ends early";
             return nullptr;
+        }
+    } else if (passes(stbi__pic_test, bytes, length)) {
+        // The decoder converts a picture it failed to read as if it had pixels; asked for the four channels it
+        // reads into, it has nothing to convert, and the file's own three are taken from them here.
+        pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
+        if (pixels && channels == 3) {
+            for (size_t i = 0, count = static_cast<size_t>(width) * height; i < count; i++)
+                std::memmove(pixels + 3 * i, pixels + 4 * i, 3);
         }
     } else {
         pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 0);

@@ -32,7 +32,8 @@ constexpr uint32_t VUZ2D_SCALE_LINEAR = 1;
 constexpr int32_t VUZ2D_MAX_DIMENSION = 16384;
 
 // Life of a record. load and new answer null on failure; a new image's memory is not cleared. load refuses an
-// image larger than the limit and a plainly stored one (TGA, BMP, PSD, PNM) whose pixel data ends early.
+// image larger than the limit, one whose header announces more pixels than its file could describe in its
+// format, and a plainly stored one (TGA, BMP, PSD, PNM) whose pixel data ends early.
 RasterPixmap *raster_load(const uint8_t *bytes, int32_t length);
 RasterPixmap *raster_new(int32_t width, int32_t height, uint32_t format);
 void raster_free(RasterPixmap *pixmap);

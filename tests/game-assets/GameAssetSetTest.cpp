@@ -203,6 +203,30 @@ TEST_F(GameAssetSetTest, ItemPicturesLieInTheSlotSquare) {
     current.dispose();
 }
 
+// The hints name an eye: the inspect button shows one, mirrored left to right and top to bottom, with a pupil in its
+// middle apart from its outline.
+TEST_F(GameAssetSetTest, TheInspectButtonIsAnEye) {
+    TextureAtlas legacy(asset("data/packed.atlas"));
+    Pixmap page(asset("data/packed.png"));
+    Ref<TextureAtlas::AtlasRegion> eye = legacy.findRegion("menu_inspect");
+    ASSERT_NE(eye, nullptr);
+    const int w = eye->regionWidth, h = eye->regionHeight;
+    auto opaque = [&](int x, int y) {
+        return (page.getPixel(eye->getRegionX() + x, eye->getRegionY() + y) & 0xFF) != 0;
+    };
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            SCOPED_TRACE(::testing::Message() << x << ", " << y);
+            EXPECT_EQ(opaque(x, y), opaque(w - 1 - x, y));
+            EXPECT_EQ(opaque(x, y), opaque(x, h - 1 - y));
+        }
+    // Across the middle: outline, the eye's white, pupil.
+    EXPECT_TRUE(opaque(0, h / 2));
+    EXPECT_FALSE(opaque(1, h / 2));
+    EXPECT_TRUE(opaque(w / 2, h / 2));
+    legacy.dispose();
+}
+
 const std::vector<std::pair<std::string, Locale>> &locales() {
     static const std::vector<std::pair<std::string, Locale>> all{
         {"", Locale()},        {"_de", Locale("de")},          {"_fr", Locale("fr")},

@@ -372,3 +372,122 @@ TEST(RasterTest, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
     EXPECT_STREQ("Corrupt JPEG: too many Huffman table markers", raster_failure_reason());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
+
+namespace {
+
+// A GIF of the given screen holding one white pixel at its corner: 35 bytes whatever the screen's size.
+std::vector<uint8_t> gifBytes(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
+    putLittleEndian(out, width, 2);
+    putLittleEndian(out, height, 2);
+    out.insert(out.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255}); // two colours: black, white
+    out.insert(out.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0});    // a frame of 1 x 1 at (0, 0)
+    out.insert(out.end(), {2, 2, 0x4C, 0x01, 0, 0x3B});          // codes of 3 bits: clear, colour 1, end
+    return out;
+}
+
+std::vector<uint8_t> hdrBytes(uint32_t width, uint32_t height) {
+    std::string header =
+        "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(height) + " +X " + std::to_string(width) + "\n";
+    std::vector<uint8_t> out(header.begin(), header.end());
+    out.resize(out.size() + 4 * width, 0x80); // the first row, stored flat
+    return out;
+}
+
+// A Softimage picture with one uncompressed RGB packet and the first row of pixels.
+std::vector<uint8_t> picBytes(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> out = {0x53, 0x80, 0xF6, 0x34};
+    out.resize(88, 0);
+    out.insert(out.end(), {'P', 'I', 'C', 'T', static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width),
+                           static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height)});
+    out.resize(out.size() + 8, 0);          // ratio, fields, padding
+    out.insert(out.end(), {0, 8, 0, 0xE0}); // not chained, 8 bits, uncompressed, red green blue
+    out.resize(out.size() + 3 * width, 0x55);
+    return out;
+}
+
+// A small valid file of the format whose header is then made to announce the given size.
+std::vector<uint8_t> pngAnnouncing(uint32_t width, uint32_t height) {
+    auto png = pngBytes(1, 1, 0, 1, {7});
+    for (int i = 0; i < 4; i++) {
+        png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+    }
+    return png;
+}
+
+std::vector<uint8_t> jpegAnnouncing(uint32_t width, uint32_t height) {
+    auto jpeg = jpegBytes(8);
+    for (size_t at = 2; at + 9 < jpeg.size(); at++) {
+        if (jpeg[at] != 0xFF || jpeg[at + 1] != 0xC0) continue;
+        jpeg[at + 5] = static_cast<uint8_t>(height >> 8);
+        jpeg[at + 6] = static_cast<uint8_t>(height);
+        jpeg[at + 7] = static_cast<uint8_t>(width >> 8);
+        jpeg[at + 8] = static_cast<uint8_t>(width);
+        break;
+    }
+    return jpeg;
+}
+
+} // namespace
+
+TEST(RasterTest, EveryFormatRefusesAHeaderAnnouncingMoreThanItsFileCanDescribe) {
+    struct Format {
+        const char *name;
+        std::vector<uint8_t> (*build)(uint32_t, uint32_t);
+    };
+    // A picture's header and packets, with one byte of pixels.
+    auto picHeader = [](uint32_t width, uint32_t height) {
+        std::vector<uint8_t> file = picBytes(width, height);
+        file.resize(109);
+        return file;
+    };
+    for (const Format &format : {Format{"GIF", gifBytes}, Format{"PNG", pngAnnouncing}, Format{"JPEG", jpegAnnouncing},
+                                 Format{"HDR", hdrBytes}, Format{"PIC", picHeader}}) {
+        for (uint32_t side : {4096u, static_cast<uint32_t>(VUZ2D_MAX_DIMENSION)}) {
+            SCOPED_TRACE(std::string(format.name) + " " + std::to_string(side));
+            std::vector<uint8_t> file = format.build(side, side);
+            EXPECT_EQ(nullptr, raster_load(file.data(), static_cast<int32_t>(file.size())));
+            EXPECT_STREQ("Image data ends early", raster_failure_reason());
+        }
+    }
+}
+
+TEST(RasterTest, APictureThatEndsEarlyIsRefused) {
+    // Only the first of three rows: the decoder went on to convert the pixels it had just thrown away.
+    std::vector<uint8_t> cut = picBytes(2, 3);
+    EXPECT_EQ(nullptr, raster_load(cut.data(), static_cast<int32_t>(cut.size())));
+    EXPECT_STREQ("PIC file too short", raster_failure_reason());
+
+    // Cut right after its packets, its header cannot be read, though the decoder would size its image by it.
+    std::vector<uint8_t> header = picBytes(VUZ2D_MAX_DIMENSION, VUZ2D_MAX_DIMENSION);
+    header.resize(108);
+    EXPECT_EQ(nullptr, raster_load(header.data(), static_cast<int32_t>(header.size())));
+    EXPECT_STREQ("Image not of any known type, or corrupt", raster_failure_reason());
+}
+
+TEST(RasterTest, SmallFilesOfEveryFormatStillLoad) {
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> file;
+        uint32_t width, height, format, first;
+    } cases[] = {
+        {"GIF", gifBytes(4, 3), 4, 3, VUZ2D_FORMAT_RGBA8888, 0xFFFFFFFF},
+        {"HDR", hdrBytes(2, 1), 2, 1, VUZ2D_FORMAT_RGB888, 0},
+        {"PIC", picBytes(2, 1), 2, 1, VUZ2D_FORMAT_RGB888, 0x555555FF},
+        // Deflate packs this far tighter than runs could: over 900 pixels a byte.
+        {"PNG", pngBytes(1024, 1024, 0, 1, std::vector<uint8_t>(1024 * 1024, 0)), 1024, 1024, VUZ2D_FORMAT_ALPHA,
+         0xFFFFFF00},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RasterImage image(raster_load(c.file.data(), static_cast<int32_t>(c.file.size())));
+        ASSERT_NE(nullptr, image) << raster_failure_reason();
+        EXPECT_EQ(c.width, image->width);
+        EXPECT_EQ(c.height, image->height);
+        EXPECT_EQ(c.format, image->format);
+        if (c.first != 0) {
+            EXPECT_EQ(c.first, raster_get_pixel(image.get(), 0, 0));
+        }
+    }
+}

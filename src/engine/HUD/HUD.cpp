@@ -20,6 +20,7 @@
 #include "engine/graphics/PixelAnimation.h"
 #include "engine/managers/FontManager.h"
 #include "engine/managers/MM.h"
+#include "engine/menu/FittedLabel.h"
 #include "engine/menu/GameMenu.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/World.h"
@@ -39,6 +40,7 @@
 #include "vuz/scenes/scene2d/utils/NinePatchDrawable.h"
 #include "vuz/scenes/scene2d/utils/TextureRegionDrawable.h"
 #include "vuz/scenes/viewport/ScreenViewport.h"
+#include "vuz/scenes/viewport/Viewport.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/Text.h"
@@ -166,7 +168,9 @@ HUD::HUD(ZerelGame *game) : game_(game) {
     rootTable = vuz::make<vuz::Table>();
     rootTable->setFillParent(true);
 
-    statusLabel = vuz::make<vuz::Label>("status", hudLabelStyle);
+    // Wrapped in the bar's height between its left edge and the buttons, smaller when it must be.
+    statusLabel = vuz::make<FittedLabel>("status", hudLabelStyle);
+    statusLabel->setWrap(true);
     statusLabel->setAlignment(8, 8);
     auto warn = vuz::make<BaseMenu::PixelButton>(regionDrawable("menu_warn"), smallTextScale);
     warn->setFlashingColor(C::hColor(60));
@@ -198,7 +202,7 @@ HUD::HUD(ZerelGame *game) : game_(game) {
     actionBar->defaults().width(barSize).height(barSize);
     fpsLabel = vuz::make<vuz::Label>("FPS:", hudLabelStyle);
     fpsLabel->setColor(C::debug());
-    actionBar->add(statusLabel).expandX().left().padLeft(barSize * 0.3f);
+    actionBar->add(statusLabel).width(0).expandX().fill().left().padLeft(barSize * 0.3f);
     actionBar->add(warnButton).top();
     actionBar->add(inspectButton).top();
     actionBar->add(menu).top();
@@ -367,6 +371,13 @@ void HUD::render(float delta) {
 void HUD::resize(int32_t width, int32_t height) {
     L::debug(this, "HUD.resize");
     imageScale = calcZoom(width, height, ZerelGame::getInstance().isSaTilesEnabled());
+    // A resized window: the stage takes the new size and the pieces placed by hand follow it.
+    if (width > 0 && height > 0) {
+        stage->getViewport().update(width, height, true);
+        slotsTable->setWidth(static_cast<float>(width));
+        itemMenu->resize(static_cast<float>(width), static_cast<float>(height));
+        gameMenu->resize(static_cast<float>(width), static_cast<float>(height));
+    }
     rootTable->layout();
     rootTable->validate();
     World &world = World::getNotNullInstance();

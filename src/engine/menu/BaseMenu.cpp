@@ -180,6 +180,8 @@ vuz::Ref<vuz::Button> BaseMenu::addButton(const vuz::Ref<vuz::Button> &button) {
 
 vuz::Ref<vuz::Button> BaseMenu::addButton(const std::string &label) {
     auto button = vuz::make<vuz::TextButton>(label, HUD::buttonStyle);
+    // A label longer than the menu is wide wraps inside the button rather than widen the whole menu.
+    button->getLabel()->setWrap(true);
     button->addListener(vuz::make<ClickCall>(click));
     return addButton(std::static_pointer_cast<vuz::Button>(button));
 }
@@ -209,10 +211,12 @@ vuz::Ref<BaseMenu::InlineMenuButton> BaseMenu::addInlineButton(const std::string
                                                                const vuz::Ref<MenuEvent> &event) {
     auto button = vuz::make<InlineMenuButton>(text);
     button->addListener(vuz::make<ClickCall>([this, event] {
+        // Taken before the event runs: a menu it opens refills this panel with its own builder.
+        auto menu = dynamic_cast<GameMenu *>(this);
+        vuz::Ref<GameMenu::Builder> shown = menu ? menu->builder : nullptr;
         hide();
         event->select();
-        auto menu = dynamic_cast<GameMenu *>(this);
-        if (menu && menu->builder) World::getNotNullInstance().mode->showMenu(menu->builder);
+        if (shown) World::getNotNullInstance().mode->showMenu(shown);
     }));
     return button;
 }

@@ -15,6 +15,7 @@
 #include "engine/tile/Tile.h"
 #include "engine/utility/Array.h"
 #include "engine/world/World.h"
+#include "game/mode/FleeceMode.h"
 #include "game/upgrades/Choice.h"
 #include "vuz/graphics/g2d/NinePatch.h"
 #include "vuz/math/Interpolation.h"
@@ -39,6 +40,14 @@ public:
         return true;
     }
 };
+
+// As tall as its rows, at most the safe area allows, centred in the safe area.
+void fitToSafeArea(GameMenu &menu) {
+    menu.validate();
+    float height = std::min(menu.getPrefHeight(), menu.maxHeight);
+    menu.setHeight(height);
+    menu.setY(menu.centreY - height / 2);
+}
 
 } // namespace
 
@@ -78,15 +87,14 @@ void GameMenu::resize(float width, float height) {
     imageSize = width * 0.25f;
     buttonWidth = getWidth();
     labelWidth = getWidth() * 0.9f;
+    // An open menu follows a resized window.
+    if (dimTable && dimTable->isVisible()) fitToSafeArea(*this);
 }
 
 void GameMenu::show() {
     BaseMenu::show();
     if (VERBOSE) L::debug(this, "showing game menu");
-    validate();
-    float height = std::min(getPrefHeight(), maxHeight);
-    setHeight(height);
-    setY(centreY - height / 2);
+    fitToSafeArea(*this);
     setTouchable(vuz::Touchable::enabled);
     dimTable->clearActions();
     dimTable->setVisible(true);
@@ -153,8 +161,8 @@ void addStringTable(GameMenu &menu, const std::vector<std::vector<std::string>> 
             if (text.empty()) continue;
             vuz::Ref<vuz::Actor> cell;
             if (text == "?") {
-                // The descent's score detail; its event is not reachable from here yet.
-                cell = menu.addInlineButton("?", MenuEvent::OK());
+                // Opens the score's breakdown; the summary comes back after it.
+                cell = menu.addInlineButton("?", FleeceMode::VIEW_SCORE_EVENT());
             } else {
                 auto label = vuz::make<vuz::Label>(text, HUD::bodyStyle);
                 label->setAlignment(16, 16);

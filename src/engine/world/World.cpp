@@ -299,6 +299,10 @@ void World::onNewLevel() {
     player->onLevelChanged();
     if (mode) mode->onLevelChanged();
     Mind::M.each([](const Ref<Mind> &mind) { mind->sleeping = false; });
+    // Before the first turn ends: a walk's need for a second touch reads this level's monster distances, and
+    // the status line shows the new level (the depth) on arrival.
+    player->updateMonsterDistMap();
+    HUD::getInstance().updateStatus();
     setState(TS::WAITING_FOR_PLAYER);
     game->saveWorldToFile();
 }

@@ -21,6 +21,7 @@
 #include "engine/graphics/PixelImage.h"
 #include "engine/managers/MM.h"
 #include "engine/menu/BaseMenu.h"
+#include "engine/menu/FittedLabel.h"
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/J.h"
@@ -708,7 +709,9 @@ void FleeceMode::saveScores(const std::vector<vuz::Ref<Score>> &scores) {
 void FleeceMode::showScoreMenu() {
     int32_t depth = hz->depth, altars = getAltarsSkipped(), portals = getPortalsSkipped();
     int32_t progress = calcProgressScore();
-    float bonus = calcVictoryBonus();
+    // Mid-run the breakdown shows what a win would earn; after a lost run it adds up to the recorded total.
+    bool lost = world && world->getState() == World::TurnState::GAMEOVER && recentScore && !recentScore->isVictory();
+    float bonus = lost ? 1.0f : calcVictoryBonus();
     auto builder = vuz::make<GameMenu::SimpleBuilder>();
     builder->title(MM::format("MENU_MISC_SCORE"));
     builder->add(MM::format("MENU_MISC_DEPTH") + ": " + text(depth) + " (+" + text(depth * SCORE_PER_DEPTH) + ")");
@@ -718,7 +721,7 @@ void FleeceMode::showScoreMenu() {
                  text(portals * SCORE_PER_PORTAL_SKIPPED) + ")");
     builder->add(MM::format("MENU_SCORE_BASE") + ": " + text(progress));
     builder->add("\n" + MM::format("MENU_SCORE_TURNS") + ": " + text(turnCount) + " (x" + U::valueOf(bonus) + ")");
-    builder->add("\n" + MM::format("MENU_SCORE_TOTAL") + ": " + text(totalScore(true)));
+    builder->add("\n" + MM::format("MENU_SCORE_TOTAL") + ": " + text(totalScore(!lost)));
     builder->add(entry(MenuEvent::OK()));
     showMenu(builder);
 }
@@ -765,9 +768,15 @@ vuz::Ref<vuz::Table> FleeceMode::scoreTable(const std::vector<vuz::Ref<Score>> &
     } else {
         table->defaults().center();
         table->add().expand();
-        table->add(vuz::make<vuz::Label>(MM::format("MENU_MISC_SCORE"), HUD::bodyStyle)).expand();
+        // Headers too wide for the menu side by side (Portuguese) draw smaller rather than widen the menu.
+        auto header = [](const char *key) {
+            auto made = vuz::make<FittedLabel>(MM::format(key), HUD::bodyStyle);
+            made->setAlignment(vuz::Cell::CENTER);
+            return made;
+        };
+        table->add(header("MENU_MISC_SCORE")).expand().fillX();
         table->add();
-        table->add(vuz::make<vuz::Label>(MM::format("MENU_MISC_DEPTH"), HUD::bodyStyle)).expand();
+        table->add(header("MENU_MISC_DEPTH")).expand().fillX();
         table->add().expand();
     }
     auto label = [](const std::string &value, const vuz::Color &color) {

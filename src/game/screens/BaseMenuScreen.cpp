@@ -17,6 +17,7 @@
 #include "vuz/scenes/scene2d/ui/Label.h"
 #include "vuz/scenes/scene2d/ui/ScrollPane.h"
 #include "vuz/scenes/scene2d/ui/Table.h"
+#include "vuz/scenes/viewport/Viewport.h"
 
 namespace zerel {
 
@@ -49,7 +50,8 @@ BaseMenuScreen::BaseMenuScreen(ZerelGame *game, const std::optional<std::string>
             auto back = vuz::make<BaseMenu::PixelButton>(
                 vuz::Ref<vuz::Drawable>(MM::INSTANCE().getDrawable("menu_back", HUD::strokeColor)), HUD::textScale);
             back->addListener(vuz::make<TapCall>([this] { goUp(); }));
-            bottom->add(back).width(screenWidth).height(barHeight).fill().expand();
+            screenWideCells_.emplace_back(&bottom->add(back).width(screenWidth).height(barHeight).fill().expand(),
+                                          0.0f);
             bottom->row();
             bottom->add().expandX().height(insets[1]).pad(0).space(0);
         }
@@ -71,16 +73,18 @@ void BaseMenuScreen::addActionBar(const std::optional<std::string> &title, float
     vuz::Cell *cell;
     if (!title) {
         cell = &screenTable->add(bar).width(screenWidth).height(barHeight);
+        screenWideCells_.emplace_back(cell, 0.0f);
     } else if (game->iosLayout) {
         label->setAlignment(1);
-        bar->add(label).expandX();
-        cell = &screenTable->add(bar).expandX().height(barHeight).center();
+        // As wide as the screen and no wider, so that a longer title ends in the ellipsis.
+        bar->add(label).expandX().fillX().minWidth(0);
+        cell = &screenTable->add(bar).expandX().fillX().height(barHeight).center();
     } else {
         auto up = vuz::make<BaseMenu::PixelButton>(HUD::upDrawable, HUD::largeTextScale);
         up->getStyle()->down = nullptr;
         float edge = static_cast<float>(HUD::largeTextScale * 7);
         bar->add(up).size(edge).left();
-        bar->add(label).width(screenWidth - edge).left();
+        screenWideCells_.emplace_back(&bar->add(label).width(screenWidth - edge).left(), edge);
         bar->setTouchable(vuz::Touchable::enabled);
         bar->addListener(vuz::make<TapCall>([this] {
             MM::INSTANCE().playSound("click");
@@ -109,6 +113,15 @@ void BaseMenuScreen::render(float) {
 
 void BaseMenuScreen::resize(int width, int height) {
     L::debug(this, "resize");
+    // A resized window lays the column out again at its new size rather than stretching the old one.
+    if (width > 0 && height > 0) {
+        screenWidth = static_cast<float>(width);
+        stage->getViewport().setWorldSize(screenWidth, static_cast<float>(height));
+        stage->getViewport().update(width, height, true);
+        for (auto &[cell, less] : screenWideCells_)
+            cell->width(screenWidth - less);
+        screenTable->invalidateHierarchy();
+    }
     menu->resize(static_cast<float>(width), static_cast<float>(height));
     stage->setScrollFocus(menu->scroll.get());
 }

@@ -7,13 +7,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/AnimatedScreen.h"
 #include "vuz/scenes/scene2d/Stage.h"
 
 namespace vuz {
+class Cell;
 class Table;
-}
+} // namespace vuz
 
 namespace zerel {
 
@@ -59,6 +62,10 @@ public:
 
 protected:
     virtual void addActionBar(const std::optional<std::string> &title, float barHeight);
+
+private:
+    // Cells as wide as the screen less a fixed part, widened or narrowed with the window.
+    std::vector<std::pair<vuz::Cell *, float>> screenWideCells_;
 };
 
 } // namespace zerel

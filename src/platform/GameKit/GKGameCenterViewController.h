@@ -1,10 +1,16 @@
 #pragma once
-// The game service's own view of achievements or leaderboards. The stand-in shows nothing; the player's side
-// (a test) closes it, which tells the delegate.
+// The game service's own view of achievements or leaderboards. On the desktop it is drawn in a window of its
+// own (see SystemViewController) with what the local service holds: a leaderboard's entries best first with
+// the local player's rank (one leaderboard, or all of them), or each achievement with its progress. Its "Done"
+// button (Enter, Escape) tells the delegate, which dismisses it; one dismissed by its presenter tells the
+// delegate too.
 
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
-#include "platform/UIKit/UIViewController.h"
+#include "platform/UIKit/SystemViewController.h"
 
 namespace platform {
 
@@ -18,7 +24,7 @@ public:
 
 enum class GKGameCenterViewControllerState { Default, Leaderboards, Achievements };
 
-class GKGameCenterViewController : public UIViewController {
+class GKGameCenterViewController : public SystemViewController {
 public:
     // Not owned; may be null.
     GKGameCenterControllerDelegate *gameCenterDelegate = nullptr;
@@ -26,9 +32,23 @@ public:
     std::string leaderboardIdentifier;
 
     // The player closes the view.
-    void finish() {
-        if (gameCenterDelegate != nullptr) gameCenterDelegate->gameCenterViewControllerDidFinish(*this);
-    }
+    void finish() { tap("Done"); }
+
+    // Starts loading what the view shows from the service.
+    void viewDidAppear(bool animated) override;
+    Content content() override;
+
+protected:
+    void answer(int button) override;
+
+private:
+    // Filled on the service's thread.
+    struct Loaded {
+        std::mutex lock;
+        bool done = false;
+        std::vector<Line> lines;
+    };
+    std::shared_ptr<Loaded> loaded_ = std::make_shared<Loaded>();
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/GameKit/GKLocalPlayer.h"
 
+#include <cstdlib>
+
 #include "platform/GameKit/GameCenterService.h"
 
 namespace platform {
@@ -56,7 +58,26 @@ void GKLocalPlayer::setAuthenticateHandler(AuthenticateHandler handler) {
     });
 }
 
-void GKLocalPlayer::SignInViewController::finish(bool signIn) {
+std::string GKLocalPlayer::alias() const {
+    for (const char *variable : {"USER", "LOGNAME"})
+        if (const char *name = std::getenv(variable); name != nullptr && *name != 0) return name;
+    return "Player";
+}
+
+SystemViewController::Content GKLocalPlayer::SignInViewController::content() {
+    Content shown;
+    shown.title = "Game Center";
+    shown.lines = {Line{localPlayer().alias(), LineStyle::Heading},
+                   Line{"Sign in to keep your achievements and scores.", LineStyle::Dim}};
+    shown.buttons = {"Not Now", "Sign In"};
+    shown.cancel = 0;
+    shown.confirm = 1;
+    return shown;
+}
+
+void GKLocalPlayer::SignInViewController::answer(int button) {
+    bool signIn = button == 1;
+    dismissViewController(true, nullptr);
     GameCenterService &service = GameCenterService::shared();
     service.async([signIn, &service] {
         service.setAuthenticated(signIn);

@@ -6,9 +6,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/Foundation/NSError.h"
-#include "platform/UIKit/UIViewController.h"
+#include "platform/UIKit/SystemViewController.h"
 
 namespace platform {
 
@@ -16,15 +17,22 @@ class GKLocalPlayer {
 public:
     using AuthenticateHandler = std::function<void(std::shared_ptr<UIViewController> signInView, NSErrorRef error)>;
 
-    // The view the player signs in with; the stand-in shows nothing and the player's side (a test) answers.
-    class SignInViewController : public UIViewController {
+    // The view the player signs in with: the local player's name with "Sign In" (Enter) and "Not Now" (Escape,
+    // or the view dismissed by its presenter). It goes away by itself; the handler then hears the outcome.
+    class SignInViewController : public SystemViewController {
     public:
-        // The player signs in, or cancels; the handler hears the outcome.
-        void finish(bool signIn);
+        // The player signs in, or does not.
+        void finish(bool signIn) { tap(signIn ? "Sign In" : "Not Now"); }
+        Content content() override;
+
+    protected:
+        void answer(int button) override;
     };
 
     static GKLocalPlayer &localPlayer();
     bool isAuthenticated() const;
+    // The player's name: the desktop user's login name.
+    std::string alias() const;
     // Replaces any earlier handler and signs in.
     void setAuthenticateHandler(AuthenticateHandler handler);
 

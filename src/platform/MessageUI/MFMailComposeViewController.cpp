@@ -29,8 +29,36 @@ bool MFMailComposeViewController::canSendMail() {
     return std::filesystem::is_directory(outbox(), error);
 }
 
-void MFMailComposeViewController::viewDidAppear(bool animated) {
-    UIViewController::viewDidAppear(animated);
+std::string MFMailComposeViewController::recipients() const {
+    std::string to;
+    for (const std::string &recipient : recipients_)
+        to += (to.empty() ? "" : ", ") + oneLine(recipient);
+    return to;
+}
+
+SystemViewController::Content MFMailComposeViewController::content() {
+    Content shown;
+    shown.title = "New Message";
+    std::string to = recipients();
+    shown.lines = {Line{"To: " + to}, Line{"Subject: " + oneLine(subject_)}, Line{""}};
+    size_t start = 0;
+    while (start <= body_.size()) {
+        size_t end = body_.find('\n', start);
+        std::string line = body_.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (char &c : line)
+            if (c == '\t') c = ' ';
+        shown.lines.push_back(Line{line});
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    shown.buttons = {"Cancel", "Send"};
+    shown.cancel = 0;
+    shown.confirm = 1;
+    return shown;
+}
+
+bool MFMailComposeViewController::write() const {
     static std::atomic<int> sent{0};
     namespace fs = std::filesystem;
     std::error_code error;
@@ -39,16 +67,22 @@ void MFMailComposeViewController::viewDidAppear(bool animated) {
     do {
         path = fs::path(outbox()) / ("mail-" + std::to_string(++sent) + ".eml");
     } while (fs::exists(path, error));
-    std::string to;
-    for (const std::string &recipient : recipients_)
-        to += (to.empty() ? "" : ", ") + oneLine(recipient);
+    std::string to = recipients();
     std::ofstream out(path, std::ios::binary);
     out << "To: " << to << "\r\nSubject: " << oneLine(subject_) << "\r\nContent-Type: text/"
         << (html_ ? "html" : "plain") << "; charset=utf-8\r\n\r\n"
         << body_;
     out.close();
-    bool written = static_cast<bool>(out);
+    return static_cast<bool>(out);
+}
+
+void MFMailComposeViewController::answer(int button) {
     std::shared_ptr<MFMailComposeViewControllerDelegate> delegate = delegate_;
+    if (button != 1) {
+        if (delegate != nullptr) delegate->didFinish(*this, MFMailComposeResult::Cancelled, nullptr);
+        return;
+    }
+    bool written = write();
     if (delegate == nullptr) return;
     if (written)
         delegate->didFinish(*this, MFMailComposeResult::Sent, nullptr);

@@ -1,13 +1,15 @@
 #pragma once
-// The mail composer. A desktop has no mail account the application could use, so the stand-in "sends" each
-// message as it appears: it writes the message as a file into HOME/Library/Outbox (named "mail-" + a number
-// + ".eml") and tells its delegate that it was sent (or failed, when the file cannot be written).
+// The mail composer, drawn on the desktop in a window of its own (see SystemViewController) with the
+// recipients, subject and body. A desktop has no mail account the application could use, so "Send" (Enter)
+// writes the message as a file into HOME/Library/Outbox (named "mail-" + a number + ".eml") and tells the
+// delegate that it was sent (or failed, when the file cannot be written); "Cancel" (Escape, or the composer
+// dismissed by its presenter) tells it that it was cancelled. The delegate dismisses the composer.
 
 #include <string>
 #include <vector>
 
 #include "platform/Foundation/NSError.h"
-#include "platform/UIKit/UIViewController.h"
+#include "platform/UIKit/SystemViewController.h"
 
 namespace platform {
 
@@ -21,7 +23,7 @@ public:
     virtual void didFinish(MFMailComposeViewController &controller, MFMailComposeResult result, NSErrorRef error) = 0;
 };
 
-class MFMailComposeViewController : public UIViewController {
+class MFMailComposeViewController : public SystemViewController {
 public:
     // Whether the outbox folder exists or can be made.
     static bool canSendMail();
@@ -37,11 +39,19 @@ public:
         delegate_ = std::move(delegate);
     }
 
-    void viewDidAppear(bool animated) override;
+    Content content() override;
     // The folder the messages are written to.
     static std::string outbox();
 
+protected:
+    void answer(int button) override;
+
 private:
+    // Writes the message into the outbox; false when it could not.
+    bool write() const;
+    // The recipients on one line, as the message's header gives them.
+    std::string recipients() const;
+
     std::vector<std::string> recipients_;
     std::string subject_;
     std::string body_;

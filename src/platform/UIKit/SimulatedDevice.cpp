@@ -1,6 +1,8 @@
 #include "platform/UIKit/SimulatedDevice.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -8,12 +10,23 @@ namespace platform {
 
 namespace {
 
-SimulatedDevice &slot() {
-    static SimulatedDevice device = [] {
-        const char *named = std::getenv("ZEREL_DEVICE");
-        return named != nullptr && *named != 0 ? SimulatedDevice::parse(named) : SimulatedDevice();
+const char *namedDevice() {
+    const char *named = std::getenv("ZEREL_DEVICE");
+    return named != nullptr && *named != 0 ? named : nullptr;
+}
+
+struct Slot {
+    SimulatedDevice device;
+    // Named by the environment or given by use(): never fitted to the desktop.
+    bool chosen = false;
+};
+
+Slot &slot() {
+    static Slot slot = [] {
+        const char *named = namedDevice();
+        return named != nullptr ? Slot{SimulatedDevice::parse(named), true} : Slot{};
     }();
-    return device;
+    return slot;
 }
 
 double positiveNumber(std::string_view text, std::string_view whole) {
@@ -50,11 +63,33 @@ SimulatedDevice SimulatedDevice::parse(std::string_view text) {
 }
 
 const SimulatedDevice &SimulatedDevice::current() {
-    return slot();
+    return slot().device;
 }
 
 void SimulatedDevice::use(const SimulatedDevice &device) {
-    slot() = device;
+    slot() = Slot{device, true};
+}
+
+void SimulatedDevice::useDefault() {
+    const char *named = namedDevice();
+    slot() = named != nullptr ? Slot{parse(named), true} : Slot{};
+}
+
+SimulatedDevice SimulatedDevice::fitted(SimulatedDevice device, double areaWidth, double areaHeight) {
+    double pixelsWide = device.width * device.scale, pixelsHigh = device.height * device.scale;
+    if (!(areaWidth > 0 && areaHeight > 0) || (pixelsWide <= areaWidth && pixelsHigh <= areaHeight)) return device;
+    double shrink = std::min(areaWidth / pixelsWide, areaHeight / pixelsHigh);
+    // Whole pixels, rounded down so that the window never outgrows the area (the side that meets the area's edge
+    // comes out a hair under its length in floating point).
+    auto whole = [&](double pixels) { return std::max(1.0, std::floor(pixels * shrink + 1e-6)) / device.scale; };
+    device.width = whole(pixelsWide);
+    device.height = whole(pixelsHigh);
+    return device;
+}
+
+void SimulatedDevice::fitDefault(double areaWidth, double areaHeight) {
+    Slot &current = slot();
+    if (!current.chosen) current.device = fitted(SimulatedDevice(), areaWidth, areaHeight);
 }
 
 } // namespace platform

@@ -3,7 +3,7 @@
 // native scale, status bar, safe area and the newest GL ES it offers. Chosen once per process from the
 // environment variable ZEREL_DEVICE ("<machine>[:<width>x<height>[@<scale>]]", for instance
 // "iPhone10,6:375x812@3"); tests replace it with use(). The default is a phone-sized portrait screen at scale 1
-// that fits a desktop monitor, on the 64-bit simulator's identifier.
+// on the 64-bit simulator's identifier, shrunk to the desktop's usable area when it is larger (fitDefault).
 
 #include <string>
 #include <string_view>
@@ -36,6 +36,14 @@ struct SimulatedDevice {
     // The device in use: the one given to use(), else the one the environment names, else the default.
     static const SimulatedDevice &current();
     static void use(const SimulatedDevice &device);
+    // Back to the device the environment names, else the default (which fitDefault may shrink again).
+    static void useDefault();
+    // The device with its screen shrunk, keeping its shape, so that its pixels fit an area of that many pixels;
+    // unchanged when they already fit.
+    static SimulatedDevice fitted(SimulatedDevice device, double areaWidth, double areaHeight);
+    // The desktop's usable area in pixels, once known: the default device is fitted to it, so the whole game
+    // shows on the desktop it opens on. A device named by ZEREL_DEVICE or given to use() is kept as it is.
+    static void fitDefault(double areaWidth, double areaHeight);
 };
 
 } // namespace platform

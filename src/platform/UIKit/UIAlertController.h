@@ -1,15 +1,16 @@
 #pragma once
-// A modal alert with a title, a message, text fields and buttons. The stand-in shows nothing on the desktop;
-// the system's side (a test) fills its fields and taps a button, which runs the button's handler and dismisses
-// the alert.
+// A modal alert with a title, a message, a text field and buttons. On the desktop it is drawn in a window of its
+// own over the application's (see SystemViewController): tapping a button dismisses the alert, then runs the
+// button's handler; Enter taps the first default button, Escape the cancel button, and an alert dismissed by
+// its presenter answers as its cancel button.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/UIKit/SystemViewController.h"
 #include "platform/UIKit/UITextField.h"
-#include "platform/UIKit/UIViewController.h"
 
 namespace platform {
 
@@ -22,7 +23,7 @@ struct UIAlertAction {
     std::function<void(const UIAlertAction &)> handler;
 };
 
-class UIAlertController : public UIViewController {
+class UIAlertController : public SystemViewController {
 public:
     UIAlertController(std::string title, std::string message, UIAlertControllerStyle style)
         : title(std::move(title)), message(std::move(message)), preferredStyle(style) {}
@@ -37,8 +38,10 @@ public:
     void addAction(UIAlertAction action) { actions_.push_back(std::move(action)); }
     const std::vector<UIAlertAction> &actions() const { return actions_; }
 
-    // The system's side: the button of that title is tapped; false when there is none.
-    bool tap(const std::string &actionTitle);
+    Content content() override;
+
+protected:
+    void answer(int button) override;
 
 private:
     std::vector<std::shared_ptr<UITextField>> textFields_;

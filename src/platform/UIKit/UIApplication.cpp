@@ -14,10 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "platform/GLKit/GLKViewController.h"
 #include "platform/UIKit/SimulatedDevice.h"
+#include "platform/UIKit/SystemViewController.h"
 #include "platform/UIKit/UIApplicationDelegate.h"
 #include "platform/UIKit/UIApplicationInput.h"
 #include "platform/UIKit/UIWindow.h"
@@ -64,6 +66,12 @@ UIApplication::UIApplication(std::shared_ptr<UIApplicationDelegate> delegate)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
+    // A desktop's work area bounds the default device, so no part of the game opens off-screen.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    SDL_Rect usable;
+    if (driver != nullptr && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy" &&
+        SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        SimulatedDevice::fitDefault(usable.w, usable.h);
     shared = this;
 }
 
@@ -72,6 +80,7 @@ UIApplication::~UIApplication() {
     // The window belongs to SDL's video; it goes before video does.
     if (delegate_ != nullptr) delegate_->setWindow(nullptr);
     delegate_.reset();
+    SystemViewController::closeWindows();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
@@ -173,7 +182,9 @@ void UIApplication::handleEvents(bool wait, int timeoutMillis) {
     SDL_Event event;
     bool have = wait ? SDL_WaitEventTimeout(&event, std::max(timeoutMillis, 1)) != 0 : SDL_PollEvent(&event) != 0;
     while (have) {
-        if (event.type == SDL_QUIT) {
+        if (SystemViewController::route(event)) {
+            // A view the system shows over the application took it.
+        } else if (event.type == SDL_QUIT) {
             quit_ = true;
         } else if (event.type == SDL_WINDOWEVENT) {
             std::shared_ptr<UIWindow> window = keyWindow();
@@ -183,6 +194,10 @@ void UIApplication::handleEvents(bool wait, int timeoutMillis) {
                     double scale = window->contentScaleFactor();
                     window->resize(CGSize{event.window.data1 / scale, event.window.data2 / scale});
                 }
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                // With a system view's window open too, closing the application's window posts no quit.
+                if (window != nullptr && event.window.windowID == window->nativeWindowId()) quit_ = true;
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 if (active_) resignActive();
@@ -208,6 +223,7 @@ void UIApplication::runFrame() {
     std::shared_ptr<UIWindow> window = keyWindow();
     if (window != nullptr) window->layoutIfNeeded();
     if (GLKViewController *controller = frameController(window)) controller->displayFrame();
+    SystemViewController::displayShown();
 }
 
 int UIApplication::run() {
@@ -219,6 +235,7 @@ int UIApplication::run() {
         if (controller == nullptr || controller->isPaused()) {
             handleEvents(true, 100);
             if (std::shared_ptr<UIWindow> window = keyWindow()) window->layoutIfNeeded();
+            SystemViewController::displayShown();
             next = Clock::now();
             continue;
         }

@@ -7,6 +7,7 @@
 #include "platform/UIKit/UITextField.h"
 #include "platform/UIKit/UIViewController.h"
 #include "platform/UIKit/UIWindow.h"
+#include "platform/UIKit/UTF16.h"
 
 namespace platform {
 
@@ -14,40 +15,6 @@ namespace {
 
 double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-std::u16string utf16(const std::string &utf8) {
-    std::u16string out;
-    for (size_t i = 0; i < utf8.size();) {
-        auto c = static_cast<unsigned char>(utf8[i]);
-        char32_t code;
-        size_t length;
-        if (c < 0x80) {
-            code = c;
-            length = 1;
-        } else if ((c >> 5) == 6) {
-            code = c & 0x1F;
-            length = 2;
-        } else if ((c >> 4) == 14) {
-            code = c & 0x0F;
-            length = 3;
-        } else {
-            code = c & 0x07;
-            length = 4;
-        }
-        if (i + length > utf8.size()) break;
-        for (size_t k = 1; k < length; k++)
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += length;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (code >> 10));
-            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
-    }
-    return out;
 }
 
 // The text of a key whose typing SDL did not report: the unshifted symbol, a letter upper-cased with shift.
@@ -112,7 +79,7 @@ bool UIApplication::InputRouting::route(const SDL_Event &event, UIWindow *window
     case SDL_TEXTINPUT: {
         std::string text = event.text.text;
         if (lastDown_ >= 0) typed_[lastDown_] += text;
-        if (UITextField *field = UITextField::firstResponder()) field->insertText(utf16(text));
+        if (UITextField *field = UITextField::firstResponder()) field->insertText(utf::toUtf16(text));
         return true;
     }
     case SDL_TEXTEDITING:

@@ -1,7 +1,8 @@
 #pragma once
-// A single-line text field. The stand-in draws nothing: it keeps its text and settings, and while it is the
-// first responder the desktop keyboard's text, Backspace and Return reach it (through the application's event
-// loop) as the system's keyboard would, each edit first offered to the delegate.
+// A single-line text field. By itself the stand-in draws nothing (an alert draws its field): it keeps its text
+// and settings, and while it is the first responder the desktop keyboard's text, Backspace and Return reach it
+// (through the application's event loop) as the system's keyboard would, each edit first offered to the
+// delegate.
 
 #include <memory>
 #include <string>

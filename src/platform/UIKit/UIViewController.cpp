@@ -34,6 +34,7 @@ void UIViewController::dismissViewController(bool, std::function<void()> complet
         // Kept alive until the completion has run: it may be the presented controller's own.
         std::shared_ptr<UIViewController> gone = std::move(presented_);
         presented_ = nullptr;
+        gone->viewDidDisappear(false);
         if (completion) completion();
         return;
     }

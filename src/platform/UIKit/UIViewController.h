@@ -25,6 +25,8 @@ public:
     // Appearance and layout, called by the window.
     virtual void viewWillAppear(bool) {}
     virtual void viewDidAppear(bool) {}
+    // Called on a presented controller once it is dismissed.
+    virtual void viewDidDisappear(bool) {}
     virtual void viewDidLayoutSubviews() {}
 
     // The system's questions.
@@ -36,7 +38,7 @@ public:
     virtual bool prefersHomeIndicatorAutoHidden() { return false; }
 
     // Shows another controller modally over this one (it appears at once) and hides it again; the completion,
-    // when given, runs once the change is done.
+    // when given, runs once the change is done. While one is presented, another is not shown.
     void presentViewController(std::shared_ptr<UIViewController> controller, bool animated,
                                std::function<void()> completion);
     void dismissViewController(bool animated, std::function<void()> completion);

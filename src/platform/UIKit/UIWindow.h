@@ -1,8 +1,8 @@
 #pragma once
 // The application's one window: a view of the screen's bounds with a root view controller. Made visible, it
-// opens a desktop window of its size in pixels (a resizable SDL window; under SDL's offscreen driver an
-// invisible one). A new size, from the desktop window or from a test turning the device, lays the root view
-// controller out again.
+// opens a desktop window of its size in pixels (a resizable SDL window in the desktop's work area; under SDL's
+// offscreen driver an invisible one). A new size, from the desktop window or from a test turning the device, lays the
+// root view controller out again.
 
 #include <cstdint>
 #include <memory>

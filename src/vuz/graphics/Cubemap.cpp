@@ -1,10 +1,13 @@
 #include "vuz/graphics/Cubemap.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "vuz/Vuz.h"
+#include "vuz/assets/AssetManager.h"
+#include "vuz/assets/loaders/CubemapLoader.h"
 #include "vuz/graphics/CubemapData.h"
 #include "vuz/graphics/GL20.h"
 #include "vuz/graphics/glutils/FacedCubemapData.h"
@@ -20,6 +23,11 @@ using Registry = std::unordered_map<Application *, std::vector<Cubemap *>>;
 Registry &managedCubemaps() {
     static Registry registry;
     return registry;
+}
+
+std::weak_ptr<AssetManager> &assetManager() {
+    static std::weak_ptr<AssetManager> manager;
+    return manager;
 }
 
 } // namespace
@@ -115,11 +123,24 @@ void Cubemap::clearAllCubemaps(Application *app) {
 }
 
 void Cubemap::invalidateAllCubemaps(Application *app) {
-    auto it = managedCubemaps().find(app);
-    if (it == managedCubemaps().end()) return;
-    std::vector<Cubemap *> cubemaps = it->second;
-    for (Cubemap *cubemap : cubemaps)
-        cubemap->reload();
+    auto list = [app]() -> std::vector<Cubemap *> * {
+        auto it = managedCubemaps().find(app);
+        return it == managedCubemaps().end() ? nullptr : &it->second;
+    };
+    rebuildAll<Cubemap>(list, assetManager(), [](const Ref<Cubemap> &cubemap) -> Ref<AssetLoaderParameters> {
+        auto parameter = make<CubemapLoader::CubemapParameter>();
+        parameter->cubemapData = cubemap->data_;
+        parameter->minFilter = cubemap->minFilter_;
+        parameter->magFilter = cubemap->magFilter_;
+        parameter->wrapU = cubemap->uWrap_;
+        parameter->wrapV = cubemap->vWrap_;
+        parameter->cubemap = cubemap;
+        return parameter;
+    });
+}
+
+void Cubemap::setAssetManager(const Ref<AssetManager> &manager) {
+    assetManager() = manager;
 }
 
 int32_t Cubemap::getNumManagedCubemaps() {

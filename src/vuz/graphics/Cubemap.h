@@ -14,6 +14,7 @@
 namespace vuz {
 
 class Application;
+class AssetManager;
 class CubemapData;
 class FileHandle;
 class TextureData;
@@ -55,7 +56,9 @@ public:
     // The managed registry.
     static void addManagedCubemap(Application *app, Cubemap *cubemap);
     static void clearAllCubemaps(Application *app);
+    // As Texture::invalidateAllTextures, with the cubemaps' own asset manager.
     static void invalidateAllCubemaps(Application *app);
+    static void setAssetManager(const Ref<AssetManager> &manager);
     static int32_t getNumManagedCubemaps();
     static std::string getManagedStatus();
 

@@ -7,7 +7,11 @@
 
 #include "vuz/Graphics.h"
 #include "vuz/Vuz.h"
+#include "vuz/assets/AssetManager.h"
+#include "vuz/assets/LoadedAsset.h"
+#include "vuz/graphics/Cubemap.h"
 #include "vuz/graphics/GL20.h"
+#include "vuz/graphics/Texture.h"
 #include "vuz/graphics/TextureData.h"
 #include "vuz/graphics/glutils/MipMapGenerator.h"
 #include "vuz/math/MathUtils.h"
@@ -208,5 +212,51 @@ void GLTexture::uploadImageData(int32_t target, const Ref<TextureData> &data, in
                               0, pixmap->getGLFormat(), pixmap->getGLType(), pixmap->getPixels().get());
     if (disposePixmap) pixmap->dispose();
 }
+
+void GLTexture::RefCountRestorer::finishedLoading(AssetManager &manager, const std::string &fileName, const Class *) {
+    manager.setReferenceCount(fileName, refCount);
+}
+
+template <class T>
+void GLTexture::rebuildAll(const std::function<std::vector<T *> *()> &list, const std::weak_ptr<AssetManager> &manager,
+                           const std::function<Ref<AssetLoaderParameters>(const Ref<T> &)> &parameterOf) {
+    if (!list()) return;
+    Ref<AssetManager> owner = manager.lock();
+    if (!owner) {
+        std::vector<T *> textures = *list();
+        for (T *texture : textures)
+            texture->reload();
+        return;
+    }
+    owner->finishLoading();
+    if (!list()) return;
+    std::vector<T *> textures = *list();
+    for (T *texture : textures) {
+        auto self = std::static_pointer_cast<T>(texture->shared_from_this());
+        std::optional<std::string> fileName = owner->getAssetFileName(LoadedAsset(self));
+        if (!fileName) {
+            texture->reload();
+            continue;
+        }
+        int32_t refCount = owner->getReferenceCount(*fileName);
+        owner->setReferenceCount(*fileName, 0);
+        // The stale name is not deleted, and the dispose that unloading performs finds no name, so the texture
+        // stays registered; the parameter keeps it alive once the manager lets it go.
+        texture->glHandle_ = 0;
+        Ref<AssetLoaderParameters> parameter = parameterOf(self);
+        parameter->loadedCallback = make<RefCountRestorer>(refCount);
+        owner->unload(*fileName);
+        texture->glHandle_ = Vuz::gl->glGenTexture();
+        owner->load(*fileName, Class::of<T>(), parameter);
+    }
+    if (std::vector<T *> *registered = list()) *registered = std::move(textures);
+}
+
+template void GLTexture::rebuildAll<Texture>(const std::function<std::vector<Texture *> *()> &,
+                                             const std::weak_ptr<AssetManager> &,
+                                             const std::function<Ref<AssetLoaderParameters>(const Ref<Texture> &)> &);
+template void GLTexture::rebuildAll<Cubemap>(const std::function<std::vector<Cubemap *> *()> &,
+                                             const std::weak_ptr<AssetManager> &,
+                                             const std::function<Ref<AssetLoaderParameters>(const Ref<Cubemap> &)> &);
 
 } // namespace vuz

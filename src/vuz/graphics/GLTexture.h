@@ -4,14 +4,21 @@
 // texture. Texture (2D) and Cubemap derive from it.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "vuz/assets/AssetLoaderParameters.h"
 #include "vuz/utils/Disposable.h"
 #include "vuz/utils/Object.h"
 
 namespace vuz {
 
+class AssetManager;
+class Class;
 class TextureData;
 
 class GLTexture : public Object, public Disposable {
@@ -27,6 +34,16 @@ public:
         MipMapLinearLinear
     };
     enum class TextureWrap { MirroredRepeat, ClampToEdge, Repeat };
+
+    // Puts the reference count of an asset reloaded after a context loss back to the count it had before;
+    // reached as Texture::RefCountRestorer and Cubemap::RefCountRestorer.
+    class RefCountRestorer : public Object, public AssetLoaderParameters::LoadedCallback {
+    public:
+        explicit RefCountRestorer(int32_t refCount) : refCount(refCount) {}
+        void finishedLoading(AssetManager &manager, const std::string &fileName, const Class *type) override;
+
+        int32_t refCount;
+    };
 
     const int32_t glTarget;
 
@@ -78,6 +95,14 @@ public:
     static void uploadImageData(int32_t target, const Ref<TextureData> &data, int32_t mipLevel = 0);
 
 protected:
+    // The rebuild after a context loss of the managed textures in the list (null when there is none). Without
+    // a manager every texture reloads itself. With one, once it has finished loading, each texture it knows is
+    // unloaded and loaded again into the same object under a fresh GL name, with the parameter made for it and
+    // its reference count kept, and the others reload themselves. Texture and Cubemap only.
+    template <class T>
+    static void rebuildAll(const std::function<std::vector<T *> *()> &list, const std::weak_ptr<AssetManager> &manager,
+                           const std::function<Ref<AssetLoaderParameters>(const Ref<T> &)> &parameterOf);
+
     int32_t glHandle_;
     TextureFilter minFilter_ = TextureFilter::Nearest;
     TextureFilter magFilter_ = TextureFilter::Nearest;

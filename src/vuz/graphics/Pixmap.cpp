@@ -1,10 +1,13 @@
 #include "vuz/graphics/Pixmap.h"
 
+#include "vuz/Application.h"
+#include "vuz/Net.h"
 #include "vuz/Vuz.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/Color.h"
 #include "vuz/graphics/GL20.h"
 #include "vuz/graphics/g2d/Vuz2DPixmap.h"
+#include "vuz/net/HttpStatus.h"
 #include "vuz/utils/BufferUtils.h"
 #include "vuz/utils/ByteBuffer.h"
 #include "vuz/utils/Exceptions.h"
@@ -64,6 +67,51 @@ Ref<Pixmap> Pixmap::createFromFrameBuffer(int32_t x, int32_t y, int32_t w, int32
     auto pixmap = make<Pixmap>(w, h, Format::RGBA8888);
     Vuz::gl->glReadPixels(x, y, w, h, GL20::GL_RGBA, GL20::GL_UNSIGNED_BYTE, pixmap->getPixels().get());
     return pixmap;
+}
+
+class Pixmap::DownloadCompleteTask : public Object {
+public:
+    DownloadCompleteTask(int32_t status, std::vector<int8_t> bytes, Ref<DownloadPixmapResponseListener> listener)
+        : status_(status), bytes_(std::move(bytes)), listener_(std::move(listener)) {}
+
+    void run() {
+        try {
+            // An error page is no image, even when its body is one.
+            if (status_ < 200 || status_ > 299)
+                throw IOException("Download failed with HTTP status " + toText(status_));
+            auto pixmap = make<Pixmap>(bytes_, 0, static_cast<int32_t>(bytes_.size()));
+            listener_->downloadComplete(pixmap);
+        } catch (...) {
+            listener_->downloadFailed(std::current_exception());
+        }
+    }
+
+private:
+    const int32_t status_;
+    const std::vector<int8_t> bytes_;
+    const Ref<DownloadPixmapResponseListener> listener_;
+};
+
+class Pixmap::DownloadRequestListener : public Object, public Net::HttpResponseListener {
+public:
+    explicit DownloadRequestListener(Ref<DownloadPixmapResponseListener> listener) : listener_(std::move(listener)) {}
+
+    void handleHttpResponse(const Ref<Net::HttpResponse> &response) override {
+        auto task =
+            make<DownloadCompleteTask>(response->getStatus()->getStatusCode(), response->getResult(), listener_);
+        Vuz::app->postRunnable([task] { task->run(); });
+    }
+    void failed(std::exception_ptr error) override { listener_->downloadFailed(error); }
+    void cancelled() override {}
+
+private:
+    const Ref<DownloadPixmapResponseListener> listener_;
+};
+
+void Pixmap::downloadFromUrl(const std::string &url, const Ref<DownloadPixmapResponseListener> &listener) {
+    auto request = make<Net::HttpRequest>("GET");
+    request->setUrl(url);
+    Vuz::net->sendHttpRequest(request, make<DownloadRequestListener>(listener));
 }
 
 int32_t Pixmap::getPixel(int32_t x, int32_t y) const {

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "vuz/utils/Disposable.h"
@@ -25,6 +27,20 @@ public:
     enum class Blending { None, SourceOver };
     enum class Filter { NearestNeighbour, BiLinear };
 
+    // Hears the outcome of downloadFromUrl. Both calls arrive on the main thread, except downloadFailed for a
+    // request that failed before any response came, which arrives on the network thread.
+    class DownloadPixmapResponseListener {
+    public:
+        virtual ~DownloadPixmapResponseListener() = default;
+        // The listener owns the pixmap.
+        virtual void downloadComplete(const Ref<Pixmap> &pixmap) = 0;
+        virtual void downloadFailed(std::exception_ptr error) = 0;
+    };
+    // Hands a download's response to the main thread; internal to downloadFromUrl.
+    class DownloadRequestListener;
+    // Decodes a downloaded body on the main thread and tells the listener; internal to downloadFromUrl.
+    class DownloadCompleteTask;
+
     // Construction. A new pixmap starts transparent black.
     Pixmap(int32_t width, int32_t height, Format format);
     // Decodes image file bytes in the file's own channel layout; VuzRuntimeException "Couldn't load pixmap
@@ -39,6 +55,10 @@ public:
     explicit Pixmap(Ref<Vuz2DPixmap> pixmap);
     // An RGBA8888 pixmap of the current GL frame buffer's area; its first row is the area's bottom row.
     static Ref<Pixmap> createFromFrameBuffer(int32_t x, int32_t y, int32_t w, int32_t h);
+    // Fetches the image at the URL with a GET through the network service and decodes it on the main thread.
+    // A response whose status is not a success, a body that does not decode and an error thrown by
+    // downloadComplete all reach downloadFailed; a cancelled request tells the listener nothing.
+    static void downloadFromUrl(const std::string &url, const Ref<DownloadPixmapResponseListener> &listener);
 
     // Queries.
     int32_t getPixel(int32_t x, int32_t y) const;

@@ -1,11 +1,14 @@
 #include "vuz/graphics/Texture.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "vuz/Files.h"
 #include "vuz/Vuz.h"
+#include "vuz/assets/AssetManager.h"
+#include "vuz/assets/loaders/TextureLoader.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/GL20.h"
 #include "vuz/graphics/TextureData.h"
@@ -28,6 +31,11 @@ using Registry = std::unordered_map<Application *, std::vector<Texture *>>;
 Registry &managedTextures() {
     static Registry registry;
     return registry;
+}
+
+std::weak_ptr<AssetManager> &assetManager() {
+    static std::weak_ptr<AssetManager> manager;
+    return manager;
 }
 
 } // namespace
@@ -125,11 +133,25 @@ void Texture::clearAllTextures(Application *app) {
 }
 
 void Texture::invalidateAllTextures(Application *app) {
-    auto it = managedTextures().find(app);
-    if (it == managedTextures().end()) return;
-    std::vector<Texture *> textures = it->second;
-    for (Texture *texture : textures)
-        texture->reload();
+    auto list = [app]() -> std::vector<Texture *> * {
+        auto it = managedTextures().find(app);
+        return it == managedTextures().end() ? nullptr : &it->second;
+    };
+    rebuildAll<Texture>(list, assetManager(), [](const Ref<Texture> &texture) -> Ref<AssetLoaderParameters> {
+        auto parameter = make<TextureLoader::TextureParameter>();
+        parameter->textureData = texture->data_;
+        parameter->minFilter = texture->minFilter_;
+        parameter->magFilter = texture->magFilter_;
+        parameter->wrapU = texture->uWrap_;
+        parameter->wrapV = texture->vWrap_;
+        parameter->genMipMaps = texture->data_->useMipMaps();
+        parameter->texture = texture;
+        return parameter;
+    });
+}
+
+void Texture::setAssetManager(const Ref<AssetManager> &manager) {
+    assetManager() = manager;
 }
 
 int32_t Texture::getNumManagedTextures() {

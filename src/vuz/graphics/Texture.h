@@ -11,6 +11,7 @@
 namespace vuz {
 
 class Application;
+class AssetManager;
 class FileHandle;
 class TextureData;
 
@@ -54,8 +55,11 @@ public:
     // The managed registry.
     static void addManagedTexture(Application *app, Texture *texture);
     static void clearAllTextures(Application *app);
-    // Reloads every managed texture of the application (without an asset manager, the only kind here).
+    // Rebuilds every managed texture of the application after a context loss: through the asset manager set
+    // for the textures it loaded (they are ready once it finishes loading), by reloading for the others.
     static void invalidateAllTextures(Application *app);
+    // The manager that rebuilds the textures it loaded; not kept alive by this. Null for none.
+    static void setAssetManager(const Ref<AssetManager> &manager);
     static int32_t getNumManagedTextures();
     static std::string getManagedStatus();
 

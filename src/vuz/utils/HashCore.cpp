@@ -33,12 +33,6 @@ int32_t HashCore::thresholdOf(int32_t tableLength, float loadFactor) {
     return toInt(static_cast<float>(tableLength) * loadFactor);
 }
 
-int32_t HashCore::nextTagged(const uint64_t *tags, int32_t length, int32_t after) {
-    for (int32_t i = after + 1; i < length; i++)
-        if (tags[i] != 0) return i;
-    return length;
-}
-
 void HashCore::checkRange(int32_t offset, int32_t length, int32_t size) {
     if (int64_t{offset} + length > size)
         throw ArgumentException("offset + length must be <= size: " + toText(offset) + " + " + toText(length) +

@@ -39,8 +39,13 @@ public:
         return std::countl_zero(static_cast<uint64_t>(static_cast<uint32_t>(mask)));
     }
 
-    // Object keys: the first slot after `after` whose tag marks it occupied, or the table length.
-    static int32_t nextTagged(const uint64_t *tags, int32_t length, int32_t after);
+    // Object keys: the first slot after `after` whose tag marks it occupied, or the table length. Inline:
+    // iteration takes one step per slot, and a call per step costs more than the scan.
+    static int32_t nextTagged(const uint64_t *tags, int32_t length, int32_t after) {
+        for (int32_t i = after + 1; i < length; i++)
+            if (tags[i] != 0) return i;
+        return length;
+    }
 
     // "offset + length must be <= size: " with the three numbers, unless the range fits.
     static void checkRange(int32_t offset, int32_t length, int32_t size);

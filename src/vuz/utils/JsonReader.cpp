@@ -194,7 +194,8 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// An optional '-' and one or more digits, within the 64-bit range.
+// An optional '-' and one or more digits, within the 64-bit range: the value decides, so leading zeros do not
+// count towards the 19 digits that fit.
 bool parseLongToken(std::string_view text, int64_t &out) {
     size_t i = 0;
     bool negative = false;
@@ -202,7 +203,10 @@ bool parseLongToken(std::string_view text, int64_t &out) {
         negative = true;
         i = 1;
     }
-    if (i == text.size() || text.size() - i > 19) return false;
+    if (i == text.size()) return false;
+    while (i + 1 < text.size() && text[i] == '0')
+        i++;
+    if (text.size() - i > 19) return false;
     uint64_t value = 0;
     for (; i < text.size(); i++) {
         if (!isDigit(text[i])) return false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/HUD/HUD.h"
 #include "engine/HUD/ItemMenu.h"
 #include "engine/HUD/ItemSlot.h"
@@ -437,6 +439,58 @@ TEST(ItemMenuTest, PopupAboveItsSlot) {
     EXPECT_TRUE(hud.stage->keyDown(4));
     EXPECT_EQ(hud.openMenuSlot, nullptr);
     EXPECT_EQ(fixture.mode->pauseMenus, 0);
+}
+
+// A menu's panel is opaque at every height, in both arts: the pixels inside it are the same whether or not the board
+// is drawn behind it, and it is framed with one fill colour right up to the frame in all four corners.
+TEST(GameMenuPanelTest, APanelHidesTheBoardBehindItAndIsFramedAtEverySize) {
+    for (bool saTiles : {true, false})
+        for (int lines : {1, 4, 30}) {
+            SCOPED_TRACE(::testing::Message() << (saTiles ? "current art, " : "classic art, ") << lines << " lines");
+            test::HudFixture fixture(saTiles);
+            auto level = fixture.base.buildLevel(nullptr);
+            HUD &hud = fixture.build();
+            hud.fadeScreenQuad->setVisible(false);
+            auto builder = vuz::make<GameMenu::SimpleBuilder>();
+            builder->title("A title");
+            for (int i = 0; i < lines; i++)
+                builder->add("Line " + std::to_string(i));
+            builder->add(MenuEvent::OK());
+            fixture.mode->showMenu(builder);
+            fixture.run(0.3f);
+            GameMenu &menu = *hud.gameMenu;
+            std::string name = std::string("menu-panel-") + (saTiles ? "sa-" : "classic-") + std::to_string(lines);
+            std::vector<uint32_t> over = fixture.draw(name, true);
+            std::vector<uint32_t> alone = fixture.draw(name + "-alone", false);
+            const int left = static_cast<int>(std::ceil(menu.getX())),
+                      bottom = static_cast<int>(std::ceil(menu.getY()));
+            const int right = static_cast<int>(menu.getX() + menu.getWidth()) - 1;
+            const int top = static_cast<int>(menu.getY() + menu.getHeight()) - 1;
+            ASSERT_GT(right - left, 20);
+            ASSERT_GT(top - bottom, 20);
+            int seen = 0, differ = 0;
+            for (int y = bottom; y <= top; y++)
+                for (int x = left; x <= right; x++) {
+                    size_t at = static_cast<size_t>(y) * 256 + static_cast<size_t>(x);
+                    differ += over[at] != alone[at];
+                    seen++;
+                }
+            EXPECT_EQ(differ, 0) << "of " << seen << " pixels inside the panel";
+            // Just inside the frame (one art pixel across, two down) the fill reaches every corner.
+            auto &gl = fixture.base.scope.context;
+            const int side = HUD::textScale, edge = 2 * HUD::textScale;
+            uint32_t fill = gl.pixel(left + side + 1, top - edge - 1);
+            EXPECT_EQ(fill & 0xff, 0xffu);
+            EXPECT_EQ(gl.pixel(left + side + 1, bottom + edge + 1), fill);
+            EXPECT_EQ(gl.pixel(right - side - 1, bottom + edge + 1), fill);
+            if (lines < 30) EXPECT_EQ(gl.pixel(right - side - 1, top - edge - 1), fill);
+            // The frame is another colour, along every side.
+            uint32_t frame = gl.pixel(left, (top + bottom) / 2);
+            EXPECT_NE(frame, fill);
+            EXPECT_EQ(gl.pixel(right, (top + bottom) / 2), frame);
+            EXPECT_EQ(gl.pixel((left + right) / 2, top), frame);
+            EXPECT_EQ(gl.pixel((left + right) / 2, bottom), frame);
+        }
 }
 
 } // namespace

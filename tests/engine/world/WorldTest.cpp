@@ -117,10 +117,11 @@ TEST_F(WorldTest, ALevelWithoutMindsIsNotSavedAtTheMonstersTurnEndButALevelStart
     EXPECT_EQ(saves(), 1);
     EXPECT_EQ(board.where(*board.player), "(4,5)");
     EXPECT_TRUE(world.interruptQueue);
-    // The fade-in comes before the warrior's turn start re-checks the stalemate warning.
+    // The fade-in and the new level's status line come before the warrior's turn start re-checks the stalemate
+    // warning.
     auto &calls = board.hud.calls;
-    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
-              (std::vector<std::string>{"fadeInWorld", "updateWarning"}));
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+              (std::vector<std::string>{"fadeInWorld", "updateStatus", "updateWarning"}));
     EXPECT_EQ(world.getState(), TS::WAITING_FOR_PLAYER);
 }
 

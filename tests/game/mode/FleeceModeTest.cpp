@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/Achievement.h"
 #include "engine/Achievements.h"
+#include "engine/HUD/HUD.h"
 #include "engine/HUD/Resource.h"
 #include "engine/Score.h"
 #include "engine/entity/Ladder.h"
+#include "engine/managers/MM.h"
+#include "engine/menu/BaseMenu.h"
+#include "engine/menu/GameMenu.h"
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Terrain.h"
 #include "engine/tile/Tile.h"
@@ -20,8 +25,14 @@
 #include "game/upgrades/God.h"
 #include "game/zone/FleeceZone.h"
 #include "support/game/Board.h"
+#include "support/game/HudFixture.h"
 #include "support/game/Kit.h"
 #include "support/game/ModeTexts.h"
+#include "vuz/scenes/scene2d/ui/Image.h"
+#include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/ScrollPane.h"
+#include "vuz/scenes/scene2d/ui/Table.h"
+#include "vuz/scenes/scene2d/ui/TextButton.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Json.h"
 #include "vuz/utils/JsonReader.h"
@@ -214,6 +225,19 @@ TEST_F(FleeceModeTest, ExitsFollowTheDepthRules) {
     mode->hz->depth = 3;
     EXPECT_FALSE(mode->atLevelExit(0));
     EXPECT_EQ(mode->hz->depth, 3);
+}
+
+// The status line is refreshed when the warrior arrives on the new level, and then reads its depth.
+TEST_F(FleeceModeTest, ArrivingRefreshesTheStatusLine) {
+    test::Kit kit(board);
+    mode->hz->depth = 1;
+    auto &calls = board.hud.calls;
+    calls.clear();
+    ASSERT_TRUE(mode->atLevelExit(0));
+    auto arrival = std::find(calls.begin(), calls.end(), "fadeInWorld");
+    ASSERT_NE(arrival, calls.end());
+    EXPECT_NE(std::find(arrival, calls.end(), "updateStatus"), calls.end());
+    EXPECT_EQ(mode->getStatus(), "MENU_MISC_DEPTH 2");
 }
 
 TEST_F(FleeceModeTest, APortalWinsOnlyWithTheFleece) {
@@ -488,6 +512,101 @@ TEST(FleeceModeStalemateTest, AnIslandWarnsUntilAPathOpens) {
     mode->requestStalemateCheck();
     EXPECT_EQ(mode->getWarning(), nullptr);
     board.world().mode = board.mode;
+}
+
+// The game-over summary on the real HUD: its "?" opens the score's breakdown, whose OK brings the summary back.
+class FleeceModeScoreTest : public ::testing::Test {
+protected:
+    FleeceModeScoreTest() {
+        hud = &fixture.build();
+        hud->fadeScreenQuad->setVisible(false);
+        mode = vuz::make<FleeceMode>();
+        mode->hz = vuz::make<FleeceZone>();
+        fixture.base.world->mode = mode;
+    }
+    ~FleeceModeScoreTest() override {
+        mode->clearMenus();
+        fixture.base.world->mode = fixture.mode;
+        Achievements::reset();
+    }
+    // Every label and button text of the open menu, tables included, top to bottom; and its "?" button.
+    std::vector<std::string> texts() {
+        std::vector<std::string> out;
+        question = nullptr;
+        ok = nullptr;
+        std::function<void(vuz::Actor *)> walk = [&](vuz::Actor *actor) {
+            if (auto label = dynamic_cast<vuz::Label *>(actor)) out.push_back(label->getText().toString());
+            if (auto button = dynamic_cast<BaseMenu::InlineMenuButton *>(actor)) question = button;
+            if (auto button = dynamic_cast<vuz::TextButton *>(actor)) {
+                out.push_back("[" + button->getText().toString() + "]");
+                ok = button;
+                return;
+            }
+            if (auto table = dynamic_cast<vuz::Table *>(actor))
+                for (auto &cell : table->getCells())
+                    if (cell->getActor()) walk(cell->getActor().get());
+        };
+        walk(hud->gameMenu->scrollingTable.get());
+        return out;
+    }
+    bool has(const std::vector<std::string> &lines, const std::string &line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    test::HudFixture fixture;
+    HUD *hud = nullptr;
+    vuz::Ref<FleeceMode> mode;
+    vuz::Actor *question = nullptr, *ok = nullptr;
+};
+
+TEST_F(FleeceModeScoreTest, TheSummarysQuestionMarkOpensTheBreakdownAndComesBack) {
+    mode->hz->depth = 5;
+    mode->turnCount = 10;
+    const std::string total = std::to_string(mode->totalScore(false));
+    const std::string withBonus = std::to_string(mode->totalScore(true));
+    ASSERT_NE(total, withBonus);
+    // Mid-run the breakdown counts the bonus a win now would bring.
+    mode->handle(FleeceMode::VIEW_SCORE);
+    EXPECT_TRUE(has(texts(), "\n" + MM::format("MENU_SCORE_TOTAL") + ": " + withBonus));
+    mode->clearMenus();
+
+    fixture.base.world->gameOver(false, "Slain by a footman");
+    fixture.run(2);
+    const std::string lossTitle = MM::format("MENU_FLEECE_GAMEOVER_TITLE_LOSS");
+    auto summary = texts();
+    ASSERT_FALSE(summary.empty());
+    EXPECT_EQ(summary[0], lossTitle);
+    EXPECT_TRUE(has(summary, total));
+    ASSERT_NE(question, nullptr);
+    fixture.run(0.5f);
+    fixture.tapOn(*question);
+
+    // After the lost run the breakdown adds up to the total of the summary.
+    auto breakdown = texts();
+    ASSERT_FALSE(breakdown.empty());
+    EXPECT_EQ(breakdown[0], MM::format("MENU_MISC_SCORE"));
+    EXPECT_TRUE(has(breakdown, MM::format("MENU_MISC_DEPTH") + ": 5 (+15)"));
+    EXPECT_TRUE(has(breakdown, "\n" + MM::format("MENU_SCORE_TURNS") + ": 10 (x1.00)"));
+    EXPECT_TRUE(has(breakdown, "\n" + MM::format("MENU_SCORE_TOTAL") + ": " + total));
+    EXPECT_EQ(test::menuTitles(*mode), (std::vector<std::string>{MM::format("MENU_MISC_SCORE"), lossTitle}));
+    fixture.run(0.5f);
+    fixture.draw("score-breakdown", true);
+
+    // The small screen holds only part of it: scrolled to its end, its OK is in view.
+    ASSERT_NE(ok, nullptr);
+    hud->gameMenu->scroll->validate();
+    hud->gameMenu->scroll->setScrollPercentY(1);
+    hud->gameMenu->scroll->updateVisualScroll();
+    fixture.draw("score-breakdown-end", true);
+    fixture.tapOn(*ok);
+    auto again = texts();
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again[0], lossTitle);
+    EXPECT_TRUE(has(again, total));
+    EXPECT_EQ(test::menuTitles(*mode), std::vector<std::string>{lossTitle});
+    EXPECT_TRUE(hud->gameMenuVisible);
+    fixture.run(0.5f);
+    fixture.draw("score-summary", true);
 }
 
 } // namespace

@@ -137,6 +137,20 @@ TEST_F(PuzzleModeTest, TheExitNeedsTheSpear) {
     EXPECT_FALSE(mode->readyToExit());
 }
 
+// A lesson's board knows its demons from the start: in the first lesson (none) one touch on the exit the hand
+// points at sets the warrior walking there.
+TEST_F(PuzzleModeTest, OneTouchWalksWhenNoDemonSharesTheIsland) {
+    mode->handle(PuzzleMode::FIRST_PLAY);
+    Tile *exit = tile(4, 9);
+    ASSERT_EQ(player().tutorialTargetTile, exit);
+    EXPECT_FALSE(player().tileSharesIslandWithMonster(exit));
+    player().setSelected(exit);
+    EXPECT_FALSE(player().selectionRequiresConfirmation);
+    player().activateSelected(false);
+    ASSERT_FALSE(player().moveQueue.empty());
+    EXPECT_EQ(player().moveQueue.back().get(), exit);
+}
+
 TEST_F(PuzzleModeTest, SaveKeepsThePuzzleAndRestoreRestartsIt) {
     mode->setPuzzle(&PuzzleEnum::BASIC_STAB(), true);
     mode->handle(PuzzleMode::TAPPY_TAPPED);

@@ -37,6 +37,50 @@ TEST(SimulatedDeviceTest, DescriptionsNameTheModelAndOptionallyTheScreen) {
     }
 }
 
+TEST(SimulatedDeviceTest, AScreenLargerThanTheDesktopShrinksKeepingItsShape) {
+    struct Case {
+        double width, height, scale, areaWidth, areaHeight, fittedWidth, fittedHeight;
+    };
+    Case cases[] = {
+        // The default phone on a 1280 x 800 desktop: as tall as the desktop, as narrow as its shape asks.
+        {390, 844, 1, 1280, 800, 369, 800},
+        {390, 844, 1, 1920, 1080, 390, 844},
+        {390, 844, 1, 390, 844, 390, 844},
+        // A narrow area bounds the width instead.
+        {834, 1194, 1, 600, 2000, 600, 858},
+        // Pixels, not points, must fit: at two pixels per point half as many points.
+        {390, 844, 2, 1280, 800, 184.5, 400},
+        // No area known: kept.
+        {390, 844, 1, 0, 0, 390, 844},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << "x" << c.height << "@" << c.scale << " in " << c.areaWidth << "x" << c.areaHeight);
+        SimulatedDevice device;
+        device.width = c.width;
+        device.height = c.height;
+        device.scale = c.scale;
+        SimulatedDevice fitted = SimulatedDevice::fitted(device, c.areaWidth, c.areaHeight);
+        EXPECT_EQ(fitted.width, c.fittedWidth);
+        EXPECT_EQ(fitted.height, c.fittedHeight);
+        EXPECT_EQ(fitted.scale, c.scale);
+    }
+}
+
+TEST(SimulatedDeviceTest, OnlyTheDefaultDeviceIsFittedToTheDesktop) {
+    SimulatedDevice::useDefault();
+    SimulatedDevice::fitDefault(1280, 800);
+    EXPECT_EQ(SimulatedDevice::current().width, 369);
+    EXPECT_EQ(SimulatedDevice::current().height, 800);
+    // A device the player or a test chose stays as chosen.
+    SimulatedDevice chosen = SimulatedDevice::parse("iPhone10,6:375x812@3");
+    SimulatedDevice::use(chosen);
+    SimulatedDevice::fitDefault(1280, 800);
+    EXPECT_EQ(SimulatedDevice::current().width, 375);
+    EXPECT_EQ(SimulatedDevice::current().height, 812);
+    SimulatedDevice::use(SimulatedDevice());
+}
+
 TEST(SimulatedDeviceTest, TheKernelReportsTheModelIdentifier) {
     SimulatedDevice device;
     device.machine = "iPhone10,6";

@@ -15,9 +15,10 @@ void push(SDL_Event &event) {
 
 } // namespace
 
-void mouseButton(bool down, int x, int y) {
+void mouseButton(bool down, int x, int y, uint32_t window) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = window;
     event.button.button = SDL_BUTTON_LEFT;
     event.button.x = x;
     event.button.y = y;
@@ -42,11 +43,25 @@ void finger(int phase, int64_t finger, float x, float y) {
     push(event);
 }
 
-void key(bool down, int usage, int symbol) {
+void key(bool down, int usage, int symbol, uint16_t modifiers) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.keysym.scancode = static_cast<SDL_Scancode>(usage);
     event.key.keysym.sym = symbol;
+    event.key.keysym.mod = modifiers;
+    push(event);
+}
+
+void keyStroke(int usage, uint16_t modifiers) {
+    key(true, usage, 0, modifiers);
+    key(false, usage, 0, modifiers);
+}
+
+void closeWindow(uint32_t window) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = window;
     push(event);
 }
 

@@ -48,22 +48,25 @@ private:
 };
 
 IOSHarness::IOSHarness(Ref<ApplicationListener> listener, Ref<IOSApplicationConfiguration> config,
-                       platform::SimulatedDevice device, const char *videoDriver)
+                       std::optional<platform::SimulatedDevice> device, const char *videoDriver)
     : clock_(ManualClock::install()), input_(make<Input>()) {
     start(std::move(device), videoDriver, std::make_shared<Delegate>(std::move(listener), std::move(config), *this));
 }
 
-IOSHarness::IOSHarness(std::shared_ptr<IOSApplication::Delegate> delegate, platform::SimulatedDevice device,
-                       const char *videoDriver)
+IOSHarness::IOSHarness(std::shared_ptr<IOSApplication::Delegate> delegate,
+                       std::optional<platform::SimulatedDevice> device, const char *videoDriver)
     : clock_(ManualClock::install()), input_(make<Input>()) {
     start(std::move(device), videoDriver, std::move(delegate));
 }
 
-void IOSHarness::start(platform::SimulatedDevice device, const char *videoDriver,
+void IOSHarness::start(std::optional<platform::SimulatedDevice> device, const char *videoDriver,
                        std::shared_ptr<platform::UIApplicationDelegate> delegate) {
     // Sound goes to OpenAL's null output: timed as a device would play it, heard by no one.
     setenv("ALSOFT_DRIVERS", "null", 0);
-    platform::SimulatedDevice::use(device);
+    if (device)
+        platform::SimulatedDevice::use(*device);
+    else
+        platform::SimulatedDevice::useDefault();
     platform::setNSLogSink([this](const std::string &line) {
         std::lock_guard guard(logLock_);
         log_.push_back(line);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,14 +55,14 @@ public:
     };
 
     // The video driver is SDL's: "offscreen" draws into the GL view's frame buffer, "x11" into a real window on
-    // the display DISPLAY names.
+    // the display DISPLAY names. Without a device the desktop's own default is used (fitted to its work area).
     explicit IOSHarness(Ref<ApplicationListener> listener,
                         Ref<IOSApplicationConfiguration> config = make<IOSApplicationConfiguration>(),
-                        platform::SimulatedDevice device = platform::SimulatedDevice(),
+                        std::optional<platform::SimulatedDevice> device = platform::SimulatedDevice(),
                         const char *videoDriver = "offscreen");
     // The system with the application's own delegate (a launcher), which makes every service itself.
     explicit IOSHarness(std::shared_ptr<IOSApplication::Delegate> delegate,
-                        platform::SimulatedDevice device = platform::SimulatedDevice(),
+                        std::optional<platform::SimulatedDevice> device = platform::SimulatedDevice(),
                         const char *videoDriver = "offscreen");
     ~IOSHarness();
     IOSHarness(const IOSHarness &) = delete;
@@ -96,7 +97,7 @@ private:
     class Application;
     class Delegate;
 
-    void start(platform::SimulatedDevice device, const char *videoDriver,
+    void start(std::optional<platform::SimulatedDevice> device, const char *videoDriver,
                std::shared_ptr<platform::UIApplicationDelegate> delegate);
 
     ScopedHome home_;

@@ -99,11 +99,11 @@ public:
         virtual bool hasGlyph(char16_t ch) const;
         virtual Ref<Glyph> getGlyph(char16_t ch) const;
         // Appends the glyphs of text[start, end) and their advances to a run's two arrays, continuing after
-        // lastGlyph (none at the start of a line).
-        virtual void getGlyphs(Array<Ref<Glyph>> &glyphs, FloatArray &xAdvances, std::u16string_view text,
-                               int32_t start, int32_t end, Ref<Glyph> lastGlyph) const;
+        // lastGlyph (none at the start of a line). The array points at glyphs this data owns.
+        virtual void getGlyphs(Array<const Glyph *> &glyphs, FloatArray &xAdvances, std::u16string_view text,
+                               int32_t start, int32_t end, const Glyph *lastGlyph) const;
         // Where a line may break when glyph index - 1 is the first that does not fit; 0 for nowhere.
-        virtual int32_t getWrapIndex(const Array<Ref<Glyph>> &glyphs, int32_t index) const;
+        virtual int32_t getWrapIndex(const Array<const Glyph *> &glyphs, int32_t index) const;
         virtual bool isBreakChar(char16_t ch) const;
         virtual bool isWhitespace(char16_t ch) const;
         virtual std::string getImagePath(int32_t index) const;

@@ -266,7 +266,7 @@ void BitmapFontCache::addToCache(const Ref<GlyphLayout> &added, float x, float y
                 nextColorGlyphIndex = ++colorsIndex < colors.size ? colors.get(colorsIndex) : -1;
             }
             gx += run.xAdvances.items[static_cast<size_t>(g)];
-            addGlyph(run.glyphs.items[static_cast<size_t>(g)].get(), gx, gy, lastColorFloatBits);
+            addGlyph(run.glyphs.items[static_cast<size_t>(g)], gx, gy, lastColorFloatBits);
         }
     }
     currentTint_ = Color::WHITE_FLOAT_BITS;

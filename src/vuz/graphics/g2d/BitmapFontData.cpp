@@ -361,9 +361,9 @@ Ref<BitmapFont::Glyph> BitmapFont::BitmapFontData::getGlyph(char16_t ch) const {
     return page.empty() ? nullptr : page[ch & (PAGE_SIZE - 1)];
 }
 
-void BitmapFont::BitmapFontData::getGlyphs(Array<Ref<Glyph>> &runGlyphs, FloatArray &xAdvances,
+void BitmapFont::BitmapFontData::getGlyphs(Array<const Glyph *> &runGlyphs, FloatArray &xAdvances,
                                            std::u16string_view text, int32_t start, int32_t end,
-                                           Ref<Glyph> lastGlyph) const {
+                                           const Glyph *lastGlyph) const {
     int32_t max = end - start;
     if (max == 0) return;
     bool markup = markupEnabled;
@@ -372,10 +372,11 @@ void BitmapFont::BitmapFontData::getGlyphs(Array<Ref<Glyph>> &runGlyphs, FloatAr
     while (start < end) {
         char16_t ch = text[static_cast<size_t>(start++)];
         if (ch == u'\r') continue;
-        Ref<Glyph> glyph = getGlyph(ch);
+        // Through getGlyph, which a subclass may override; the run keeps only the address.
+        const Glyph *glyph = getGlyph(ch).get();
         if (!glyph) {
             if (!missingGlyph) continue;
-            glyph = missingGlyph;
+            glyph = missingGlyph.get();
         }
         if (!lastGlyph)
             xAdvances.add(glyph->fixedWidth ? 0.0f : static_cast<float>(wrapNeg(glyph->xoffset)) * scaleX - padLeft);
@@ -395,7 +396,7 @@ void BitmapFont::BitmapFontData::getGlyphs(Array<Ref<Glyph>> &runGlyphs, FloatAr
     }
 }
 
-int32_t BitmapFont::BitmapFontData::getWrapIndex(const Array<Ref<Glyph>> &glyphs, int32_t start) const {
+int32_t BitmapFont::BitmapFontData::getWrapIndex(const Array<const Glyph *> &glyphs, int32_t start) const {
     int32_t i = start - 1;
     char16_t ch = static_cast<char16_t>(glyphs.get(i)->id);
     if (isWhitespace(ch)) return i;

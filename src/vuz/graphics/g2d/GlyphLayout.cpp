@@ -107,6 +107,8 @@ void GlyphLayout::setText(const BitmapFontData &fontData, std::u16string_view st
         height = fontData.capHeight;
         return;
     }
+    // One reference per layout keeps every glyph the runs point at.
+    glyphOwner_ = fontData.weak_from_this().lock();
     if (wrap) targetWidth = std::max(targetWidth, fontData.spaceXadvance * 3);
     bool wrapOrTruncate = wrap || truncate.has_value();
     int32_t currentColor = color.toIntBits(), nextColor = currentColor;
@@ -116,7 +118,7 @@ void GlyphLayout::setText(const BitmapFontData &fontData, std::u16string_view st
 
     bool isLastRun = false;
     float y = 0, down = fontData.down;
-    Ref<Glyph> lastGlyph;
+    const Glyph *lastGlyph = nullptr;
     Ref<GlyphRun> lineRun;
     int32_t runStart = start;
     bool laidOut = true;
@@ -235,7 +237,7 @@ bool GlyphLayout::fitLine(const BitmapFontData &fontData, Ref<GlyphRun> &lineRun
 }
 
 Ref<GlyphRun> GlyphLayout::wrap(const BitmapFontData &fontData, const Ref<GlyphRun> &first, int32_t wrapIndex) {
-    Array<Ref<Glyph>> &glyphs = first->glyphs;
+    Array<const Glyph *> &glyphs = first->glyphs;
     int32_t runGlyphCount = glyphs.size;
     // The glyph index of the run's first glyph: the line being fitted is always the last one laid out.
     int32_t base = glyphCount - runGlyphCount;
@@ -408,6 +410,7 @@ int32_t GlyphLayout::parseColorMarkup(std::u16string_view str, int32_t start, in
 void GlyphLayout::reset() {
     glyphRunPool().freeAll(runs);
     runs.clear();
+    glyphOwner_ = nullptr;
     colors.clear();
     glyphCount = 0;
     width = 0;

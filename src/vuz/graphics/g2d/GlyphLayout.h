@@ -20,10 +20,12 @@ class Color;
 class GlyphLayout : public Object, public Pool::Poolable {
 public:
     // One laid-out line: its glyphs and one advance entry more (entry 0 places the first glyph, entry i the
-    // step to glyph i, the last entry the visible width of the last glyph).
+    // step to glyph i, the last entry the visible width of the last glyph). The glyphs belong to the font's data,
+    // which the layout holds while it refers to them: a run only points at them, as counting a reference per
+    // glyph would cost more than the layout itself.
     class GlyphRun : public Object, public Pool::Poolable {
     public:
-        Array<Ref<BitmapFont::Glyph>> glyphs;
+        Array<const BitmapFont::Glyph *> glyphs;
         FloatArray xAdvances;
         float x = 0, y = 0, width = 0;
 
@@ -90,6 +92,10 @@ private:
     // "[[", or NOT_A_TAG.
     static int32_t parseColorMarkup(std::u16string_view str, int32_t start, int32_t end);
     static constexpr int32_t NOT_A_TAG = -1, ESCAPED_BRACKET = -2;
+
+    // The font data whose glyphs the runs point at, kept alive while they do (none for data not held by a
+    // reference, whose owner keeps it alive instead).
+    Ref<const Object> glyphOwner_;
 };
 
 } // namespace vuz

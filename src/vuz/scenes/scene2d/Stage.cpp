@@ -18,6 +18,7 @@
 #include "vuz/scenes/scene2d/Group.h"
 #include "vuz/scenes/scene2d/InputEvent.h"
 #include "vuz/scenes/scene2d/SceneInternals.h"
+#include "vuz/scenes/scene2d/ui/Table.h"
 #include "vuz/scenes/scene2d/utils/FocusListener.h"
 #include "vuz/scenes/viewport/Scaling.h"
 #include "vuz/scenes/viewport/ScalingViewport.h"
@@ -334,13 +335,20 @@ void Stage::drawDebug() {
         debugShapes_ = make<ShapeRenderer>();
         debugShapes_->setAutoShapeType(true);
     }
-    if (debugUnderMouse_ || debugParentUnderMouse_) {
+    if (debugUnderMouse_ || debugParentUnderMouse_ || debugTableUnderMouse_ != TableDebug::none) {
         screenToStageCoordinates(
             tempCoords_.set(static_cast<float>(Vuz::input->getX()), static_cast<float>(Vuz::input->getY())));
         Actor *actor = hit(tempCoords_.x, tempCoords_.y, true);
         if (!actor) return;
         if (debugParentUnderMouse_ && actor->hasParent()) actor = actor->getParent();
-        actor->setDebug(true);
+        if (debugTableUnderMouse_ == TableDebug::none) {
+            actor->setDebug(true);
+        } else {
+            while (actor && !dynamic_cast<Table *>(actor))
+                actor = actor->getParent();
+            if (!actor) return;
+            static_cast<Table *>(actor)->debug(debugTableUnderMouse_);
+        }
         if (auto *group = dynamic_cast<Group *>(actor); group && debugAll_) group->debugAll();
         disableDebug(*root_, actor);
     } else if (debugAll_) {
@@ -567,6 +575,17 @@ void Stage::setDebugUnderMouse(bool debugUnderMouse) {
 }
 void Stage::setDebugParentUnderMouse(bool debugParentUnderMouse) {
     setDebugSwitch(debugParentUnderMouse_, debugParentUnderMouse);
+}
+void Stage::setDebugTableUnderMouse(TableDebug debugTableUnderMouse) {
+    if (debugTableUnderMouse_ == debugTableUnderMouse) return;
+    debugTableUnderMouse_ = debugTableUnderMouse;
+    if (debugTableUnderMouse != TableDebug::none)
+        debug = true;
+    else
+        root_->setDebug(false, true);
+}
+void Stage::setDebugTableUnderMouse(bool debugTableUnderMouse) {
+    setDebugTableUnderMouse(debugTableUnderMouse ? TableDebug::all : TableDebug::none);
 }
 
 void Stage::dispose() {

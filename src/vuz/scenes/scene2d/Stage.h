@@ -9,6 +9,7 @@
 #include "vuz/InputAdapter.h"
 #include "vuz/graphics/Color.h"
 #include "vuz/math/Vector2.h"
+#include "vuz/scenes/scene2d/ui/TableDebug.h"
 #include "vuz/utils/Disposable.h"
 #include "vuz/utils/Pool.h"
 #include "vuz/utils/SnapshotArray.h"
@@ -139,6 +140,10 @@ public:
     bool isDebugAll() const { return debugAll_; }
     void setDebugUnderMouse(bool debugUnderMouse);
     void setDebugParentUnderMouse(bool debugParentUnderMouse);
+    // Debug lines of the nearest table at or above the actor under the first pointer, in the mode given; none
+    // clears the debug flags of the whole tree. True is the mode all, false none.
+    void setDebugTableUnderMouse(TableDebug debugTableUnderMouse);
+    void setDebugTableUnderMouse(bool debugTableUnderMouse);
 
     // Releases all focus and the tree; disposes the batch only when the stage made it.
     void dispose() override;
@@ -169,6 +174,7 @@ private:
     bool debugAll_ = false;
     bool debugUnderMouse_ = false;
     bool debugParentUnderMouse_ = false;
+    TableDebug debugTableUnderMouse_ = TableDebug::none;
     Color debugColor_{0, 1, 0, 0.85f};
 };
 

@@ -243,6 +243,10 @@ TEST_F(LauncherTest, MailIsWrittenToTheOutbox) {
     backend().mailTo("support@example.org", "Test\nBcc: x@example.org", "Line one\nLine two");
     std::vector<std::string> log = harness_.log();
     EXPECT_EQ(log.back(), "mailTo successful");
+    auto composer = std::dynamic_pointer_cast<platform::MFMailComposeViewController>(
+        harness_.viewController().presentedViewController());
+    ASSERT_NE(composer, nullptr);
+    EXPECT_TRUE(composer->tap("Send"));
     EXPECT_EQ(harness_.viewController().presentedViewController(), nullptr) << "dismissed when done";
     std::vector<std::filesystem::path> mails;
     for (const auto &entry : std::filesystem::directory_iterator(platform::MFMailComposeViewController::outbox()))

@@ -6,15 +6,18 @@
 #include "support/RecordingApplication.h"
 #include "support/TempFiles.h"
 #include "support/gl/GraphicsScope.h"
+#include "vuz/Vuz.h"
 #include "vuz/assets/AssetManager.h"
 #include "vuz/assets/loaders/CubemapLoader.h"
 #include "vuz/assets/loaders/resolvers/InternalFileHandleResolver.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/Cubemap.h"
+#include "vuz/graphics/GL20.h"
 #include "vuz/graphics/Pixmap.h"
 #include "vuz/graphics/PixmapIO.h"
 #include "vuz/graphics/Texture.h"
 #include "vuz/graphics/glutils/FacedCubemapData.h"
+#include "vuz/graphics/glutils/FileTextureData.h"
 
 namespace vuz {
 namespace {
@@ -117,6 +120,83 @@ TEST_F(TextureLoaderTest, aCubemapWithoutKtxDataFailsInsteadOfReusingTheLastLoad
                       test::causeMessageOf([&] { throw cause; }));
         }
     }
+}
+
+// A lost context takes every GL name with it.
+void loseContext(std::initializer_list<const GLTexture *> textures) {
+    for (const GLTexture *texture : textures)
+        Vuz::gl->glDeleteTexture(texture->getTextureObjectHandle());
+}
+
+TEST_F(TextureLoaderTest, aLostContextReloadsTheManagersTexturesThroughItKeepingTheirCounts) {
+    putPng("loaded.png", 2);
+    putPng("own.png", 4);
+    auto loader = make<AssetManager>(std::make_shared<InternalFileHandleResolver>());
+    Texture::setAssetManager(loader);
+    for (int i = 0; i < 3; i++)
+        loader->load<Texture>("loaded.png");
+    loader->finishLoading();
+    auto loaded = loader->get<Texture>("loaded.png");
+    loaded->setFilter(Filter::Linear, Filter::Linear);
+    loaded->setWrap(Wrap::Repeat, Wrap::MirroredRepeat);
+    auto own = make<Texture>(Vuz::files->internal("own.png")); // managed too, but not the manager's
+    const std::vector<uint32_t> loadedPixels = scope.read(*loaded, 2, 2), ownPixels = scope.read(*own, 4, 4);
+
+    loseContext({loaded.get(), own.get()});
+    Texture::invalidateAllTextures(&app);
+    // The manager's texture comes back when the manager has loaded it again; the other one at once.
+    EXPECT_FALSE(loader->isLoaded("loaded.png"));
+    EXPECT_EQ(ownPixels, scope.read(*own, 4, 4));
+    loader->finishLoading();
+
+    EXPECT_EQ(loaded, loader->get<Texture>("loaded.png"));
+    EXPECT_EQ(3, loader->getReferenceCount("loaded.png"));
+    EXPECT_NE(0, loaded->getTextureObjectHandle());
+    EXPECT_EQ(loadedPixels, scope.read(*loaded, 2, 2));
+    EXPECT_EQ(Filter::Linear, loaded->getMinFilter());
+    EXPECT_EQ(Wrap::MirroredRepeat, loaded->getVWrap());
+    EXPECT_EQ(2, Texture::getNumManagedTextures());
+
+    // The three references still release it, and only the third.
+    for (int i = 0; i < 3; i++) {
+        EXPECT_TRUE(loader->isLoaded("loaded.png"));
+        loader->unload("loaded.png");
+    }
+    EXPECT_FALSE(loader->isLoaded("loaded.png"));
+    EXPECT_EQ(1, Texture::getNumManagedTextures());
+    own->dispose();
+    loader->dispose();
+}
+
+TEST_F(TextureLoaderTest, aLostContextReloadsTheManagersCubemapsThroughItKeepingTheirCounts) {
+    putPng("face.png", 2);
+    std::array<Ref<TextureData>, 6> faces;
+    for (auto &face : faces)
+        face = make<FileTextureData>(Vuz::files->internal("face.png"), nullptr, std::nullopt, false);
+    auto given = make<CubemapLoader::CubemapParameter>();
+    given->cubemapData = make<FacedCubemapData>(faces);
+    auto loader = make<AssetManager>(std::make_shared<InternalFileHandleResolver>());
+    Cubemap::setAssetManager(loader);
+    loader->load<Cubemap>("sky", given);
+    loader->load<Cubemap>("sky", given);
+    loader->finishLoading();
+    auto sky = loader->get<Cubemap>("sky");
+    ASSERT_TRUE(sky->isManaged());
+    sky->setFilter(Filter::Linear, Filter::Nearest);
+    const int32_t face = GL20::GL_TEXTURE_CUBE_MAP_NEGATIVE_Z;
+    const std::vector<uint32_t> pixels = scope.read(face, sky->getTextureObjectHandle(), 2, 2);
+
+    loseContext({sky.get()});
+    Cubemap::invalidateAllCubemaps(&app);
+    EXPECT_FALSE(loader->isLoaded("sky"));
+    loader->finishLoading();
+
+    EXPECT_EQ(sky, loader->get<Cubemap>("sky"));
+    EXPECT_EQ(2, loader->getReferenceCount("sky"));
+    EXPECT_EQ(pixels, scope.read(face, sky->getTextureObjectHandle(), 2, 2));
+    EXPECT_EQ(Filter::Linear, sky->getMinFilter());
+    EXPECT_EQ(1, Cubemap::getNumManagedCubemaps());
+    loader->dispose();
 }
 
 } // namespace

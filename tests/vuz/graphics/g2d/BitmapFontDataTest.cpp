@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/ErrorMessage.h"
 #include "support/TempFiles.h"
 #include "vuz/files/FileHandle.h"
@@ -208,7 +210,7 @@ TEST_F(BitmapFontDataTest, GlyphsOfTextCarryFirstOffsetStepsWithKerningAndLastWi
     glyph(u'V', 5, 0, 6);
     glyph(u'[', 2, -1, 3);
 
-    Array<Ref<Glyph>> glyphs;
+    Array<const Glyph *> glyphs;
     FloatArray advances;
     data.getGlyphs(glyphs, advances, u"A\rV", 0, 3, nullptr);
     EXPECT_EQ(glyphs.size, 2);
@@ -218,7 +220,7 @@ TEST_F(BitmapFontDataTest, GlyphsOfTextCarryFirstOffsetStepsWithKerningAndLastWi
     data.markupEnabled = true;
     glyphs.clear();
     advances.clear();
-    data.getGlyphs(glyphs, advances, u"[[A", 0, 3, data.getGlyph(u'V'));
+    data.getGlyphs(glyphs, advances, u"[[A", 0, 3, data.getGlyph(u'V').get());
     EXPECT_EQ(glyphs.size, 2);
     EXPECT_EQ(advances.toArray(), (std::vector<float>{6, 3, 5}));
 
@@ -233,12 +235,14 @@ TEST_F(BitmapFontDataTest, GlyphsOfTextCarryFirstOffsetStepsWithKerningAndLastWi
 TEST_F(BitmapFontDataTest, WrapIndexFindsTheLastBreakBeforeTheOverflow) {
     BitmapFontData data;
     data.breakChars = {u'-'};
-    auto glyphsOf = [](std::u16string_view text) {
-        Ref<Array<Ref<Glyph>>> glyphs = make<Array<Ref<Glyph>>>();
+    std::vector<Ref<Glyph>> owned;
+    auto glyphsOf = [&](std::u16string_view text) {
+        Ref<Array<const Glyph *>> glyphs = make<Array<const Glyph *>>();
         for (char16_t ch : text) {
             Ref<Glyph> g = make<Glyph>();
             g->id = ch;
-            glyphs->add(g);
+            glyphs->add(g.get());
+            owned.push_back(g);
         }
         return glyphs;
     };

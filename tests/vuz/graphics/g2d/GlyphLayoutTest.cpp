@@ -244,5 +244,31 @@ TEST_F(GlyphLayoutTest, ResetReturnsRunsForReuse) {
     EXPECT_EQ(layout_.glyphCount, 0);
 }
 
+// Runs point at the font data's glyphs: a layout keeps data held by a reference alive until it is laid out
+// again or reset, so its glyphs stay readable after every other holder is gone.
+TEST_F(GlyphLayoutTest, ALayoutKeepsTheGlyphsOfDataItOutlives) {
+    GlyphLayout kept;
+    {
+        Ref<BitmapFontData> data = make<BitmapFontData>();
+        for (char16_t ch : std::u16string_view(u"xy")) {
+            Ref<Glyph> glyph = make<Glyph>();
+            glyph->id = ch;
+            glyph->width = 5;
+            glyph->xadvance = 6;
+            data->setGlyph(ch, glyph);
+        }
+        kept.setText(*data, u"xy\nyx", 0, 5, Color(1, 1, 1, 1), 0, LEFT, false, std::nullopt);
+    }
+    ASSERT_EQ(kept.runs.size, 2);
+    std::u16string text;
+    for (int32_t i = 0; i < kept.runs.size; i++) {
+        const auto &glyphs = kept.runs.items[static_cast<size_t>(i)]->glyphs;
+        for (int32_t j = 0; j < glyphs.size; j++)
+            text += static_cast<char16_t>(glyphs.items[static_cast<size_t>(j)]->id);
+    }
+    EXPECT_EQ(text, u"xyyx");
+    EXPECT_EQ(kept.width, 11);
+}
+
 } // namespace
 } // namespace vuz

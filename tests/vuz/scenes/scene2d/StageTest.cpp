@@ -20,6 +20,7 @@
 #include "vuz/scenes/scene2d/InputListener.h"
 #include "vuz/scenes/scene2d/actions/Actions.h"
 #include "vuz/scenes/scene2d/actions/MoveByAction.h"
+#include "vuz/scenes/scene2d/ui/Table.h"
 #include "vuz/scenes/scene2d/utils/FocusListener.h"
 #include "vuz/scenes/viewport/Scaling.h"
 #include "vuz/scenes/viewport/ScalingViewport.h"
@@ -408,6 +409,54 @@ TEST_F(StageDebugTest, DebugUnderTheFirstPointerKeepsOnlyThatActorsOutline) {
     app.input().releaseTouch(110, HEIGHT - 110, 0);
     stage->draw();
     EXPECT_TRUE(button->getDebug() && other->getDebug() && stage->getRoot().getDebug());
+}
+
+TEST_F(StageDebugTest, DebugTableUnderMouseOutlinesTheNearestTableInItsMode) {
+    // stage > table > panel > button, and another actor beside the table.
+    auto table = make<Table>();
+    table->setBounds(0, 0, 400, 400);
+    Ref<Group> panel = groupAt(0, 0, 400, 400, "panel");
+    Ref<Actor> button = actorAt(100, 100, 50, 50, "button");
+    Ref<Actor> other = actorAt(500, 300, 50, 50, "other");
+    panel->addActor(button);
+    table->addActor(panel);
+    stage->addActor(table);
+    stage->addActor(other);
+    other->setDebug(true);
+    button->setDebug(true);
+
+    stage->setDebugTableUnderMouse(Table::Debug::cell);
+    EXPECT_TRUE(Stage::debug);
+    app.input().pressTouch(110, HEIGHT - 110, 0); // the first pointer, over the button
+    stage->draw();
+    EXPECT_EQ(Table::Debug::cell, table->getTableDebug());
+    EXPECT_TRUE(table->getDebug());
+    EXPECT_TRUE(button->getDebug()); // inside the chosen table
+    EXPECT_FALSE(other->getDebug()); // outside it
+
+    // Over an actor with no table above it nothing is chosen, so nothing is cleared either.
+    app.input().releaseTouch(110, HEIGHT - 110, 0);
+    app.input().pressTouch(510, HEIGHT - 310, 0);
+    other->setDebug(true);
+    stage->draw();
+    EXPECT_TRUE(other->getDebug());
+    EXPECT_EQ(Table::Debug::cell, table->getTableDebug());
+
+    // The same mode again changes nothing; none clears the debug flags of the whole tree.
+    stage->setDebugTableUnderMouse(Table::Debug::cell);
+    EXPECT_TRUE(other->getDebug());
+    stage->setDebugTableUnderMouse(false);
+    EXPECT_EQ(Table::Debug::none, table->getTableDebug());
+    for (Actor *actor : {static_cast<Actor *>(&stage->getRoot()), static_cast<Actor *>(table.get()),
+                         static_cast<Actor *>(panel.get()), button.get(), other.get()})
+        EXPECT_FALSE(actor->getDebug()) << actor->getName();
+
+    // True is the mode all.
+    app.input().releaseTouch(510, HEIGHT - 310, 0);
+    app.input().pressTouch(110, HEIGHT - 110, 0);
+    stage->setDebugTableUnderMouse(true);
+    stage->draw();
+    EXPECT_EQ(Table::Debug::all, table->getTableDebug());
 }
 
 } // namespace

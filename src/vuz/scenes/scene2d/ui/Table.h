@@ -18,6 +18,7 @@
 #include "vuz/graphics/Color.h"
 #include "vuz/math/Rectangle.h"
 #include "vuz/scenes/scene2d/ui/Cell.h"
+#include "vuz/scenes/scene2d/ui/TableDebug.h"
 #include "vuz/scenes/scene2d/ui/WidgetGroup.h"
 #include "vuz/utils/Array.h"
 
@@ -33,7 +34,7 @@ concept TableText = std::convertible_to<const S &, std::string_view> && !std::is
 class Table : public WidgetGroup {
 public:
     // Which debug lines are drawn: none, all of them, the table's bounds and grid, the cells, the actors.
-    enum class Debug { none, all, table, cell, actor };
+    using Debug = TableDebug;
 
     // A debug line rectangle with its colour, from the process-wide pool of the type.
     class DebugRect : public Object, public Rectangle, public Pool::Poolable {

@@ -5,6 +5,7 @@
 #include "support/ErrorMessage.h"
 #include "support/scene/LayoutStubs.h"
 #include "support/scene/SceneFixture.h"
+#include "vuz/scenes/scene2d/ui/Table.h"
 
 namespace vuz {
 namespace {
@@ -68,6 +69,25 @@ TEST(ValueTest, PercentOfAnActorDoesNotKeepItAlive) {
     actor.reset();
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(half->get(), 0);
+}
+
+// The usual use: a table whose cell is a share of the table itself. The table owns the cell and the cell its
+// value, so a value that kept its actor would make the table own itself and never be freed.
+TEST(ValueTest, ATableSizedByItsOwnWidthFollowsItAndIsFreed) {
+    auto table = make<Table>();
+    Ref<Actor> icon = test::actorAt(0, 0, 10, 10);
+    table->add(icon).width(Value::percentWidth(0.25f, table)).height(Value::percentHeight(0.5f, table));
+    table->setSize(200, 80);
+    table->layout();
+    EXPECT_EQ(icon->getWidth(), 50);
+    EXPECT_EQ(icon->getHeight(), 40);
+    table->setSize(400, 80);
+    table->layout();
+    EXPECT_EQ(icon->getWidth(), 100);
+
+    std::weak_ptr<Table> watch = table;
+    table.reset();
+    EXPECT_TRUE(watch.expired());
 }
 
 } // namespace

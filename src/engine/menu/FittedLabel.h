@@ -1,0 +1,28 @@
+#pragma once
+// A label of pixel text that keeps its glyphs inside its bounds: when its text (wrapped, for a wrapping label) is
+// wider than the label, or its lines taller, at the style font's whole scale, it draws at the largest smaller whole
+// scale at which they fit, down to 1. It asks for no minimum width, so a row of the menus or the HUD may give it
+// less than its preferred width.
+
+#include <cstdint>
+#include <string_view>
+
+#include "vuz/scenes/scene2d/ui/Label.h"
+
+namespace zerel {
+
+class FittedLabel : public vuz::Label {
+public:
+    FittedLabel(std::string_view text, const vuz::Ref<vuz::Label::LabelStyle> &style);
+
+    // The whole scale the text is drawn at since the last layout.
+    int32_t getDrawnScale() const { return drawnScale_; }
+
+    float getMinWidth() override { return 0; }
+    void layout() override;
+
+private:
+    int32_t drawnScale_;
+};
+
+} // namespace zerel
