@@ -154,7 +154,14 @@ void ZerelGame::create() {
     prefs->putInteger("lastVersion", VERSION);
     prefs->flush();
 
-    if (prefs->getBoolean("doneFirstPlay", false) || challengeModeOnly)
+    // A run on disk means a returning player, whatever the settings hold: settings lost or set aside as
+    // damaged must not start the tutorial, whose first save would replace the run.
+    bool returning = prefs->getBoolean("doneFirstPlay", false);
+    if (!returning && vuz::Vuz::files->local(SAVE_FILE)->exists()) {
+        putBoolean("doneFirstPlay", true);
+        returning = true;
+    }
+    if (returning || challengeModeOnly)
         loadFromFile();
     else
         firstPlay();
@@ -408,14 +415,20 @@ void ZerelGame::saveWorldToFile() {
     std::string text = worldSaveText();
     sb_.clear();
     sb_.append(text).append(vuz::toText(checkValue(text)));
-    // Written beside the file and renamed over it, so a failed write never leaves half a run.
+    // Written beside the file and renamed over it, so a failed write never leaves half a run. A write that
+    // fails keeps the last run and the game goes on: a full or read-only disk must not end the frame.
     auto file = vuz::Vuz::files->local(SAVE_FILE);
     auto part = vuz::Vuz::files->local(std::string(SAVE_FILE) + ".part");
-    part->writeString(sb_, false);
-    if (!part->file().renameTo(file->file())) {
-        part->delete_();
-        throw vuz::IOException(std::string("Could not replace the saved run: ") + file->path());
+    std::string failure;
+    try {
+        part->writeString(sb_, false);
+        if (!part->file().renameTo(file->file())) failure = "could not replace " + file->path();
+    } catch (const std::exception &e) {
+        failure = e.what();
     }
+    if (failure.empty()) return;
+    L::error(this, "could not write the saved run: " + failure);
+    part->delete_();
 }
 
 void ZerelGame::deleteSaveFile() {

@@ -11,6 +11,7 @@ namespace vuz {
 
 void Game::dispose() {
     if (Ref<Screen> current = screen) current->hide();
+    replaced_.clear();
 }
 
 void Game::pause() {
@@ -23,6 +24,10 @@ void Game::resume() {
 
 void Game::render() {
     if (Ref<Screen> current = screen) current->render(Vuz::graphics->getDeltaTime());
+    // The frame's input and actions are over: nothing runs on the replaced screens any more. Moved out first,
+    // since a screen's destructor may switch again.
+    std::vector<Ref<Screen>> done = std::move(replaced_);
+    replaced_.clear();
 }
 
 void Game::resize(int width, int height) {
@@ -32,7 +37,10 @@ void Game::resize(int width, int height) {
 void Game::setScreen(const Ref<Screen> &next) {
     // A copy: next may be a reference to the very field being replaced.
     Ref<Screen> shown = next;
-    if (Ref<Screen> current = screen) current->hide();
+    if (Ref<Screen> current = screen) {
+        current->hide();
+        if (current != shown) replaced_.push_back(current);
+    }
     screen = shown;
     if (shown) {
         shown->show();

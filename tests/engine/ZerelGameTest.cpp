@@ -83,6 +83,25 @@ TEST(ZerelGameStart, SettingsMigrateFromTheStoredVersions) {
     }
 }
 
+// Settings lost (set aside as damaged, or never flushed) while a run is saved: the player is a returning one,
+// the run comes back and the tutorial never starts, so its first save cannot replace the run.
+TEST(ZerelGameStart, ASavedRunIsRestoredWhateverTheSettingsHold) {
+    const std::string body = "{\"level\":3}";
+    const std::string content = body + std::to_string(ZerelGame::checkValue(body));
+    for (bool storedFalse : {false, true}) {
+        SCOPED_TRACE(storedFalse ? "first play stored as not done" : "empty settings");
+        AppFixture app;
+        vuz::test::TempFiles::put(app.savePath(), content);
+        if (storedFalse) app.stored()->putBoolean("doneFirstPlay", false).flush();
+        auto &game = app.start();
+        EXPECT_EQ(game.restored, (Strings{body}));
+        EXPECT_EQ(app.saveContent(), content);
+        EXPECT_TRUE(app.log.empty()) << "no tutorial";
+        EXPECT_TRUE(app.made.empty());
+        EXPECT_TRUE(app.stored()->getBoolean("doneFirstPlay", false));
+    }
+}
+
 TEST(ZerelGameStart, PlatformTextsAndApplicationTypeSetTheFlags) {
     AppFixture app;
     app.app.setType(vuz::Application::ApplicationType::Desktop);
@@ -544,6 +563,40 @@ TEST(SavedRun, NoFileLogsAndShowsTheMenuAndDeletingReportsIt) {
     EXPECT_NE(std::find(debug.begin(), debug.end(), "no save file to load"), debug.end());
     EXPECT_NE(std::find(debug.begin(), debug.end(), "deleted = false"), debug.end());
     EXPECT_EQ(debug.back(), "deleted = true");
+}
+
+// A save that cannot be written is logged and the last run kept; the frame goes on, and no unfinished
+// temporary file is left behind.
+TEST(SavedRun, AWriteThatFailsKeepsTheLastRunAndRaisesNothing) {
+    struct Case {
+        const char *name;
+        // What stands in the way, under the folder of the local files.
+        const char *blocked;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"the rename fails", "world.json", "could not write the saved run: could not replace "},
+        {"the temporary file cannot be written", "world.json.part", "could not write the saved run: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFixture app;
+        auto &game = app.start();
+        app.makeWorld("descent");
+        std::filesystem::create_directories(app.savePath(c.blocked) / "in-the-way");
+        const bool renameBlocked = std::string(c.blocked) == ZerelGame::SAVE_FILE;
+        if (!renameBlocked) vuz::test::TempFiles::put(app.savePath(), "the last run");
+        EXPECT_NO_THROW(game.saveWorldToFile());
+        auto errors = app.lines("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+        if (renameBlocked) {
+            EXPECT_FALSE(std::filesystem::exists(app.savePath("world.json.part")));
+            EXPECT_TRUE(std::filesystem::is_directory(app.savePath()));
+        } else {
+            EXPECT_EQ(app.saveContent(), "the last run");
+        }
+    }
 }
 
 TEST(SavedRun, SavingWithoutAWorldFails) {

@@ -117,6 +117,26 @@ TEST_F(GameTest, AScreenMaySwitchAwayFromItselfWhileItRenders) {
     EXPECT_EQ(log, (Calls{"board render 0.000000", "board rendered"}));
 }
 
+// A menu button switches the screen while the screen's stage is still delivering the touch, before the frame
+// renders: the replaced screen lives on until that frame's render is over, then goes.
+TEST_F(GameTest, AScreenReplacedOutsideRenderLivesUntilTheFrameEnds) {
+    app.frame();
+    std::weak_ptr<Screen> menu = game->getScreen();
+    std::weak_ptr<Screen> board;
+    {
+        auto next = make<LoggingScreen>("board", log);
+        board = next;
+        game->setScreen(next);
+    }
+    EXPECT_FALSE(menu.expired()) << "the replaced screen may still be handling the input that replaced it";
+    game->setScreen(make<LoggingScreen>("lobby", log));
+    EXPECT_FALSE(board.expired());
+    app.frame();
+    EXPECT_TRUE(menu.expired());
+    EXPECT_TRUE(board.expired());
+    EXPECT_NE(game->getScreen(), nullptr);
+}
+
 TEST_F(GameTest, AScreenSetFromAnotherThreadArrivesBeforeTheNextRender) {
     app.frame();
     log.clear();

@@ -415,18 +415,20 @@ void DefaultIOSInput::processEvents() {
         for (int32_t i = 0; i < touchEvents_.size; i++) {
             const Ref<TouchEvent> &event = touchEvents_.items[i];
             currentEventTimeStamp_ = event->timestamp;
+            // Held for the call: a processor may replace itself (a screen switch) while it handles the event.
+            Ref<InputProcessor> processor = inputProcessor_;
             switch (event->phase) {
             case platform::UITouchPhase::Began:
-                if (inputProcessor_ != nullptr) inputProcessor_->touchDown(event->x, event->y, event->pointer, 0);
+                if (processor != nullptr) processor->touchDown(event->x, event->y, event->pointer, 0);
                 if (numTouched_ >= 1) justTouched_ = true;
                 break;
             case platform::UITouchPhase::Ended:
             case platform::UITouchPhase::Cancelled:
-                if (inputProcessor_ != nullptr) inputProcessor_->touchUp(event->x, event->y, event->pointer, 0);
+                if (processor != nullptr) processor->touchUp(event->x, event->y, event->pointer, 0);
                 break;
             case platform::UITouchPhase::Moved:
             case platform::UITouchPhase::Stationary:
-                if (inputProcessor_ != nullptr) inputProcessor_->touchDragged(event->x, event->y, event->pointer);
+                if (processor != nullptr) processor->touchDragged(event->x, event->y, event->pointer);
                 break;
             }
         }
@@ -440,16 +442,17 @@ void DefaultIOSInput::processEvents() {
     for (int32_t i = 0; i < keyEvents_.size; i++) {
         const Ref<KeyEvent> &event = keyEvents_.items[i];
         currentEventTimeStamp_ = event->timeStamp;
+        Ref<InputProcessor> processor = inputProcessor_;
         switch (event->type) {
         case KeyEvent::KEY_DOWN:
-            if (inputProcessor_ != nullptr) inputProcessor_->keyDown(event->keyCode);
+            if (processor != nullptr) processor->keyDown(event->keyCode);
             keyDownDelivered(event->keyCode);
             break;
         case KeyEvent::KEY_UP:
-            if (inputProcessor_ != nullptr) inputProcessor_->keyUp(event->keyCode);
+            if (processor != nullptr) processor->keyUp(event->keyCode);
             break;
         case KeyEvent::KEY_TYPED:
-            if (!softkeyboardActive_ && inputProcessor_ != nullptr) inputProcessor_->keyTyped(event->keyChar);
+            if (!softkeyboardActive_ && processor != nullptr) processor->keyTyped(event->keyChar);
             break;
         }
     }
@@ -465,7 +468,7 @@ void DefaultIOSInput::requestRendering() {
 }
 
 void DefaultIOSInput::typed(char16_t character) {
-    if (inputProcessor_ != nullptr) inputProcessor_->keyTyped(character);
+    if (Ref<InputProcessor> processor = inputProcessor_) processor->keyTyped(character);
 }
 
 platform::UIKeyboardType DefaultIOSInput::getIosInputType(OnscreenKeyboardType type) {

@@ -5,7 +5,6 @@
 #include "backends/ios/IOSFiles.h"
 #include "vuz/Application.h"
 #include "vuz/Vuz.h"
-#include "vuz/utils/Exceptions.h"
 
 namespace vuz {
 
@@ -77,11 +76,17 @@ Preferences &IOSPreferences::put(const std::map<std::string, Value> &values) {
     return *this;
 }
 
-const NSNumber *IOSPreferences::number(const std::string &key) const {
+void IOSPreferences::wrongKind(const std::string &key, const char *held, const char *asked) {
+    if (!wrongKindReported_.insert(key).second || Vuz::app == nullptr) return;
+    Vuz::app->error(TAG, "The preference " + key + " holds " + held + ", not " + asked + "; its default is used");
+}
+
+const NSNumber *IOSPreferences::number(const std::string &key) {
     const NSMutableDictionary::Value *value = nsDictionary_.objectForKey(key);
     if (value == nullptr) return nullptr;
     if (const NSNumber *held = std::get_if<NSNumber>(value)) return held;
-    throw CastException("The preference " + key + " holds a text, not a number");
+    wrongKind(key, "a text", "a number");
+    return nullptr;
 }
 
 bool IOSPreferences::getBoolean(const std::string &key, bool defValue) {
@@ -108,7 +113,8 @@ std::string IOSPreferences::getString(const std::string &key, const std::string 
     const NSMutableDictionary::Value *value = nsDictionary_.objectForKey(key);
     if (value == nullptr) return defValue;
     if (const std::string *text = std::get_if<std::string>(value)) return *text;
-    throw CastException("The preference " + key + " holds a number, not a text");
+    wrongKind(key, "a number", "a text");
+    return defValue;
 }
 
 std::map<std::string, Value> IOSPreferences::get() {

@@ -1,7 +1,10 @@
 #pragma once
 // A named preference store kept as a property-list file, HOME/Library/<name>.plist. Changes stay in memory
 // until flush writes the whole store (to a temporary file renamed over the old one). Numbers of any kind read
-// back through any numeric getter, converted; a text reads only as a text.
+// back through any numeric getter, converted; a text reads only as a text. A value of the other kind (a file
+// edited by hand, or written by another build) reads as the default asked for, with one error line per key.
+
+#include <set>
 
 #include "platform/Foundation/NSMutableDictionary.h"
 #include "vuz/Preferences.h"
@@ -28,7 +31,7 @@ public:
     // Texts, booleans, ints, longs and floats in that order of tests; values of other kinds are skipped.
     Preferences &put(const std::map<std::string, Value> &values) override;
 
-    // A text read with a numeric getter, or a number read with getString, is a failed-cast error.
+    // A text read with a numeric getter, or a number read with getString, gives the default.
     bool getBoolean(const std::string &key) override { return getBoolean(key, false); }
     int32_t getInteger(const std::string &key) override { return getInteger(key, 0); }
     int64_t getLong(const std::string &key) override { return getLong(key, 0); }
@@ -51,11 +54,14 @@ public:
     const std::string &getFile() const { return file_; }
 
 private:
-    // The key's number; null when the key is missing; a failed-cast error for a text.
-    const platform::NSNumber *number(const std::string &key) const;
+    // The key's number; null when the key is missing or holds a text.
+    const platform::NSNumber *number(const std::string &key);
+    // Logs, once per key, that its value is of the other kind than asked for.
+    void wrongKind(const std::string &key, const char *held, const char *asked);
 
     platform::NSMutableDictionary nsDictionary_;
     std::string file_;
+    std::set<std::string> wrongKindReported_;
 };
 
 } // namespace vuz

@@ -140,6 +140,9 @@ void World::setState(TS s) {
         setState(TS::POST_PLAYER_INTERACTION);
         break;
     case TS::POST_PLAYER_INTERACTION:
+        // With no monster mind left the monsters' turn saves nothing, so the warrior's turn writes the run:
+        // otherwise every step on a cleared level would be lost when the game is closed.
+        if (Mind::M.isEmpty()) game->saveWorldToFile();
         if (player->bonusTurn) {
             player->bonusTurn = false;
             setState(TS::WAITING_FOR_PLAYER);

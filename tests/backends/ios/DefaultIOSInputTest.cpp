@@ -191,6 +191,59 @@ TEST_F(DefaultIOSInputTest, EventsWithoutAProcessorAreDiscarded) {
     EXPECT_TRUE(processor_->calls.empty());
 }
 
+// A processor that hands the input over to the next one while it handles an event (as a screen switch from a
+// menu button does), then goes on using its own state.
+class ReplacingProcessor : public RecordingProcessor {
+public:
+    bool touchUp(int x, int y, int pointer, int button) override { return replace("up", x, y, pointer, button); }
+    bool keyDown(int keycode) override { return replace("keyDown", keycode, 0, 0, 0); }
+
+    Ref<InputProcessor> next;
+    std::vector<std::string> *log = nullptr;
+
+private:
+    bool replace(const char *call, int a, int b, int c, int d) {
+        std::string line = call + std::string(" handed over");
+        input->setInputProcessor(next);
+        line += " after " + std::to_string(a + b + c + d);
+        log->push_back(line);
+        return true;
+    }
+};
+
+TEST_F(DefaultIOSInputTest, AProcessorThatHandsOverWhileHandlingLivesUntilItReturns) {
+    struct Case {
+        const char *name;
+        std::function<void()> send;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"touch up",
+         [this] {
+             report({touch(1, UITouchPhase::Began, 1, 1)});
+             report({touch(1, UITouchPhase::Ended, 1, 1)});
+         },
+         "up handed over after 2"},
+        {"key down", [this] { press(0x05, true); }, "keyDown handed over after 30"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        {
+            auto replacing = make<ReplacingProcessor>();
+            replacing->input = &input();
+            replacing->next = processor_;
+            replacing->log = &log;
+            input().setInputProcessor(replacing);
+        }
+        c.send();
+        harness_.frame();
+        EXPECT_EQ(log, (std::vector<std::string>{c.want}));
+        EXPECT_EQ(input().getInputProcessor(), processor_);
+        processor_->take();
+    }
+}
+
 struct CoordinateCase {
     HdpiMode mode;
     double scale;

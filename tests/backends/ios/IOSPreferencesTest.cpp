@@ -75,9 +75,37 @@ TEST_F(IOSPreferencesTest, NumbersReadBackThroughAnyNumericGetter) {
     EXPECT_EQ(store->getInteger("missing"), 0);
     EXPECT_EQ(store->getString("missing"), "");
     EXPECT_EQ(store->getString("missing", "en"), "en");
-    store->putString("text", "5");
-    EXPECT_THROW(store->getInteger("text"), CastException);
-    EXPECT_THROW(store->getString("int"), CastException);
+}
+
+// A value of the other kind, as a hand-edited or foreign file holds it, reads as the default asked for; each
+// key is reported once, at error level, so a damaged setting never stops the game.
+TEST_F(IOSPreferencesTest, AValueOfTheOtherKindReadsAsTheDefaultAndIsReportedOncePerKey) {
+    write(library / ".tavrino.plist",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+          "<key>soundEnabled</key><string>yes</string><key>lastVersion</key><string>30</string>"
+          "<key>locale</key><integer>3</integer><key>saTiles</key><false/></dict></plist>");
+    auto store = IOSPreferences::open(".tavrino");
+    EXPECT_TRUE(store->getBoolean("soundEnabled", true));
+    EXPECT_FALSE(store->getBoolean("soundEnabled"));
+    EXPECT_EQ(store->getInteger("lastVersion", -1), -1);
+    EXPECT_EQ(store->getLong("lastVersion", 7), 7);
+    EXPECT_EQ(store->getFloat("lastVersion"), 0.0f);
+    EXPECT_EQ(store->getString("locale", "en"), "en");
+    EXPECT_EQ(store->getString("locale"), "");
+    EXPECT_FALSE(store->getBoolean("saTiles", true)) << "values of the right kind read as before";
+    EXPECT_TRUE(store->contains("locale"));
+    std::vector<std::string> messages;
+    for (const auto &line : app.lines()) {
+        EXPECT_EQ(line.kind, "error");
+        EXPECT_EQ(line.tag, "IOSPreferences");
+        messages.push_back(line.message);
+    }
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"The preference soundEnabled holds a text, not a number; its default is used",
+                                        "The preference lastVersion holds a text, not a number; its default is used",
+                                        "The preference locale holds a number, not a text; its default is used"}));
+    store->putInteger("lastVersion", 31);
+    EXPECT_EQ(store->getInteger("lastVersion", -1), 31) << "a put of the right kind mends the key";
 }
 
 TEST_F(IOSPreferencesTest, TheTextFormsOfNumbersAreThePlatformsDescriptions) {

@@ -125,6 +125,24 @@ TEST_F(WorldTest, ALevelWithoutMindsIsNotSavedAtTheMonstersTurnEndButALevelStart
     EXPECT_EQ(world.getState(), TS::WAITING_FOR_PLAYER);
 }
 
+// With the last demon dead the monsters' turn saves nothing: the warrior's own turn writes the run, after
+// its tile interaction, so a step on a cleared level survives closing the game. With a mind it does not.
+TEST_F(WorldTest, ALevelWithoutMindsIsSavedAtTheEndOfTheWarriorsTurn) {
+    for (bool withMind : {false, true}) {
+        SCOPED_TRACE(withMind ? "a mind" : "no mind");
+        game().calls.clear();
+        if (withMind) scripted("A", 4, 8);
+        board.player->setTurnTaken();
+        world.render(0.016f);
+        world.render(0.016f);
+        EXPECT_EQ(world.getState(), TS::DRAWING_MONSTERS_TURN);
+        EXPECT_EQ(saves(), withMind ? 0 : 1);
+        world.render(0.016f);
+        EXPECT_EQ(world.getState(), TS::WAITING_FOR_PLAYER);
+        EXPECT_EQ(saves(), 1) << "one save a turn either way";
+    }
+}
+
 TEST_F(WorldTest, ABonusTurnSkipsTheMonsters) {
     scripted("A", 4, 8);
     board.player->bonusTurn = true;

@@ -1,0 +1,193 @@
+#include "backends/ios/launcher/GameDriver.h"
+
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "backends/ios/IOSGraphics.h"
+#include "backends/ios/launcher/IOSLauncher.h"
+#include "engine/Achievements.h"
+#include "engine/HUD/HUD.h"
+#include "engine/Hint.h"
+#include "engine/WorldCamera.h"
+#include "engine/common/Unlock.h"
+#include "engine/managers/MM.h"
+#include "engine/menu/BaseMenu.h"
+#include "engine/tile/Tile.h"
+#include "engine/world/World.h"
+#include "game/screens/BaseMenuScreen.h"
+#include "platform/GLKit/GLKView.h"
+#include "support/TempDir.h"
+#include "support/ios/DesktopEvents.h"
+#include "vuz/files/FileHandle.h"
+#include "vuz/graphics/Pixmap.h"
+#include "vuz/graphics/PixmapIO.h"
+#include "vuz/math/Vector2.h"
+#include "vuz/scenes/scene2d/Group.h"
+#include "vuz/scenes/scene2d/Stage.h"
+#include "vuz/scenes/scene2d/ui/Button.h"
+#include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/utils/Timer.h"
+
+namespace vuz::test {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+GameDriver::Bundle::Bundle() {
+    setenv("ZEREL_BUNDLE", ZEREL_ASSETS, 1);
+}
+
+GameDriver::Bundle::~Bundle() {
+    unsetenv("ZEREL_BUNDLE");
+}
+
+GameDriver::GameDriver() : harness_(std::make_unique<IOSHarness>(std::make_shared<IOSLauncher>())) {
+    harness_->useDefaultInput();
+}
+
+GameDriver::~GameDriver() {
+    resetGame();
+}
+
+void GameDriver::resetGame() {
+    zerel::World::I = nullptr;
+    zerel::HUD::reset();
+    zerel::MM::reset();
+    zerel::Achievements::reset();
+    zerel::Hint::resetStore();
+    zerel::Unlock::resetStore();
+    Timer::reset();
+}
+
+zerel::BaseMenuScreen *GameDriver::menuScreen() {
+    return screen<zerel::BaseMenuScreen>();
+}
+
+void GameDriver::frames(int count) {
+    for (int i = 0; i < count; i++)
+        harness_->frameAfter(16ms);
+}
+
+Actor *GameDriver::find(Group &root, const std::string &text) {
+    auto &children = root.getChildren();
+    for (int32_t i = 0; i < children.size; i++) {
+        Actor *child = children.get(i).get();
+        if (auto *label = dynamic_cast<Label *>(child); label && label->getText().toString() == text) return label;
+        if (auto *group = dynamic_cast<Group *>(child))
+            if (Actor *inner = find(*group, text)) return dynamic_cast<Button *>(group) ? group : inner;
+    }
+    return nullptr;
+}
+
+Actor *GameDriver::backButton(zerel::BaseMenuScreen &screen) {
+    std::vector<Actor *> found;
+    std::function<void(Group &)> walk = [&](Group &group) {
+        auto &children = group.getChildren();
+        for (int32_t i = 0; i < children.size; i++) {
+            Actor *child = children.get(i).get();
+            if (child == screen.menu.get()) continue;
+            if (dynamic_cast<zerel::BaseMenu::PixelButton *>(child)) found.push_back(child);
+            if (auto *inner = dynamic_cast<Group *>(child)) walk(*inner);
+        }
+    };
+    walk(screen.stage->getRoot());
+    return found.size() == 1 ? found[0] : nullptr;
+}
+
+void GameDriver::click(Stage &stage, const std::string &text) {
+    Actor *actor = find(stage.getRoot(), text);
+    ASSERT_NE(actor, nullptr) << "nothing reads " << text;
+    click(stage, *actor);
+}
+
+void GameDriver::click(Stage &stage, Actor &actor) {
+    Vector2 point(actor.getWidth() / 2, actor.getHeight() / 2);
+    actor.localToStageCoordinates(point);
+    Actor *hit = stage.hit(point.x, point.y, true);
+    while (hit != nullptr && hit != &actor)
+        hit = hit->getParent();
+    ASSERT_EQ(hit, &actor) << "something else lies over the actor, or it is out of view";
+    stage.stageToScreenCoordinates(point);
+    clickAt(static_cast<int>(point.x), static_cast<int>(point.y));
+}
+
+void GameDriver::clickAt(int x, int y) {
+    desktop::mouseButton(true, x, y);
+    frames(1);
+    desktop::mouseButton(false, x, y);
+    frames(1);
+}
+
+void GameDriver::press(int usage) {
+    desktop::key(true, usage);
+    frames(1);
+    desktop::key(false, usage);
+    frames(1);
+}
+
+bool GameDriver::tilePoint(zerel::HUD &hud, zerel::Tile &tile, int &x, int &y) {
+    zerel::World &world = zerel::World::getNotNullInstance();
+    IOSGraphics &graphics = harness_->graphics();
+    // The window's points that show the tile and nothing of the display over it; the one nearest their middle.
+    std::vector<std::pair<int, int>> points;
+    long sumX = 0, sumY = 0;
+    for (int py = 0; py < graphics.getHeight(); py += 4)
+        for (int px = 0; px < graphics.getWidth(); px += 4) {
+            if (world.camera->getTileAtScreen(static_cast<float>(px), static_cast<float>(py), true).get() != &tile)
+                continue;
+            Vector2 stagePoint(static_cast<float>(px), static_cast<float>(py));
+            hud.stage->screenToStageCoordinates(stagePoint);
+            if (hud.stage->hit(stagePoint.x, stagePoint.y, true) != nullptr) continue;
+            points.emplace_back(px, py);
+            sumX += px;
+            sumY += py;
+        }
+    if (points.empty()) return false;
+    long midX = sumX / static_cast<long>(points.size()), midY = sumY / static_cast<long>(points.size());
+    auto distance = [&](const std::pair<int, int> &p) {
+        return (p.first - midX) * (p.first - midX) + (p.second - midY) * (p.second - midY);
+    };
+    auto best = points.front();
+    for (const auto &p : points)
+        if (distance(p) < distance(best)) best = p;
+    x = best.first;
+    y = best.second;
+    return true;
+}
+
+size_t GameDriver::screenshot(const std::string &name) {
+    IOSGraphics &graphics = harness_->graphics();
+    graphics.makeCurrent();
+    auto &view = graphics.getView();
+    std::vector<uint8_t> bytes = view.snapshot();
+    int width = view.drawableWidth(), height = view.drawableHeight();
+    Pixmap image(width, height, Pixmap::Format::RGBA8888);
+    image.setBlending(Pixmap::Blending::None);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            const uint8_t *p = &bytes[(static_cast<size_t>(y) * width + x) * 4];
+            uint32_t rgba = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+            colours.insert(rgba);
+            image.drawPixel(x, height - 1 - y, static_cast<int32_t>(rgba));
+        }
+    fs::create_directories(ZEREL_SCREENSHOT_DIR);
+    PixmapIO::writePNG(make<FileHandle>(std::string(ZEREL_SCREENSHOT_DIR) + "/" + name + ".png"), image);
+    return colours.size();
+}
+
+void GameDriver::relaunch(const std::function<void(const fs::path &home)> &before) {
+    // The files outlive the process: kept aside while the old home folder goes with its harness.
+    TempDir kept;
+    fs::copy(harness_->home() / "Library", kept.path() / "Library", fs::copy_options::recursive);
+    resetGame();
+    harness_.reset();
+    harness_ = std::make_unique<IOSHarness>(std::make_shared<IOSLauncher>());
+    harness_->useDefaultInput();
+    fs::copy(kept.path() / "Library", harness_->home() / "Library", fs::copy_options::recursive);
+    if (before) before(harness_->home());
+    harness_->launch();
+}
+
+} // namespace vuz::test

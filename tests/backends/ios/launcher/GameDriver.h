@@ -1,0 +1,84 @@
+#pragma once
+// Internal to the launcher's tests: the real game through the platform layer, headless, played as a player
+// would. The launcher's own game object with the content joined to it, the game's bundle, SDL's offscreen
+// window, mouse clicks as the player's finger and keyboard keys. Screenshots go into the build folder.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/ZerelGame.h"
+#include "support/ios/IOSHarness.h"
+
+namespace vuz {
+class Actor;
+class Group;
+class Stage;
+} // namespace vuz
+
+namespace zerel {
+class BaseMenuScreen;
+class HUD;
+class Tile;
+} // namespace zerel
+
+namespace vuz::test {
+
+class GameDriver : public ::testing::Test {
+protected:
+    GameDriver();
+    // The game's process-wide state goes while the application and its GL context are still there.
+    ~GameDriver() override;
+
+    IOSHarness &harness() { return *harness_; }
+    zerel::ZerelGame &game() { return zerel::ZerelGame::getInstance(); }
+    template <class S> S *screen() { return dynamic_cast<S *>(game().getScreen().get()); }
+    // The front-end screen shown, or null on the board.
+    zerel::BaseMenuScreen *menuScreen();
+
+    // Frames 16 ms apart.
+    void frames(int count);
+    // Enough frames for a screen's fade out and the next one's fade in.
+    void settle() { frames(30); }
+
+    // The button or label reading text, anywhere under the group.
+    static Actor *find(Group &root, const std::string &text);
+    // The screen's way up: the one pixel button outside its menu.
+    static Actor *backButton(zerel::BaseMenuScreen &screen);
+    // A mouse click on the button reading text, on the stage that shows it.
+    void click(Stage &stage, const std::string &text);
+    // A mouse click in the middle of the actor, which must be what the stage finds there.
+    void click(Stage &stage, Actor &actor);
+    // A click at a window position in pixels.
+    void clickAt(int x, int y);
+    // A key pressed and released, by its keyboard usage.
+    void press(int usage);
+
+    // The board's tile at a window position that no part of the display covers; false when none shows.
+    bool tilePoint(zerel::HUD &hud, zerel::Tile &tile, int &x, int &y);
+
+    // Writes the GL view as a PNG into the build folder; returns how many different colours it shows.
+    size_t screenshot(const std::string &name);
+
+    // The player closes the game and launches it again on the same files; before is given the new home folder
+    // to change them first.
+    void relaunch(const std::function<void(const std::filesystem::path &home)> &before = {});
+
+    static constexpr int BACK_KEY = 0x05; // "b": the back key
+    static constexpr int MENU_KEY = 0x65; // the application key: the menu key
+
+private:
+    static void resetGame();
+
+    struct Bundle {
+        Bundle();
+        ~Bundle();
+    } bundle_;
+    std::unique_ptr<IOSHarness> harness_;
+};
+
+} // namespace vuz::test

@@ -1,0 +1,323 @@
+// The game played through the launcher as a player plays it, headless, by mouse clicks and keys: every entry of
+// the main menu and of the pause menu, every option in both tile arts and all seven languages, and a seeded
+// descent to the first ladder. Run under the sanitizers, a screen, stage or world used after it was let go
+// ends the run with a report.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+#include "backends/ios/IOSPreferences.h"
+#include "backends/ios/launcher/GameDriver.h"
+#include "engine/GameScreen.h"
+#include "engine/HUD/HUD.h"
+#include "engine/entity/Player.h"
+#include "engine/managers/MM.h"
+#include "engine/menu/BaseMenu.h"
+#include "engine/tile/Tile.h"
+#include "engine/world/Level.h"
+#include "engine/world/World.h"
+#include "game/mode/FleeceMode.h"
+#include "game/screens/BaseMenuScreen.h"
+#include "game/screens/LanguagePickerScreen.h"
+#include "game/screens/MainMenuScreen.h"
+#include "game/screens/OptionsScreen.h"
+#include "game/upgrades/Choice.h"
+#include "game/zone/FleeceZone.h"
+#include "vuz/Preferences.h"
+#include "vuz/math/MathUtils.h"
+#include "vuz/math/RandomXS128.h"
+#include "vuz/scenes/scene2d/Stage.h"
+#include "vuz/scenes/scene2d/ui/Table.h"
+
+namespace vuz {
+namespace {
+
+namespace fs = std::filesystem;
+using zerel::MM;
+using zerel::World;
+using zerel::ZerelGame;
+
+std::string readFile(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PlayThrough : public test::GameDriver {
+protected:
+    // A returning player: the game starts on the main menu.
+    void launchReturning() {
+        auto prefs = IOSPreferences::open(".tavrino");
+        prefs->putBoolean("doneFirstPlay", true);
+        prefs->flush();
+        harness().launch();
+        settle();
+    }
+
+    zerel::BaseMenuScreen &menu() {
+        zerel::BaseMenuScreen *shown = menuScreen();
+        if (shown == nullptr) throw std::runtime_error("no front-end screen is shown");
+        return *shown;
+    }
+    // The button reading the text of that key in the language shown, then the next screen.
+    void choose(const char *key) {
+        click(*menu().stage, MM::format(key));
+        settle();
+    }
+    void goUp() {
+        Actor *back = backButton(menu());
+        ASSERT_NE(back, nullptr);
+        click(*menu().stage, *back);
+        settle();
+    }
+    // Up from wherever the front end is, to the main menu.
+    void upToMainMenu() {
+        for (int i = 0; i < 4 && screen<zerel::MainMenuScreen>() == nullptr; i++)
+            goUp();
+        ASSERT_NE(screen<zerel::MainMenuScreen>(), nullptr);
+    }
+
+    // Every entry of the main menu: each shows its screen, whose way up leads back.
+    void visitTheMainMenu() {
+        for (const char *entry : {"MENU_MAIN_TUTORIAL", "MENU_MAIN_FLEECE", "MENU_MAIN_CHALLENGE", "MENU_ACH_TITLE"}) {
+            SCOPED_TRACE(entry);
+            choose(entry);
+            EXPECT_EQ(screen<zerel::MainMenuScreen>(), nullptr);
+            ASSERT_NE(menuScreen(), nullptr);
+            if (std::string(entry) == "MENU_MAIN_CHALLENGE")
+                for (const char *more : {"MENU_CHALLENGE_DIFFICULTY_0", "MENU_CHALLENGE_DIFFICULTY_1"}) {
+                    choose(more);
+                    ASSERT_NE(menuScreen(), nullptr);
+                    goUp();
+                    if (screen<zerel::MainMenuScreen>() != nullptr) choose(entry);
+                }
+            upToMainMenu();
+        }
+    }
+
+    // On the options screen: every option but the tile art flipped and flipped back, each click changing the
+    // setting it names.
+    void flipEveryOption() {
+        ZerelGame &g = game();
+        struct Option {
+            const char *key;
+            std::function<bool()> value;
+        };
+        const Option options[] = {
+            {"MENU_OPTIONS_SOUND", [&g] { return g.isSoundEnabled(); }},
+            {"MENU_OPTIONS_MUSIC", [&g] { return g.isMusicEnabled(); }},
+            {"MENU_OPTIONS_SWIPE", [&g] { return g.isSwipeEnabled(); }},
+            {"MENU_OPTIONS_FAT_FINGER", [&g] { return g.isConfimActionsEnabled(); }},
+            {"MENU_OPTIONS_KEEP_SCREEN_ON", [&g] { return g.isWakeLockEnabled(); }},
+            {"MENU_OPTIONS_SHOW_PRAYER_ICONS", [&g] { return g.isShowPrayerIcons(); }},
+        };
+        for (const Option &option : options) {
+            SCOPED_TRACE(option.key);
+            if (find(menu().stage->getRoot(), MM::format(option.key)) == nullptr) {
+                // Offered off the iOS layout only.
+                EXPECT_TRUE(g.iosLayout);
+                continue;
+            }
+            bool before = option.value();
+            for (int i = 0; i < 2; i++) {
+                click(*menu().stage, MM::format(option.key));
+                frames(2);
+                EXPECT_EQ(option.value(), i == 0 ? !before : before);
+            }
+        }
+    }
+
+    // From the options screen: the language picker, the language chosen, and back on the options in it.
+    void pickLanguage(const std::string &code, const std::string &name) {
+        choose("MENU_LANGUAGE_TITLE");
+        ASSERT_NE(screen<zerel::LanguagePickerScreen>(), nullptr);
+        click(*menu().stage, name);
+        settle();
+        ASSERT_NE(screen<zerel::OptionsScreen>(), nullptr);
+        EXPECT_EQ(game().prefs->getString("locale"), code);
+    }
+
+    // The tile-art option: the options screen is built anew (and a run in progress rebuilt in the new art).
+    void switchTheArt() {
+        bool before = game().isSaTilesEnabled();
+        choose("MENU_OPTIONS_LEGACY_GRAPHICS");
+        EXPECT_EQ(game().isSaTilesEnabled(), !before);
+    }
+
+    // The board: the running world, its display, and the modal menus it opens.
+    zerel::HUD &hud() { return zerel::HUD::getInstance(); }
+    bool onTheBoard() { return screen<zerel::GameScreen>() != nullptr; }
+    // Closes whatever menu the board shows (hints, the pause menu) with the back key, as a player does.
+    void dismissMenus() {
+        for (int i = 0; i < 10 && onTheBoard() && hud().gameMenuVisible; i++) {
+            press(BACK_KEY);
+            frames(15);
+        }
+    }
+    // The pause menu, opened by its button at the end of the action bar.
+    void openThePauseMenu() {
+        dismissMenus();
+        auto &bar = hud().actionBar->getChildren();
+        ASSERT_GT(bar.size, 0);
+        click(*hud().stage, *bar.get(bar.size - 1));
+        frames(15);
+        ASSERT_TRUE(hud().gameMenuVisible);
+    }
+    void choosePaused(const char *key) {
+        openThePauseMenu();
+        click(*hud().stage, MM::format(key));
+        settle();
+    }
+
+    fs::path saveFile() { return harness().home() / "Library/local" / ZerelGame::SAVE_FILE; }
+
+    int32_t depth() {
+        auto *mode = dynamic_cast<zerel::FleeceMode *>(World::getNotNullInstance().mode.get());
+        return mode != nullptr && mode->hz ? mode->hz->depth : 0;
+    }
+    // Walks the warrior to the level's ladder by tapping it, again whenever the walk stops, until the next
+    // level shows. False when the warrior died on the way.
+    bool walkToTheLadder() {
+        int32_t start = depth();
+        zerel::Level *level = World::getNotNullInstance().level.get();
+        for (int turn = 0; turn < 400; turn++) {
+            World &world = World::getNotNullInstance();
+            if (world.getState() == World::TurnState::GAMEOVER) return false;
+            // The next level is made once the board has faded out.
+            if (depth() > start && world.level.get() != level &&
+                world.getState() == World::TurnState::WAITING_FOR_PLAYER)
+                return true;
+            dismissMenus();
+            if (world.getState() != World::TurnState::WAITING_FOR_PLAYER || !world.player->getTile()) {
+                frames(4);
+                continue;
+            }
+            zerel::Tile *ladder = nullptr;
+            for (auto &tile : zerel::Level::sortedTileList())
+                if (tile->hasExit()) ladder = tile.get();
+            if (ladder == nullptr) throw std::runtime_error("the level has no ladder");
+            int x = 0, y = 0;
+            if (!tilePoint(hud(), *ladder, x, y)) throw std::runtime_error("the ladder is not in view");
+            clickAt(x, y);
+            frames(6);
+        }
+        throw std::runtime_error("the warrior never reached the ladder");
+    }
+};
+
+TEST_F(PlayThrough, EveryMenuAndOptionInBothArtsAndEveryLanguage) {
+    launchReturning();
+    ASSERT_NE(screen<zerel::MainMenuScreen>(), nullptr);
+    const bool art = game().isSaTilesEnabled();
+    for (int pass = 0; pass < 2; pass++) {
+        SCOPED_TRACE(pass == 0 ? "first art" : "second art");
+        visitTheMainMenu();
+        choose("MENU_OPTIONS_TITLE");
+        for (const auto &[code, name] : zerel::LanguagePickerScreen::locales) {
+            SCOPED_TRACE(code);
+            pickLanguage(code, name);
+            flipEveryOption();
+        }
+        EXPECT_GE(screenshot(std::string("play-through-options-") + (pass == 0 ? "art" : "classic")), 4u);
+        choose("MENU_CREDITS_TITLE");
+        ASSERT_NE(menuScreen(), nullptr);
+        goUp();
+        ASSERT_NE(screen<zerel::OptionsScreen>(), nullptr);
+        switchTheArt();
+        ASSERT_NE(screen<zerel::OptionsScreen>(), nullptr);
+        flipEveryOption();
+        upToMainMenu();
+        EXPECT_GE(screenshot(std::string("play-through-main-") + (pass == 0 ? "classic" : "art")), 4u);
+    }
+    EXPECT_EQ(game().isSaTilesEnabled(), art);
+}
+
+TEST_F(PlayThrough, TheSeededDescentToTheFirstLadderAndEveryPauseMenuEntry) {
+    launchReturning();
+    choose("MENU_MAIN_FLEECE");
+    MathUtils::random_().setSeed(46);
+    choose("MENU_FLEECE_EMBARK");
+    ASSERT_TRUE(onTheBoard());
+    dismissMenus();
+
+    // The pause menu's own entries: each opens and closes again onto the board.
+    for (const char *entry : {"MENU_PAUSE_RESUME", "MENU_FLEECE_PRAYERS", "MENU_CONDUCT_TITLE", "MENU_MISC_SCORE"}) {
+        SCOPED_TRACE(entry);
+        choosePaused(entry);
+        dismissMenus();
+        ASSERT_TRUE(onTheBoard());
+        EXPECT_FALSE(hud().gameMenuVisible);
+    }
+
+    // The options from the pause menu, in both arts; switching the art rebuilds the board and returns to it.
+    for (int pass = 0; pass < 2; pass++) {
+        SCOPED_TRACE(pass);
+        choosePaused("MENU_OPTIONS_TITLE");
+        ASSERT_NE(screen<zerel::OptionsScreen>(), nullptr);
+        flipEveryOption();
+        goUp();
+        ASSERT_TRUE(onTheBoard());
+        choosePaused("MENU_OPTIONS_TITLE");
+        switchTheArt();
+        settle();
+        ASSERT_TRUE(onTheBoard()) << "the board comes back in the new art";
+        ASSERT_TRUE(World::isInstanceMidGame());
+        EXPECT_GE(screenshot(std::string("play-through-board-") + (pass == 0 ? "classic" : "art")), 4u);
+    }
+
+    ASSERT_TRUE(walkToTheLadder()) << "the seeded warrior dies on the way";
+    EXPECT_EQ(depth(), 2);
+    settle();
+    EXPECT_GE(screenshot("play-through-depth-2"), 4u);
+    EXPECT_TRUE(fs::exists(saveFile()));
+
+    choosePaused("MENU_MISC_ABANDON");
+    EXPECT_FALSE(World::isInstanceMidGame());
+    ASSERT_NE(menuScreen(), nullptr);
+    EXPECT_FALSE(fs::exists(saveFile()));
+    upToMainMenu();
+}
+
+// Settings of the wrong kind, as a hand-edited file holds them, read as their defaults: the game starts.
+TEST_F(PlayThrough, SettingsOfTheWrongKindStillStartTheGame) {
+    fs::create_directories(harness().home() / "Library");
+    std::ofstream(harness().home() / "Library/.tavrino.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+           "<key>doneFirstPlay</key><true/><key>soundEnabled</key><string>on</string>"
+           "<key>lastVersion</key><string>30</string><key>locale</key><integer>2</integer></dict></plist>";
+    harness().launch();
+    settle();
+    ASSERT_NE(screen<zerel::MainMenuScreen>(), nullptr);
+    EXPECT_TRUE(game().isSoundEnabled());
+    int reports = 0;
+    for (const std::string &line : harness().log())
+        reports += line.find("IOSPreferences: The preference ") != std::string::npos;
+    EXPECT_EQ(reports, 3) << "each key once";
+}
+
+// Settings too damaged to read are set aside; the run saved beside them comes back, and the tutorial does not
+// start over it.
+TEST_F(PlayThrough, ADamagedSettingsFileKeepsTheSavedRun) {
+    launchReturning();
+    choose("MENU_MAIN_FLEECE");
+    choose("MENU_FLEECE_EMBARK");
+    ASSERT_TRUE(onTheBoard());
+    const std::string run = readFile(saveFile());
+    ASSERT_FALSE(run.empty());
+
+    relaunch([](const fs::path &home) { std::ofstream(home / "Library/.tavrino.plist") << "<plist><dict><key>"; });
+    settle();
+    EXPECT_TRUE(fs::exists(harness().home() / "Library/.tavrino.plist.bad"));
+    ASSERT_TRUE(onTheBoard());
+    EXPECT_NE(dynamic_cast<zerel::FleeceMode *>(World::getNotNullInstance().mode.get()), nullptr);
+    EXPECT_EQ(readFile(saveFile()), run);
+}
+
+} // namespace
+} // namespace vuz
