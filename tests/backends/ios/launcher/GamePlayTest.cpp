@@ -20,6 +20,7 @@
 #include "engine/Hint.h"
 #include "engine/Mode.h"
 #include "engine/Score.h"
+#include "engine/WorldCamera.h"
 #include "engine/ZerelGame.h"
 #include "engine/ability/Ability.h"
 #include "engine/ability/InspectAbility.h"
@@ -29,8 +30,12 @@
 #include "engine/managers/MM.h"
 #include "engine/menu/BaseMenu.h"
 #include "engine/menu/GameMenu.h"
+#include "engine/tile/Tile.h"
+#include "engine/world/Level.h"
 #include "engine/world/World.h"
 #include "game/mode/FleeceMode.h"
+#include "game/mode/PuzzleEnum.h"
+#include "game/mode/PuzzleMode.h"
 #include "game/mode/ScoreList.h"
 #include "game/screens/AchievementsScreen.h"
 #include "game/screens/CreditScreen.h"
@@ -393,6 +398,44 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, GameTexts, ::testing::Values("en", "de", "fr", "pl", "pt_BR", "pt_PT", "ru"));
+
+// A new player starts in the first lesson; after its welcome, one click on the exit the hand points at walks
+// the warrior there (no demon is on the board, so nothing asks for a second touch).
+TEST_F(GamePlay, TheFirstLessonWalksOnOneClick) {
+    harness_.launch();
+    frames(40);
+    zerel::World &world = zerel::World::getNotNullInstance();
+    auto *lesson = dynamic_cast<zerel::PuzzleMode *>(world.mode.get());
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_EQ(lesson->currentPuzzle, &zerel::PuzzleEnum::BASIC_MOVE());
+    Stage &hud = *zerel::HUD::getInstance().stage;
+    click(hud, zerel::MM::format("MENU_MISC_OK"));
+    frames(40);
+
+    zerel::Tile *exit = world.level->exitTile.get();
+    ASSERT_EQ(world.player->tutorialTargetTile, exit);
+    // The middle of the screen points that fall on the exit.
+    float sumX = 0, sumY = 0;
+    int count = 0;
+    for (int y = 0; y < Vuz::graphics->getHeight(); y += 2)
+        for (int x = 0; x < Vuz::graphics->getWidth(); x += 2)
+            if (world.camera->getTileAtScreen(float(x), float(y), true).get() == exit) {
+                sumX += float(x);
+                sumY += float(y);
+                count++;
+            }
+    ASSERT_GT(count, 0);
+    int x = static_cast<int>(sumX / float(count)), y = static_cast<int>(sumY / float(count));
+    test::desktop::mouseButton(true, x, y);
+    frames(1);
+    test::desktop::mouseButton(false, x, y);
+    frames(1);
+    EXPECT_TRUE(world.player->isTurnTaken() || world.player->getTile() != world.level->startTile.get());
+    // The walk is one step a turn; give it the frames of a long one.
+    for (int frame = 0; frame < 600 && world.player->getTile() != exit; frame++) frames(1);
+    screenshot("play-lesson-1-one-click");
+    EXPECT_TRUE(lesson->currentPuzzle != &zerel::PuzzleEnum::BASIC_MOVE() || world.player->getTile() == exit);
+}
 
 } // namespace
 } // namespace vuz
