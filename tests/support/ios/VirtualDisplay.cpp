@@ -40,29 +40,34 @@ VirtualDisplay &VirtualDisplay::shared() {
 VirtualDisplay::VirtualDisplay() {
     std::optional<std::string> server = serverPath();
     if (!server) return;
+    // Test programs run side by side: another one may take the number we picked between our look and our
+    // server's start, and ours then exits at once. Try the next free number then.
     int number = 90;
-    while (number < 200 && (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
-                            std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))))
-        number++;
-    std::string name = ":" + std::to_string(number);
-    const char *argv[] = {server->c_str(), name.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", nullptr};
-    if (posix_spawn(&pid_, server->c_str(), nullptr, nullptr, const_cast<char **>(argv), environ) != 0) {
-        pid_ = 0;
-        return;
-    }
-    // The server is up once its socket exists; give it twenty seconds on a loaded machine.
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int waited = 0; waited < 2000; waited++) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    for (int attempt = 0; attempt < 10 && display_.empty(); attempt++, number++) {
+        while (number < 200 && (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+                                std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))))
+            number++;
+        std::string name = ":" + std::to_string(number);
+        const char *argv[] = {server->c_str(), name.c_str(), "-screen", "0",
+                              "1280x800x24",   "-nolisten",  "tcp",     nullptr};
+        if (posix_spawn(&pid_, server->c_str(), nullptr, nullptr, const_cast<char **>(argv), environ) != 0) {
             pid_ = 0;
             return;
         }
-        if (std::filesystem::exists(socket)) {
-            display_ = name;
-            break;
+        // The server is up once its socket exists; give it twenty seconds on a loaded machine.
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (int waited = 0; waited < 2000; waited++) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
+                break;
+            }
+            if (std::filesystem::exists(socket)) {
+                display_ = name;
+                break;
+            }
+            usleep(10000);
         }
-        usleep(10000);
     }
     if (display_.empty()) return;
     if (const char *previous = std::getenv("DISPLAY")) previous_ = previous;
