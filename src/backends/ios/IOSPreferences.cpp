@@ -21,18 +21,11 @@ std::string IOSPreferences::fileOf(const std::string &name) {
 
 Ref<IOSPreferences> IOSPreferences::open(const std::string &name) {
     std::string path = fileOf(name);
-    NSMutableDictionary::removeStaleTemporaries(path);
-    std::optional<NSMutableDictionary> dictionary = NSMutableDictionary::dictionaryWithContentsOfFile(path);
-    std::error_code error;
-    if (!dictionary && std::filesystem::exists(path, error)) {
-        // Replacing it with an empty store would lose the settings for good; kept aside, they can be mended.
-        std::string aside = path + ".bad";
-        std::filesystem::rename(path, aside, error);
-        if (Vuz::app != nullptr)
-            Vuz::app->error(TAG, "Cannot read the preference file " + path +
-                                     (error ? "; it could not be moved aside" : "; moved it to " + aside));
-    }
-    return make<IOSPreferences>(dictionary.value_or(NSMutableDictionary()), path);
+    std::string setAside;
+    NSMutableDictionary dictionary = NSMutableDictionary::openStore(path, setAside);
+    if (!setAside.empty() && Vuz::app != nullptr)
+        Vuz::app->error(TAG, "Cannot read the preference file " + path + setAside);
+    return make<IOSPreferences>(std::move(dictionary), path);
 }
 
 Preferences &IOSPreferences::putBoolean(const std::string &key, bool value) {

@@ -163,4 +163,17 @@ void NSMutableDictionary::removeStaleTemporaries(const std::string &path) {
     }
 }
 
+NSMutableDictionary NSMutableDictionary::openStore(const std::string &path, std::string &setAside) {
+    setAside.clear();
+    removeStaleTemporaries(path);
+    std::optional<NSMutableDictionary> store = dictionaryWithContentsOfFile(path);
+    std::error_code error;
+    if (!store && std::filesystem::exists(path, error)) {
+        std::string aside = path + ".bad";
+        std::filesystem::rename(path, aside, error);
+        setAside = error ? "; it could not be moved aside: " + error.message() : "; moved it to " + aside;
+    }
+    return store.value_or(NSMutableDictionary());
+}
+
 } // namespace platform

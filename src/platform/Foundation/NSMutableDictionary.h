@@ -32,6 +32,11 @@ public:
     // Removes the temporary files that writes to the path cut short (a crash, a kill) left beside it: the
     // path's name followed by a dot and six letters or digits.
     static void removeStaleTemporaries(const std::string &path);
+    // The store a file holds, after clearing stale temporaries. A file that exists but cannot be read is renamed
+    // to path + ".bad" (replacing it with an empty store would lose it for good; kept aside, it can be mended) and
+    // the store starts empty; setAside then tells what became of it ("; moved it to <path>.bad" or "; it could not
+    // be moved aside: <reason>"), and stays empty otherwise.
+    static NSMutableDictionary openStore(const std::string &path, std::string &setAside);
 
 private:
     std::map<std::string, Value> entries_;

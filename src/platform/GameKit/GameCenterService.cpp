@@ -66,18 +66,11 @@ std::string GameCenterService::storePath() const {
 
 NSMutableDictionary GameCenterService::readStore() {
     std::string path = storePath();
-    NSMutableDictionary::removeStaleTemporaries(path);
-    std::optional<NSMutableDictionary> store = NSMutableDictionary::dictionaryWithContentsOfFile(path);
-    std::error_code error;
-    if (!store && std::filesystem::exists(path, error)) {
-        // The next write would replace it and lose the player's achievements for good; kept aside, they can be
-        // mended.
-        std::string aside = path + ".bad";
-        std::filesystem::rename(path, aside, error);
-        NSLog("GameCenterService: cannot read the store " + path +
-              (error ? "; it could not be moved aside: " + error.message() : "; moved it to " + aside));
-    }
-    return store.value_or(NSMutableDictionary());
+    std::string setAside;
+    NSMutableDictionary store = NSMutableDictionary::openStore(path, setAside);
+    // The next write would replace an unreadable store and lose the player's achievements for good.
+    if (!setAside.empty()) NSLog("GameCenterService: cannot read the store " + path + setAside);
+    return store;
 }
 
 NSErrorRef GameCenterService::writeStore(const NSMutableDictionary &store) {
