@@ -3,11 +3,16 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cstdlib>
 #include <mutex>
 #include <new>
 #include <string_view>
 #include <vector>
+
+#include "vuz/utils/SerializationException.h"
+#include "vuz/utils/Text.h"
 
 namespace vuz {
 
@@ -16,8 +21,17 @@ namespace {
 // keeps. Past a few megabytes a document takes 2 MB chunks on huge pages where the system offers them: its
 // memory then faults in a chunk at a time instead of a page at a time, on every parse.
 constexpr size_t MOST_BYTES = 64 * 1024, HUGE_BYTES = 2 * 1024 * 1024;
-constexpr size_t FIRST_NODES = 32, MOST_NODES = MOST_BYTES / sizeof(JsonValue);
-constexpr size_t FIRST_TEXT = 1024, MOST_TEXT = MOST_BYTES;
+constexpr uint32_t FIRST_NODES = 8, MOST_NODES = MOST_BYTES / sizeof(JsonValue);
+constexpr size_t FIRST_TEXT = 256, MOST_TEXT = MOST_BYTES;
+static_assert(sizeof(JsonValue) == 64, "a node of a document takes one 64-byte place");
+static_assert(sizeof(JsonDocument::ChunkHeader) <= sizeof(JsonValue));
+static_assert(HUGE_BYTES / sizeof(JsonValue) <= 0x10000, "a node's place in its chunk takes 16 bits");
+
+constexpr uint64_t POSITIONS = uint64_t(1) << 32;
+std::atomic<uint64_t> &positionLimit() {
+    static std::atomic<uint64_t> limit{POSITIONS};
+    return limit;
+}
 
 // Huge chunks of documents that are gone, kept for the next big document (on any thread): memory fresh from the
 // system costs a fault and the clearing of every page, which for a big document takes as long as the parse.
@@ -61,15 +75,42 @@ KeptChunks &keptChunks() {
 
 } // namespace
 
+// Names met recently while reading, by a hash of a few of their bytes: repeated names (the members of a list of
+// like objects) are kept once. A miss only keeps a name again.
+struct JsonDocument::NameCache {
+    static constexpr size_t SIZE = 64;
+    struct Entry {
+        uint32_t position;
+        uint32_t size; // the name's size + 1; 0 when empty
+    };
+    Entry entries[SIZE] = {};
+
+    static size_t slotOf(std::string_view name) {
+        size_t h = name.size();
+        if (!name.empty()) {
+            h = h * 31 + static_cast<unsigned char>(name.front());
+            h = h * 31 + static_cast<unsigned char>(name.back());
+            h = h * 31 + static_cast<unsigned char>(name[name.size() / 2]);
+        }
+        return (h ^ (h >> 6)) % SIZE;
+    }
+};
+
+JsonDocument::JsonDocument() = default;
+
 void JsonDocument::releaseKeptMemory() {
     keptChunks().release();
+}
+
+void JsonDocument::limitPositions(uint64_t most) {
+    positionLimit() = most == 0 ? POSITIONS : std::min(most, POSITIONS);
 }
 
 JsonDocument::~JsonDocument() {
     if (nodes_) nodeChunks_.push_back({nodes_, nodesUsed_});
     for (const NodeChunk &chunk : nodeChunks_)
-        for (size_t i = 0; i < chunk.count; i++)
-            chunk.nodes[i].JsonValue::~JsonValue();
+        for (size_t i = 1; i < chunk.count; i++)
+            reinterpret_cast<JsonValue *>(chunk.places + i * sizeof(JsonValue))->JsonValue::~JsonValue();
     for (const Block &memory : blocks_)
         if (memory.size != HUGE_BYTES || !keptChunks().give(memory.memory)) std::free(memory.memory);
 }
@@ -92,39 +133,92 @@ void *JsonDocument::block(size_t size) {
     return memory;
 }
 
-std::string_view JsonDocument::keep(std::string_view text) {
-    // A big text takes whole huge pages, as the big document it is.
-    size_t size = text.size() >= HUGE_BYTES ? (text.size() + HUGE_BYTES - 1) / HUGE_BYTES * HUGE_BYTES : text.size();
-    auto *copy = static_cast<char *>(block(size));
-    if (!text.empty()) std::char_traits<char>::copy(copy, text.data(), text.size());
-    return {copy, text.size()};
+uint64_t JsonDocument::claim(uint64_t &top, size_t size, size_t group) {
+    uint64_t first = top;
+    uint64_t end = first + size;
+    if (size > POSITIONS || end > positionLimit())
+        throw SerializationException("Error parsing JSON, the document is too large: its nodes or texts need more "
+                                     "than " +
+                                     toText(static_cast<int64_t>(positionLimit().load())) + " positions.");
+    top = (end + group - 1) / group * group;
+    return first;
 }
 
 void JsonDocument::growNodes() {
-    if (nodes_) nodeChunks_.push_back({nodes_, nodesUsed_});
-    nodeChunks_.reserve(nodeChunks_.size() + 1);
+    uint32_t capacity;
     if (big())
-        nodesCapacity_ = HUGE_BYTES / sizeof(JsonValue);
+        capacity = HUGE_BYTES / sizeof(JsonValue);
     else
-        nodesCapacity_ = nodes_ ? std::min(nodesCapacity_ * 2, MOST_NODES) : FIRST_NODES;
-    nodes_ = static_cast<JsonValue *>(block(big() ? HUGE_BYTES : nodesCapacity_ * sizeof(JsonValue)));
-    nodesUsed_ = 0;
+        capacity = nodes_ ? std::min(nodesCapacity_ * 2, MOST_NODES) : FIRST_NODES;
+    uint64_t first = claim(nodeTop_, capacity, NODE_GROUP);
+    nodeChunks_.reserve(nodeChunks_.size() + 1);
+    nodeGroups_.reserve(nodeGroups_.size() + (capacity + NODE_GROUP - 1) / NODE_GROUP);
+    auto *places = static_cast<char *>(block(big() ? HUGE_BYTES : capacity * sizeof(JsonValue)));
+    if (nodes_) nodeChunks_.push_back({nodes_, nodesUsed_});
+    new (places) ChunkHeader{this, static_cast<uint32_t>(first), capacity};
+    for (uint64_t index = first; index < first + capacity; index += NODE_GROUP)
+        nodeGroups_.push_back(places + (index - first) * sizeof(JsonValue));
+    nodes_ = places;
+    nodesFirst_ = static_cast<uint32_t>(first);
+    nodesCapacity_ = capacity;
+    nodesUsed_ = 1;
 }
 
-char *JsonDocument::moreBytes(size_t size) {
+uint32_t JsonDocument::keepElsewhere(std::string_view text, size_t need) {
     // A long text gets a chunk of its own, so the current one stays in use for the short ones.
-    if (size > MOST_TEXT / 8) return static_cast<char *>(block(size));
-    size_t chunk;
-    if (big()) {
-        chunk = HUGE_BYTES;
-    } else {
-        textChunkSize_ = textChunkSize_ ? std::min(textChunkSize_ * 2, MOST_TEXT) : FIRST_TEXT;
-        chunk = std::max(textChunkSize_, size);
+    size_t chunk = need;
+    if (need <= MOST_TEXT / 8) {
+        if (big()) {
+            chunk = HUGE_BYTES;
+        } else {
+            textChunkSize_ = textChunkSize_ ? std::min(textChunkSize_ * 2, MOST_TEXT) : FIRST_TEXT;
+            chunk = std::max(textChunkSize_, need);
+        }
     }
-    char *out = static_cast<char *>(block(chunk));
-    textNext_ = out + size;
-    textEnd_ = out + chunk;
-    return out;
+    uint64_t first = claim(textSpaceTop_, chunk, TEXT_GROUP);
+    textGroups_.reserve(textGroups_.size() + (chunk + TEXT_GROUP - 1) / TEXT_GROUP);
+    auto *memory = static_cast<char *>(block(chunk));
+    for (uint64_t position = first; position < first + chunk; position += TEXT_GROUP)
+        textGroups_.push_back(memory + (position - first));
+    writeText(memory, text);
+    if (chunk != need) {
+        textNext_ = memory + need;
+        textEnd_ = memory + chunk;
+        textTop_ = first + need;
+    }
+    return static_cast<uint32_t>(first);
+}
+
+void JsonDocument::setNumberText(JsonValue &node, std::string_view text) {
+    if (node.type() == JsonValue::ValueType::longValue && !node.numberIsDouble_) {
+        char buffer[24];
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, node.number_.asLong).ptr;
+        if (std::string_view(buffer, static_cast<size_t>(end - buffer)) == text) {
+            node.hasText_ = true;
+            node.derivedText_ = true;
+            return;
+        }
+    }
+    setText(node, text);
+}
+
+void JsonDocument::setName(JsonValue &node, std::string_view name) {
+    if (!names_) names_ = std::make_unique<NameCache>();
+    NameCache::Entry &entry = names_->entries[NameCache::slotOf(name)];
+    if (entry.size != name.size() + 1 || textAt(entry.position) != name) {
+        entry.position = keep(name);
+        entry.size = static_cast<uint32_t>(name.size() + 1);
+    }
+    node.at_.name = entry.position;
+    node.hasName_ = true;
+}
+
+void JsonDocument::finish() {
+    names_.reset();
+    nodeGroups_.shrink_to_fit();
+    textGroups_.shrink_to_fit();
+    nodeChunks_.shrink_to_fit();
+    blocks_.shrink_to_fit();
 }
 
 } // namespace vuz

@@ -1,8 +1,14 @@
 #pragma once
-// Internal to JsonValue and JsonReader: the storage of one parsed document. Its nodes and value texts are
-// placed in chunks that are released in whole when the last reference into the document goes.
+// Internal to JsonValue and the readers: the storage of one parsed document, released in whole when the last
+// reference into the document goes. Nodes sit in chunks of 64-byte places whose first place is a header naming
+// the document and the chunk's first index, so a node finds its document from its own place; nodes link to each
+// other by index. Names and value texts sit in text chunks, each behind its length, and are found by position;
+// names are shared within the document. Indices and positions are 32-bit: a document that would need more
+// fails to parse.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,79 +19,134 @@ namespace vuz {
 
 class JsonDocument : public std::enable_shared_from_this<JsonDocument> {
 public:
-    JsonDocument() = default;
+    // The first place of every node chunk.
+    struct ChunkHeader {
+        JsonDocument *document;
+        // The index of this place, and the number of places in the chunk.
+        uint32_t first;
+        uint32_t count;
+    };
+
+    JsonDocument();
     JsonDocument(const JsonDocument &) = delete;
     JsonDocument &operator=(const JsonDocument &) = delete;
     ~JsonDocument();
 
     // Gives the memory kept from big documents that are gone back to the system now.
     static void releaseKeptMemory();
+    // Lowers the number of node indices and of text positions any one document may use (for tests: a document
+    // near the real bound takes gigabytes); 0 restores the bound of 32-bit positions.
+    static void limitPositions(uint64_t most);
 
     // A node of the kind in this document's storage, with no name, links or value text.
     JsonValue *node(JsonValue::ValueType type) {
         if (nodesUsed_ == nodesCapacity_) growNodes();
-        JsonValue *made = new (nodes_ + nodesUsed_) JsonValue(type);
+        auto *made = new (nodes_ + nodesUsed_ * sizeof(JsonValue)) JsonValue(type);
+        made->slot_ = nodesUsed_;
         nodesUsed_++;
-        made->document_ = this;
         return made;
     }
-    // Room for a value text of size bytes in this document's storage.
-    char *bytes(size_t size) {
-        if (size > static_cast<size_t>(textEnd_ - textNext_)) return moreBytes(size);
-        char *out = textNext_;
-        textNext_ += size;
-        return out;
+    // The index of the node last made, and of any node of this document.
+    uint32_t lastIndex() const { return nodesFirst_ + nodesUsed_ - 1; }
+    static uint32_t indexOf(const JsonValue &node) { return headerOf(node).first + node.slot_; }
+    static const ChunkHeader &headerOf(const JsonValue &node) {
+        return *reinterpret_cast<const ChunkHeader *>(reinterpret_cast<const char *>(&node) -
+                                                      node.slot_ * sizeof(JsonValue));
     }
-    // Gives the node the text as its value text, or the name, copied into this document's storage.
-    void setText(JsonValue &node, std::string_view text) { setTextSlice(node, copy(text)); }
-    void setName(JsonValue &node, std::string_view name) { setNameSlice(node, copy(name)); }
-    // A copy of the text in this document's storage, for nodes to take their texts from as slices.
-    std::string_view keep(std::string_view text);
-    // Gives the node a value text or a name that already lies in this document's storage.
-    void setTextSlice(JsonValue &node, std::string_view text) {
-        node.text_ = text.data();
-        node.textLength_ = static_cast<uint32_t>(text.size());
+    // The node at an index (not 0) of this document.
+    JsonValue *at(uint32_t index) const {
+        return reinterpret_cast<JsonValue *>(nodeGroups_[index >> NODE_GROUP_BITS] +
+                                             (index & (NODE_GROUP - 1)) * sizeof(JsonValue));
+    }
+
+    // Gives the node the text as its value text, or the name, kept in this document's storage.
+    void setText(JsonValue &node, std::string_view text) {
+        node.at_.text = keep(text);
         node.hasText_ = true;
+        node.derivedText_ = false;
     }
-    void setNameSlice(JsonValue &node, std::string_view name) {
-        node.name_ = name.data();
-        node.nameLength_ = static_cast<uint32_t>(name.size());
-        node.hasName_ = true;
+    // The text a number was read from; a long's plain decimal form is not kept but written again when asked.
+    void setNumberText(JsonValue &node, std::string_view text);
+    void setName(JsonValue &node, std::string_view name);
+    // The text at a position.
+    std::string_view textAt(uint32_t position) const {
+        const auto *p = reinterpret_cast<const unsigned char *>(textGroups_[position >> TEXT_GROUP_BITS] +
+                                                                (position & (TEXT_GROUP - 1)));
+        size_t size = *p & 0x7F;
+        for (unsigned shift = 7; *p++ & 0x80; shift += 7)
+            size |= static_cast<size_t>(*p & 0x7F) << shift;
+        return {reinterpret_cast<const char *>(p), size};
     }
-    std::string_view copy(std::string_view text) {
-        char *out = bytes(text.size());
-        if (!text.empty()) std::char_traits<char>::copy(out, text.data(), text.size());
-        return {out, text.size()};
-    }
+    // Drops what only reading needed, once the document is complete.
+    void finish();
+
     // An owning reference to one of this document's nodes.
     Ref<JsonValue> ref(JsonValue *node) { return Ref<JsonValue>(shared_from_this(), node); }
 
 private:
+    static constexpr unsigned NODE_GROUP_BITS = 5, TEXT_GROUP_BITS = 10;
+    static constexpr size_t NODE_GROUP = size_t(1) << NODE_GROUP_BITS, TEXT_GROUP = size_t(1) << TEXT_GROUP_BITS;
+    struct NameCache;
     struct NodeChunk {
-        JsonValue *nodes;
+        char *places;
         size_t count;
     };
+    struct Block {
+        void *memory;
+        size_t size;
+    };
 
+    // The position of the text, written behind its length.
+    uint32_t keep(std::string_view text) {
+        size_t size = text.size(), need = size + 1;
+        for (size_t rest = size >> 7; rest; rest >>= 7)
+            need++;
+        if (need > static_cast<size_t>(textEnd_ - textNext_)) return keepElsewhere(text, need);
+        auto position = static_cast<uint32_t>(textTop_);
+        char *out = textNext_;
+        textNext_ += need;
+        textTop_ += need;
+        writeText(out, text);
+        return position;
+    }
+    static void writeText(char *out, std::string_view text) {
+        size_t size = text.size();
+        while (size >= 0x80) {
+            *out++ = static_cast<char>((size & 0x7F) | 0x80);
+            size >>= 7;
+        }
+        *out++ = static_cast<char>(size);
+        if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    }
+    uint32_t keepElsewhere(std::string_view text, size_t need);
+    // Positions [first, first + size) of a space whose next free position is top, for memory of that size; the
+    // size limit is checked here.
+    static uint64_t claim(uint64_t &top, size_t size, size_t group);
     void growNodes();
-    char *moreBytes(size_t size);
     // A block of the size for this document, released with it; a big document takes whole huge pages.
     void *block(size_t size);
     bool big() const { return bytes_ >= BIG; }
 
     static constexpr size_t BIG = 4 * 1024 * 1024;
 
+    // Node storage: the chunks before the current one, the current one, and where each group of NODE_GROUP
+    // indices lies.
     std::vector<NodeChunk> nodeChunks_;
-    JsonValue *nodes_ = nullptr;
-    size_t nodesUsed_ = 0, nodesCapacity_ = 0;
-    struct Block {
-        void *memory;
-        size_t size;
-    };
-    std::vector<Block> blocks_;
-    size_t bytes_ = 0;
+    char *nodes_ = nullptr;
+    uint32_t nodesUsed_ = 0, nodesCapacity_ = 0, nodesFirst_ = 0;
+    uint64_t nodeTop_ = 0;
+    std::vector<char *> nodeGroups_;
+    // Text storage likewise, by groups of TEXT_GROUP positions; textTop_ is the position of textNext_.
+    std::vector<char *> textGroups_;
     char *textNext_ = nullptr;
     char *textEnd_ = nullptr;
+    uint64_t textTop_ = 0;
+    uint64_t textSpaceTop_ = 0;
     size_t textChunkSize_ = 0;
+    std::vector<Block> blocks_;
+    size_t bytes_ = 0;
+    // Recently kept names, while the document is read.
+    std::unique_ptr<NameCache> names_;
 };
 
 } // namespace vuz

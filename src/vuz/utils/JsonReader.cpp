@@ -693,6 +693,7 @@ private:
     struct Frame {
         JsonValue *container;
         JsonValue *last;
+        uint32_t containerIndex, lastIndex;
     };
 
     void skipBlank();
@@ -705,8 +706,6 @@ private:
     static bool endsValue(char c) {
         return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t';
     }
-    static Ref<JsonValue> link(JsonValue *node) { return Ref<JsonValue>(Ref<JsonValue>(), node); }
-
     JsonDocument &document_;
     const char *p_;
     const char *end_;
@@ -834,7 +833,7 @@ JsonValue *JsonReader::StrictParser::number() {
         node = document_.node(JsonValue::ValueType::doubleValue);
         node->setDoubleValue(value);
     }
-    document_.setTextSlice(*node, text);
+    document_.setNumberText(*node, text);
     p_ = p;
     return node;
 }
@@ -845,16 +844,19 @@ JsonValue *JsonReader::StrictParser::scalar() {
         std::string_view raw;
         bool escaped;
         if (!scanQuoted(raw, escaped)) return nullptr;
-        JsonValue *node = document_.node(JsonValue::ValueType::stringValue);
         if (!escaped) {
-            document_.setTextSlice(*node, raw);
+            JsonValue *node = document_.node(JsonValue::ValueType::stringValue);
+            document_.setText(*node, raw);
             return node;
         }
+        std::string text;
         try {
-            document_.setText(*node, unescape(raw));
+            text = unescape(raw);
         } catch (const Exception &) {
             return nullptr; // the machine reports it where it is
         }
+        JsonValue *node = document_.node(JsonValue::ValueType::stringValue);
+        document_.setText(*node, text);
         return node;
     }
     if (c == '-' || isDigit(c)) return number();
@@ -882,10 +884,10 @@ JsonValue *JsonReader::StrictParser::run() {
     p_++;
     std::vector<Frame> stack;
     stack.reserve(32);
-    stack.push_back({root, nullptr});
+    stack.push_back({root, nullptr, document_.lastIndex(), 0});
     while (true) {
         Frame &frame = stack.back();
-        bool object = frame.container->type_ == JsonValue::ValueType::object;
+        bool object = frame.container->type() == JsonValue::ValueType::object;
         char close = object ? '}' : ']';
         skipBlank();
         if (p_ == end_) return nullptr;
@@ -920,27 +922,31 @@ JsonValue *JsonReader::StrictParser::run() {
         } else if (!(node = scalar())) {
             return nullptr;
         }
+        uint32_t index = document_.lastIndex();
         if (object) {
             if (!escapedName) {
-                document_.setNameSlice(*node, name);
+                document_.setName(*node, name);
             } else {
+                std::string unescaped;
                 try {
-                    document_.setName(*node, unescape(name));
+                    unescaped = unescape(name);
                 } catch (const Exception &) {
                     return nullptr;
                 }
+                document_.setName(*node, unescaped);
             }
         }
-        node->parent_ = frame.container;
+        node->at_.parent = frame.containerIndex;
         if (frame.last) {
-            node->prev_ = frame.last;
-            frame.last->next_ = link(node);
+            node->at_.prev = frame.lastIndex;
+            frame.last->at_.next = index;
         } else {
-            frame.container->child_ = link(node);
+            frame.container->at_.child = index;
         }
         frame.last = node;
+        frame.lastIndex = index;
         frame.container->size_++;
-        if (container) stack.push_back({node, nullptr});
+        if (container) stack.push_back({node, nullptr, index, 0});
     }
     skipBlank();
     return p_ == end_ ? root : nullptr;
@@ -1010,11 +1016,11 @@ Ref<JsonValue> JsonReader::parse(std::string_view data, int32_t offset, int32_t 
     // Only a plain reader may skip the callbacks: a subclass hears every one.
     if (typeid(*this) == typeid(JsonReader)) {
         auto document = std::make_shared<JsonDocument>();
-        // Its texts are slices of the document's own copy of the text, made in one go.
-        std::string_view kept =
-            document->keep(data.substr(static_cast<size_t>(offset), static_cast<size_t>(end - offset)));
-        StrictParser strict(*document, kept.data(), kept.data() + kept.size());
-        if (JsonValue *root = strict.run()) return document->ref(root);
+        StrictParser strict(*document, data.data() + offset, data.data() + end);
+        if (JsonValue *root = strict.run()) {
+            document->finish();
+            return document->ref(root);
+        }
     }
     return parseLenient(data, offset, end);
 }
@@ -1039,6 +1045,7 @@ Ref<JsonValue> JsonReader::parseLenient(std::string_view data, int32_t offset, i
     current_.reset();
     elements_.clear();
     lastChild_.clear();
+    document_->finish();
     document_.reset();
 
     size_t stop = machine.position();
@@ -1061,8 +1068,8 @@ Ref<JsonValue> JsonReader::parseLenient(std::string_view data, int32_t offset, i
 // --- Tree building ---
 
 void JsonReader::setText(JsonValue &node, std::optional<std::string> text) {
-    if (node.document_ && text)
-        node.document_->setText(node, *text);
+    if (node.slot_ && !node.full_ && text)
+        node.document()->setNumberText(node, *text);
     else
         node.setText(std::move(text));
 }
@@ -1121,8 +1128,8 @@ void JsonReader::boolean(std::optional<std::string> name, bool value) {
 }
 
 void JsonReader::addChild(std::optional<std::string> name, Ref<JsonValue> child) {
-    if (child->document_ && name)
-        child->document_->setName(*child, *name);
+    if (child->slot_ && !child->full_ && name)
+        child->document()->setName(*child, *name);
     else
         child->setName(name);
     if (!current_) {
@@ -1134,17 +1141,16 @@ void JsonReader::addChild(std::optional<std::string> name, Ref<JsonValue> child)
         root_ = current_;
         return;
     }
-    child->parent_ = current_.get();
+    child->setParentLink(current_.get());
     JsonValue &container = *current_;
     if (container.size_ == 0 || lastChild_.empty()) {
-        container.setLink(container.child_, child);
-        lastChild_.push_back(&container.child_);
+        container.setChildLink(child.get());
+        lastChild_.push_back(child.get());
     } else {
-        Ref<JsonValue> *slot = lastChild_.back();
-        JsonValue *last = slot->get();
-        child->prev_ = last;
-        last->setLink(last->next_, child);
-        lastChild_.back() = &last->next_;
+        JsonValue *last = lastChild_.back();
+        child->setPrevLink(last);
+        last->setNextLink(child.get());
+        lastChild_.back() = child.get();
     }
     container.size_++;
 }

@@ -79,8 +79,8 @@ private:
 
     // The open containers, innermost last.
     std::vector<Ref<JsonValue>> elements_;
-    // For every open container with children, the link that holds its last child, so appending is O(1).
-    std::vector<Ref<JsonValue> *> lastChild_;
+    // For every open container with children, its last child, so appending is O(1).
+    std::vector<JsonValue *> lastChild_;
     Ref<JsonValue> root_;
     Ref<JsonValue> current_;
 };

@@ -47,18 +47,19 @@ private:
         JsonWriter::appendQuotedName(out_, outputType(), child.name().value_or("null"));
     }
     void valueText(const JsonValue &value) {
+        std::array<char, 24> scratch;
         if (value.isString() && value.hasText_)
-            JsonWriter::appendQuotedValue(out_, outputType(), value.textView());
+            JsonWriter::appendQuotedValue(out_, outputType(), value.textView(scratch));
         else
             appendValueText(out_, value, JsonWriter::OutputType::json);
     }
     static bool isFlat(const JsonValue &node) {
-        for (const JsonValue *c = node.child_.get(); c; c = c->next_.get())
+        for (const JsonValue *c = node.childNode(); c; c = c->nextNode())
             if (!c->isValue()) return false;
         return true;
     }
     static bool isNumeric(const JsonValue &node) {
-        for (const JsonValue *c = node.child_.get(); c; c = c->next_.get())
+        for (const JsonValue *c = node.childNode(); c; c = c->nextNode())
             if (!c->isNumber()) return false;
         return true;
     }
@@ -83,10 +84,11 @@ private:
 };
 
 void JsonPrinter::appendValueText(std::string &out, const JsonValue &value, JsonWriter::OutputType outputType) {
-    switch (value.type_) {
+    std::array<char, 24> scratch;
+    switch (value.type()) {
     case JsonValue::ValueType::stringValue:
         if (value.hasText_)
-            JsonWriter::appendQuotedValue(out, outputType, value.textView());
+            JsonWriter::appendQuotedValue(out, outputType, value.textView(scratch));
         else
             out += "null";
         return;
@@ -158,7 +160,8 @@ void JsonPrinter::printNested() {
 
 bool JsonPrinter::open(const JsonValue &node, int32_t level) {
     bool object = node.isObject();
-    if (!node.child_) {
+    const JsonValue *first = node.childNode();
+    if (!first) {
         out_ += object ? "{}" : "[]";
         return false;
     }
@@ -168,15 +171,16 @@ bool JsonPrinter::open(const JsonValue &node, int32_t level) {
     }
     out_ += object ? '{' : '[';
     if (multiLine()) out_ += '\n';
-    stack_.push_back({&node, node.child_.get(), level});
+    stack_.push_back({&node, first, level});
     return true;
 }
 
 void JsonPrinter::finishChild(Frame &frame) {
     const JsonValue *child = frame.current;
-    if (child->next_ && !(multiLine() && outputType() == JsonWriter::OutputType::minimal)) out_ += ',';
+    const JsonValue *next = child->nextNode();
+    if (next && !(multiLine() && outputType() == JsonWriter::OutputType::minimal)) out_ += ',';
     if (multiLine()) out_ += '\n';
-    frame.current = child->next_.get();
+    frame.current = next;
 }
 
 void JsonPrinter::flat(const JsonValue &node, int32_t level) {
@@ -196,14 +200,14 @@ void JsonPrinter::flat(const JsonValue &node, int32_t level) {
         again = false;
         out_ += object ? '{' : '[';
         out_ += newLines ? '\n' : ' ';
-        for (const JsonValue *c = node.child_.get(); c; c = c->next_.get()) {
+        for (const JsonValue *c = node.childNode(); c; c = c->nextNode()) {
             if (newLines) indent(level);
             if (object) {
                 name(*c);
                 out_ += ": ";
             }
             valueText(*c);
-            if (c->next_ && !(newLines && outputType() == JsonWriter::OutputType::minimal)) out_ += ',';
+            if (c->nextNode() && !(newLines && outputType() == JsonWriter::OutputType::minimal)) out_ += ',';
             out_ += newLines ? '\n' : ' ';
             if (!newLines && check && exceeds(start)) {
                 out_.resize(start);
@@ -250,23 +254,23 @@ std::string_view JsonValue::nameOf(ValueType type) {
     return "";
 }
 
-JsonValue::JsonValue(ValueType type) : type_(type) {}
-JsonValue::JsonValue(std::optional<std::string> value) : type_(ValueType::nullValue) {
+JsonValue::JsonValue(ValueType type) : type_(static_cast<uint32_t>(type)) {}
+JsonValue::JsonValue(std::optional<std::string> value) : type_(static_cast<uint32_t>(ValueType::nullValue)) {
     set(std::move(value));
 }
-JsonValue::JsonValue(double value) : type_(ValueType::doubleValue) {
+JsonValue::JsonValue(double value) : type_(static_cast<uint32_t>(ValueType::doubleValue)) {
     set(value, std::nullopt);
 }
-JsonValue::JsonValue(int64_t value) : type_(ValueType::longValue) {
+JsonValue::JsonValue(int64_t value) : type_(static_cast<uint32_t>(ValueType::longValue)) {
     set(value, std::nullopt);
 }
-JsonValue::JsonValue(double value, std::optional<std::string> stringValue) : type_(ValueType::doubleValue) {
+JsonValue::JsonValue(double value, std::optional<std::string> stringValue) : type_(static_cast<uint32_t>(ValueType::doubleValue)) {
     set(value, std::move(stringValue));
 }
-JsonValue::JsonValue(int64_t value, std::optional<std::string> stringValue) : type_(ValueType::longValue) {
+JsonValue::JsonValue(int64_t value, std::optional<std::string> stringValue) : type_(static_cast<uint32_t>(ValueType::longValue)) {
     set(value, std::move(stringValue));
 }
-JsonValue::JsonValue(bool value) : type_(ValueType::booleanValue) {
+JsonValue::JsonValue(bool value) : type_(static_cast<uint32_t>(ValueType::booleanValue)) {
     set(value);
 }
 
@@ -274,14 +278,22 @@ int64_t JsonValue::longValue() const {
     return numberIsDouble_ ? toLong(number_.asDouble) : number_.asLong;
 }
 
-struct JsonValue::WeakLinks {
-    std::weak_ptr<JsonValue> parent;
-    std::weak_ptr<JsonValue> prev;
+// The full form. child and next own their targets unless those lie in the node's own document (then their
+// use_count() is 0); parent and prev are raw, or weak once no list keeps them in step.
+struct JsonValue::Links {
+    Ref<JsonValue> child, next;
+    JsonValue *parent = nullptr, *prev = nullptr;
+    std::string name, text;
+    bool weak = false;
+    std::weak_ptr<JsonValue> weakParent, weakPrev;
 };
 
 JsonValue::~JsonValue() {
-    releaseOwned();
-    if (!child_ && !next_) return;
+    if (!full_) return; // positions own nothing
+    std::unique_ptr<Links> links(links_);
+    full_ = false;
+    at_ = {};
+    if (!links->child && !links->next) return;
     // Nodes owned by nothing but this subtree are emptied before they die, so each dies without children;
     // nodes that someone else still holds keep their own children and siblings, and lose their back links
     // into what dies. Each entry carries the node it was reached from and, where known, the dying parent of
@@ -296,70 +308,183 @@ JsonValue::~JsonValue() {
     auto push = [&pending](Ref<JsonValue> &link, JsonValue *from, JsonValue *dyingParent) {
         if (link.use_count() != 0) pending.push_back({std::move(link), from, dyingParent});
     };
-    if (child_) push(child_, this, this);
-    if (next_) push(next_, this, nullptr);
+    if (links->child) push(links->child, this, this);
+    if (links->next) push(links->next, this, nullptr);
     while (!pending.empty()) {
         Pending item = std::move(pending.back());
         pending.pop_back();
         JsonValue &node = *item.node;
         if (item.node.use_count() == 1) {
-            if (node.child_) push(node.child_, &node, &node);
-            if (node.next_) {
-                bool sameParent = !node.weakLinks_ && node.parent_ == item.dyingParent;
-                push(node.next_, &node, sameParent ? item.dyingParent : nullptr);
+            if (!node.full_) continue;
+            Links &own = *node.links_;
+            if (own.child) push(own.child, &node, &node);
+            if (own.next) {
+                bool sameParent = !own.weak && own.parent == item.dyingParent;
+                push(own.next, &node, sameParent ? item.dyingParent : nullptr);
             }
-        } else if (!node.weakLinks_) {
-            if (node.prev_ == item.from) node.prev_ = nullptr;
-            if (item.dyingParent && node.parent_ == item.dyingParent)
-                for (JsonValue *s = &node; s; s = s->next_.get())
-                    if (!s->weakLinks_ && s->parent_ == item.dyingParent) s->parent_ = nullptr;
+        } else if (!node.weak()) {
+            if (node.listPrev() == item.from) node.setPrevLink(nullptr);
+            if (item.dyingParent && node.listParent() == item.dyingParent)
+                for (JsonValue *s = &node; s; s = s->nextNode())
+                    if (!s->weak() && s->listParent() == item.dyingParent) s->setParentLink(nullptr);
         }
     }
 }
 
+// --- Links ---
+
+JsonDocument *JsonValue::document() const {
+    return slot_ ? JsonDocument::headerOf(*this).document : nullptr;
+}
+
+bool JsonValue::sameDocument(const JsonValue *other) const {
+    return slot_ && other->slot_ && JsonDocument::headerOf(*this).document == JsonDocument::headerOf(*other).document;
+}
+
+JsonValue *JsonValue::nodeAt(uint32_t index) const {
+    if (index == 0) return nullptr;
+    // Nodes read together mostly share a chunk: its header places them without the document's table.
+    const JsonDocument::ChunkHeader &header = JsonDocument::headerOf(*this);
+    uint32_t offset = index - header.first;
+    if (offset < header.count)
+        return reinterpret_cast<JsonValue *>(
+            const_cast<char *>(reinterpret_cast<const char *>(&header) + offset * sizeof(JsonValue)));
+    return header.document->at(index);
+}
+
+JsonValue *JsonValue::childNode() const {
+    return full_ ? links_->child.get() : nodeAt(at_.child);
+}
+JsonValue *JsonValue::nextNode() const {
+    return full_ ? links_->next.get() : nodeAt(at_.next);
+}
+JsonValue *JsonValue::listParent() const {
+    return full_ ? links_->parent : nodeAt(at_.parent);
+}
+JsonValue *JsonValue::listPrev() const {
+    return full_ ? links_->prev : nodeAt(at_.prev);
+}
+bool JsonValue::weak() const {
+    return full_ && links_->weak;
+}
+
+void JsonValue::makeFull() {
+    if (full_) return;
+    auto links = std::make_unique<Links>();
+    auto within = [](JsonValue *target) { return Ref<JsonValue>(Ref<JsonValue>(), target); };
+    links->child = within(nodeAt(at_.child));
+    links->next = within(nodeAt(at_.next));
+    links->parent = nodeAt(at_.parent);
+    links->prev = nodeAt(at_.prev);
+    if (hasName_) links->name = nameView();
+    if (hasText_) {
+        std::array<char, 24> scratch;
+        links->text = textView(scratch);
+    }
+    links_ = links.release();
+    full_ = true;
+    derivedText_ = false;
+}
+
+void JsonValue::setChildLink(JsonValue *target) {
+    if (!full_ && (!target || sameDocument(target))) {
+        at_.child = target ? JsonDocument::indexOf(*target) : 0;
+        return;
+    }
+    makeFull();
+    links_->child = target && sameDocument(target) ? Ref<JsonValue>(Ref<JsonValue>(), target) : refOf(target);
+}
+
+void JsonValue::setNextLink(JsonValue *target) {
+    if (!full_ && (!target || sameDocument(target))) {
+        at_.next = target ? JsonDocument::indexOf(*target) : 0;
+        return;
+    }
+    makeFull();
+    links_->next = target && sameDocument(target) ? Ref<JsonValue>(Ref<JsonValue>(), target) : refOf(target);
+}
+
+void JsonValue::setParentLink(JsonValue *target) {
+    if (!full_ && (!target || sameDocument(target))) {
+        at_.parent = target ? JsonDocument::indexOf(*target) : 0;
+        return;
+    }
+    makeFull();
+    links_->parent = target;
+}
+
+void JsonValue::setPrevLink(JsonValue *target) {
+    if (weak()) {
+        links_->weakPrev = refOf(target);
+        return;
+    }
+    if (!full_ && (!target || sameDocument(target))) {
+        at_.prev = target ? JsonDocument::indexOf(*target) : 0;
+        return;
+    }
+    makeFull();
+    links_->prev = target;
+}
+
 Ref<JsonValue> JsonValue::parent() const {
-    return weakLinks_ ? weakLinks_->parent.lock() : refOf(parent_);
+    return weak() ? links_->weakParent.lock() : refOf(listParent());
 }
 
 Ref<JsonValue> JsonValue::prev() const {
-    return weakLinks_ ? weakLinks_->prev.lock() : refOf(prev_);
+    return weak() ? links_->weakPrev.lock() : refOf(listPrev());
 }
 
 void JsonValue::setPrev(const Ref<JsonValue> &prev) {
     // A link set from outside is not kept in step by any list, so it is held weakly.
     weakenLinks();
-    weakLinks_->prev = prev;
-}
-
-void JsonValue::setPrevLink(JsonValue *prev) {
-    if (weakLinks_)
-        weakLinks_->prev = refOf(prev);
-    else
-        prev_ = prev;
+    links_->weakPrev = prev;
 }
 
 void JsonValue::weakenLinks() {
-    if (weakLinks_) return;
-    weakLinks_ = std::make_unique<WeakLinks>();
-    weakLinks_->parent = refOf(parent_);
-    weakLinks_->prev = refOf(prev_);
-    parent_ = nullptr;
-    prev_ = nullptr;
+    if (weak()) return;
+    makeFull();
+    links_->weakParent = refOf(links_->parent);
+    links_->weakPrev = refOf(links_->prev);
+    links_->parent = nullptr;
+    links_->prev = nullptr;
+    links_->weak = true;
+}
+
+// --- Name and text ---
+
+std::string_view JsonValue::nameView() const {
+    if (!hasName_) return {};
+    return full_ ? std::string_view(links_->name) : document()->textAt(at_.name);
+}
+
+std::string_view JsonValue::textView(std::array<char, 24> &scratch) const {
+    if (!hasText_) return {};
+    if (full_) return links_->text;
+    if (derivedText_) {
+        auto end = std::to_chars(scratch.data(), scratch.data() + scratch.size(), number_.asLong).ptr;
+        return {scratch.data(), static_cast<size_t>(end - scratch.data())};
+    }
+    return document()->textAt(at_.text);
+}
+
+std::optional<std::string> JsonValue::text() const {
+    std::array<char, 24> scratch;
+    return hasText_ ? std::optional<std::string>(textView(scratch)) : std::nullopt;
 }
 
 // --- Finding children ---
 
 JsonValue *JsonValue::find(int32_t index) const {
-    JsonValue *current = child_.get();
+    JsonValue *current = childNode();
     while (current && index-- > 0)
-        current = current->next_.get();
+        current = current->nextNode();
     return current;
 }
 
 JsonValue *JsonValue::find(std::string_view name) const {
-    for (JsonValue *c = child_.get(); c; c = c->next_.get())
+    for (JsonValue *c = childNode(); c; c = c->nextNode())
         if (c->hasName_) {
-            std::string_view own(c->name_, c->nameLength_);
+            std::string_view own = c->nameView();
             if (own == name || equalsIgnoreCase(own, name)) return c;
         }
     return nullptr;
@@ -367,15 +492,8 @@ JsonValue *JsonValue::find(std::string_view name) const {
 
 Ref<JsonValue> JsonValue::refOf(const JsonValue *node) {
     if (!node) return nullptr;
-    if (node->document_) return node->document_->ref(const_cast<JsonValue *>(node));
+    if (JsonDocument *document = node->document()) return document->ref(const_cast<JsonValue *>(node));
     return std::static_pointer_cast<JsonValue>(const_cast<JsonValue *>(node)->shared_from_this());
-}
-
-void JsonValue::setLink(Ref<JsonValue> &slot, const Ref<JsonValue> &target) const {
-    if (target && document_ && target->document_ == document_)
-        slot = Ref<JsonValue>(Ref<JsonValue>(), target.get());
-    else
-        slot = own(target);
 }
 
 Ref<JsonValue> JsonValue::get(int32_t index) const {
@@ -399,7 +517,7 @@ Ref<JsonValue> JsonValue::require(std::string_view name) const {
 
 Ref<JsonValue> JsonValue::getChild(std::string_view name) const {
     JsonValue *found = find(name);
-    return found ? own(found->child_) : nullptr;
+    return found ? refOf(found->childNode()) : nullptr;
 }
 
 JsonValue::JsonIterator JsonValue::iterator(std::string_view name) const {
@@ -412,12 +530,11 @@ JsonValue::JsonIterator JsonValue::iterator() const {
     return JsonIterator(refOf(this));
 }
 JsonValue::ChildIterator JsonValue::begin() const {
-    return ChildIterator(child_.get());
+    return ChildIterator(childNode());
 }
 JsonValue::ChildIterator JsonValue::end() const {
     return ChildIterator();
 }
-
 // --- Conversions ---
 
 namespace {
@@ -438,11 +555,11 @@ template <class I> I parseDecimal(const std::string &text) {
 } // namespace
 
 void JsonValue::conversionFailure(const char *text) const {
-    throw StateException(std::string(text) + std::string(nameOf(type_)));
+    throw StateException(std::string(text) + std::string(nameOf(type())));
 }
 
 std::optional<std::string> JsonValue::asString() const {
-    switch (type_) {
+    switch (type()) {
     case ValueType::stringValue:
         return text();
     case ValueType::doubleValue:
@@ -466,7 +583,7 @@ std::string textOf(const std::optional<std::string> &text) {
 } // namespace
 
 float JsonValue::asFloat() const {
-    switch (type_) {
+    switch (type()) {
     case ValueType::stringValue:
         return parseFloat(textOf(text()));
     case ValueType::doubleValue:
@@ -481,7 +598,7 @@ float JsonValue::asFloat() const {
 }
 
 double JsonValue::asDouble() const {
-    switch (type_) {
+    switch (type()) {
     case ValueType::stringValue:
         return parseDouble(textOf(text()));
     case ValueType::doubleValue:
@@ -496,7 +613,7 @@ double JsonValue::asDouble() const {
 }
 
 int64_t JsonValue::asLong() const {
-    switch (type_) {
+    switch (type()) {
     case ValueType::stringValue:
         return parseDecimal<int64_t>(textOf(text()));
     case ValueType::doubleValue:
@@ -511,7 +628,7 @@ int64_t JsonValue::asLong() const {
 }
 
 int32_t JsonValue::asInt() const {
-    switch (type_) {
+    switch (type()) {
     case ValueType::stringValue:
         return parseDecimal<int32_t>(textOf(text()));
     case ValueType::doubleValue:
@@ -526,7 +643,7 @@ int32_t JsonValue::asInt() const {
 }
 
 bool JsonValue::asBoolean() const {
-    switch (type_) {
+    switch (type()) {
     case ValueType::stringValue:
         return equalsIgnoreCase(textOf(text()), "true");
     case ValueType::doubleValue:
@@ -540,7 +657,7 @@ bool JsonValue::asBoolean() const {
 }
 
 int8_t JsonValue::asByte() const {
-    switch (type_) {
+    switch (type()) {
     case ValueType::stringValue:
         return parseDecimal<int8_t>(textOf(text()));
     case ValueType::doubleValue:
@@ -555,7 +672,7 @@ int8_t JsonValue::asByte() const {
 }
 
 int16_t JsonValue::asShort() const {
-    switch (type_) {
+    switch (type()) {
     case ValueType::stringValue:
         return parseDecimal<int16_t>(textOf(text()));
     case ValueType::doubleValue:
@@ -570,7 +687,7 @@ int16_t JsonValue::asShort() const {
 }
 
 char16_t JsonValue::asChar() const {
-    switch (type_) {
+    switch (type()) {
     case ValueType::stringValue: {
         const std::string text = textOf(this->text());
         if (text.empty()) return 0;
@@ -663,59 +780,52 @@ VUZ_JSON_GETTERS(char16_t, Char)
 // --- Setting ---
 
 void JsonValue::set(std::optional<std::string> value) {
-    type_ = value ? ValueType::stringValue : ValueType::nullValue;
+    setType(value ? ValueType::stringValue : ValueType::nullValue);
     setText(std::move(value));
 }
 
 void JsonValue::set(double value, std::optional<std::string> stringValue) {
-    setDoubleValue(value);
     setText(std::move(stringValue));
-    type_ = ValueType::doubleValue;
+    setDoubleValue(value);
+    setType(ValueType::doubleValue);
 }
 
 void JsonValue::set(int64_t value, std::optional<std::string> stringValue) {
-    setLongValue(value);
     setText(std::move(stringValue));
-    type_ = ValueType::longValue;
+    setLongValue(value);
+    setType(ValueType::longValue);
 }
 
 void JsonValue::set(bool value) {
+    // The text stays, so one derived from the long is taken down first.
+    if (derivedText_) makeFull();
     setLongValue(value ? 1 : 0);
-    type_ = ValueType::booleanValue;
+    setType(ValueType::booleanValue);
 }
 
 void JsonValue::setText(std::optional<std::string> text) {
     if (text && text->size() > std::numeric_limits<uint32_t>::max())
         throw ArgumentException("Value text too long: " + toText(static_cast<int64_t>(text->size())) + " bytes");
+    if (text) {
+        makeFull();
+        links_->text = std::move(*text);
+    } else if (full_) {
+        links_->text.clear();
+    }
     hasText_ = text.has_value();
-    textLength_ = text ? static_cast<uint32_t>(text->size()) : 0;
-    if (ownsText_) delete[] text_;
-    text_ = text ? ownCopy(*text) : nullptr;
-    ownsText_ = text_ != nullptr;
+    derivedText_ = false;
 }
 
 void JsonValue::setName(std::optional<std::string_view> name) {
     if (name && name->size() > std::numeric_limits<uint32_t>::max())
         throw ArgumentException("Name too long: " + toText(static_cast<int64_t>(name->size())) + " bytes");
-    const char *copy = name ? ownCopy(*name) : nullptr;
-    if (ownsName_) delete[] name_;
-    name_ = copy;
-    ownsName_ = copy != nullptr;
+    if (name) {
+        makeFull();
+        links_->name = *name;
+    } else if (full_) {
+        links_->name.clear();
+    }
     hasName_ = name.has_value();
-    nameLength_ = name ? static_cast<uint32_t>(name->size()) : 0;
-}
-
-const char *JsonValue::ownCopy(std::string_view text) {
-    if (text.empty()) return nullptr;
-    char *copy = new char[text.size()];
-    std::char_traits<char>::copy(copy, text.data(), text.size());
-    return copy;
-}
-
-void JsonValue::releaseOwned() {
-    if (ownsText_) delete[] text_;
-    if (ownsName_) delete[] name_;
-    ownsText_ = ownsName_ = false;
 }
 
 // --- Editing ---
@@ -727,48 +837,51 @@ void JsonValue::addChild(std::optional<std::string_view> name, const Ref<JsonVal
 }
 
 void JsonValue::addChild(const Ref<JsonValue> &value) {
-    if (type_ == ValueType::object && !value->hasName_)
+    if (type() == ValueType::object && !value->hasName_)
         throw StateException("An object child requires a name: " + value->toString());
-    JsonValue *last = child_.get();
+    JsonValue *last = childNode();
     if (last)
-        while (last->next_)
-            last = last->next_.get();
+        while (JsonValue *next = last->nextNode())
+            last = next;
     // A value taken from a list it is still in leaves its successors held by it alone; their raw back links
     // would no longer be kept in step.
-    if (value->next_ && value->next_->prev().get() == value.get())
-        for (JsonValue *s = value->next_.get(); s; s = s->next_.get())
+    if (JsonValue *next = value->nextNode(); next && next->prev().get() == value.get())
+        for (JsonValue *s = next; s; s = s->nextNode())
             s->weakenLinks();
-    value->weakLinks_.reset();
-    value->parent_ = this;
+    if (value->weak()) {
+        value->links_->weak = false;
+        value->links_->weakParent.reset();
+        value->links_->weakPrev.reset();
+    }
+    value->setParentLink(this);
     // A value that was removed elsewhere still points at its old successor; appending it as it is would
     // splice the rest of that list in here.
-    value->next_.reset();
-    if (last) {
-        value->prev_ = last;
-        last->setLink(last->next_, value);
-    } else {
-        value->prev_ = nullptr;
-        setLink(child_, value);
-    }
+    value->setNextLink(nullptr);
+    value->setPrevLink(last);
+    if (last)
+        last->setNextLink(value.get());
+    else
+        setChildLink(value.get());
     size_++;
 }
 
 bool JsonValue::isChildOf(const JsonValue &parent) const {
     Ref<JsonValue> prev = this->prev();
-    if (prev) return prev->next_.get() == this;
-    return parent.child_.get() == this;
+    if (prev) return prev->nextNode() == this;
+    return parent.childNode() == this;
 }
 
 void JsonValue::unlink(JsonValue &parent) {
     Ref<JsonValue> prev = this->prev();
     // Out of the list, nothing keeps this node's own back links in step any more.
     weakenLinks();
+    JsonValue *next = nextNode();
     if (!prev) {
-        parent.setLink(parent.child_, next_);
-        if (next_) next_->setPrevLink(nullptr);
+        parent.setChildLink(next);
+        if (next) next->setPrevLink(nullptr);
     } else {
-        prev->setLink(prev->next_, next_);
-        if (next_) next_->setPrevLink(prev.get());
+        prev->setNextLink(next);
+        if (next) next->setPrevLink(prev.get());
     }
     parent.size_--;
 }
@@ -796,12 +909,12 @@ void JsonValue::remove() {
 
 // --- Iteration ---
 
-JsonValue::JsonIterator::JsonIterator(Ref<JsonValue> owner) : entry(own(owner->child_)), owner_(std::move(owner)) {}
+JsonValue::JsonIterator::JsonIterator(Ref<JsonValue> owner) : entry(refOf(owner->childNode())), owner_(std::move(owner)) {}
 
 Ref<JsonValue> JsonValue::JsonIterator::next() {
     if (!entry) throw NoElementException();
     current = entry;
-    entry = own(entry->next_);
+    entry = refOf(entry->nextNode());
     return current;
 }
 
@@ -811,7 +924,6 @@ void JsonValue::JsonIterator::remove() {
     current->unlink(*owner_);
     current = nullptr;
 }
-
 // --- Text forms ---
 
 std::optional<std::string> JsonValue::toJson(JsonWriter::OutputType outputType) const {
@@ -863,9 +975,9 @@ std::string JsonValue::trace() const {
         }
         if (parent->isArray()) {
             int32_t index = 0;
-            const JsonValue *c = parent->child_.get();
+            const JsonValue *c = parent->childNode();
             while (c && c != node.get()) {
-                c = c->next_.get();
+                c = c->nextNode();
                 index++;
             }
             parts.push_back(c ? "[" + toText(index) + "]" : "[]");

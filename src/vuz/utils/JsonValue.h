@@ -3,14 +3,15 @@
 // children as a doubly linked list, so a tree is built one child at a time, walked without indexes and edited
 // in place; values are read out by name or index with typed conversions and defaults.
 //
-// A container owns its children (child_ and next_ are Refs); parent_ and prev_ are raw back links, cleared by a
-// dying node in whatever still points back at it, so a child that a caller still holds stays valid, and merely
-// reports no parent, once its tree is gone. A node out of a list (removed) keeps its back links in weak form.
+// A container owns its children; parent and prev are back links, cleared by a dying node in whatever still points
+// back at it, so a child that a caller still holds stays valid, and merely reports no parent, once its tree is
+// gone. A node out of a list (removed) keeps its back links in weak form.
 //
 // The nodes of a document that JsonReader parses live in storage the document owns and releases in whole
-// chunks. A node of such a document held outside its tree (any Ref from get, child, next, parent, iteration or
-// remove) keeps its whole document alive. Between nodes of one document child_ and next_ do not own their
-// targets (their use_count() is 0); take nodes through the accessors to hold them.
+// chunks, 64 bytes each: their links, name and value text are 32-bit positions in that storage. A node that
+// links out of its document, or is made on its own, keeps them in a full form beside it instead. A node of a
+// document held outside its tree (any Ref from get, child, next, parent, iteration or remove) keeps its whole
+// document alive; take nodes through the accessors to hold them.
 
 #include <array>
 #include <cstdint>
@@ -42,11 +43,8 @@ public:
     static ValueType valueTypeOf(std::string_view name);
     static std::string_view nameOf(ValueType type);
 
-    // Links, public so that readers can link nodes directly (keeping the invariants is then their job).
-    Ref<JsonValue> child_;
-    JsonValue *parent_ = nullptr;
-    Ref<JsonValue> next_;
-    JsonValue *prev_ = nullptr;
+    // The number of children, public so that readers can count as they link. (First of the fields, so that
+    // the bit fields pack beside it.)
     int32_t size_ = 0;
 
     // Construction: no name, no links, no children.
@@ -81,26 +79,26 @@ public:
     ChildIterator end() const;
 
     // Reading the node
-    ValueType type() const { return type_; }
+    ValueType type() const { return static_cast<ValueType>(type_); }
     // The name in the parent object; none for an array element or a root. It stays valid while the node lives
     // and is not renamed.
     std::optional<std::string_view> name() const {
-        return hasName_ ? std::optional<std::string_view>(std::in_place, name_, nameLength_) : std::nullopt;
+        return hasName_ ? std::optional<std::string_view>(nameView()) : std::nullopt;
     }
     Ref<JsonValue> parent() const;
-    Ref<JsonValue> child() const { return own(child_); }
-    Ref<JsonValue> next() const { return own(next_); }
+    Ref<JsonValue> child() const { return refOf(childNode()); }
+    Ref<JsonValue> next() const { return refOf(nextNode()); }
     Ref<JsonValue> prev() const;
     int32_t size() const { return size_; }
     bool isEmpty() const { return size_ == 0; }
     bool notEmpty() const { return size_ > 0; }
-    bool isObject() const { return type_ == ValueType::object; }
-    bool isArray() const { return type_ == ValueType::array; }
-    bool isString() const { return type_ == ValueType::stringValue; }
-    bool isDouble() const { return type_ == ValueType::doubleValue; }
-    bool isLong() const { return type_ == ValueType::longValue; }
-    bool isBoolean() const { return type_ == ValueType::booleanValue; }
-    bool isNull() const { return type_ == ValueType::nullValue; }
+    bool isObject() const { return type() == ValueType::object; }
+    bool isArray() const { return type() == ValueType::array; }
+    bool isString() const { return type() == ValueType::stringValue; }
+    bool isDouble() const { return type() == ValueType::doubleValue; }
+    bool isLong() const { return type() == ValueType::longValue; }
+    bool isBoolean() const { return type() == ValueType::booleanValue; }
+    bool isNull() const { return type() == ValueType::nullValue; }
     bool isNumber() const { return isDouble() || isLong(); }
     bool isValue() const { return !isObject() && !isArray(); }
 
@@ -158,26 +156,26 @@ public:
     char16_t getChar(int32_t index) const;
 
     // Setting the value (name, links and children stay as they are)
-    void setType(ValueType type) { type_ = type; }
+    void setType(ValueType type) { type_ = static_cast<uint32_t>(type); }
     void set(std::optional<std::string> value);
     void set(const char *value) { set(std::optional<std::string>(value)); }
     void set(double value, std::optional<std::string> stringValue);
     void set(int64_t value, std::optional<std::string> stringValue);
     void set(bool value);
     void setName(std::optional<std::string_view> name);
-    void setNext(const Ref<JsonValue> &next) { setLink(next_, next); }
+    void setNext(const Ref<JsonValue> &next) { setNextLink(next.get()); }
     void setPrev(const Ref<JsonValue> &prev);
 
     // Editing
     // Names the value and appends it; a null name is an argument error.
     void addChild(std::optional<std::string_view> name, const Ref<JsonValue> &value);
     // Appends the value as the last child; it leaves any list it was in before only in name, since its own
-    // next_ is cleared and its prev_ set to the new neighbour. An object's child needs a name (state error).
+    // next is cleared and its prev set to the new neighbour. An object's child needs a name (state error).
     void addChild(const Ref<JsonValue> &value);
     // Unlinks and returns the child; null when there is none.
     Ref<JsonValue> remove(int32_t index);
     Ref<JsonValue> remove(std::string_view name);
-    // Unlinks this node from its parent (the node keeps its own parent_, next_ and prev_). A node without a
+    // Unlinks this node from its parent (the node keeps its own parent, next and prev). A node without a
     // parent, or one no longer in its parent's list, raises a state error.
     void remove();
 
@@ -202,21 +200,44 @@ private:
     friend class JsonPrinter;
     friend class JsonDocument;
 
+    // The links, name and value text in their full form; see below.
+    struct Links;
+    // The same as positions in the node's document: node indices (0 for none) and text positions.
+    struct Positions {
+        uint32_t child, next, parent, prev, name, text;
+    };
+
     // The child by name or index without touching reference counts.
     JsonValue *find(std::string_view name) const;
     JsonValue *find(int32_t index) const;
+    // An owning reference: into the node's document for a node of one, else the node's own.
     static Ref<JsonValue> refOf(const JsonValue *node);
-    // A link as an owning reference: within a document links do not own their targets.
-    static Ref<JsonValue> own(const Ref<JsonValue> &link) {
-        return link.use_count() != 0 || !link ? link : refOf(link.get());
-    }
-    // Points one of this node's links at the target: owning unless both live in the same document.
-    void setLink(Ref<JsonValue> &slot, const Ref<JsonValue> &target) const;
+
+    // The links as they stand (the back links as the list keeps them, null in their weak form).
+    JsonValue *childNode() const;
+    JsonValue *nextNode() const;
+    JsonValue *listParent() const;
+    JsonValue *listPrev() const;
+    // Each points one link at the target, as a position when both lie in one document, else in the full form
+    // (child and next then owning unless both lie in one document).
+    void setChildLink(JsonValue *target);
+    void setNextLink(JsonValue *target);
+    void setParentLink(JsonValue *target);
+    void setPrevLink(JsonValue *target);
+    // The node at a position in this node's document.
+    JsonValue *nodeAt(uint32_t index) const;
+    // The document whose storage holds this node, or null.
+    JsonDocument *document() const;
+    bool sameDocument(const JsonValue *other) const;
+    // Moves links, name and text to the full form, for a link out of the document or a text set from outside
+    // a parse (the document's storage only grows, so a value set again and again would fill it).
+    void makeFull();
+
     // The value text (string value or number text), or none.
-    std::optional<std::string> text() const {
-        return hasText_ ? std::optional<std::string>(std::in_place, text_, textLength_) : std::nullopt;
-    }
-    std::string_view textView() const { return {text_, textLength_}; }
+    std::optional<std::string> text() const;
+    // The name and the value text as they stand; a text derived from the number is written into the scratch.
+    std::string_view nameView() const;
+    std::string_view textView(std::array<char, 24> &scratch) const;
     void setText(std::optional<std::string> text);
     // Whether this node is (still) in the given container's list.
     bool isChildOf(const JsonValue &parent) const;
@@ -228,15 +249,7 @@ private:
     JsonValue *prevNode() const;
     // Moves the back links to their weak form, for a node that no list keeps in step any more.
     void weakenLinks();
-    void setPrevLink(JsonValue *prev);
-
-    struct WeakLinks;
-
-    // Gives back a name or value text this node allocated itself.
-    void releaseOwned();
-    // A copy of the text that this node owns, for a name or value set from outside a parse: the document's
-    // storage only grows, so a value set again and again would fill it.
-    static const char *ownCopy(std::string_view text);
+    bool weak() const;
 
     // A number keeps the form it was set in; the other form is derived from it when read.
     void setDoubleValue(double value) {
@@ -250,28 +263,26 @@ private:
     double doubleValue() const { return numberIsDouble_ ? number_.asDouble : static_cast<double>(number_.asLong); }
     int64_t longValue() const;
 
-    // Small members first, packed, so that a node of a big document costs as little as it can.
-    ValueType type_;
-    // Whether the node has value text (a null string has none) and a name, whether it allocated them, and
-    // which form its number was set in.
-    bool hasText_ : 1 = false;
-    bool hasName_ : 1 = false;
-    bool ownsText_ : 1 = false;
-    bool ownsName_ : 1 = false;
-    bool numberIsDouble_ : 1 = false;
-    uint32_t textLength_ = 0;
-    uint32_t nameLength_ = 0;
-    // The value text and the name: in the document's storage for parsed nodes, else the node's own.
-    const char *text_ = nullptr;
-    const char *name_ = nullptr;
+    uint32_t type_ : 3;
+    // Whether the node has value text (a null string has none) and a name, whether its text is the decimal
+    // form of its long (kept nowhere), which form its number was set in, and whether links_ is in use.
+    uint32_t hasText_ : 1 = false;
+    uint32_t hasName_ : 1 = false;
+    uint32_t derivedText_ : 1 = false;
+    uint32_t numberIsDouble_ : 1 = false;
+    uint32_t full_ : 1 = false;
+    // The node's place in its document's chunk, whose first place holds the chunk's header; 0 outside one.
+    uint32_t slot_ : 16 = 0;
+    // Positions while the node is compact (all 0 for a node on its own with nothing linked or named), else
+    // the full form.
+    union {
+        Positions at_ = {};
+        Links *links_;
+    };
     union {
         double asDouble;
         int64_t asLong = 0;
     } number_;
-    // Set while the raw back links are not kept in step: they are then ignored.
-    std::unique_ptr<WeakLinks> weakLinks_;
-    // The document whose storage holds this node; null for a node made on its own.
-    JsonDocument *document_ = nullptr;
 };
 
 class JsonValue::PrettyPrintSettings {
@@ -298,7 +309,7 @@ public:
     reference operator*() const { return refOf(node_); }
     pointer operator->() const { return node_; }
     ChildIterator &operator++() {
-        node_ = node_->next_.get();
+        node_ = node_->nextNode();
         return *this;
     }
     ChildIterator operator++(int) {

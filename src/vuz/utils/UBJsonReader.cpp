@@ -43,31 +43,30 @@ void requireRemaining(DataInputStream &input, int64_t count, int8_t elementType,
     throw EOFException("Input ends before the " + toText(announced) + " elements announced");
 }
 
-// Appends children to a container in order, keeping the link that holds the last one.
-class Appender {
-public:
-    explicit Appender(Ref<JsonValue> container) : container_(std::move(container)), last_(&container_->child_) {}
+} // namespace
 
-    void append(Ref<JsonValue> child) {
-        child->parent_ = container_.get();
-        if (*last_) {
-            child->prev_ = last_->get();
-            JsonValue *last = last_->get();
-            last->next_ = std::move(child);
-            last_ = &last->next_;
+// Appends children to a container in order, keeping the last one.
+class UBJsonReader::Appender {
+public:
+    explicit Appender(Ref<JsonValue> container) : container_(std::move(container)) {}
+
+    void append(const Ref<JsonValue> &child) {
+        child->setParentLink(container_.get());
+        if (last_) {
+            child->setPrevLink(last_);
+            last_->setNextLink(child.get());
         } else {
-            *last_ = std::move(child);
+            container_->setChildLink(child.get());
         }
+        last_ = child.get();
         container_->size_++;
     }
     Ref<JsonValue> result() { return std::move(container_); }
 
 private:
     Ref<JsonValue> container_;
-    Ref<JsonValue> *last_;
+    JsonValue *last_ = nullptr;
 };
-
-} // namespace
 
 Ref<JsonValue> UBJsonReader::parse(InputStream &input) {
     DataInputStream data(input);

@@ -53,6 +53,8 @@ protected:
     virtual std::string readString(DataInputStream &input, int64_t size);
 
 private:
+    class Appender;
+
     // The optional element type ('$') and count ('#', -1 when absent) that open a container body, and the
     // byte that follows them.
     struct Header {
