@@ -80,6 +80,7 @@ KeptChunks &keptChunks() {
 struct JsonDocument::NameCache {
     static constexpr size_t SIZE = 64;
     struct Entry {
+        const char *text;
         uint32_t position;
         uint32_t size; // the name's size + 1; 0 when empty
     };
@@ -107,16 +108,25 @@ void JsonDocument::limitPositions(uint64_t most) {
 }
 
 JsonDocument::~JsonDocument() {
-    if (nodes_) nodeChunks_.push_back({nodes_, nodesUsed_});
-    for (const NodeChunk &chunk : nodeChunks_)
-        for (size_t i = 1; i < chunk.count; i++)
-            reinterpret_cast<JsonValue *>(chunk.places + i * sizeof(JsonValue))->JsonValue::~JsonValue();
+    // Only nodes in the full form own anything: the others end with their storage. (None of them was ever
+    // owned on its own, so their shared_from_this link is empty too.)
+    dying_ = true;
+    for (JsonValue *node : fullNodes_)
+        node->JsonValue::~JsonValue();
     for (const Block &memory : blocks_)
         if (memory.size != HUGE_BYTES || !keptChunks().give(memory.memory)) std::free(memory.memory);
 }
 
+namespace {
+// Room for more entries, growing by half at least, so that appending them afterwards cannot fail.
+template <class T> void reserveMore(std::vector<T> &entries, size_t more) {
+    if (entries.capacity() - entries.size() < more)
+        entries.reserve(std::max(entries.size() + more, entries.capacity() + entries.capacity() / 2));
+}
+} // namespace
+
 void *JsonDocument::block(size_t size) {
-    blocks_.reserve(blocks_.size() + 1);
+    reserveMore(blocks_, 1);
     void *memory;
     if (size == HUGE_BYTES && (memory = keptChunks().take())) {
     } else if (size >= HUGE_BYTES && size % HUGE_BYTES == 0) {
@@ -151,10 +161,8 @@ void JsonDocument::growNodes() {
     else
         capacity = nodes_ ? std::min(nodesCapacity_ * 2, MOST_NODES) : FIRST_NODES;
     uint64_t first = claim(nodeTop_, capacity, NODE_GROUP);
-    nodeChunks_.reserve(nodeChunks_.size() + 1);
-    nodeGroups_.reserve(nodeGroups_.size() + (capacity + NODE_GROUP - 1) / NODE_GROUP);
+    reserveMore(nodeGroups_, (capacity + NODE_GROUP - 1) / NODE_GROUP);
     auto *places = static_cast<char *>(block(big() ? HUGE_BYTES : capacity * sizeof(JsonValue)));
-    if (nodes_) nodeChunks_.push_back({nodes_, nodesUsed_});
     new (places) ChunkHeader{this, static_cast<uint32_t>(first), capacity};
     for (uint64_t index = first; index < first + capacity; index += NODE_GROUP)
         nodeGroups_.push_back(places + (index - first) * sizeof(JsonValue));
@@ -176,7 +184,7 @@ uint32_t JsonDocument::keepElsewhere(std::string_view text, size_t need) {
         }
     }
     uint64_t first = claim(textSpaceTop_, chunk, TEXT_GROUP);
-    textGroups_.reserve(textGroups_.size() + (chunk + TEXT_GROUP - 1) / TEXT_GROUP);
+    reserveMore(textGroups_, (chunk + TEXT_GROUP - 1) / TEXT_GROUP);
     auto *memory = static_cast<char *>(block(chunk));
     for (uint64_t position = first; position < first + chunk; position += TEXT_GROUP)
         textGroups_.push_back(memory + (position - first));
@@ -205,8 +213,13 @@ void JsonDocument::setNumberText(JsonValue &node, std::string_view text) {
 void JsonDocument::setName(JsonValue &node, std::string_view name) {
     if (!names_) names_ = std::make_unique<NameCache>();
     NameCache::Entry &entry = names_->entries[NameCache::slotOf(name)];
-    if (entry.size != name.size() + 1 || textAt(entry.position) != name) {
+    // Names are short: a plain loop beats a call to compare them.
+    bool same = entry.size == name.size() + 1;
+    for (size_t i = 0; same && i < name.size(); i++)
+        same = name[i] == entry.text[i];
+    if (!same) {
         entry.position = keep(name);
+        entry.text = textAt(entry.position).data();
         entry.size = static_cast<uint32_t>(name.size() + 1);
     }
     node.at_.name = entry.position;
@@ -217,7 +230,7 @@ void JsonDocument::finish() {
     names_.reset();
     nodeGroups_.shrink_to_fit();
     textGroups_.shrink_to_fit();
-    nodeChunks_.shrink_to_fit();
+    fullNodes_.shrink_to_fit();
     blocks_.shrink_to_fit();
 }
 

@@ -67,6 +67,14 @@ public:
     }
     // The text a number was read from; a long's plain decimal form is not kept but written again when asked.
     void setNumberText(JsonValue &node, std::string_view text);
+    void deriveText(JsonValue &node) {
+        node.hasText_ = true;
+        node.derivedText_ = true;
+    }
+    // Whether the document is being destroyed: all its nodes die together.
+    bool dying() const { return dying_; }
+    // Notes a node that took the full form, to be destroyed with the document (compact nodes own nothing).
+    void keepFull(JsonValue &node) { fullNodes_.push_back(&node); }
     void setName(JsonValue &node, std::string_view name);
     // The text at a position.
     std::string_view textAt(uint32_t position) const {
@@ -87,10 +95,6 @@ private:
     static constexpr unsigned NODE_GROUP_BITS = 5, TEXT_GROUP_BITS = 10;
     static constexpr size_t NODE_GROUP = size_t(1) << NODE_GROUP_BITS, TEXT_GROUP = size_t(1) << TEXT_GROUP_BITS;
     struct NameCache;
-    struct NodeChunk {
-        char *places;
-        size_t count;
-    };
     struct Block {
         void *memory;
         size_t size;
@@ -129,9 +133,7 @@ private:
 
     static constexpr size_t BIG = 4 * 1024 * 1024;
 
-    // Node storage: the chunks before the current one, the current one, and where each group of NODE_GROUP
-    // indices lies.
-    std::vector<NodeChunk> nodeChunks_;
+    // Node storage: the current chunk, and where each group of NODE_GROUP indices lies.
     char *nodes_ = nullptr;
     uint32_t nodesUsed_ = 0, nodesCapacity_ = 0, nodesFirst_ = 0;
     uint64_t nodeTop_ = 0;
@@ -145,6 +147,8 @@ private:
     size_t textChunkSize_ = 0;
     std::vector<Block> blocks_;
     size_t bytes_ = 0;
+    std::vector<JsonValue *> fullNodes_;
+    bool dying_ = false;
     // Recently kept names, while the document is read.
     std::unique_ptr<NameCache> names_;
 };

@@ -833,7 +833,11 @@ JsonValue *JsonReader::StrictParser::number() {
         node = document_.node(JsonValue::ValueType::doubleValue);
         node->setDoubleValue(value);
     }
-    document_.setNumberText(*node, text);
+    // A long written plainly (no "-0") is its own decimal form.
+    if (!isDouble && !(negative && mantissa == 0))
+        document_.deriveText(*node);
+    else
+        document_.setText(*node, text);
     p_ = p;
     return node;
 }
@@ -1069,7 +1073,7 @@ Ref<JsonValue> JsonReader::parseLenient(std::string_view data, int32_t offset, i
 
 void JsonReader::setText(JsonValue &node, std::optional<std::string> text) {
     if (node.slot_ && !node.full_ && text)
-        node.document()->setNumberText(node, *text);
+        JsonDocument::headerOf(node).document->setNumberText(node, *text);
     else
         node.setText(std::move(text));
 }
@@ -1129,7 +1133,7 @@ void JsonReader::boolean(std::optional<std::string> name, bool value) {
 
 void JsonReader::addChild(std::optional<std::string> name, Ref<JsonValue> child) {
     if (child->slot_ && !child->full_ && name)
-        child->document()->setName(*child, *name);
+        JsonDocument::headerOf(*child).document->setName(*child, *name);
     else
         child->setName(name);
     if (!current_) {

@@ -12,6 +12,16 @@
 
 namespace vuz {
 
+// The full form. child and next own their targets unless those lie in the node's own document (then their
+// use_count() is 0); parent and prev are raw, or weak once no list keeps them in step.
+struct JsonValue::Links {
+    Ref<JsonValue> child, next;
+    JsonValue *parent = nullptr, *prev = nullptr;
+    std::string name, text;
+    bool weak = false;
+    std::weak_ptr<JsonValue> weakParent, weakPrev;
+};
+
 // Lays a tree out as text. Only containers that hold other containers nest, and those never get a second
 // one-line attempt, so the nesting runs on an explicit stack: a deep document cannot exhaust the call stack.
 class JsonPrinter {
@@ -29,6 +39,14 @@ public:
     static void appendValueText(std::string &out, const JsonValue &value, JsonWriter::OutputType outputType);
 
 private:
+    // The links and names as the tree's own readers take them, inlined: printing walks every node.
+    static const JsonValue *childOf(const JsonValue &node) {
+        return node.full_ ? node.links_->child.get() : node.nodeAt(node.at_.child);
+    }
+    static const JsonValue *nextOf(const JsonValue &node) {
+        return node.full_ ? node.links_->next.get() : node.nodeAt(node.at_.next);
+    }
+
     struct Frame {
         const JsonValue *node;
         const JsonValue *current;
@@ -44,7 +62,7 @@ private:
         if (level > 0) out_.append(static_cast<size_t>(level), '\t');
     }
     void name(const JsonValue &child) {
-        JsonWriter::appendQuotedName(out_, outputType(), child.name().value_or("null"));
+        JsonWriter::appendQuotedName(out_, outputType(), child.hasName_ ? child.nameView() : "null");
     }
     void valueText(const JsonValue &value) {
         std::array<char, 24> scratch;
@@ -54,12 +72,12 @@ private:
             appendValueText(out_, value, JsonWriter::OutputType::json);
     }
     static bool isFlat(const JsonValue &node) {
-        for (const JsonValue *c = node.childNode(); c; c = c->nextNode())
+        for (const JsonValue *c = childOf(node); c; c = nextOf(*c))
             if (!c->isValue()) return false;
         return true;
     }
     static bool isNumeric(const JsonValue &node) {
-        for (const JsonValue *c = node.childNode(); c; c = c->nextNode())
+        for (const JsonValue *c = childOf(node); c; c = nextOf(*c))
             if (!c->isNumber()) return false;
         return true;
     }
@@ -160,7 +178,7 @@ void JsonPrinter::printNested() {
 
 bool JsonPrinter::open(const JsonValue &node, int32_t level) {
     bool object = node.isObject();
-    const JsonValue *first = node.childNode();
+    const JsonValue *first = childOf(node);
     if (!first) {
         out_ += object ? "{}" : "[]";
         return false;
@@ -177,7 +195,7 @@ bool JsonPrinter::open(const JsonValue &node, int32_t level) {
 
 void JsonPrinter::finishChild(Frame &frame) {
     const JsonValue *child = frame.current;
-    const JsonValue *next = child->nextNode();
+    const JsonValue *next = nextOf(*child);
     if (next && !(multiLine() && outputType() == JsonWriter::OutputType::minimal)) out_ += ',';
     if (multiLine()) out_ += '\n';
     frame.current = next;
@@ -200,14 +218,14 @@ void JsonPrinter::flat(const JsonValue &node, int32_t level) {
         again = false;
         out_ += object ? '{' : '[';
         out_ += newLines ? '\n' : ' ';
-        for (const JsonValue *c = node.childNode(); c; c = c->nextNode()) {
+        for (const JsonValue *c = childOf(node); c; c = nextOf(*c)) {
             if (newLines) indent(level);
             if (object) {
                 name(*c);
                 out_ += ": ";
             }
             valueText(*c);
-            if (c->nextNode() && !(newLines && outputType() == JsonWriter::OutputType::minimal)) out_ += ',';
+            if (nextOf(*c) && !(newLines && outputType() == JsonWriter::OutputType::minimal)) out_ += ',';
             out_ += newLines ? '\n' : ' ';
             if (!newLines && check && exceeds(start)) {
                 out_.resize(start);
@@ -264,10 +282,12 @@ JsonValue::JsonValue(double value) : type_(static_cast<uint32_t>(ValueType::doub
 JsonValue::JsonValue(int64_t value) : type_(static_cast<uint32_t>(ValueType::longValue)) {
     set(value, std::nullopt);
 }
-JsonValue::JsonValue(double value, std::optional<std::string> stringValue) : type_(static_cast<uint32_t>(ValueType::doubleValue)) {
+JsonValue::JsonValue(double value, std::optional<std::string> stringValue)
+    : type_(static_cast<uint32_t>(ValueType::doubleValue)) {
     set(value, std::move(stringValue));
 }
-JsonValue::JsonValue(int64_t value, std::optional<std::string> stringValue) : type_(static_cast<uint32_t>(ValueType::longValue)) {
+JsonValue::JsonValue(int64_t value, std::optional<std::string> stringValue)
+    : type_(static_cast<uint32_t>(ValueType::longValue)) {
     set(value, std::move(stringValue));
 }
 JsonValue::JsonValue(bool value) : type_(static_cast<uint32_t>(ValueType::booleanValue)) {
@@ -277,16 +297,6 @@ JsonValue::JsonValue(bool value) : type_(static_cast<uint32_t>(ValueType::boolea
 int64_t JsonValue::longValue() const {
     return numberIsDouble_ ? toLong(number_.asDouble) : number_.asLong;
 }
-
-// The full form. child and next own their targets unless those lie in the node's own document (then their
-// use_count() is 0); parent and prev are raw, or weak once no list keeps them in step.
-struct JsonValue::Links {
-    Ref<JsonValue> child, next;
-    JsonValue *parent = nullptr, *prev = nullptr;
-    std::string name, text;
-    bool weak = false;
-    std::weak_ptr<JsonValue> weakParent, weakPrev;
-};
 
 JsonValue::~JsonValue() {
     if (!full_) return; // positions own nothing
@@ -309,7 +319,12 @@ JsonValue::~JsonValue() {
         if (link.use_count() != 0) pending.push_back({std::move(link), from, dyingParent});
     };
     if (links->child) push(links->child, this, this);
-    if (links->next) push(links->next, this, nullptr);
+    // A node dying with its whole document takes its parent there along: held successors must let go of it.
+    JsonValue *parent =
+        !links->weak && links->parent && sameDocument(links->parent) && JsonDocument::headerOf(*this).document->dying()
+            ? links->parent
+            : nullptr;
+    if (links->next) push(links->next, this, parent);
     while (!pending.empty()) {
         Pending item = std::move(pending.back());
         pending.pop_back();
@@ -333,7 +348,10 @@ JsonValue::~JsonValue() {
 
 // --- Links ---
 
-JsonDocument *JsonValue::document() const {
+// The hot readers of the links and texts, inlined into the printer and the searches of this file.
+#define VUZ_JSON_INLINE [[gnu::always_inline]] inline
+
+VUZ_JSON_INLINE JsonDocument *JsonValue::document() const {
     return slot_ ? JsonDocument::headerOf(*this).document : nullptr;
 }
 
@@ -341,7 +359,7 @@ bool JsonValue::sameDocument(const JsonValue *other) const {
     return slot_ && other->slot_ && JsonDocument::headerOf(*this).document == JsonDocument::headerOf(*other).document;
 }
 
-JsonValue *JsonValue::nodeAt(uint32_t index) const {
+VUZ_JSON_INLINE JsonValue *JsonValue::nodeAt(uint32_t index) const {
     if (index == 0) return nullptr;
     // Nodes read together mostly share a chunk: its header places them without the document's table.
     const JsonDocument::ChunkHeader &header = JsonDocument::headerOf(*this);
@@ -370,6 +388,7 @@ bool JsonValue::weak() const {
 
 void JsonValue::makeFull() {
     if (full_) return;
+    if (JsonDocument *owner = document()) owner->keepFull(*this);
     auto links = std::make_unique<Links>();
     auto within = [](JsonValue *target) { return Ref<JsonValue>(Ref<JsonValue>(), target); };
     links->child = within(nodeAt(at_.child));
@@ -452,12 +471,16 @@ void JsonValue::weakenLinks() {
 
 // --- Name and text ---
 
-std::string_view JsonValue::nameView() const {
+VUZ_JSON_INLINE std::string_view JsonValue::nameView() const {
     if (!hasName_) return {};
     return full_ ? std::string_view(links_->name) : document()->textAt(at_.name);
 }
 
-std::string_view JsonValue::textView(std::array<char, 24> &scratch) const {
+std::optional<std::string_view> JsonValue::name() const {
+    return hasName_ ? std::optional<std::string_view>(nameView()) : std::nullopt;
+}
+
+VUZ_JSON_INLINE std::string_view JsonValue::textView(std::array<char, 24> &scratch) const {
     if (!hasText_) return {};
     if (full_) return links_->text;
     if (derivedText_) {
@@ -909,7 +932,8 @@ void JsonValue::remove() {
 
 // --- Iteration ---
 
-JsonValue::JsonIterator::JsonIterator(Ref<JsonValue> owner) : entry(refOf(owner->childNode())), owner_(std::move(owner)) {}
+JsonValue::JsonIterator::JsonIterator(Ref<JsonValue> owner)
+    : entry(refOf(owner->childNode())), owner_(std::move(owner)) {}
 
 Ref<JsonValue> JsonValue::JsonIterator::next() {
     if (!entry) throw NoElementException();

@@ -82,9 +82,7 @@ public:
     ValueType type() const { return static_cast<ValueType>(type_); }
     // The name in the parent object; none for an array element or a root. It stays valid while the node lives
     // and is not renamed.
-    std::optional<std::string_view> name() const {
-        return hasName_ ? std::optional<std::string_view>(nameView()) : std::nullopt;
-    }
+    std::optional<std::string_view> name() const;
     Ref<JsonValue> parent() const;
     Ref<JsonValue> child() const { return refOf(childNode()); }
     Ref<JsonValue> next() const { return refOf(nextNode()); }

@@ -1,0 +1,193 @@
+#include "vuz/utils/JsonDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/ErrorMessage.h"
+#include "vuz/utils/JsonReader.h"
+#include "vuz/utils/SerializationException.h"
+
+namespace vuz {
+namespace {
+
+using Type = JsonValue::ValueType;
+using test::causeMessageOf;
+using test::errorMessageOf;
+
+Ref<JsonValue> read(const std::string &text) {
+    return JsonReader().parse(text);
+}
+
+std::string json(const Ref<JsonValue> &node) {
+    return *node->toJson(JsonWriter::OutputType::json);
+}
+
+void expectWellLinked(const Ref<JsonValue> &container) {
+    int32_t count = 0;
+    Ref<JsonValue> previous;
+    for (Ref<JsonValue> c = container->child(); c; c = c->next()) {
+        EXPECT_EQ(c->prev(), previous);
+        EXPECT_EQ(c->parent(), container);
+        previous = c;
+        count++;
+    }
+    EXPECT_EQ(count, container->size());
+}
+
+// Lowers the bound on a document's positions for one test.
+class PositionLimit {
+public:
+    explicit PositionLimit(uint64_t most) { JsonDocument::limitPositions(most); }
+    ~PositionLimit() { JsonDocument::limitPositions(0); }
+    PositionLimit(const PositionLimit &) = delete;
+    PositionLimit &operator=(const PositionLimit &) = delete;
+};
+
+std::string repeated(const std::string &open, const std::string &item, const std::string &separator, int count,
+                     const std::string &close) {
+    std::string out = open;
+    for (int i = 0; i < count; i++)
+        out += (i ? separator : "") + item;
+    return out + close;
+}
+
+// Strict text takes the fast path, lenient text the callbacks; both read into a document.
+const char *const BOTH_PATHS[] = {R"({"a":[1,2,3],"b":{"c":"x"}})", "{a:[1,2,3],b:{c:x}}"};
+
+TEST(JsonDocumentTest, ADocumentPastItsPositionsFailsToParseInsteadOfWrappingAround) {
+    PositionLimit limit(1000);
+    struct Case {
+        std::string text;
+        bool fits;
+        bool lenient;
+    };
+    const std::string longText = "\"" + std::string(1100, 'x') + "\"";
+    const Case cases[] = {
+        {repeated("[", "1", ",", 400, "]"), true, false},
+        {repeated("[", "1", ",", 600, "]"), false, false},    // nodes
+        {repeated("[", "1", "\n", 600, "]"), false, true},    // nodes, read leniently
+        {"[" + longText + "]", false, false},                 // text
+        {"{" + std::string(1100, 'n') + ": 1}", false, true}, // a name, read leniently
+        {repeated("[", "\"ab\"", ",", 40, "]"), true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        if (c.fits) {
+            EXPECT_NO_THROW(read(c.text));
+            continue;
+        }
+        EXPECT_THROW(read(c.text), SerializationException);
+        std::string message = c.lenient ? causeMessageOf([&] { read(c.text); }) : errorMessageOf([&] { read(c.text); });
+        EXPECT_EQ(message,
+                  "Error parsing JSON, the document is too large: its nodes or texts need more than 1000 positions.");
+    }
+}
+
+TEST(JsonDocumentTest, TextsOfAnyLengthReadBackAsTheyWere) {
+    for (size_t size : {0, 1, 127, 128, 300, 16383, 16384, 70000}) {
+        SCOPED_TRACE(size);
+        std::string text(size, 'q');
+        for (size_t i = 0; i < size; i += 7)
+            text[i] = static_cast<char>('a' + i % 26);
+        for (const std::string &source :
+             {"{\"" + text + "\":\"" + text + "\",\"k\":1}",
+              "{" + (text.empty() ? "\"\"" : text) + ": " + (text.empty() ? "\"\"" : text) + ", k: 1}"}) {
+            Ref<JsonValue> root = read(source);
+            ASSERT_EQ(root->size(), 2);
+            EXPECT_EQ(root->child()->name(), text);
+            EXPECT_EQ(root->child()->asString(), text);
+            EXPECT_EQ(root->getInt("k"), 1);
+        }
+    }
+}
+
+TEST(JsonDocumentTest, NumbersKeepTheTextTheyWereReadFrom) {
+    for (const char *text : {"[-0,7,-12,1.50,9007199254740993,1e2]", "[-0\n7\n-12\n1.50\n9007199254740993\n1e2]"}) {
+        SCOPED_TRACE(text);
+        Ref<JsonValue> root = read(text);
+        EXPECT_EQ(root->asStringArray(),
+                  (std::vector<std::optional<std::string>>{"-0", "7", "-12", "1.50", "9007199254740993", "1e2"}));
+        // A boolean keeps its text, even one the long had not kept on its own.
+        Ref<JsonValue> seven = root->get(1);
+        seven->set(true);
+        seven->setType(Type::longValue);
+        EXPECT_EQ(seven->asString(), "7");
+        EXPECT_EQ(seven->asLong(), 1);
+    }
+}
+
+// Names are kept once per document: renaming one node changes no other, in its own document or another.
+TEST(JsonDocumentTest, SharedNamesStayWithTheirDocumentAndNode) {
+    for (const char *text : {R"([{"id":1,"name":"a"},{"id":2,"name":"b"}])", "[{id:1,name:a},{id:2,name:b}]"}) {
+        SCOPED_TRACE(text);
+        Ref<JsonValue> first = read(text), second = read(text);
+        first->get(0)->get("id")->setName("key");
+        EXPECT_EQ(json(first), R"([{"key":1,"name":"a"},{"id":2,"name":"b"}])");
+        EXPECT_EQ(json(second), R"([{"id":1,"name":"a"},{"id":2,"name":"b"}])");
+        Ref<JsonValue> kept = second->get(1)->get("name");
+        second.reset();
+        first.reset();
+        EXPECT_EQ(kept->name(), "name");
+        EXPECT_EQ(kept->asString(), "b");
+        EXPECT_EQ(kept->parent()->getInt("id"), 2);
+    }
+}
+
+TEST(JsonDocumentTest, ARemovedNodeOfADocumentKeepsItsBackLinks) {
+    for (const char *text : BOTH_PATHS) {
+        SCOPED_TRACE(text);
+        Ref<JsonValue> root = read(text);
+        Ref<JsonValue> list = root->get("a");
+        Ref<JsonValue> two = list->remove(1);
+        EXPECT_EQ(json(list), "[1,3]");
+        expectWellLinked(list);
+        EXPECT_EQ(two->parent(), list);
+        EXPECT_EQ(two->prev()->asInt(), 1);
+        EXPECT_EQ(two->next()->asInt(), 3);
+        EXPECT_EQ(errorMessageOf([&] { two->remove(); }), "Value is no longer in its parent's list.");
+        std::weak_ptr<JsonValue> alive = root;
+        root.reset();
+        list.reset();
+        EXPECT_FALSE(alive.expired());
+        EXPECT_EQ(two->trace(), "{}.a[]");
+        two.reset();
+        EXPECT_TRUE(alive.expired());
+    }
+}
+
+// A node made on its own in a parsed tree, and a parsed node in a tree made by hand or in another document.
+TEST(JsonDocumentTest, NodesLinkAcrossDocumentsAndHandMadeTrees) {
+    for (const char *text : BOTH_PATHS) {
+        SCOPED_TRACE(text);
+        Ref<JsonValue> root = read(text), other = read(text);
+        Ref<JsonValue> mine = make<JsonValue>(int64_t(4));
+        root->get("a")->addChild(mine);
+        Ref<JsonValue> moved = other->remove("b");
+        root->get("a")->addChild(moved);
+        Ref<JsonValue> hand = make<JsonValue>(Type::object);
+        hand->addChild("x", other->get("a")->get(0));
+        EXPECT_EQ(json(root), R"({"a":[1,2,3,4,{"c":"x"}],"b":{"c":"x"}})");
+        EXPECT_EQ(json(hand), R"({"x":1})");
+        expectWellLinked(root->get("a"));
+        expectWellLinked(hand);
+        EXPECT_EQ(mine->parent(), root->get("a"));
+        EXPECT_EQ(moved->prev(), mine);
+        std::weak_ptr<JsonValue> otherAlive = other;
+        other.reset();
+        moved.reset();
+        EXPECT_FALSE(otherAlive.expired()); // its nodes sit in both trees
+        EXPECT_EQ(root->get("a")->get(4)->getString("c"), "x");
+        root.reset();
+        EXPECT_EQ(mine->parent(), nullptr);
+        EXPECT_EQ(mine->prev(), nullptr);
+        EXPECT_EQ(mine->next()->parent(), nullptr); // a held node keeps its successors, which let go too
+        hand.reset();
+        EXPECT_FALSE(otherAlive.expired());
+        mine.reset();
+        EXPECT_TRUE(otherAlive.expired());
+    }
+}
+
+} // namespace
+} // namespace vuz
