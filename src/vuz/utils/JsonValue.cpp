@@ -218,14 +218,15 @@ void JsonPrinter::flat(const JsonValue &node, int32_t level) {
         again = false;
         out_ += object ? '{' : '[';
         out_ += newLines ? '\n' : ' ';
-        for (const JsonValue *c = childOf(node); c; c = nextOf(*c)) {
+        for (const JsonValue *c = childOf(node), *next; c; c = next) {
+            next = nextOf(*c);
             if (newLines) indent(level);
             if (object) {
                 name(*c);
                 out_ += ": ";
             }
             valueText(*c);
-            if (nextOf(*c) && !(newLines && outputType() == JsonWriter::OutputType::minimal)) out_ += ',';
+            if (next && !(newLines && outputType() == JsonWriter::OutputType::minimal)) out_ += ',';
             out_ += newLines ? '\n' : ' ';
             if (!newLines && check && exceeds(start)) {
                 out_.resize(start);
