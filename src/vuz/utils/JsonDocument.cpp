@@ -111,8 +111,8 @@ JsonDocument::~JsonDocument() {
     // Only nodes in the full form own anything: the others end with their storage. (None of them was ever
     // owned on its own, so their shared_from_this link is empty too.)
     dying_ = true;
-    for (JsonValue *node : fullNodes_)
-        node->JsonValue::~JsonValue();
+    for (size_t i = 0; i < fullNodes_.size(); i++)
+        fullNodes_[i]->JsonValue::~JsonValue();
     for (const Block &memory : blocks_)
         if (memory.size != HUGE_BYTES || !keptChunks().give(memory.memory)) std::free(memory.memory);
 }

@@ -2,6 +2,7 @@
 
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/DataInputStream.h"
+#include "vuz/utils/JsonDocument.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/Text.h"
@@ -12,6 +13,8 @@ namespace vuz {
 namespace {
 
 thread_local int32_t depth = 0;
+// The document a parse on this thread reads into; null when the steps are called on their own.
+thread_local JsonDocument *reading = nullptr;
 
 // Counts the containers open on this thread; the reader itself keeps no parse state.
 class DepthGuard {
@@ -45,10 +48,45 @@ void requireRemaining(DataInputStream &input, int64_t count, int8_t elementType,
 
 } // namespace
 
-// Appends children to a container in order, keeping the last one.
+// Makes nodes in the document being read, and appends children to a container in order, keeping the last one.
 class UBJsonReader::Appender {
 public:
-    explicit Appender(Ref<JsonValue> container) : container_(std::move(container)) {}
+    explicit Appender(JsonValue::ValueType type) : container_(node(type)) {}
+
+    static Ref<JsonValue> node(JsonValue::ValueType type) {
+        if (!reading) return make<JsonValue>(type);
+        return reading->ref(reading->node(type));
+    }
+    static Ref<JsonValue> boolean(bool value) {
+        Ref<JsonValue> made = node(JsonValue::ValueType::booleanValue);
+        made->setLongValue(value ? 1 : 0);
+        return made;
+    }
+    static Ref<JsonValue> number(int64_t value) {
+        Ref<JsonValue> made = node(JsonValue::ValueType::longValue);
+        made->setLongValue(value);
+        return made;
+    }
+    static Ref<JsonValue> number(double value) {
+        Ref<JsonValue> made = node(JsonValue::ValueType::doubleValue);
+        made->setDoubleValue(value);
+        return made;
+    }
+    static Ref<JsonValue> string(const std::string &value) {
+        Ref<JsonValue> made = node(JsonValue::ValueType::stringValue);
+        if (reading)
+            reading->setText(*made, value);
+        else
+            made->set(value);
+        return made;
+    }
+    // Names a child: within the document being read, sharing the name with its like.
+    static void name(JsonValue &child, const std::string &name) {
+        if (reading && child.slot_ && !child.full_ && JsonDocument::headerOf(child).document == reading)
+            reading->setName(child, name);
+        else
+            child.setName(name);
+    }
 
     void append(const Ref<JsonValue> &child) {
         child->setParentLink(container_.get());
@@ -87,11 +125,18 @@ Ref<JsonValue> UBJsonReader::parse(const FileHandle &file) {
 }
 
 Ref<JsonValue> UBJsonReader::parse(DataInputStream &input) {
+    // The nodes go into one document, as the text reader's do; a nested parse on this thread reads its own.
+    auto document = std::make_shared<JsonDocument>();
+    JsonDocument *outer = reading;
+    reading = document.get();
     try {
         Ref<JsonValue> value = parse(input, input.readByte());
+        reading = outer;
+        document->finish();
         StreamUtils::closeQuietly(&input);
         return value;
     } catch (...) {
+        reading = outer;
         StreamUtils::closeQuietly(&input);
         throw;
     }
@@ -113,31 +158,31 @@ Ref<JsonValue> UBJsonReader::parse(DataInputStream &input, int8_t type) {
         return parseData(input, type);
     }
     case 'Z':
-        return make<JsonValue>(JsonValue::ValueType::nullValue);
+        return Appender::node(JsonValue::ValueType::nullValue);
     case 'T':
-        return make<JsonValue>(true);
+        return Appender::boolean(true);
     case 'F':
-        return make<JsonValue>(false);
+        return Appender::boolean(false);
     case 'B':
     case 'U':
-        return make<JsonValue>(static_cast<int64_t>(readUChar(input)));
+        return Appender::number(static_cast<int64_t>(readUChar(input)));
     case 'i':
-        return make<JsonValue>(static_cast<int64_t>(oldFormat ? input.readShort() : input.readByte()));
+        return Appender::number(static_cast<int64_t>(oldFormat ? input.readShort() : input.readByte()));
     case 'I':
-        return make<JsonValue>(static_cast<int64_t>(oldFormat ? input.readInt() : input.readShort()));
+        return Appender::number(static_cast<int64_t>(oldFormat ? input.readInt() : input.readShort()));
     case 'l':
-        return make<JsonValue>(static_cast<int64_t>(input.readInt()));
+        return Appender::number(static_cast<int64_t>(input.readInt()));
     case 'L':
-        return make<JsonValue>(input.readLong());
+        return Appender::number(input.readLong());
     case 'd':
-        return make<JsonValue>(static_cast<double>(input.readFloat()));
+        return Appender::number(static_cast<double>(input.readFloat()));
     case 'D':
-        return make<JsonValue>(input.readDouble());
+        return Appender::number(input.readDouble());
     case 's':
     case 'S':
-        return make<JsonValue>(std::optional<std::string>(parseString(input, type)));
+        return Appender::string(parseString(input, type));
     case 'C':
-        return make<JsonValue>(static_cast<int64_t>(input.readChar()));
+        return Appender::number(static_cast<int64_t>(input.readChar()));
     default:
         unrecognized();
     }
@@ -158,7 +203,7 @@ UBJsonReader::Header UBJsonReader::readHeader(DataInputStream &input) {
 }
 
 Ref<JsonValue> UBJsonReader::parseArray(DataInputStream &input) {
-    Appender array(make<JsonValue>(JsonValue::ValueType::array));
+    Appender array(JsonValue::ValueType::array);
     auto [type, valueType, size] = readHeader(input);
     if (size == 0) return array.result();
     if (size > 0) {
@@ -184,7 +229,7 @@ Ref<JsonValue> UBJsonReader::parseArray(DataInputStream &input) {
 }
 
 Ref<JsonValue> UBJsonReader::parseTypedArray(DataInputStream &input, int8_t valueType, int64_t size) {
-    Appender array(make<JsonValue>(JsonValue::ValueType::array));
+    Appender array(JsonValue::ValueType::array);
     // An element type of ']' reads as the end of an empty array.
     if (valueType == ']') return array.result();
     for (int64_t count = 0; count < size && input.available() > 0; count++)
@@ -193,7 +238,7 @@ Ref<JsonValue> UBJsonReader::parseTypedArray(DataInputStream &input, int8_t valu
 }
 
 Ref<JsonValue> UBJsonReader::parseObject(DataInputStream &input) {
-    Appender object(make<JsonValue>(JsonValue::ValueType::object));
+    Appender object(JsonValue::ValueType::object);
     auto [type, valueType, size] = readHeader(input);
     if (size == 0) return object.result();
     if (size > 0) {
@@ -205,7 +250,7 @@ Ref<JsonValue> UBJsonReader::parseObject(DataInputStream &input) {
     while (input.available() > 0 && type != '}') {
         std::string key = parseString(input, true, type);
         Ref<JsonValue> child = parse(input, valueType == 0 ? input.readByte() : valueType);
-        child->setName(key);
+        Appender::name(*child, key);
         object.append(std::move(child));
         if (size > 0 && ++count >= size) break;
         type = input.readByte();
@@ -216,7 +261,7 @@ Ref<JsonValue> UBJsonReader::parseObject(DataInputStream &input) {
 Ref<JsonValue> UBJsonReader::parseData(DataInputStream &input, int8_t blockType) {
     int8_t dataType = input.readByte();
     int64_t size = blockType == 'A' ? static_cast<int64_t>(input.readInt()) : readUChar(input);
-    Appender array(make<JsonValue>(JsonValue::ValueType::array));
+    Appender array(JsonValue::ValueType::array);
     if (size <= 0) return array.result();
     requireRemaining(input, size, dataType, size);
     for (int64_t i = 0; i < size; i++)
