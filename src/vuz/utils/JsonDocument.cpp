@@ -163,7 +163,7 @@ void JsonDocument::growNodes() {
     uint64_t first = claim(nodeTop_, capacity, NODE_GROUP);
     reserveMore(nodeGroups_, (capacity + NODE_GROUP - 1) / NODE_GROUP);
     auto *places = static_cast<char *>(block(big() ? HUGE_BYTES : capacity * sizeof(JsonValue)));
-    new (places) ChunkHeader{this, static_cast<uint32_t>(first), capacity};
+    new (places) ChunkHeader{this, static_cast<uint32_t>(first), capacity, nullptr};
     for (uint64_t index = first; index < first + capacity; index += NODE_GROUP)
         nodeGroups_.push_back(places + (index - first) * sizeof(JsonValue));
     nodes_ = places;
@@ -230,6 +230,12 @@ void JsonDocument::finish() {
     names_.reset();
     nodeGroups_.shrink_to_fit();
     textGroups_.shrink_to_fit();
+    // Chunks start at the first index of a group, each after the last.
+    for (uint64_t first = 0; first < nodeTop_;) {
+        auto *header = reinterpret_cast<ChunkHeader *>(nodeGroups_[first >> NODE_GROUP_BITS]);
+        header->texts = textGroups_.data();
+        first = (first + header->count + NODE_GROUP - 1) / NODE_GROUP * NODE_GROUP;
+    }
     fullNodes_.shrink_to_fit();
     blocks_.shrink_to_fit();
 }

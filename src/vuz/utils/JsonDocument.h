@@ -25,6 +25,9 @@ public:
         // The index of this place, and the number of places in the chunk.
         uint32_t first;
         uint32_t count;
+        // The document's table of text groups once it is complete (it moves while the document is read), so
+        // that a node reads its texts without going through the document.
+        char *const *texts;
     };
 
     JsonDocument();
@@ -76,9 +79,15 @@ public:
     // Notes a node that took the full form, to be destroyed with the document (compact nodes own nothing).
     void keepFull(JsonValue &node) { fullNodes_.push_back(&node); }
     void setName(JsonValue &node, std::string_view name);
-    // The text at a position.
-    std::string_view textAt(uint32_t position) const {
-        const auto *p = reinterpret_cast<const unsigned char *>(textGroups_[position >> TEXT_GROUP_BITS] +
+    // A text of the node's document, the shortest way there is.
+    static std::string_view textOf(const JsonValue &node, uint32_t position) {
+        const ChunkHeader &header = headerOf(node);
+        return header.texts ? textAt(header.texts, position) : header.document->textAt(position);
+    }
+    // The text at a position, in this document or through a chunk header's table.
+    std::string_view textAt(uint32_t position) const { return textAt(textGroups_.data(), position); }
+    static std::string_view textAt(char *const *groups, uint32_t position) {
+        const auto *p = reinterpret_cast<const unsigned char *>(groups[position >> TEXT_GROUP_BITS] +
                                                                 (position & (TEXT_GROUP - 1)));
         size_t size = *p & 0x7F;
         for (unsigned shift = 7; *p++ & 0x80; shift += 7)

@@ -474,7 +474,7 @@ void JsonValue::weakenLinks() {
 
 VUZ_JSON_INLINE std::string_view JsonValue::nameView() const {
     if (!hasName_) return {};
-    return full_ ? std::string_view(links_->name) : document()->textAt(at_.name);
+    return full_ ? std::string_view(links_->name) : JsonDocument::textOf(*this, at_.name);
 }
 
 std::optional<std::string_view> JsonValue::name() const {
@@ -488,7 +488,7 @@ VUZ_JSON_INLINE std::string_view JsonValue::textView(std::array<char, 24> &scrat
         auto end = std::to_chars(scratch.data(), scratch.data() + scratch.size(), number_.asLong).ptr;
         return {scratch.data(), static_cast<size_t>(end - scratch.data())};
     }
-    return document()->textAt(at_.text);
+    return JsonDocument::textOf(*this, at_.text);
 }
 
 std::optional<std::string> JsonValue::text() const {
