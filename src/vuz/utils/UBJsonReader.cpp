@@ -14,7 +14,7 @@ namespace {
 
 thread_local int32_t depth = 0;
 // The document a parse on this thread reads into; null when the steps are called on their own.
-thread_local JsonDocument *reading = nullptr;
+thread_local JsonDocument *binaryDocument = nullptr;
 
 // Counts the containers open on this thread; the reader itself keeps no parse state.
 class DepthGuard {
@@ -54,8 +54,8 @@ public:
     explicit Appender(JsonValue::ValueType type) : container_(node(type)) {}
 
     static Ref<JsonValue> node(JsonValue::ValueType type) {
-        if (!reading) return make<JsonValue>(type);
-        return reading->ref(reading->node(type));
+        if (!binaryDocument) return make<JsonValue>(type);
+        return binaryDocument->ref(binaryDocument->node(type));
     }
     static Ref<JsonValue> boolean(bool value) {
         Ref<JsonValue> made = node(JsonValue::ValueType::booleanValue);
@@ -74,16 +74,16 @@ public:
     }
     static Ref<JsonValue> string(const std::string &value) {
         Ref<JsonValue> made = node(JsonValue::ValueType::stringValue);
-        if (reading)
-            reading->setText(*made, value);
+        if (binaryDocument)
+            binaryDocument->setText(*made, value);
         else
             made->set(value);
         return made;
     }
     // Names a child: within the document being read, sharing the name with its like.
     static void name(JsonValue &child, const std::string &name) {
-        if (reading && child.slot_ && !child.full_ && JsonDocument::headerOf(child).document == reading)
-            reading->setName(child, name);
+        if (binaryDocument && child.slot_ && !child.full_ && JsonDocument::headerOf(child).document == binaryDocument)
+            binaryDocument->setName(child, name);
         else
             child.setName(name);
     }
@@ -127,16 +127,16 @@ Ref<JsonValue> UBJsonReader::parse(const FileHandle &file) {
 Ref<JsonValue> UBJsonReader::parse(DataInputStream &input) {
     // The nodes go into one document, as the text reader's do; a nested parse on this thread reads its own.
     auto document = std::make_shared<JsonDocument>();
-    JsonDocument *outer = reading;
-    reading = document.get();
+    JsonDocument *outer = binaryDocument;
+    binaryDocument = document.get();
     try {
         Ref<JsonValue> value = parse(input, input.readByte());
-        reading = outer;
+        binaryDocument = outer;
         document->finish();
         StreamUtils::closeQuietly(&input);
         return value;
     } catch (...) {
-        reading = outer;
+        binaryDocument = outer;
         StreamUtils::closeQuietly(&input);
         throw;
     }

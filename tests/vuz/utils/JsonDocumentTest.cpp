@@ -15,15 +15,15 @@ using Type = JsonValue::ValueType;
 using test::causeMessageOf;
 using test::errorMessageOf;
 
-Ref<JsonValue> read(const std::string &text) {
+Ref<JsonValue> readDocument(const std::string &text) {
     return JsonReader().parse(text);
 }
 
-std::string json(const Ref<JsonValue> &node) {
+std::string compactOf(const Ref<JsonValue> &node) {
     return *node->toJson(JsonWriter::OutputType::json);
 }
 
-void expectWellLinked(const Ref<JsonValue> &container) {
+void expectDocumentListLinked(const Ref<JsonValue> &container) {
     int32_t count = 0;
     Ref<JsonValue> previous;
     for (Ref<JsonValue> c = container->child(); c; c = c->next()) {
@@ -44,8 +44,8 @@ public:
     PositionLimit &operator=(const PositionLimit &) = delete;
 };
 
-std::string repeated(const std::string &open, const std::string &item, const std::string &separator, int count,
-                     const std::string &close) {
+std::string repeatedItems(const std::string &open, const std::string &item, const std::string &separator, int count,
+                          const std::string &close) {
     std::string out = open;
     for (int i = 0; i < count; i++)
         out += (i ? separator : "") + item;
@@ -53,7 +53,7 @@ std::string repeated(const std::string &open, const std::string &item, const std
 }
 
 // Strict text takes the fast path, lenient text the callbacks; both read into a document.
-const char *const BOTH_PATHS[] = {R"({"a":[1,2,3],"b":{"c":"x"}})", "{a:[1,2,3],b:{c:x}}"};
+const char *const DOCUMENT_TEXTS[] = {R"({"a":[1,2,3],"b":{"c":"x"}})", "{a:[1,2,3],b:{c:x}}"};
 
 TEST(JsonDocumentTest, ADocumentPastItsPositionsFailsToParseInsteadOfWrappingAround) {
     PositionLimit limit(1000);
@@ -64,21 +64,22 @@ TEST(JsonDocumentTest, ADocumentPastItsPositionsFailsToParseInsteadOfWrappingAro
     };
     const std::string longText = "\"" + std::string(1100, 'x') + "\"";
     const Case cases[] = {
-        {repeated("[", "1", ",", 400, "]"), true, false},
-        {repeated("[", "1", ",", 600, "]"), false, false},    // nodes
-        {repeated("[", "1", "\n", 600, "]"), false, true},    // nodes, read leniently
-        {"[" + longText + "]", false, false},                 // text
-        {"{" + std::string(1100, 'n') + ": 1}", false, true}, // a name, read leniently
-        {repeated("[", "\"ab\"", ",", 40, "]"), true, false},
+        {repeatedItems("[", "1", ",", 400, "]"), true, false},
+        {repeatedItems("[", "1", ",", 600, "]"), false, false}, // nodes
+        {repeatedItems("[", "1", "\n", 600, "]"), false, true}, // nodes, read leniently
+        {"[" + longText + "]", false, false},                   // text
+        {"{" + std::string(1100, 'n') + ": 1}", false, true},   // a name, read leniently
+        {repeatedItems("[", "\"ab\"", ",", 40, "]"), true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         if (c.fits) {
-            EXPECT_NO_THROW(read(c.text));
+            EXPECT_NO_THROW(readDocument(c.text));
             continue;
         }
-        EXPECT_THROW(read(c.text), SerializationException);
-        std::string message = c.lenient ? causeMessageOf([&] { read(c.text); }) : errorMessageOf([&] { read(c.text); });
+        EXPECT_THROW(readDocument(c.text), SerializationException);
+        std::string message =
+            c.lenient ? causeMessageOf([&] { readDocument(c.text); }) : errorMessageOf([&] { readDocument(c.text); });
         EXPECT_EQ(message,
                   "Error parsing JSON, the document is too large: its nodes or texts need more than 1000 positions.");
     }
@@ -93,7 +94,7 @@ TEST(JsonDocumentTest, TextsOfAnyLengthReadBackAsTheyWere) {
         for (const std::string &source :
              {"{\"" + text + "\":\"" + text + "\",\"k\":1}",
               "{" + (text.empty() ? "\"\"" : text) + ": " + (text.empty() ? "\"\"" : text) + ", k: 1}"}) {
-            Ref<JsonValue> root = read(source);
+            Ref<JsonValue> root = readDocument(source);
             ASSERT_EQ(root->size(), 2);
             EXPECT_EQ(root->child()->name(), text);
             EXPECT_EQ(root->child()->asString(), text);
@@ -105,7 +106,7 @@ TEST(JsonDocumentTest, TextsOfAnyLengthReadBackAsTheyWere) {
 TEST(JsonDocumentTest, NumbersKeepTheTextTheyWereReadFrom) {
     for (const char *text : {"[-0,7,-12,1.50,9007199254740993,1e2]", "[-0\n7\n-12\n1.50\n9007199254740993\n1e2]"}) {
         SCOPED_TRACE(text);
-        Ref<JsonValue> root = read(text);
+        Ref<JsonValue> root = readDocument(text);
         EXPECT_EQ(root->asStringArray(),
                   (std::vector<std::optional<std::string>>{"-0", "7", "-12", "1.50", "9007199254740993", "1e2"}));
         // A boolean keeps its text, even one the long had not kept on its own.
@@ -121,10 +122,10 @@ TEST(JsonDocumentTest, NumbersKeepTheTextTheyWereReadFrom) {
 TEST(JsonDocumentTest, SharedNamesStayWithTheirDocumentAndNode) {
     for (const char *text : {R"([{"id":1,"name":"a"},{"id":2,"name":"b"}])", "[{id:1,name:a},{id:2,name:b}]"}) {
         SCOPED_TRACE(text);
-        Ref<JsonValue> first = read(text), second = read(text);
+        Ref<JsonValue> first = readDocument(text), second = readDocument(text);
         first->get(0)->get("id")->setName("key");
-        EXPECT_EQ(json(first), R"([{"key":1,"name":"a"},{"id":2,"name":"b"}])");
-        EXPECT_EQ(json(second), R"([{"id":1,"name":"a"},{"id":2,"name":"b"}])");
+        EXPECT_EQ(compactOf(first), R"([{"key":1,"name":"a"},{"id":2,"name":"b"}])");
+        EXPECT_EQ(compactOf(second), R"([{"id":1,"name":"a"},{"id":2,"name":"b"}])");
         Ref<JsonValue> kept = second->get(1)->get("name");
         second.reset();
         first.reset();
@@ -135,13 +136,13 @@ TEST(JsonDocumentTest, SharedNamesStayWithTheirDocumentAndNode) {
 }
 
 TEST(JsonDocumentTest, ARemovedNodeOfADocumentKeepsItsBackLinks) {
-    for (const char *text : BOTH_PATHS) {
+    for (const char *text : DOCUMENT_TEXTS) {
         SCOPED_TRACE(text);
-        Ref<JsonValue> root = read(text);
+        Ref<JsonValue> root = readDocument(text);
         Ref<JsonValue> list = root->get("a");
         Ref<JsonValue> two = list->remove(1);
-        EXPECT_EQ(json(list), "[1,3]");
-        expectWellLinked(list);
+        EXPECT_EQ(compactOf(list), "[1,3]");
+        expectDocumentListLinked(list);
         EXPECT_EQ(two->parent(), list);
         EXPECT_EQ(two->prev()->asInt(), 1);
         EXPECT_EQ(two->next()->asInt(), 3);
@@ -158,19 +159,19 @@ TEST(JsonDocumentTest, ARemovedNodeOfADocumentKeepsItsBackLinks) {
 
 // A node made on its own in a parsed tree, and a parsed node in a tree made by hand or in another document.
 TEST(JsonDocumentTest, NodesLinkAcrossDocumentsAndHandMadeTrees) {
-    for (const char *text : BOTH_PATHS) {
+    for (const char *text : DOCUMENT_TEXTS) {
         SCOPED_TRACE(text);
-        Ref<JsonValue> root = read(text), other = read(text);
+        Ref<JsonValue> root = readDocument(text), other = readDocument(text);
         Ref<JsonValue> mine = make<JsonValue>(int64_t(4));
         root->get("a")->addChild(mine);
         Ref<JsonValue> moved = other->remove("b");
         root->get("a")->addChild(moved);
         Ref<JsonValue> hand = make<JsonValue>(Type::object);
         hand->addChild("x", other->get("a")->get(0));
-        EXPECT_EQ(json(root), R"({"a":[1,2,3,4,{"c":"x"}],"b":{"c":"x"}})");
-        EXPECT_EQ(json(hand), R"({"x":1})");
-        expectWellLinked(root->get("a"));
-        expectWellLinked(hand);
+        EXPECT_EQ(compactOf(root), R"({"a":[1,2,3,4,{"c":"x"}],"b":{"c":"x"}})");
+        EXPECT_EQ(compactOf(hand), R"({"x":1})");
+        expectDocumentListLinked(root->get("a"));
+        expectDocumentListLinked(hand);
         EXPECT_EQ(mine->parent(), root->get("a"));
         EXPECT_EQ(moved->prev(), mine);
         std::weak_ptr<JsonValue> otherAlive = other;
