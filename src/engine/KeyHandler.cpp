@@ -34,7 +34,7 @@ namespace zerel {
 namespace {
 
 // Key codes
-constexpr int NUM_0 = 7, NUM_9 = 16, C = 31, D = 32, E = 33, F = 34, G = 35, H = 36, J = 38, K = 39, L_ = 40, M = 41,
+constexpr int NUM_0 = 7, NUM_9 = 16, C_ = 31, D = 32, E = 33, F = 34, G = 35, H = 36, J = 38, K = 39, L_ = 40, M = 41,
               N = 42, P = 44, S = 47, T = 48, V = 50, W = 51, X = 52, Y = 53, SHIFT_LEFT = 59, SHIFT_RIGHT = 60,
               F2 = 132, F3 = 133, F4 = 134, F5 = 135, F6 = 136, F8 = 138, F9 = 139, F10 = 140, F11 = 141, F12 = 142;
 
@@ -125,8 +125,8 @@ bool KeyHandler::keyDown(int keycode) {
 
 bool KeyHandler::isBound(int keycode) {
     // The last seven are taken and do nothing.
-    static constexpr int bound[] = {NUM_0, NUM_9, D,  E,  F,  G,  H,   J, K, M,  N,  P,  S,   T,  V,
-                                    X,     Y,     F3, F4, F5, F8, F12, 9, C, F2, F6, F9, F10, F11};
+    static constexpr int bound[] = {NUM_0, NUM_9, D,  E,  F,  G,  H,   J, K,  M,  N,  P,  S,   T,  V,
+                                    X,     Y,     F3, F4, F5, F8, F12, 9, C_, F2, F6, F9, F10, F11};
     return std::find(std::begin(bound), std::end(bound), keycode) != std::end(bound);
 }
 

@@ -23,7 +23,7 @@ namespace vuz {
 
 namespace {
 
-const std::string TAG = "IOSInput";
+const std::string INPUT_TAG = "IOSInput";
 
 template <class T> class EventPool : public Pool {
 public:
@@ -281,7 +281,7 @@ int DefaultIOSInput::findPointer(const platform::UITouch &touch) {
     std::string slots;
     for (int i = 0; i < MAX_TOUCHES; i++)
         slots += toText(i) + ":" + toText(touchDown_[i]) + " ";
-    app_.error(TAG, "Pointer ID lookup failed: " + toText(touch.identity) + ", " + slots);
+    app_.error(INPUT_TAG, "Pointer ID lookup failed: " + toText(touch.identity) + ", " + slots);
     return POINTER_NOT_FOUND;
 }
 
@@ -312,7 +312,7 @@ void DefaultIOSInput::toTouchEvents(const platform::UITouchSet &touches) {
             int pointer = getFreePointer();
             // A finger beyond the slots is dropped, not thrown into the system's callback.
             if (pointer == POINTER_NOT_FOUND) {
-                app_.error(TAG, "Couldn't find free pointer id!");
+                app_.error(INPUT_TAG, "Couldn't find free pointer id!");
                 break;
             }
             event->pointer = pointer;

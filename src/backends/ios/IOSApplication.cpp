@@ -36,7 +36,7 @@ namespace vuz {
 
 namespace {
 
-const std::string TAG = "IOSApplication";
+const std::string APP_TAG = "IOSApplication";
 
 // Half up: the floor of the value plus 0.5, narrowed to an int.
 int32_t roundHalfUp(double value) {
@@ -114,10 +114,10 @@ bool IOSApplication::didFinishLaunching(platform::UIApplication &uiApp) {
     Vuz::app = this;
     uiApp_ = &uiApp;
     uiApp.setIdleTimerDisabled(config_->preventScreenDimming);
-    Vuz::app->debug(TAG, "iOS version: " + platform::UIDevice::currentDevice().systemVersion());
-    Vuz::app->debug(TAG, std::string("Running in ") + (sizeof(void *) == 8 ? "64-bit" : "32-bit") + " mode");
+    Vuz::app->debug(APP_TAG, "iOS version: " + platform::UIDevice::currentDevice().systemVersion());
+    Vuz::app->debug(APP_TAG, std::string("Running in ") + (sizeof(void *) == 8 ? "64-bit" : "32-bit") + " mode");
     pixelsPerPoint_ = static_cast<float>(platform::UIScreen::mainScreen().nativeScale());
-    Vuz::app->debug(TAG, "Pixels per point: " + toText(pixelsPerPoint_));
+    Vuz::app->debug(APP_TAG, "Pixels per point: " + toText(pixelsPerPoint_));
 
     uiWindow_ = std::make_shared<platform::UIWindow>(platform::UIScreen::mainScreen().bounds());
     uiWindow_->makeKeyAndVisible();
@@ -139,12 +139,12 @@ bool IOSApplication::didFinishLaunching(platform::UIApplication &uiApp) {
     if (input_ != nullptr) input_->setupPeripherals();
 
     uiWindow_->setRootViewController(graphics_->getViewController());
-    Vuz::app->debug(TAG, "created");
+    Vuz::app->debug(APP_TAG, "created");
     return true;
 }
 
 void IOSApplication::didBecomeActive(platform::UIApplication &) {
-    Vuz::app->debug(TAG, "resumed");
+    Vuz::app->debug(APP_TAG, "resumed");
     if (audio_ != nullptr) audio_->didBecomeActive();
     graphics_->makeCurrent();
     graphics_->resume();
@@ -155,7 +155,7 @@ void IOSApplication::willEnterForeground(platform::UIApplication &) {
 }
 
 void IOSApplication::willResignActive(platform::UIApplication &) {
-    Vuz::app->debug(TAG, "paused");
+    Vuz::app->debug(APP_TAG, "paused");
     if (audio_ != nullptr) audio_->willResignActive();
     graphics_->makeCurrent();
     graphics_->pause();
@@ -163,7 +163,7 @@ void IOSApplication::willResignActive(platform::UIApplication &) {
 }
 
 void IOSApplication::willTerminate(platform::UIApplication &) {
-    Vuz::app->debug(TAG, "disposed");
+    Vuz::app->debug(APP_TAG, "disposed");
     if (audio_ != nullptr) audio_->willTerminate();
     graphics_->makeCurrent();
     // Listeners pause, never dispose; the game is disposed without a pause of its own.
@@ -200,7 +200,7 @@ int32_t IOSApplication::guessUnknownPpi() {
     int32_t base =
         platform::UIDevice::currentDevice().userInterfaceIdiom() == platform::UIUserInterfaceIdiom::Pad ? 132 : 164;
     int32_t ppi = base * static_cast<int32_t>(pixelsPerPoint_);
-    error(TAG, "Device PPI unknown. PPI value has been guessed to " + toText(ppi) + " but may be wrong");
+    error(APP_TAG, "Device PPI unknown. PPI value has been guessed to " + toText(ppi) + " but may be wrong");
     return ppi;
 }
 
@@ -214,10 +214,10 @@ IOSScreenBounds IOSApplication::computeBounds() {
     double screenWidth = screen.size.width;
     double screenHeight = screen.size.height;
     if (statusBarHeight != 0) {
-        debug(TAG, "Status bar is visible (height = " + toText(statusBarHeight) + ")");
+        debug(APP_TAG, "Status bar is visible (height = " + toText(statusBarHeight) + ")");
         screenHeight -= statusBarHeight;
     } else {
-        debug(TAG, "Status bar is not visible");
+        debug(APP_TAG, "Status bar is not visible");
     }
     IOSScreenBounds bounds;
     bounds.x = 0;
@@ -226,9 +226,9 @@ IOSScreenBounds IOSApplication::computeBounds() {
     bounds.height = roundHalfUp(screenHeight);
     bounds.backBufferWidth = roundHalfUp(screenWidth * pixelsPerPoint_);
     bounds.backBufferHeight = roundHalfUp(screenHeight * pixelsPerPoint_);
-    debug(TAG, "Computed bounds are x=0 y=" + toText(bounds.y) + " w=" + toText(bounds.width) +
-                   " h=" + toText(bounds.height) + " bbW= " + toText(bounds.backBufferWidth) +
-                   " bbH= " + toText(bounds.backBufferHeight));
+    debug(APP_TAG, "Computed bounds are x=0 y=" + toText(bounds.y) + " w=" + toText(bounds.width) +
+                       " h=" + toText(bounds.height) + " bbW= " + toText(bounds.backBufferWidth) +
+                       " bbH= " + toText(bounds.backBufferHeight));
     lastScreenBounds_ = bounds;
     return bounds;
 }

@@ -12,7 +12,7 @@ using platform::NSMutableDictionary;
 using platform::NSNumber;
 
 namespace {
-const std::string TAG = "IOSPreferences";
+const std::string PREFERENCES_TAG = "IOSPreferences";
 } // namespace
 
 std::string IOSPreferences::fileOf(const std::string &name) {
@@ -24,7 +24,7 @@ Ref<IOSPreferences> IOSPreferences::open(const std::string &name) {
     std::string setAside;
     NSMutableDictionary dictionary = NSMutableDictionary::openStore(path, setAside);
     if (!setAside.empty() && Vuz::app != nullptr)
-        Vuz::app->error(TAG, "Cannot read the preference file " + path + setAside);
+        Vuz::app->error(PREFERENCES_TAG, "Cannot read the preference file " + path + setAside);
     return make<IOSPreferences>(std::move(dictionary), path);
 }
 
@@ -71,7 +71,8 @@ Preferences &IOSPreferences::put(const std::map<std::string, Value> &values) {
 
 void IOSPreferences::wrongKind(const std::string &key, const char *held, const char *asked) {
     if (!wrongKindReported_.insert(key).second || Vuz::app == nullptr) return;
-    Vuz::app->error(TAG, "The preference " + key + " holds " + held + ", not " + asked + "; its default is used");
+    Vuz::app->error(PREFERENCES_TAG,
+                    "The preference " + key + " holds " + held + ", not " + asked + "; its default is used");
 }
 
 const NSNumber *IOSPreferences::number(const std::string &key) {
@@ -128,7 +129,7 @@ void IOSPreferences::flush() {
     // without a word once the game logs errors only.
     std::string failure;
     if (!nsDictionary_.writeToFile(file_, &failure) && Vuz::app != nullptr)
-        Vuz::app->error(TAG, "Failed to write NSDictionary to file " + file_ + ": " + failure);
+        Vuz::app->error(PREFERENCES_TAG, "Failed to write NSDictionary to file " + file_ + ": " + failure);
 }
 
 } // namespace vuz

@@ -6,12 +6,12 @@
 
 namespace zerel {
 
-using Mode = TileSprite::AnimationMode;
+using AnimationMode = TileSprite::AnimationMode;
 
 AnimatedEffect::AnimatedEffect(Tile &tile, const std::string &artName, int32_t originX, int32_t originY, float scale) {
     if (Tile::isSA_TILES()) scale *= 1.25f;
     graphic->set(artName);
-    graphic->setAnimationMode(Mode::SINGLE_PLAY, 0.04f);
+    graphic->setAnimationMode(AnimationMode::SINGLE_PLAY, 0.04f);
     graphic->overrideDimensions(48, 48, originX, originY);
     graphic->sprite->setScale(scale);
     setXY(tile.getX(), tile.getY());
@@ -24,7 +24,7 @@ void AnimatedEffect::render(vuz::Batch &batch, float delta) {
 
 AnimatedEffect::FireballEffect::FireballEffect(Tile &tile, float scale, float delay)
     : AnimatedEffect(tile, "fireball", 24, 16, scale) {
-    graphic->setAnimationMode(Mode::DELAYED_SINGLE_PLAY, 0.04f);
+    graphic->setAnimationMode(AnimationMode::DELAYED_SINGLE_PLAY, 0.04f);
     graphic->setDelay(delay);
 }
 

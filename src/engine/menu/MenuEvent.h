@@ -33,6 +33,11 @@ public:
     static const vuz::Ref<MenuEvent> &ABANDON_GAME();
 };
 
+// An event as an entry of a menu builder, which holds its entries as plain objects.
+inline vuz::Ref<vuz::Object> menuEntry(const vuz::Ref<MenuEvent> &event) {
+    return std::static_pointer_cast<vuz::Object>(event);
+}
+
 class MenuEvent::DismissEvent : public MenuEvent {
 public:
     explicit DismissEvent(std::string labelKey) : labelKey(std::move(labelKey)) {}

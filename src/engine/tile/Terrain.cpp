@@ -7,7 +7,7 @@
 namespace zerel {
 
 namespace {
-using Mode = TileSprite::AnimationMode;
+using AnimationMode = TileSprite::AnimationMode;
 bool artLoaded = false;
 
 vuz::Ref<TileSprite::Frames> framesOf(const std::string &name) {
@@ -19,8 +19,8 @@ vuz::Ref<TileSprite::Frames> framesOf(const std::string &name) {
 }
 } // namespace
 
-Terrain::Terrain(std::string key, std::optional<std::string> textureString, int height, Mode mode, vuz::Color color,
-                 bool walkable, bool flyable, bool transparent)
+Terrain::Terrain(std::string key, std::optional<std::string> textureString, int height, AnimationMode mode,
+                 vuz::Color color, bool walkable, bool flyable, bool transparent)
     : key(std::move(key)), textureString(std::move(textureString)), walkable(walkable), flyable(flyable),
       transparent(transparent), height(height), animationMode(mode), color(color) {}
 
@@ -34,15 +34,15 @@ Terrain::Terrain(std::string key, std::optional<std::string> textureString, int 
         ensureArt();                                                                                                   \
         return raw##NAME();                                                                                            \
     }
-ZEREL_TERRAIN(NULL_, "void", std::nullopt, 0, Mode::NONE, C::white(), false, false, false)
-ZEREL_TERRAIN(FLOOR, "ground", "floor", 0, Mode::RANDOM_STATIC, C::white(), true, true, true)
-ZEREL_TERRAIN(GRASS, "grass", "grass", 0, Mode::RANDOM_STATIC, C::hColor(120), true, true, true)
-ZEREL_TERRAIN(REEDS, "reeds", "reeds", 0, Mode::RANDOM_STATIC, C::hColor(90), true, true, false)
-ZEREL_TERRAIN(ROCK, "rock", "wall", 1, Mode::NONE, C::white(), false, false, false)
-ZEREL_TERRAIN(BRICK, "wall", "brick", 1, Mode::NONE, C::white(), false, false, false)
-ZEREL_TERRAIN(WATER, "water", "liquid", -1, Mode::RANDOM, C::hColor(240), false, true, true)
-ZEREL_TERRAIN(LAVA, "zerel", "liquid", -1, Mode::RANDOM, C::hColor(0), false, true, true)
-ZEREL_TERRAIN(ICE, "ice", "ice", 0, Mode::NONE, C::hColor(180), true, true, true)
+ZEREL_TERRAIN(NULL_, "void", std::nullopt, 0, AnimationMode::NONE, C::white(), false, false, false)
+ZEREL_TERRAIN(FLOOR, "ground", "floor", 0, AnimationMode::RANDOM_STATIC, C::white(), true, true, true)
+ZEREL_TERRAIN(GRASS, "grass", "grass", 0, AnimationMode::RANDOM_STATIC, C::hColor(120), true, true, true)
+ZEREL_TERRAIN(REEDS, "reeds", "reeds", 0, AnimationMode::RANDOM_STATIC, C::hColor(90), true, true, false)
+ZEREL_TERRAIN(ROCK, "rock", "wall", 1, AnimationMode::NONE, C::white(), false, false, false)
+ZEREL_TERRAIN(BRICK, "wall", "brick", 1, AnimationMode::NONE, C::white(), false, false, false)
+ZEREL_TERRAIN(WATER, "water", "liquid", -1, AnimationMode::RANDOM, C::hColor(240), false, true, true)
+ZEREL_TERRAIN(LAVA, "zerel", "liquid", -1, AnimationMode::RANDOM, C::hColor(0), false, true, true)
+ZEREL_TERRAIN(ICE, "ice", "ice", 0, AnimationMode::NONE, C::hColor(180), true, true, true)
 #undef ZEREL_TERRAIN
 
 const std::vector<Terrain *> &Terrain::values() {
@@ -80,7 +80,7 @@ void Terrain::setRegions(TileSprite &sprite) {
 }
 
 void Terrain::setBase(TileSprite &sprite) {
-    sprite.set(base, Mode::NONE);
+    sprite.set(base, AnimationMode::NONE);
     sprite.set(color);
 }
 

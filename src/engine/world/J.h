@@ -70,5 +70,5 @@ template <class T> bool zerel::J::add(const std::string &tag) {
 // Registers a kind under its save tag, at global scope in the kind's .cpp.
 #define ZEREL_SAVE_TAG(TAG, ...)                                                                                       \
     namespace {                                                                                                        \
-    [[maybe_unused]] const bool ZEREL_SAVE_TAG_CONCAT(zerelSaveTag, __LINE__) = ::zerel::J::add<__VA_ARGS__>(TAG);     \
+    [[maybe_unused]] const bool ZEREL_SAVE_TAG_CONCAT(zerelSaveTag, __COUNTER__) = ::zerel::J::add<__VA_ARGS__>(TAG);  \
     }

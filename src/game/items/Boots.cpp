@@ -12,7 +12,7 @@ namespace zerel {
 using vuz::Ref;
 
 namespace {
-const bool hintMade = (Boots::UNAVALIBLE_HINT = vuz::make<Hint>(Boots::UNAVALIBLE_HINT_KEY), true);
+const bool bootsHintMade = (Boots::UNAVALIBLE_HINT = vuz::make<Hint>(Boots::UNAVALIBLE_HINT_KEY), true);
 } // namespace
 
 Ref<Boots> Boots::create(EntityOwner *owner) {

@@ -9,7 +9,7 @@
 namespace zerel {
 
 namespace {
-const bool hintMade = (Buckler::UNAVALIBLE_HINT = vuz::make<Hint>(Buckler::UNAVALIBLE_HINT_KEY), true);
+const bool bucklerHintMade = (Buckler::UNAVALIBLE_HINT = vuz::make<Hint>(Buckler::UNAVALIBLE_HINT_KEY), true);
 } // namespace
 
 void Buckler::constructed() {

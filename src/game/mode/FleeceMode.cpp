@@ -58,10 +58,6 @@ std::string text(int32_t n) {
     return vuz::toText(n);
 }
 
-vuz::Ref<vuz::Object> entry(const vuz::Ref<MenuEvent> &event) {
-    return std::static_pointer_cast<vuz::Object>(event);
-}
-
 void showHint(const vuz::Ref<Hint> &hint) {
     if (hint) hint->showIfUnseen();
 }
@@ -242,7 +238,7 @@ bool FleeceMode::handleInternal(int32_t code) {
         builder->title("Offers");
         for (auto &choice : God::filler().getChoices())
             builder->add(choice->getName() + ": " + text(hz->offerCount(choice)));
-        builder->add(entry(MenuEvent::OK()));
+        builder->add(menuEntry(MenuEvent::OK()));
         showMenu(builder);
         return true;
     }
@@ -311,7 +307,7 @@ void FleeceMode::onLevelChanged() {
         auto builder = vuz::make<GameMenu::SimpleBuilder>();
         builder->title(MM::format("MENU_FLEECE_66_TITLE"));
         builder->add(MM::format("MENU_FLEECE_66_BODY"));
-        builder->add(entry(MenuEvent::OK()));
+        builder->add(menuEntry(MenuEvent::OK()));
         showMenu(builder);
     }
 }
@@ -404,7 +400,7 @@ void FleeceMode::gameOver(bool victory, const std::string &cause) {
     }
     builder->add(std::monostate{});
     builder->add(stats);
-    builder->add(entry(MenuEvent::ACCEPT_GAMEOVER()));
+    builder->add(menuEntry(MenuEvent::ACCEPT_GAMEOVER()));
     showMenu(builder);
 }
 
@@ -455,8 +451,8 @@ void FleeceMode::requestStalemateCheck() {
 }
 
 void FleeceMode::addStalemateResolutions(GameMenu::SimpleBuilder &builder, bool flag) {
-    if (flag) builder.add(entry(SKIP_TURN_EVENT()));
-    builder.add(entry(FORFEIT_GAME_EVENT()));
+    if (flag) builder.add(menuEntry(SKIP_TURN_EVENT()));
+    builder.add(menuEntry(FORFEIT_GAME_EVENT()));
 }
 
 void FleeceMode::debugBuild(int32_t index) {
@@ -548,7 +544,7 @@ void FleeceMode::showPrayersMenu() {
             if (choice != Choice::startDummyChoice() && isChoiceTakenInStreak(*choice))
                 builder->addChoiceDetails(*choice);
     }
-    builder->add(entry(MenuEvent::OK()));
+    builder->add(menuEntry(MenuEvent::OK()));
     showMenu(builder);
 }
 
@@ -657,7 +653,7 @@ void FleeceMode::showConductMenu() {
     if (consectKillTurns > 0) builder->add(MM::format("MENU_CONDUCT_CONSECT", {vuz::box(consectKillTurns)}));
     builder->add(MM::format("MENU_CONDUCT_TURNS", {vuz::box(turnCount)}));
     builder->add(MM::format("MENU_CONDUCT_KILLS", {vuz::box(monstersKilled)}));
-    builder->add(entry(MenuEvent::OK()));
+    builder->add(menuEntry(MenuEvent::OK()));
     showMenu(builder);
 }
 
@@ -722,7 +718,7 @@ void FleeceMode::showScoreMenu() {
     builder->add(MM::format("MENU_SCORE_BASE") + ": " + text(progress));
     builder->add("\n" + MM::format("MENU_SCORE_TURNS") + ": " + text(turnCount) + " (x" + U::valueOf(bonus) + ")");
     builder->add("\n" + MM::format("MENU_SCORE_TOTAL") + ": " + text(totalScore(!lost)));
-    builder->add(entry(MenuEvent::OK()));
+    builder->add(menuEntry(MenuEvent::OK()));
     showMenu(builder);
 }
 

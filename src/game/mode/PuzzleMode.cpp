@@ -32,14 +32,6 @@ ZEREL_SAVE_TAG("MODE_PUZZLE", zerel::PuzzleMode)
 
 namespace zerel {
 
-namespace {
-
-vuz::Ref<vuz::Object> entry(const vuz::Ref<MenuEvent> &event) {
-    return std::static_pointer_cast<vuz::Object>(event);
-}
-
-} // namespace
-
 const vuz::Ref<MenuEvent> &PuzzleMode::RESTART_PUZZLE() {
     static const vuz::Ref<MenuEvent> event =
         vuz::make<MenuEvent::ModeEvent>("MENU_PUZZLE_RESTART", USER_REQUESTED_RESTART);
@@ -139,7 +131,7 @@ bool PuzzleMode::atLevelExit(int) {
     builder->title(MM::format("MENU_PUZZLE_COMPLETE_TITLE"));
     builder->add(MM::format("MENU_PUZZLE_COMPLETE_DESC"));
     builder->add(
-        entry(vuz::make<MenuEvent::SystemEvent>("MENU_FLEECE_EMBARK", ZerelGame::ZerelGameEvent::TUTORIAL_EMBARK)));
+        menuEntry(vuz::make<MenuEvent::SystemEvent>("MENU_FLEECE_EMBARK", ZerelGame::ZerelGameEvent::TUTORIAL_EMBARK)));
     showMenu(builder);
     return true;
 }
@@ -159,7 +151,7 @@ void PuzzleMode::gameOver(bool victory, const std::string &) {
     auto builder = vuz::make<GameMenu::SimpleBuilder>();
     builder->title(MM::format("MENU_PUZZLE_HINT_TITLE"));
     builder->add(MM::format(currentPuzzle->hintKey));
-    builder->add(entry(RESTART_PUZZLE()));
+    builder->add(menuEntry(RESTART_PUZZLE()));
     showMenu(builder);
 }
 
@@ -204,7 +196,7 @@ void PuzzleMode::requestStalemateCheck() {
 }
 
 void PuzzleMode::addStalemateResolutions(GameMenu::SimpleBuilder &builder, bool) {
-    builder.add(entry(RESTART_PUZZLE()));
+    builder.add(menuEntry(RESTART_PUZZLE()));
 }
 
 std::vector<vuz::Ref<MenuEvent>> PuzzleMode::getMenuOptions() {
@@ -244,7 +236,7 @@ void PuzzleMode::firstPlay() {
     auto builder = vuz::make<GameMenu::SimpleBuilder>();
     builder->title(MM::format("MENU_PUZZLE_WELCOME_TITLE"));
     builder->addCenter(MM::format("MENU_PUZZLE_WELCOME_DESC"));
-    builder->add(entry(MenuEvent::OK()));
+    builder->add(menuEntry(MenuEvent::OK()));
     showMenu(builder);
 }
 
@@ -318,7 +310,7 @@ void PuzzleMode::phaseCompleted() {
         auto builder = vuz::make<GameMenu::SimpleBuilder>();
         builder->title(MM::format("MENU_PUZZLE_HINT_TITLE"));
         builder->add(MM::format(*phase->completionTextKey));
-        builder->add(entry(MenuEvent::OK()));
+        builder->add(menuEntry(MenuEvent::OK()));
         showMenu(builder);
     }
     currentPhase++;

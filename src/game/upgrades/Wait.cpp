@@ -11,7 +11,7 @@
 namespace zerel {
 
 namespace {
-const bool hintMade = (Wait::GET_WAIT_HINT = vuz::make<Hint>("GET_WAIT"), true);
+const bool waitHintMade = (Wait::GET_WAIT_HINT = vuz::make<Hint>("GET_WAIT"), true);
 } // namespace
 
 vuz::Ref<Wait> Wait::create() {

@@ -6,20 +6,20 @@
 namespace platform {
 
 namespace {
-std::mutex &lock() {
+std::mutex &logLock() {
     static std::mutex mutex;
     return mutex;
 }
-NSLogSink &sink() {
+NSLogSink &logSink() {
     static NSLogSink current;
     return current;
 }
 } // namespace
 
 void NSLog(const std::string &line) {
-    std::lock_guard guard(lock());
-    if (sink()) {
-        sink()(line);
+    std::lock_guard guard(logLock());
+    if (logSink()) {
+        logSink()(line);
         return;
     }
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -27,9 +27,9 @@ void NSLog(const std::string &line) {
 }
 
 NSLogSink setNSLogSink(NSLogSink replacement) {
-    std::lock_guard guard(lock());
-    NSLogSink previous = std::move(sink());
-    sink() = std::move(replacement);
+    std::lock_guard guard(logLock());
+    NSLogSink previous = std::move(logSink());
+    logSink() = std::move(replacement);
     return previous;
 }
 

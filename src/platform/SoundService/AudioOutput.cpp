@@ -13,22 +13,22 @@ namespace platform {
 
 namespace {
 
-struct Slot {
+struct OutputSlot {
     std::mutex lock;
     std::shared_ptr<AudioOutput> output;
     bool tried = false;
     std::string deviceName;
 };
 
-Slot &slot() {
-    static Slot s;
+OutputSlot &outputSlot() {
+    static OutputSlot s;
     return s;
 }
 
 } // namespace
 
 std::shared_ptr<AudioOutput> AudioOutput::shared() {
-    Slot &s = slot();
+    OutputSlot &s = outputSlot();
     std::lock_guard guard(s.lock);
     if (s.tried) return s.output;
     s.tried = true;
@@ -50,7 +50,7 @@ std::shared_ptr<AudioOutput> AudioOutput::shared() {
 void AudioOutput::reset(const std::string &deviceName) {
     std::shared_ptr<AudioOutput> old;
     {
-        Slot &s = slot();
+        OutputSlot &s = outputSlot();
         std::lock_guard guard(s.lock);
         old = std::move(s.output);
         s.output = nullptr;

@@ -12,15 +12,15 @@ namespace platform {
 
 namespace {
 
-struct Slot {
+struct SharedService {
     std::mutex lock;
     std::shared_ptr<SoundService> service;
     bool tried = false;
     int sources = SoundService::DEFAULT_SOURCES;
 };
 
-Slot &slot() {
-    static Slot s;
+SharedService &sharedService() {
+    static SharedService s;
     return s;
 }
 
@@ -76,7 +76,7 @@ bool EffectSource::busy() const {
 // Service
 
 std::shared_ptr<SoundService> SoundService::sharedInstance() {
-    Slot &s = slot();
+    SharedService &s = sharedService();
     std::lock_guard guard(s.lock);
     if (s.tried) return s.service;
     s.tried = true;
@@ -88,7 +88,7 @@ std::shared_ptr<SoundService> SoundService::sharedInstance() {
 void SoundService::reset(const std::string &deviceName, int sources) {
     std::shared_ptr<SoundService> old;
     {
-        Slot &s = slot();
+        SharedService &s = sharedService();
         std::lock_guard guard(s.lock);
         old = std::move(s.service);
         s.service = nullptr;

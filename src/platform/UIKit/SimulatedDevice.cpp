@@ -15,16 +15,16 @@ const char *namedDevice() {
     return named != nullptr && *named != 0 ? named : nullptr;
 }
 
-struct Slot {
+struct DeviceSlot {
     SimulatedDevice device;
     // Named by the environment or given by use(): never fitted to the desktop.
     bool chosen = false;
 };
 
-Slot &slot() {
-    static Slot slot = [] {
+DeviceSlot &deviceSlot() {
+    static DeviceSlot slot = [] {
         const char *named = namedDevice();
-        return named != nullptr ? Slot{SimulatedDevice::parse(named), true} : Slot{};
+        return named != nullptr ? DeviceSlot{SimulatedDevice::parse(named), true} : DeviceSlot{};
     }();
     return slot;
 }
@@ -63,16 +63,16 @@ SimulatedDevice SimulatedDevice::parse(std::string_view text) {
 }
 
 const SimulatedDevice &SimulatedDevice::current() {
-    return slot().device;
+    return deviceSlot().device;
 }
 
 void SimulatedDevice::use(const SimulatedDevice &device) {
-    slot() = Slot{device, true};
+    deviceSlot() = DeviceSlot{device, true};
 }
 
 void SimulatedDevice::useDefault() {
     const char *named = namedDevice();
-    slot() = named != nullptr ? Slot{parse(named), true} : Slot{};
+    deviceSlot() = named != nullptr ? DeviceSlot{parse(named), true} : DeviceSlot{};
 }
 
 SimulatedDevice SimulatedDevice::fitted(SimulatedDevice device, double areaWidth, double areaHeight) {
@@ -88,7 +88,7 @@ SimulatedDevice SimulatedDevice::fitted(SimulatedDevice device, double areaWidth
 }
 
 void SimulatedDevice::fitDefault(double areaWidth, double areaHeight) {
-    Slot &current = slot();
+    DeviceSlot &current = deviceSlot();
     if (!current.chosen) current.device = fitted(SimulatedDevice(), areaWidth, areaHeight);
 }
 

@@ -18,10 +18,10 @@ namespace vuz {
 namespace {
 
 // Cubemaps unregister themselves when disposed or destroyed, so the pointers never dangle.
-using Registry = std::unordered_map<Application *, std::vector<Cubemap *>>;
+using CubemapRegistry = std::unordered_map<Application *, std::vector<Cubemap *>>;
 
-Registry &managedCubemaps() {
-    static Registry registry;
+CubemapRegistry &managedCubemaps() {
+    static CubemapRegistry registry;
     return registry;
 }
 

@@ -26,10 +26,10 @@ namespace vuz {
 
 namespace {
 
-using Registry = std::unordered_map<Application *, std::vector<Mesh *>>;
+using MeshRegistry = std::unordered_map<Application *, std::vector<Mesh *>>;
 
-Registry &meshes() {
-    static Registry registry;
+MeshRegistry &meshes() {
+    static MeshRegistry registry;
     return registry;
 }
 

@@ -26,10 +26,10 @@ namespace vuz {
 namespace {
 
 // Texture objects unregister themselves when disposed or destroyed, so the pointers never dangle.
-using Registry = std::unordered_map<Application *, std::vector<Texture *>>;
+using TextureRegistry = std::unordered_map<Application *, std::vector<Texture *>>;
 
-Registry &managedTextures() {
-    static Registry registry;
+TextureRegistry &managedTextures() {
+    static TextureRegistry registry;
     return registry;
 }
 

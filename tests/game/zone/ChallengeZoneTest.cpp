@@ -118,7 +118,7 @@ TEST_F(ChallengeZoneTest, TheLastLevelEndsInAPortal) {
 }
 
 // Records each demon it places, with what the placing rules look at.
-class RecordingZone : public ChallengeZone {
+class RecordingChallengeZone : public ChallengeZone {
 public:
     void addMonsters(std::vector<vuz::Ref<Tile>> &tiles, const vuz::Ref<Tile> &exit) override {
         log.begin(*world->level);
@@ -144,7 +144,7 @@ TEST_F(ChallengeZoneTest, SeededLevelsPlaceTheFourKindsInTurn) {
     for (int64_t seed : {int64_t{5}, int64_t{77}}) {
         for (int32_t depth = 1; depth <= 3; depth++) {
             SCOPED_TRACE(std::to_string(seed) + " at " + std::to_string(depth));
-            auto zone = vuz::make<RecordingZone>();
+            auto zone = vuz::make<RecordingChallengeZone>();
             zone->seed_ = seed;
             zone->depth = depth;
             zone->generateLevel();

@@ -80,7 +80,7 @@ TEST_F(FleeceZoneTest, MonsterCountsGrowWithDepthUpTo50) {
 }
 
 // Records each demon it places, with what the placing rules look at.
-class RecordingZone : public FleeceZone {
+class RecordingFleeceZone : public FleeceZone {
 public:
     void addMonsters(std::vector<vuz::Ref<Tile>> &tiles) override {
         log.begin(*world->level);
@@ -106,7 +106,7 @@ TEST_F(FleeceZoneTest, SeededLevelsPlaceEveryKindTheyDraw) {
         for (int64_t seed : {int64_t{1}, int64_t{2}}) {
             SCOPED_TRACE(std::to_string(depth) + " seed " + std::to_string(seed));
             MathUtils::random_().setSeed(seed);
-            auto zone = vuz::make<RecordingZone>();
+            auto zone = vuz::make<RecordingFleeceZone>();
             zone->depth = depth;
             zone->generateLevel();
             int32_t kept =

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "support/HeadlessApplication.h"
+#include "support/scene/Changes.h"
 #include "support/scene/SkinFixture.h"
 #include "vuz/scenes/scene2d/Stage.h"
-#include "vuz/scenes/scene2d/utils/ChangeListener.h"
 
 namespace vuz {
 class Skin;
@@ -22,17 +22,6 @@ namespace vuz::test {
 // Whether the numbers match within 1e-3: touches pass through the stage's camera, which leaves float noise in
 // the last bits of what they reach.
 ::testing::AssertionResult near(const std::vector<float> &actual, const std::vector<float> &expected);
-
-// Counts the change events a widget fires and cancels them while told to.
-class Changes : public ChangeListener {
-public:
-    int count = 0;
-    bool cancel = false;
-    void changed(ChangeEvent &event, Actor *) override {
-        count++;
-        if (cancel) event.cancel();
-    }
-};
 
 class WidgetTest : public SkinFixture {
 protected:

@@ -30,7 +30,7 @@ void expectNear(const Matrix4 &actual, const Matrix4 &expected, float tolerance 
         EXPECT_NEAR(actual.val[i], expected.val[i], tolerance) << i << "\n" << actual.toString();
 }
 
-void expectNear(const Vector3 &actual, float x, float y, float z, float tolerance = 1e-5f) {
+void expectPointNear(const Vector3 &actual, float x, float y, float z, float tolerance = 1e-5f) {
     EXPECT_TRUE(actual.epsilonEquals(x, y, z, tolerance)) << actual.toString();
 }
 
@@ -150,13 +150,13 @@ TEST(Matrix4Test, CompositionAppliesTheNewFactorFirst) {
 
     Matrix4 r;
     r.rotate(0, 0, 1, 90).translate(1, 0, 0);
-    expectNear(Vector3(0, 0, 0).mul(r), 0, 1, 0);
+    expectPointNear(Vector3(0, 0, 0).mul(r), 0, 1, 0);
     Matrix4 byQuat;
     byQuat.rotate(Quaternion().setFromAxis(0, 0, 1, 90)).translate(1, 0, 0);
     expectNear(byQuat, r, 0);
     Matrix4 byVectors;
     byVectors.rotate(Vector3(1, 0, 0), Vector3(0, 1, 0));
-    expectNear(Vector3(1, 0, 0).mul(byVectors), 0, 1, 0);
+    expectPointNear(Vector3(1, 0, 0).mul(byVectors), 0, 1, 0);
 }
 
 TEST(Matrix4Test, ZeroAnglesChangeNothing) {
@@ -231,7 +231,7 @@ TEST(Matrix4Test, ScaleQueries) {
     EXPECT_THAT(translation, EqualsValue(Vector3(1, 2, 3)));
     Matrix4 pureScale;
     pureScale.setToScaling(2, 3, 4);
-    expectNear(pureScale.getScale(scale), 2, 3, 4, 0);
+    expectPointNear(pureScale.getScale(scale), 2, 3, 4, 0);
     EXPECT_EQ(pureScale.getScaleYSquared(), 9.0f);
     EXPECT_EQ(pureScale.getScaleZ(), 4.0f);
 }
@@ -288,7 +288,7 @@ TEST(Matrix4Test, RotationsAndQuaternions) {
     EXPECT_TRUE(sameBits(euler, viaQuat));
     Matrix4 fromCross;
     fromCross.setToRotation(0, 0, 1, 1, 0, 0);
-    expectNear(Vector3(0, 0, 1).mul(fromCross), 1, 0, 0);
+    expectPointNear(Vector3(0, 0, 1).mul(fromCross), 1, 0, 0);
 
     Matrix4 trs(Vector3(1, 2, 3), q, Vector3(2, 2, 2));
     Matrix4 composed;
@@ -309,8 +309,8 @@ TEST(Matrix4Test, ViewMatrices) {
     Matrix4 view;
     view.setToLookAt(Vector3(3, 4, 5), Vector3(1, 1, 1), Vector3(0, 1, 0));
     float distance = Vector3(3, 4, 5).dst(Vector3(1, 1, 1));
-    expectNear(Vector3(1, 1, 1).mul(view), 0, 0, -distance);
-    expectNear(Vector3(3, 4, 5).mul(view), 0, 0, 0);
+    expectPointNear(Vector3(1, 1, 1).mul(view), 0, 0, -distance);
+    expectPointNear(Vector3(3, 4, 5).mul(view), 0, 0, 0);
 
     Matrix4 world;
     world.setToWorld(Vector3(1, 2, 3), Vector3(0, 0, -1), Vector3(0, 1, 0));

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 using test::causeMessageOf;
 using test::errorMessageOf;
 
-constexpr auto WAIT = 5s;
+constexpr auto ACCEPT_WAIT = 5s;
 
 Ref<NetServerSocketImpl> serverOn(int port, int32_t acceptTimeout, std::optional<std::string> host = std::nullopt) {
     auto hints = make<ServerSocketHints>();
@@ -61,7 +61,7 @@ TEST(NetServerSocketImplTest, DisposeWakesAWaitingAcceptAndEndsTheServer) {
     auto accepting = std::async(std::launch::async, [&] { return causeMessageOf([&] { server->accept(nullptr); }); });
     EXPECT_EQ(accepting.wait_for(50ms), std::future_status::timeout);
     server->dispose();
-    ASSERT_EQ(accepting.wait_for(WAIT), std::future_status::ready);
+    ASSERT_EQ(accepting.wait_for(ACCEPT_WAIT), std::future_status::ready);
     EXPECT_EQ(accepting.get(), "Socket closed");
 
     server->dispose();

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 using test::causeMessageOf;
 using test::errorMessageOf;
 
-constexpr auto WAIT = 5s;
+constexpr auto REPLY_WAIT = 5s;
 
 void send(Socket &socket, const std::string &text) {
     socket.getOutputStream()->write(std::span(reinterpret_cast<const int8_t *>(text.data()), text.size()));
@@ -98,7 +98,7 @@ TEST(NetSocketImplTest, DisposeWakesAReadWaitingInAnotherThread) {
     auto reading = std::async(std::launch::async, [&] { return errorMessageOf([&] { input->read(); }); });
     EXPECT_EQ(reading.wait_for(50ms), std::future_status::timeout);
     connection.accepted->dispose();
-    ASSERT_EQ(reading.wait_for(WAIT), std::future_status::ready);
+    ASSERT_EQ(reading.wait_for(REPLY_WAIT), std::future_status::ready);
     EXPECT_EQ(reading.get(), "Socket closed");
 }
 

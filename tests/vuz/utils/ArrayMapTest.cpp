@@ -15,10 +15,10 @@ using vuz::test::errorMessageOf;
 using vuz::test::key;
 
 namespace {
-using Map = ArrayMap<std::string, int32_t>;
+using StringIntArrayMap = ArrayMap<std::string, int32_t>;
 
-Ref<Map> filled(bool ordered, std::initializer_list<std::string> keys) {
-    auto map = make<Map>(ordered, 16);
+Ref<StringIntArrayMap> filled(bool ordered, std::initializer_list<std::string> keys) {
+    auto map = make<StringIntArrayMap>(ordered, 16);
     int32_t v = 1;
     for (auto &k : keys)
         map->put(k, v++);
@@ -28,17 +28,17 @@ Ref<Map> filled(bool ordered, std::initializer_list<std::string> keys) {
 } // namespace
 
 TEST(ArrayMapTest, GrowthFromDefaultsAndZero) {
-    Map map;
+    StringIntArrayMap map;
     for (int i = 0; i < 16; i++)
         map.put("k" + std::to_string(i), i);
     EXPECT_EQ(map.capacity(), 16);
     map.put("k16", 16);
     EXPECT_EQ(map.capacity(), 28);
-    Map empty(0);
+    StringIntArrayMap empty(0);
     empty.put("a", 1);
     EXPECT_EQ(empty.capacity(), 8);
-    EXPECT_THROW(Map(-1), ArgumentException);
-    EXPECT_FALSE(Map::of()->ordered);
+    EXPECT_THROW(StringIntArrayMap(-1), ArgumentException);
+    EXPECT_FALSE(StringIntArrayMap::of()->ordered);
 }
 
 TEST(ArrayMapTest, PutReplacesInPlaceOrAppends) {
@@ -89,7 +89,7 @@ TEST(ArrayMapTest, Errors) {
     EXPECT_EQ(errorMessageOf([&] { map->ensureCapacity(-2); }), "additionalCapacity must be >= 0: -2");
     auto two = filled(true, {"x", "y"});
     EXPECT_EQ(errorMessageOf([&] { map->putAll(*two, 1, 2); }), "offset + length must be <= size: 1 + 2 <= 2");
-    Map empty;
+    StringIntArrayMap empty;
     EXPECT_EQ(errorMessageOf([&] { empty.firstKey(); }), "Map is empty.");
     EXPECT_THROW(empty.firstValue(), StateException);
     EXPECT_THROW(empty.peekKey(), IndexException);
@@ -98,10 +98,10 @@ TEST(ArrayMapTest, Errors) {
 }
 
 TEST(ArrayMapTest, PutAllAppendsAndGrows) {
-    Map map;
+    StringIntArrayMap map;
     for (int i = 0; i < 14; i++)
         map.put("k" + std::to_string(i), i);
-    Map other;
+    StringIntArrayMap other;
     for (int i = 0; i < 8; i++)
         other.put("o" + std::to_string(i), i);
     map.putAll(other, 4, 4);
@@ -160,7 +160,7 @@ TEST(ArrayMapTest, ShuffleDrawsOncePerEntry) {
 
 TEST(ArrayMapTest, EqualsHashAndText) {
     auto a = filled(true, {"a", "b"});
-    auto b = make<Map>();
+    auto b = make<StringIntArrayMap>();
     b->put("b", 2);
     b->put("a", 1);
     EXPECT_TRUE(a->equals(b.get()));
@@ -168,7 +168,7 @@ TEST(ArrayMapTest, EqualsHashAndText) {
     EXPECT_EQ(a->hashCode(), 97 * 31 + 1 + 98 * 31 + 2);
     b->put("a", 3);
     EXPECT_FALSE(a->equals(b.get()));
-    EXPECT_EQ(Map().toString(), "{}");
+    EXPECT_EQ(StringIntArrayMap().toString(), "{}");
 
     auto self = make<ArrayMap<Ref<Object>, Ref<Object>>>();
     self->put(key("me", 1), self);

@@ -12,7 +12,7 @@ using namespace vuz;
 using vuz::test::key;
 
 namespace {
-using Map = IntMap<Ref<Object>>;
+using RefIntMap = IntMap<Ref<Object>>;
 
 template <class M> std::string keyOrder(M &map) {
     std::string out;
@@ -24,7 +24,7 @@ template <class M> std::string keyOrder(M &map) {
 } // namespace
 
 TEST(IntMapTest, Placement) {
-    Map map, larger(100);
+    RefIntMap map, larger(100);
     struct Case {
         int32_t key, slot;
     } cases[] = {{1, 39}, {2, 15}, {3, 54}, {4, 30}, {5, 5}, {-1, 24}};
@@ -48,7 +48,7 @@ TEST(IntMapTest, Placement) {
 }
 
 TEST(IntMapTest, ZeroKeyLivesBesideTheTable) {
-    Map map;
+    RefIntMap map;
     auto v = key("v", 0);
     EXPECT_EQ(map.put(0, v), nullptr);
     EXPECT_EQ(map.size, 1);
@@ -70,7 +70,7 @@ TEST(IntMapTest, ZeroKeyLivesBesideTheTable) {
 }
 
 TEST(IntMapTest, OrderTextAndGrowth) {
-    Map map;
+    RefIntMap map;
     for (int32_t k : {1, 2, 3})
         map.put(k, key("v" + std::to_string(k), 0));
     EXPECT_EQ(keyOrder(map), "2 1 3 ");
@@ -78,11 +78,11 @@ TEST(IntMapTest, OrderTextAndGrowth) {
     map.put(0, nullptr);
     EXPECT_EQ(keyOrder(map), "0 2 1 3 ");
     EXPECT_EQ(map.toString(), "[0=null, 3=v3, 1=v1, 2=v2]");
-    Map empty;
+    RefIntMap empty;
     EXPECT_EQ(empty.toString(), "[]");
 
     // The key 0 counts in size, so the table doubles one insertion earlier.
-    Map grow;
+    RefIntMap grow;
     grow.put(0, nullptr);
     for (int32_t k = 1; k <= 49; k++)
         grow.put(k, nullptr);
@@ -103,13 +103,13 @@ TEST(IntMapTest, EqualsAndHashCode) {
     b.put(int64_t(1) << 32, nullptr);
     EXPECT_NE(b.keyTable[b.place((int64_t(1) << 32))], 0);
 
-    Map withZero, without;
+    RefIntMap withZero, without;
     withZero.put(0, nullptr);
     withZero.put(5, nullptr);
     without.put(5, nullptr);
     without.put(6, nullptr);
     EXPECT_FALSE(withZero.equals(&without));
-    Map same;
+    RefIntMap same;
     same.put(5, nullptr);
     same.put(0, nullptr);
     EXPECT_TRUE(withZero.equals(&same));
@@ -124,7 +124,7 @@ TEST(IntMapTest, EqualsAndHashCode) {
 }
 
 TEST(IntMapTest, IteratorsAndZeroKey) {
-    Map map;
+    RefIntMap map;
     for (int32_t k : {0, 1, 2, 3})
         map.put(k, nullptr);
     auto keys = map.keys();
@@ -154,10 +154,10 @@ TEST(IntMapTest, IteratorsAndZeroKey) {
 }
 
 TEST(IntMapTest, ClearAndCopy) {
-    Map map;
+    RefIntMap map;
     map.put(0, key("z", 0));
     map.put(7, nullptr);
-    Map copy(map);
+    RefIntMap copy(map);
     EXPECT_TRUE(copy.equals(&map));
     EXPECT_EQ(copy.zeroValue, map.zeroValue);
     map.clear();
@@ -170,7 +170,7 @@ TEST(IntMapTest, ClearAndCopy) {
 }
 
 TEST(IntMapTest, MapHoldingItself) {
-    auto map = make<Map>();
+    auto map = make<RefIntMap>();
     map->put(0, map);
     map->put(1, map);
     EXPECT_EQ(map->toString(), "[0=(this), 1=(this)]");
@@ -179,7 +179,7 @@ TEST(IntMapTest, MapHoldingItself) {
 }
 
 TEST(IntMapTest, KeysToArrayAfterTheZeroKey) {
-    Map map;
+    RefIntMap map;
     for (int32_t k : {0, 1, 2, 3})
         map.put(k, key("v" + std::to_string(k), 0));
     auto keys = map.keys();

@@ -20,10 +20,10 @@ using vuz::test::key;
 
 namespace {
 
-using Map = ObjectMap<Ref<Object>, Ref<Object>>;
+using RefObjectMap = ObjectMap<Ref<Object>, Ref<Object>>;
 
 // Key names in iteration order.
-std::string order(Map &map) {
+std::string order(RefObjectMap &map) {
     std::string out;
     for (auto &e : map)
         out += e.key->toString();
@@ -32,11 +32,11 @@ std::string order(Map &map) {
 
 // Consults a fallback key after each lookup that misses, as a subclass may; a new key must still be stored
 // with its own hash, not the fallback's.
-class FallbackMap : public Map {
+class FallbackMap : public RefObjectMap {
 public:
     KeySlot locateKey(const Ref<Object> &key) const override {
-        KeySlot at = Map::locateKey(key);
-        if (!at.found()) fallbackSeen += Map::locateKey(fallback).found();
+        KeySlot at = RefObjectMap::locateKey(key);
+        if (!at.found()) fallbackSeen += RefObjectMap::locateKey(fallback).found();
         return at;
     }
     Ref<Object> fallback = test::key("fallback", 99);
@@ -61,8 +61,8 @@ TEST(ObjectMapTest, TableSizeRule) {
     }
     EXPECT_EQ(errorMessageOf([] { ObjectSet<int32_t>::tableSize(-1, 0.8f); }), "capacity must be >= 0: -1");
     EXPECT_THROW(ObjectSet<int32_t>::tableSize(900000000, 0.8f), ArgumentException);
-    EXPECT_EQ(errorMessageOf([] { Map(900000000); }), "The required capacity is too large: 900000000");
-    Map map;
+    EXPECT_EQ(errorMessageOf([] { RefObjectMap(900000000); }), "The required capacity is too large: 900000000");
+    RefObjectMap map;
     EXPECT_EQ(errorMessageOf([&] { map.ensureCapacity(900000000); }), "The required capacity is too large: 900000000");
 }
 
@@ -74,23 +74,23 @@ TEST(ObjectMapTest, ConstructionSizesAndThresholds) {
                  {51, 64, 51}, {102, 128, 102}, {204, 256, 204}, {409, 512, 409}, {819, 1024, 819}};
     for (auto &c : cases) {
         SCOPED_TRACE(c.capacity);
-        Map map(c.capacity);
+        RefObjectMap map(c.capacity);
         EXPECT_EQ(map.keyTable.size(), size_t(c.table));
         EXPECT_EQ(map.threshold, c.threshold);
     }
-    Map byDefault;
+    RefObjectMap byDefault;
     EXPECT_EQ(byDefault.keyTable.size(), 64u);
     EXPECT_EQ(byDefault.shift, 58);
     for (float bad : {0.0f, 1.0f, -0.5f, std::numeric_limits<float>::quiet_NaN()}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(Map(10, bad), ArgumentException);
+        EXPECT_THROW(RefObjectMap(10, bad), ArgumentException);
     }
     // The load factor is tested before the capacity.
-    EXPECT_EQ(errorMessageOf([] { Map(-1, 1.5f); }), "loadFactor must be > 0 and < 1: 1.5");
+    EXPECT_EQ(errorMessageOf([] { RefObjectMap(-1, 1.5f); }), "loadFactor must be > 0 and < 1: 1.5");
 }
 
 TEST(ObjectMapTest, GrowsWhenThresholdIsReached) {
-    Map map;
+    RefObjectMap map;
     for (int i = 1; i <= 50; i++)
         map.put(key("k" + std::to_string(i), i), nullptr);
     EXPECT_EQ(map.keyTable.size(), 64u);
@@ -100,14 +100,14 @@ TEST(ObjectMapTest, GrowsWhenThresholdIsReached) {
     for (int i = 1; i <= 51; i++)
         EXPECT_TRUE(map.containsKey(key("k" + std::to_string(i), i)));
 
-    Map tiny(0);
+    RefObjectMap tiny(0);
     tiny.put(key("a", 1), nullptr);
     EXPECT_EQ(tiny.keyTable.size(), 4u);
     EXPECT_EQ(tiny.threshold, 3);
 }
 
 TEST(ObjectMapTest, Placement) {
-    Map map;
+    RefObjectMap map;
     struct Case {
         int32_t hash, slot;
     } cases[] = {{0, 0}, {1, 39}, {2, 15}, {3, 54}, {-1, 24}};
@@ -115,20 +115,20 @@ TEST(ObjectMapTest, Placement) {
         SCOPED_TRACE(c.hash);
         EXPECT_EQ(map.place(key("x", c.hash)), c.slot);
     }
-    Map larger(100);
+    RefObjectMap larger(100);
     EXPECT_EQ(larger.place(key("x", 1)), 79);
     EXPECT_EQ(larger.place(key("x", 2)), 30);
 }
 
 TEST(ObjectMapTest, IterationFollowsSlotsAndTextIsDescending) {
-    Map map;
+    RefObjectMap map;
     map.put(key("a", 1), key("A", 0));
     map.put(key("b", 2), nullptr);
     map.put(key("c", 3), key("C", 0));
     EXPECT_EQ(order(map), "bac");
     EXPECT_EQ(map.toString(), "{c=C, a=A, b=null}");
     EXPECT_EQ(map.toString("; "), "c=C; a=A; b=null");
-    Map empty;
+    RefObjectMap empty;
     EXPECT_EQ(empty.toString(), "{}");
     EXPECT_EQ(empty.toString(", "), "");
 }
@@ -154,7 +154,7 @@ TEST(ObjectMapTest, StringKeysHashOverUtf16Units) {
 }
 
 TEST(ObjectMapTest, BackShiftRemoval) {
-    Map map;
+    RefObjectMap map;
     auto a = key("a", 7), b = key("b", 7);
     map.put(a, nullptr);
     map.put(b, nullptr);
@@ -166,7 +166,7 @@ TEST(ObjectMapTest, BackShiftRemoval) {
     EXPECT_EQ(map.keyTable[slot + 1], nullptr);
 
     // Wrap-around: both placed at slot 3 of 4, the second stored at slot 0.
-    Map wrap(2);
+    RefObjectMap wrap(2);
     auto c = key("c", 3), d = key("d", -2);
     wrap.put(c, nullptr);
     wrap.put(d, nullptr);
@@ -176,7 +176,7 @@ TEST(ObjectMapTest, BackShiftRemoval) {
     EXPECT_EQ(wrap.keyTable[0], nullptr);
 
     // An entry already at its own placement stays.
-    Map stay(2);
+    RefObjectMap stay(2);
     auto e = key("e", 0), f = key("f", -1);
     stay.put(e, nullptr);
     stay.put(f, nullptr);
@@ -186,7 +186,7 @@ TEST(ObjectMapTest, BackShiftRemoval) {
 }
 
 TEST(ObjectMapTest, PutGetRemoveAndNullValues) {
-    Map map;
+    RefObjectMap map;
     auto first = key("k", 5), second = key("k", 5);
     auto v1 = key("v1", 0), v2 = key("v2", 0);
     EXPECT_EQ(map.put(first, v1), nullptr);
@@ -229,7 +229,7 @@ TEST(ObjectMapTest, StoresKeepTheirOwnLookupWhateverOtherLookupsRunBetween) {
 }
 
 TEST(ObjectMapTest, ValueSearchesPreferTheHighestSlot) {
-    Map map;
+    RefObjectMap map;
     auto low = key("low", 2), high = key("high", 3); // slots 15 and 54
     auto value = key("v", 0), equal = key("v", 0);
     map.put(low, value);
@@ -243,13 +243,13 @@ TEST(ObjectMapTest, ValueSearchesPreferTheHighestSlot) {
 }
 
 TEST(ObjectMapTest, EqualsAndHashCode) {
-    Map a, b;
+    RefObjectMap a, b;
     EXPECT_EQ(a.hashCode(), 0);
     a.put(key("k", 5), nullptr);
     EXPECT_EQ(a.hashCode(), 6);
     b.put(key("other", 5), nullptr);
     EXPECT_FALSE(a.equals(&b)); // a key mapped to null is not an absent key
-    Map c;
+    RefObjectMap c;
     c.put(key("k", 5), nullptr);
     EXPECT_TRUE(a.equals(&c));
     EXPECT_TRUE(a.equalsIdentity(&c));
@@ -268,7 +268,7 @@ TEST(ObjectMapTest, EqualsAndHashCode) {
 }
 
 TEST(ObjectMapTest, MapHoldingItself) {
-    auto map = make<Map>();
+    auto map = make<RefObjectMap>();
     map->put(key("me", 1), map);
     map->put(map, key("v", 0));
     std::string text = map->toString();
@@ -279,7 +279,7 @@ TEST(ObjectMapTest, MapHoldingItself) {
 }
 
 TEST(ObjectMapTest, CachedIteratorsAlternateAndInvalidate) {
-    Map map;
+    RefObjectMap map;
     map.put(key("a", 1), nullptr);
     auto first = map.entries();
     auto second = map.entries();
@@ -316,7 +316,7 @@ TEST(ObjectMapTest, CachedIteratorsAlternateAndInvalidate) {
 }
 
 TEST(ObjectMapTest, IteratorErrorsAndRemoval) {
-    Map map;
+    RefObjectMap map;
     map.put(key("a", 1), nullptr);
     auto it = map.entries();
     EXPECT_EQ(errorMessageOf([&] { it->remove(); }), "next must be called before remove.");
@@ -342,7 +342,7 @@ TEST(ObjectMapTest, IteratorErrorsAndRemoval) {
 }
 
 TEST(ObjectMapTest, ClearShrinkAndEnsureCapacity) {
-    Map map;
+    RefObjectMap map;
     map.put(key("a", 1), nullptr);
     map.clear(100);
     EXPECT_EQ(map.keyTable.size(), 64u);
@@ -354,7 +354,7 @@ TEST(ObjectMapTest, ClearShrinkAndEnsureCapacity) {
     EXPECT_EQ(errorMessageOf([&] { map.shrink(-1); }), "maximumCapacity must be >= 0: -1");
 
     // Shrinking below the entries keeps a table that holds them all.
-    Map full;
+    RefObjectMap full;
     for (int i = 0; i < 40; i++)
         full.put(key("k" + std::to_string(i), i), nullptr);
     full.shrink(0);
@@ -368,20 +368,20 @@ TEST(ObjectMapTest, ClearShrinkAndEnsureCapacity) {
 }
 
 TEST(ObjectMapTest, CopyKeepsSlotsAndOwnIterators) {
-    Map source(10, 0.5f);
+    RefObjectMap source(10, 0.5f);
     for (int i = 1; i <= 8; i++)
         source.put(key("k" + std::to_string(i), i), nullptr);
-    Map copy(source);
+    RefObjectMap copy(source);
     EXPECT_EQ(copy.keyTable, source.keyTable);
     EXPECT_EQ(copy.threshold, source.threshold);
     EXPECT_TRUE(copy.equals(&source));
     EXPECT_NE(copy.entries(), source.entries());
 
     // A load factor below 0.25 still copies into a table that holds every entry.
-    Map sparse(10, 0.1f);
+    RefObjectMap sparse(10, 0.1f);
     for (int i = 1; i <= 9; i++)
         sparse.put(key("k" + std::to_string(i), i), nullptr);
-    Map sparseCopy(sparse);
+    RefObjectMap sparseCopy(sparse);
     EXPECT_EQ(sparseCopy.keyTable, sparse.keyTable);
     sparseCopy.put(key("new", 1000), nullptr);
     for (int i = 1; i <= 9; i++)
@@ -389,7 +389,7 @@ TEST(ObjectMapTest, CopyKeepsSlotsAndOwnIterators) {
 }
 
 TEST(ObjectMapTest, PutAllGoesInSlotOrder) {
-    Map source, target;
+    RefObjectMap source, target;
     source.put(key("a", 1), key("A", 0));
     source.put(key("b", 2), key("B", 0));
     target.putAll(source);
@@ -398,7 +398,7 @@ TEST(ObjectMapTest, PutAllGoesInSlotOrder) {
 }
 
 TEST(ObjectMapTest, ToArrayContinuesFromThePosition) {
-    Map map;
+    RefObjectMap map;
     auto a = key("a", 1), b = key("b", 2), c = key("c", 3);
     map.put(a, b);
     map.put(b, c);
@@ -415,7 +415,7 @@ TEST(ObjectMapTest, ToArrayContinuesFromThePosition) {
 }
 
 TEST(ObjectMapTest, ResizeRefusesTablesThatCannotWork) {
-    Map map;
+    RefObjectMap map;
     for (int i = 0; i < 4; i++)
         map.put(key("k" + std::to_string(i), i), nullptr);
     for (int32_t bad : {0, 1, 3, 4, 48, -8}) {

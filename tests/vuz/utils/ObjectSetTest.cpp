@@ -13,9 +13,9 @@ using vuz::test::errorMessageOf;
 using vuz::test::key;
 
 namespace {
-using Set = ObjectSet<Ref<Object>>;
+using RefObjectSet = ObjectSet<Ref<Object>>;
 
-std::string order(Set &set) {
+std::string order(RefObjectSet &set) {
     std::string out;
     for (auto &item : set)
         out += item->toString();
@@ -24,11 +24,11 @@ std::string order(Set &set) {
 } // namespace
 
 TEST(ObjectSetTest, OrderTextAndFirst) {
-    auto empty = Set::with({});
+    auto empty = RefObjectSet::with({});
     EXPECT_EQ(empty->toString(), "{}");
     EXPECT_THROW(empty->first(), StateException);
 
-    auto set = Set::with({key("a", 1), key("b", 2), key("c", 3)});
+    auto set = RefObjectSet::with({key("a", 1), key("b", 2), key("c", 3)});
     EXPECT_EQ(order(*set), "bac");
     EXPECT_EQ(set->toString(), "{c, a, b}");
     EXPECT_EQ(set->toString("|"), "c|a|b");
@@ -37,7 +37,7 @@ TEST(ObjectSetTest, OrderTextAndFirst) {
 }
 
 TEST(ObjectSetTest, AddKeepsTheStoredObject) {
-    Set set;
+    RefObjectSet set;
     auto stored = key("k", 4), equal = key("k", 4);
     EXPECT_TRUE(set.add(stored));
     EXPECT_FALSE(set.add(equal));
@@ -53,7 +53,7 @@ TEST(ObjectSetTest, AddKeepsTheStoredObject) {
 }
 
 TEST(ObjectSetTest, AddAllPlainArrays) {
-    Set set(0);
+    RefObjectSet set(0);
     auto a = key("a", 1), b = key("b", 2);
     EXPECT_TRUE(set.addAll({a, b}));
     size_t before = set.keyTable.size();
@@ -77,12 +77,12 @@ TEST(ObjectSetTest, AddAllPlainArrays) {
 }
 
 TEST(ObjectSetTest, RemoveEqualsAndHashCode) {
-    Set set;
+    RefObjectSet set;
     EXPECT_EQ(set.hashCode(), 0);
     set.add(key("s", 7));
     EXPECT_EQ(set.hashCode(), 8);
     EXPECT_TRUE(set.equals(&set));
-    Set other;
+    RefObjectSet other;
     other.add(key("s", 7));
     EXPECT_TRUE(set.equals(&other));
     other.add(key("t", 7));
@@ -100,7 +100,7 @@ TEST(ObjectSetTest, RemoveEqualsAndHashCode) {
 }
 
 TEST(ObjectSetTest, IteratorProtocol) {
-    auto set = Set::with({key("a", 1), key("b", 2), key("c", 3)});
+    auto set = RefObjectSet::with({key("a", 1), key("b", 2), key("c", 3)});
     auto first = set->iterator();
     auto second = set->iterator();
     EXPECT_THROW(first->hasNext(), VuzRuntimeException);
@@ -114,7 +114,7 @@ TEST(ObjectSetTest, IteratorProtocol) {
 }
 
 TEST(ObjectSetTest, SetHoldingItself) {
-    auto set = make<Set>();
+    auto set = make<RefObjectSet>();
     set->add(set);
     set->add(key("a", 1));
     std::string text = set->toString();
@@ -126,7 +126,7 @@ TEST(ObjectSetTest, SetHoldingItself) {
 TEST(ObjectSetTest, ArraysInAndOut) {
     Array<Ref<Object>> array;
     array.add(key("a", 1), key("b", 2), key("c", 3), key("d", 4));
-    Set set;
+    RefObjectSet set;
     try {
         set.addAll(array, 2, 3);
         FAIL();

@@ -12,23 +12,23 @@ using namespace vuz;
 using vuz::test::key;
 
 namespace {
-using Map = OrderedMap<std::string, int32_t>;
-using Set = OrderedSet<Ref<Object>>;
+using StringOrderedMap = OrderedMap<std::string, int32_t>;
+using RefOrderedSet = OrderedSet<Ref<Object>>;
 
-std::string order(Map &map) {
+std::string order(StringOrderedMap &map) {
     std::string out;
     for (auto &e : map)
         out += e.key;
     return out;
 }
-std::string order(Set &set) {
+std::string order(RefOrderedSet &set) {
     std::string out;
     for (auto &item : set)
         out += item->toString();
     return out;
 }
-Ref<Map> abc() {
-    auto map = make<Map>();
+Ref<StringOrderedMap> abc() {
+    auto map = make<StringOrderedMap>();
     map->put("a", 1);
     map->put("b", 2);
     map->put("c", 3);
@@ -42,8 +42,8 @@ TEST(OrderedMapTest, InsertionOrderAndText) {
     EXPECT_EQ(order(*map), "abc");
     EXPECT_EQ(map->toString(), "{a=10, b=2, c=3}");
     EXPECT_EQ(map->toString("|"), "a=10|b=2|c=3");
-    EXPECT_EQ(Map().toString(), "{}");
-    EXPECT_EQ(Map().toString(","), "");
+    EXPECT_EQ(StringOrderedMap().toString(), "{}");
+    EXPECT_EQ(StringOrderedMap().toString(","), "");
 
     // Equal to a plain map with the same entries, whatever the orders.
     ObjectMap<std::string, int32_t> plain;
@@ -68,7 +68,7 @@ TEST(OrderedMapTest, RangeForFollowsTheOrderThroughThePlainTypes) {
         seen += e.key + "=" + std::to_string(e.value) + " ";
     EXPECT_EQ(seen, "a=10 b=2 c=3 ");
 
-    Set set;
+    RefOrderedSet set;
     set.add(key("z", 1));
     set.add(key("y", 1));
     ObjectSet<Ref<Object>> &plainSet = set;
@@ -154,11 +154,11 @@ TEST(OrderedMapTest, OrderedIteratorsRemoveAndToArray) {
 
 TEST(OrderedMapTest, CopyPutAllAndClear) {
     auto map = abc();
-    Map copy(*map);
+    StringOrderedMap copy(*map);
     EXPECT_EQ(order(copy), "abc");
     copy.put("d", 4);
     EXPECT_EQ(map->size, 3);
-    Map target;
+    StringOrderedMap target;
     target.put("z", 0);
     target.putAll(copy);
     EXPECT_EQ(order(target), "zabcd");
@@ -179,7 +179,7 @@ TEST(OrderedMapTest, MapHoldingItself) {
 
 TEST(OrderedSetTest, PositionsAndFirst) {
     auto a = key("a", 1), b = key("b", 2), c = key("c", 3), d = key("d", 4);
-    auto set = Set::with({a, b, c});
+    auto set = RefOrderedSet::with({a, b, c});
     EXPECT_EQ(order(*set), "abc");
     EXPECT_EQ(set->first(), b); // the lowest table slot, not the first in order
     EXPECT_FALSE(set->add(c, 0));
@@ -204,7 +204,7 @@ TEST(OrderedSetTest, PositionsAndFirst) {
 
 TEST(OrderedSetTest, RemoveAlterAndIterator) {
     auto a = key("a", 1), b = key("b", 2), c = key("c", 3);
-    auto set = Set::with({a, b, c});
+    auto set = RefOrderedSet::with({a, b, c});
     EXPECT_EQ(set->removeIndex(0), a);
     EXPECT_FALSE(set->contains(a));
     EXPECT_TRUE(set->alter(b, a));
@@ -215,7 +215,7 @@ TEST(OrderedSetTest, RemoveAlterAndIterator) {
     EXPECT_TRUE(set->remove(a));
     EXPECT_EQ(order(*set), "b");
 
-    set = Set::with({a, b, c});
+    set = RefOrderedSet::with({a, b, c});
     auto it = set->iterator();
     EXPECT_THROW(it->remove(), StateException);
     std::string seen;
@@ -226,7 +226,7 @@ TEST(OrderedSetTest, RemoveAlterAndIterator) {
     EXPECT_EQ(seen, "abc");
     EXPECT_EQ(set->size, 0);
 
-    set = Set::with({a, b, c});
+    set = RefOrderedSet::with({a, b, c});
     it = set->iterator();
     it->next();
     EXPECT_EQ(it->toArray()->toString(), "[b, c]");
@@ -237,16 +237,16 @@ TEST(OrderedSetTest, RemoveAlterAndIterator) {
     EXPECT_TRUE(plain.equals(set.get()));
     EXPECT_TRUE(set->equals(&plain));
 
-    Set copy(*set);
+    RefOrderedSet copy(*set);
     copy.add(key("d", 4));
     EXPECT_EQ(order(copy), "abcd");
-    Set target;
+    RefOrderedSet target;
     target.addAll(copy);
     EXPECT_EQ(order(target), "abcd");
 }
 
 TEST(OrderedSetTest, SetHoldingItself) {
-    auto set = make<Set>();
+    auto set = make<RefOrderedSet>();
     set->add(key("a", 1));
     set->add(set);
     EXPECT_EQ(set->toString(), "{a, (this)}");

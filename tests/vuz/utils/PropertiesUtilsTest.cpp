@@ -17,14 +17,14 @@ namespace {
 
 using test::errorMessageOf;
 using Entries = std::vector<std::pair<std::string, std::string>>;
-using Map = ObjectMap<std::string, std::string>;
+using StringMap = ObjectMap<std::string, std::string>;
 
-void loadInto(Map &map, std::string_view text) {
+void loadInto(StringMap &map, std::string_view text) {
     InputStreamReader reader(make<ByteArrayInputStream>(std::vector<int8_t>(text.begin(), text.end())));
     PropertiesUtils::load(&map, &reader);
 }
 
-Entries entriesOf(Map &map) {
+Entries entriesOf(StringMap &map) {
     Entries entries;
     for (auto &entry : map)
         entries.emplace_back(entry.key, entry.value);
@@ -33,12 +33,12 @@ Entries entriesOf(Map &map) {
 }
 
 Entries load(std::string_view text) {
-    Map map;
+    StringMap map;
     loadInto(map, text);
     return entriesOf(map);
 }
 
-std::string store(Map &map, const std::optional<std::string> &comment) {
+std::string store(StringMap &map, const std::optional<std::string> &comment) {
     auto bytes = make<ByteArrayOutputStream>();
     OutputStreamWriter writer(bytes);
     PropertiesUtils::store(&map, &writer, comment);
@@ -80,7 +80,7 @@ TEST(PropertiesUtilsTest, LoadReadsEveryLineForm) {
 }
 
 TEST(PropertiesUtilsTest, LoadAddsToTheMapAndReplacesValues) {
-    Map map;
+    StringMap map;
     map.put("a", "old");
     map.put("keep", "k");
     loadInto(map, "a=new\nb=2");
@@ -88,7 +88,7 @@ TEST(PropertiesUtilsTest, LoadAddsToTheMapAndReplacesValues) {
 }
 
 TEST(PropertiesUtilsTest, MalformedEscapesAndNullArgumentsRaise) {
-    Map map;
+    StringMap map;
     EXPECT_EQ(errorMessageOf([&] { loadInto(map, "a=1\nk=\\u00g1\nz=2"); }),
               "Invalid Unicode sequence: illegal character");
     EXPECT_EQ(entriesOf(map), (Entries{{"a", "1"}}));
@@ -115,7 +115,7 @@ TEST(PropertiesUtilsTest, StoreWritesTheCommentDateAndEscapedEntries) {
 }
 
 TEST(PropertiesUtilsTest, CommentLinesAreMarkedAndWideUnitsEscaped) {
-    Map empty;
+    StringMap empty;
     struct Case {
         std::string comment, block;
     } cases[] = {
@@ -140,7 +140,7 @@ TEST(PropertiesUtilsTest, StoredEntriesReadBackUnchanged) {
     map.put("lines", "one\ntwo\r\tthree\f");
     map.put("\xc3\xa9t\xc3\xa9", "\xe4\xb8\xad\xe6\x96\x87");
     map.put("", "");
-    Map read;
+    StringMap read;
     loadInto(read, store(map, std::string("round\ntrip")));
     EXPECT_EQ(entriesOf(read), entriesOf(map));
 }

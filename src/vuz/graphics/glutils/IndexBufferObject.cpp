@@ -7,20 +7,14 @@
 
 namespace vuz {
 
-namespace {
-GL20 &gl() {
-    return *Vuz::gl20;
-}
-} // namespace
-
 IndexBufferObject::IndexBufferObject(bool isStatic, int32_t maxIndices)
-    : ownsBuffer_(true), bufferHandle_(gl().glGenBuffer()),
+    : ownsBuffer_(true), bufferHandle_(Vuz::gl20->glGenBuffer()),
       usage_(isStatic ? GL20::GL_STATIC_DRAW : GL20::GL_DYNAMIC_DRAW), empty_(maxIndices == 0) {
     adopt(BufferUtils::newUnsafeByteBuffer((empty_ ? 1 : maxIndices) * 2));
 }
 
 IndexBufferObject::IndexBufferObject(bool isStatic, const Ref<ByteBuffer> &data)
-    : ownsBuffer_(false), bufferHandle_(gl().glGenBuffer()),
+    : ownsBuffer_(false), bufferHandle_(Vuz::gl20->glGenBuffer()),
       usage_(isStatic ? GL20::GL_STATIC_DRAW : GL20::GL_DYNAMIC_DRAW), empty_(data->limit() == 0) {
     byteBuffer_ = data;
     buffer_ = data->asShortBuffer();
@@ -28,7 +22,7 @@ IndexBufferObject::IndexBufferObject(bool isStatic, const Ref<ByteBuffer> &data)
 
 void IndexBufferObject::bufferChanged() {
     if (!isBound_) return;
-    gl().glBufferData(GL20::GL_ELEMENT_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
+    Vuz::gl20->glBufferData(GL20::GL_ELEMENT_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
     isDirty_ = false;
 }
 
@@ -59,28 +53,28 @@ ShortBuffer &IndexBufferObject::getBuffer() {
 
 void IndexBufferObject::bind() {
     if (bufferHandle_ == 0) throw VuzRuntimeException("No buffer allocated!");
-    gl().glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, bufferHandle_);
+    Vuz::gl20->glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, bufferHandle_);
     if (isDirty_) {
         byteBuffer_->limit(buffer_->limit() * 2);
-        gl().glBufferData(GL20::GL_ELEMENT_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
+        Vuz::gl20->glBufferData(GL20::GL_ELEMENT_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
         isDirty_ = false;
     }
     isBound_ = true;
 }
 
 void IndexBufferObject::unbind() {
-    gl().glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, 0);
+    Vuz::gl20->glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, 0);
     isBound_ = false;
 }
 
 void IndexBufferObject::invalidate() {
-    bufferHandle_ = gl().glGenBuffer();
+    bufferHandle_ = Vuz::gl20->glGenBuffer();
     isDirty_ = true;
 }
 
 void IndexBufferObject::dispose() {
-    gl().glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, 0);
-    gl().glDeleteBuffer(bufferHandle_);
+    Vuz::gl20->glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, 0);
+    Vuz::gl20->glDeleteBuffer(bufferHandle_);
     bufferHandle_ = 0;
     if (ownsBuffer_) {
         BufferUtils::disposeUnsafeByteBuffer(byteBuffer_);

@@ -7,12 +7,6 @@
 
 namespace vuz {
 
-namespace {
-GL20 &gl() {
-    return *Vuz::gl20;
-}
-} // namespace
-
 IndexBufferObjectSubData::IndexBufferObjectSubData(bool isStatic, int32_t maxIndices)
     : usage_(isStatic ? GL20::GL_STATIC_DRAW : GL20::GL_DYNAMIC_DRAW) {
     adopt(BufferUtils::newByteBuffer(maxIndices * 2));
@@ -20,16 +14,16 @@ IndexBufferObjectSubData::IndexBufferObjectSubData(bool isStatic, int32_t maxInd
 }
 
 int32_t IndexBufferObjectSubData::createBufferObject() {
-    int32_t handle = gl().glGenBuffer();
-    gl().glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, handle);
-    gl().glBufferData(GL20::GL_ELEMENT_ARRAY_BUFFER, byteBuffer_->capacity(), nullptr, usage_);
-    gl().glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, 0);
+    int32_t handle = Vuz::gl20->glGenBuffer();
+    Vuz::gl20->glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, handle);
+    Vuz::gl20->glBufferData(GL20::GL_ELEMENT_ARRAY_BUFFER, byteBuffer_->capacity(), nullptr, usage_);
+    Vuz::gl20->glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, 0);
     return handle;
 }
 
 void IndexBufferObjectSubData::bufferChanged() {
     if (!isBound_) return;
-    gl().glBufferSubData(GL20::GL_ELEMENT_ARRAY_BUFFER, 0, byteBuffer_->limit(), byteBuffer_.get());
+    Vuz::gl20->glBufferSubData(GL20::GL_ELEMENT_ARRAY_BUFFER, 0, byteBuffer_->limit(), byteBuffer_.get());
     isDirty_ = false;
 }
 
@@ -60,17 +54,17 @@ ShortBuffer &IndexBufferObjectSubData::getBuffer() {
 
 void IndexBufferObjectSubData::bind() {
     if (bufferHandle_ == 0) throw VuzRuntimeException("IndexBufferObject cannot be used after it has been disposed.");
-    gl().glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, bufferHandle_);
+    Vuz::gl20->glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, bufferHandle_);
     if (isDirty_) {
         byteBuffer_->limit(buffer_->limit() * 2);
-        gl().glBufferSubData(GL20::GL_ELEMENT_ARRAY_BUFFER, 0, byteBuffer_->limit(), byteBuffer_.get());
+        Vuz::gl20->glBufferSubData(GL20::GL_ELEMENT_ARRAY_BUFFER, 0, byteBuffer_->limit(), byteBuffer_.get());
         isDirty_ = false;
     }
     isBound_ = true;
 }
 
 void IndexBufferObjectSubData::unbind() {
-    gl().glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, 0);
+    Vuz::gl20->glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, 0);
     isBound_ = false;
 }
 
@@ -80,8 +74,8 @@ void IndexBufferObjectSubData::invalidate() {
 }
 
 void IndexBufferObjectSubData::dispose() {
-    gl().glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, 0);
-    gl().glDeleteBuffer(bufferHandle_);
+    Vuz::gl20->glBindBuffer(GL20::GL_ELEMENT_ARRAY_BUFFER, 0);
+    Vuz::gl20->glDeleteBuffer(bufferHandle_);
     bufferHandle_ = 0;
 }
 

@@ -8,19 +8,13 @@
 
 namespace vuz {
 
-namespace {
-GL20 &gl() {
-    return *Vuz::gl20;
-}
-} // namespace
-
 InstanceBufferObject::InstanceBufferObject(bool isStatic, int32_t numInstances,
                                            const Ref<VertexAttributes> &attributes) {
     if (Vuz::gl30 == nullptr)
         throw VuzRuntimeException("InstanceBufferObject requires a device running with GLES 3.0 compatibilty");
     auto block = BufferUtils::newUnsafeByteBuffer(attributes->vertexSize * numInstances);
     block->limit(0);
-    bufferHandle_ = gl().glGenBuffer();
+    bufferHandle_ = Vuz::gl20->glGenBuffer();
     setBuffer(block, true, attributes);
     setUsage(isStatic ? GL20::GL_STATIC_DRAW : GL20::GL_DYNAMIC_DRAW);
 }
@@ -42,8 +36,8 @@ void InstanceBufferObject::setUsage(int32_t usage) {
 
 void InstanceBufferObject::bufferChanged() {
     if (!isBound_) return;
-    gl().glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->limit(), nullptr, usage_);
-    gl().glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
+    Vuz::gl20->glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->limit(), nullptr, usage_);
+    Vuz::gl20->glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
     isDirty_ = false;
 }
 
@@ -89,10 +83,10 @@ void InstanceBufferObject::updateInstanceData(int32_t targetOffset, FloatBuffer 
 }
 
 void InstanceBufferObject::bind(ShaderProgram &shader, const std::span<const int32_t> *locations) {
-    gl().glBindBuffer(GL20::GL_ARRAY_BUFFER, bufferHandle_);
+    Vuz::gl20->glBindBuffer(GL20::GL_ARRAY_BUFFER, bufferHandle_);
     if (isDirty_) {
         byteBuffer_->limit(buffer_->limit() * 4);
-        gl().glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
+        Vuz::gl20->glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
         isDirty_ = false;
     }
     pointAttributes(shader, locations, false, true);
@@ -106,18 +100,18 @@ void InstanceBufferObject::bind(ShaderProgram &shader, const std::span<const int
 
 void InstanceBufferObject::unbind(ShaderProgram &shader, const std::span<const int32_t> *locations) {
     disableAttributes(shader, locations, true);
-    gl().glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
+    Vuz::gl20->glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
     isBound_ = false;
 }
 
 void InstanceBufferObject::invalidate() {
-    bufferHandle_ = gl().glGenBuffer();
+    bufferHandle_ = Vuz::gl20->glGenBuffer();
     isDirty_ = true;
 }
 
 void InstanceBufferObject::dispose() {
-    gl().glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
-    gl().glDeleteBuffer(bufferHandle_);
+    Vuz::gl20->glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
+    Vuz::gl20->glDeleteBuffer(bufferHandle_);
     bufferHandle_ = 0;
     releaseBuffer();
 }

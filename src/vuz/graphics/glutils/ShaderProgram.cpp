@@ -18,14 +18,10 @@ namespace vuz {
 
 namespace {
 
-GL20 &gl() {
-    return *Vuz::gl20;
-}
+using ShaderProgramRegistry = std::unordered_map<Application *, std::vector<ShaderProgram *>>;
 
-using Registry = std::unordered_map<Application *, std::vector<ShaderProgram *>>;
-
-Registry &shaders() {
-    static Registry registry;
+ShaderProgramRegistry &shaders() {
+    static ShaderProgramRegistry registry;
     return registry;
 }
 
@@ -73,65 +69,65 @@ void ShaderProgram::compileShaders(const std::string &vertexShader, const std::s
 
 void ShaderProgram::deleteLeftovers() {
     for (int32_t *shader : {&vertexShaderHandle_, &fragmentShaderHandle_}) {
-        if (*shader != -1) gl().glDeleteShader(*shader);
+        if (*shader != -1) Vuz::gl20->glDeleteShader(*shader);
         *shader = -1;
     }
 }
 
 int32_t ShaderProgram::loadShader(int32_t type, const std::string &source) {
-    int32_t shader = gl().glCreateShader(type);
+    int32_t shader = Vuz::gl20->glCreateShader(type);
     if (shader == 0) return -1;
-    gl().glShaderSource(shader, source);
-    gl().glCompileShader(shader);
+    Vuz::gl20->glShaderSource(shader, source);
+    Vuz::gl20->glCompileShader(shader);
     auto status = BufferUtils::newIntBuffer(1);
-    gl().glGetShaderiv(shader, GL20::GL_COMPILE_STATUS, status.get());
+    Vuz::gl20->glGetShaderiv(shader, GL20::GL_COMPILE_STATUS, status.get());
     if (status->get(0) == 0) {
         log_ += type == GL20::GL_VERTEX_SHADER ? "Vertex shader\n" : "Fragment shader:\n";
-        log_ += gl().glGetShaderInfoLog(shader);
-        gl().glDeleteShader(shader);
+        log_ += Vuz::gl20->glGetShaderInfoLog(shader);
+        Vuz::gl20->glDeleteShader(shader);
         return -1;
     }
     return shader;
 }
 
 int32_t ShaderProgram::createProgram() {
-    int32_t program = gl().glCreateProgram();
+    int32_t program = Vuz::gl20->glCreateProgram();
     return program != 0 ? program : -1;
 }
 
 int32_t ShaderProgram::linkProgram(int32_t program) {
     if (program == -1) return -1;
-    gl().glAttachShader(program, vertexShaderHandle_);
-    gl().glAttachShader(program, fragmentShaderHandle_);
-    gl().glLinkProgram(program);
+    Vuz::gl20->glAttachShader(program, vertexShaderHandle_);
+    Vuz::gl20->glAttachShader(program, fragmentShaderHandle_);
+    Vuz::gl20->glLinkProgram(program);
     auto status = ByteBuffer::allocateDirect(4);
     status->order(Buffer::nativeOrder());
     auto ints = status->asIntBuffer();
-    gl().glGetProgramiv(program, GL20::GL_LINK_STATUS, ints.get());
+    Vuz::gl20->glGetProgramiv(program, GL20::GL_LINK_STATUS, ints.get());
     if (ints->get(0) == 0) {
-        log_ = gl().glGetProgramInfoLog(program);
-        gl().glDeleteProgram(program);
+        log_ = Vuz::gl20->glGetProgramInfoLog(program);
+        Vuz::gl20->glDeleteProgram(program);
         return -1;
     }
     return program;
 }
 
 std::string ShaderProgram::getLog() {
-    if (isCompiled_) log_ = gl().glGetProgramInfoLog(program_);
+    if (isCompiled_) log_ = Vuz::gl20->glGetProgramInfoLog(program_);
     return log_;
 }
 
 void ShaderProgram::fetchUniforms() {
     params_->clear();
-    gl().glGetProgramiv(program_, GL20::GL_ACTIVE_UNIFORMS, params_.get());
+    Vuz::gl20->glGetProgramiv(program_, GL20::GL_ACTIVE_UNIFORMS, params_.get());
     int32_t n = params_->get(0);
     uniformNames_.assign(static_cast<size_t>(n), std::string());
     for (int32_t i = 0; i < n; i++) {
         params_->clear();
         params_->put(0, 1);
         type_->clear();
-        std::string name = gl().glGetActiveUniform(program_, i, params_.get(), type_.get());
-        int32_t location = gl().glGetUniformLocation(program_, name);
+        std::string name = Vuz::gl20->glGetActiveUniform(program_, i, params_.get(), type_.get());
+        int32_t location = Vuz::gl20->glGetUniformLocation(program_, name);
         uniforms_.put(name, location);
         uniformTypes_.put(name, type_->get(0));
         uniformSizes_.put(name, params_->get(0));
@@ -141,15 +137,15 @@ void ShaderProgram::fetchUniforms() {
 
 void ShaderProgram::fetchAttributes() {
     params_->clear();
-    gl().glGetProgramiv(program_, GL20::GL_ACTIVE_ATTRIBUTES, params_.get());
+    Vuz::gl20->glGetProgramiv(program_, GL20::GL_ACTIVE_ATTRIBUTES, params_.get());
     int32_t n = params_->get(0);
     attributeNames_.assign(static_cast<size_t>(n), std::string());
     for (int32_t i = 0; i < n; i++) {
         params_->clear();
         params_->put(0, 1);
         type_->clear();
-        std::string name = gl().glGetActiveAttrib(program_, i, params_.get(), type_.get());
-        int32_t location = gl().glGetAttribLocation(program_, name);
+        std::string name = Vuz::gl20->glGetActiveAttrib(program_, i, params_.get(), type_.get());
+        int32_t location = Vuz::gl20->glGetAttribLocation(program_, name);
         attributes_.put(name, location);
         attributeTypes_.put(name, type_->get(0));
         attributeSizes_.put(name, params_->get(0));
@@ -160,7 +156,7 @@ void ShaderProgram::fetchAttributes() {
 int32_t ShaderProgram::fetchUniformLocation(const std::string &name, bool pedantic) {
     int32_t location = uniforms_.get(name, -2);
     if (location != -2) return location;
-    location = gl().glGetUniformLocation(program_, name);
+    location = Vuz::gl20->glGetUniformLocation(program_, name);
     if (location == -1 && pedantic) {
         if (isCompiled_) throw ArgumentException("No uniform with name '" + name + "' in shader");
         throw StateException("An attempted fetch uniform from uncompiled shader \n" + getLog());
@@ -172,7 +168,7 @@ int32_t ShaderProgram::fetchUniformLocation(const std::string &name, bool pedant
 int32_t ShaderProgram::fetchAttributeLocation(const std::string &name) {
     int32_t location = attributes_.get(name, -2);
     if (location == -2) {
-        location = gl().glGetAttribLocation(program_, name);
+        location = Vuz::gl20->glGetAttribLocation(program_, name);
         attributes_.put(name, location);
     }
     return location;
@@ -186,67 +182,67 @@ void ShaderProgram::checkManaged() {
 
 void ShaderProgram::setUniformi(const std::string &name, int32_t value) {
     checkManaged();
-    gl().glUniform1i(fetchUniformLocation(name), value);
+    Vuz::gl20->glUniform1i(fetchUniformLocation(name), value);
 }
 void ShaderProgram::setUniformi(int32_t location, int32_t value) {
     checkManaged();
-    gl().glUniform1i(location, value);
+    Vuz::gl20->glUniform1i(location, value);
 }
 void ShaderProgram::setUniformi(const std::string &name, int32_t x, int32_t y) {
     checkManaged();
-    gl().glUniform2i(fetchUniformLocation(name), x, y);
+    Vuz::gl20->glUniform2i(fetchUniformLocation(name), x, y);
 }
 void ShaderProgram::setUniformi(int32_t location, int32_t x, int32_t y) {
     checkManaged();
-    gl().glUniform2i(location, x, y);
+    Vuz::gl20->glUniform2i(location, x, y);
 }
 void ShaderProgram::setUniformi(const std::string &name, int32_t x, int32_t y, int32_t z) {
     checkManaged();
-    gl().glUniform3i(fetchUniformLocation(name), x, y, z);
+    Vuz::gl20->glUniform3i(fetchUniformLocation(name), x, y, z);
 }
 void ShaderProgram::setUniformi(int32_t location, int32_t x, int32_t y, int32_t z) {
     checkManaged();
-    gl().glUniform3i(location, x, y, z);
+    Vuz::gl20->glUniform3i(location, x, y, z);
 }
 void ShaderProgram::setUniformi(const std::string &name, int32_t x, int32_t y, int32_t z, int32_t w) {
     checkManaged();
-    gl().glUniform4i(fetchUniformLocation(name), x, y, z, w);
+    Vuz::gl20->glUniform4i(fetchUniformLocation(name), x, y, z, w);
 }
 void ShaderProgram::setUniformi(int32_t location, int32_t x, int32_t y, int32_t z, int32_t w) {
     checkManaged();
-    gl().glUniform4i(location, x, y, z, w);
+    Vuz::gl20->glUniform4i(location, x, y, z, w);
 }
 void ShaderProgram::setUniformf(const std::string &name, float value) {
     checkManaged();
-    gl().glUniform1f(fetchUniformLocation(name), value);
+    Vuz::gl20->glUniform1f(fetchUniformLocation(name), value);
 }
 void ShaderProgram::setUniformf(int32_t location, float value) {
     checkManaged();
-    gl().glUniform1f(location, value);
+    Vuz::gl20->glUniform1f(location, value);
 }
 void ShaderProgram::setUniformf(const std::string &name, float x, float y) {
     checkManaged();
-    gl().glUniform2f(fetchUniformLocation(name), x, y);
+    Vuz::gl20->glUniform2f(fetchUniformLocation(name), x, y);
 }
 void ShaderProgram::setUniformf(int32_t location, float x, float y) {
     checkManaged();
-    gl().glUniform2f(location, x, y);
+    Vuz::gl20->glUniform2f(location, x, y);
 }
 void ShaderProgram::setUniformf(const std::string &name, float x, float y, float z) {
     checkManaged();
-    gl().glUniform3f(fetchUniformLocation(name), x, y, z);
+    Vuz::gl20->glUniform3f(fetchUniformLocation(name), x, y, z);
 }
 void ShaderProgram::setUniformf(int32_t location, float x, float y, float z) {
     checkManaged();
-    gl().glUniform3f(location, x, y, z);
+    Vuz::gl20->glUniform3f(location, x, y, z);
 }
 void ShaderProgram::setUniformf(const std::string &name, float x, float y, float z, float w) {
     checkManaged();
-    gl().glUniform4f(fetchUniformLocation(name), x, y, z, w);
+    Vuz::gl20->glUniform4f(fetchUniformLocation(name), x, y, z, w);
 }
 void ShaderProgram::setUniformf(int32_t location, float x, float y, float z, float w) {
     checkManaged();
-    gl().glUniform4f(location, x, y, z, w);
+    Vuz::gl20->glUniform4f(location, x, y, z, w);
 }
 
 void ShaderProgram::setUniform1fv(const std::string &name, std::span<const float> values, int32_t offset,
@@ -255,7 +251,7 @@ void ShaderProgram::setUniform1fv(const std::string &name, std::span<const float
 }
 void ShaderProgram::setUniform1fv(int32_t location, std::span<const float> values, int32_t offset, int32_t length) {
     checkManaged();
-    gl().glUniform1fv(location, length, values, offset);
+    Vuz::gl20->glUniform1fv(location, length, values, offset);
 }
 void ShaderProgram::setUniform2fv(const std::string &name, std::span<const float> values, int32_t offset,
                                   int32_t length) {
@@ -263,7 +259,7 @@ void ShaderProgram::setUniform2fv(const std::string &name, std::span<const float
 }
 void ShaderProgram::setUniform2fv(int32_t location, std::span<const float> values, int32_t offset, int32_t length) {
     checkManaged();
-    gl().glUniform2fv(location, length / 2, values, offset);
+    Vuz::gl20->glUniform2fv(location, length / 2, values, offset);
 }
 void ShaderProgram::setUniform3fv(const std::string &name, std::span<const float> values, int32_t offset,
                                   int32_t length) {
@@ -271,7 +267,7 @@ void ShaderProgram::setUniform3fv(const std::string &name, std::span<const float
 }
 void ShaderProgram::setUniform3fv(int32_t location, std::span<const float> values, int32_t offset, int32_t length) {
     checkManaged();
-    gl().glUniform3fv(location, length / 3, values, offset);
+    Vuz::gl20->glUniform3fv(location, length / 3, values, offset);
 }
 void ShaderProgram::setUniform4fv(const std::string &name, std::span<const float> values, int32_t offset,
                                   int32_t length) {
@@ -279,7 +275,7 @@ void ShaderProgram::setUniform4fv(const std::string &name, std::span<const float
 }
 void ShaderProgram::setUniform4fv(int32_t location, std::span<const float> values, int32_t offset, int32_t length) {
     checkManaged();
-    gl().glUniform4fv(location, length / 4, values, offset);
+    Vuz::gl20->glUniform4fv(location, length / 4, values, offset);
 }
 
 void ShaderProgram::setUniformMatrix(const std::string &name, const Matrix4 &matrix, bool transpose) {
@@ -287,29 +283,29 @@ void ShaderProgram::setUniformMatrix(const std::string &name, const Matrix4 &mat
 }
 void ShaderProgram::setUniformMatrix(int32_t location, const Matrix4 &matrix, bool transpose) {
     checkManaged();
-    gl().glUniformMatrix4fv(location, 1, transpose, matrix.val, 0);
+    Vuz::gl20->glUniformMatrix4fv(location, 1, transpose, matrix.val, 0);
 }
 void ShaderProgram::setUniformMatrix(const std::string &name, const Matrix3 &matrix, bool transpose) {
     setUniformMatrix(fetchUniformLocation(name), matrix, transpose);
 }
 void ShaderProgram::setUniformMatrix(int32_t location, const Matrix3 &matrix, bool transpose) {
     checkManaged();
-    gl().glUniformMatrix3fv(location, 1, transpose, matrix.val, 0);
+    Vuz::gl20->glUniformMatrix3fv(location, 1, transpose, matrix.val, 0);
 }
 void ShaderProgram::setUniformMatrix3fv(const std::string &name, FloatBuffer &buffer, int32_t count, bool transpose) {
     checkManaged();
     buffer.position(0);
-    gl().glUniformMatrix3fv(fetchUniformLocation(name), count, transpose, &buffer);
+    Vuz::gl20->glUniformMatrix3fv(fetchUniformLocation(name), count, transpose, &buffer);
 }
 void ShaderProgram::setUniformMatrix4fv(const std::string &name, FloatBuffer &buffer, int32_t count, bool transpose) {
     checkManaged();
     buffer.position(0);
-    gl().glUniformMatrix4fv(fetchUniformLocation(name), count, transpose, &buffer);
+    Vuz::gl20->glUniformMatrix4fv(fetchUniformLocation(name), count, transpose, &buffer);
 }
 void ShaderProgram::setUniformMatrix4fv(int32_t location, std::span<const float> values, int32_t offset,
                                         int32_t length) {
     checkManaged();
-    gl().glUniformMatrix4fv(location, length / 16, false, values, offset);
+    Vuz::gl20->glUniformMatrix4fv(location, length / 16, false, values, offset);
 }
 void ShaderProgram::setUniformMatrix4fv(const std::string &name, std::span<const float> values, int32_t offset,
                                         int32_t length) {
@@ -339,61 +335,61 @@ void ShaderProgram::setVertexAttribute(const std::string &name, int32_t size, in
     checkManaged();
     int32_t location = fetchAttributeLocation(name);
     if (location == -1) return;
-    gl().glVertexAttribPointer(location, size, type, normalize, stride, buffer);
+    Vuz::gl20->glVertexAttribPointer(location, size, type, normalize, stride, buffer);
 }
 void ShaderProgram::setVertexAttribute(int32_t location, int32_t size, int32_t type, bool normalize, int32_t stride,
                                        Buffer *buffer) {
     checkManaged();
-    gl().glVertexAttribPointer(location, size, type, normalize, stride, buffer);
+    Vuz::gl20->glVertexAttribPointer(location, size, type, normalize, stride, buffer);
 }
 void ShaderProgram::setVertexAttribute(const std::string &name, int32_t size, int32_t type, bool normalize,
                                        int32_t stride, int32_t offset) {
     checkManaged();
     int32_t location = fetchAttributeLocation(name);
     if (location == -1) return;
-    gl().glVertexAttribPointer(location, size, type, normalize, stride, offset);
+    Vuz::gl20->glVertexAttribPointer(location, size, type, normalize, stride, offset);
 }
 void ShaderProgram::setVertexAttribute(int32_t location, int32_t size, int32_t type, bool normalize, int32_t stride,
                                        int32_t offset) {
     checkManaged();
-    gl().glVertexAttribPointer(location, size, type, normalize, stride, offset);
+    Vuz::gl20->glVertexAttribPointer(location, size, type, normalize, stride, offset);
 }
 void ShaderProgram::enableVertexAttribute(const std::string &name) {
     checkManaged();
     int32_t location = fetchAttributeLocation(name);
     if (location == -1) return;
-    gl().glEnableVertexAttribArray(location);
+    Vuz::gl20->glEnableVertexAttribArray(location);
 }
 void ShaderProgram::enableVertexAttribute(int32_t location) {
     checkManaged();
-    gl().glEnableVertexAttribArray(location);
+    Vuz::gl20->glEnableVertexAttribArray(location);
 }
 void ShaderProgram::disableVertexAttribute(const std::string &name) {
     checkManaged();
     int32_t location = fetchAttributeLocation(name);
     if (location == -1) return;
-    gl().glDisableVertexAttribArray(location);
+    Vuz::gl20->glDisableVertexAttribArray(location);
 }
 void ShaderProgram::disableVertexAttribute(int32_t location) {
     checkManaged();
-    gl().glDisableVertexAttribArray(location);
+    Vuz::gl20->glDisableVertexAttribArray(location);
 }
 void ShaderProgram::setAttributef(const std::string &name, float value1, float value2, float value3, float value4) {
-    gl().glVertexAttrib4f(fetchAttributeLocation(name), value1, value2, value3, value4);
+    Vuz::gl20->glVertexAttrib4f(fetchAttributeLocation(name), value1, value2, value3, value4);
 }
 
 void ShaderProgram::bind() {
     checkManaged();
-    gl().glUseProgram(program_);
+    Vuz::gl20->glUseProgram(program_);
 }
 
 void ShaderProgram::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    gl().glUseProgram(0);
-    if (vertexShaderHandle_ != -1) gl().glDeleteShader(vertexShaderHandle_);
-    if (fragmentShaderHandle_ != -1) gl().glDeleteShader(fragmentShaderHandle_);
-    if (program_ != -1) gl().glDeleteProgram(program_);
+    Vuz::gl20->glUseProgram(0);
+    if (vertexShaderHandle_ != -1) Vuz::gl20->glDeleteShader(vertexShaderHandle_);
+    if (fragmentShaderHandle_ != -1) Vuz::gl20->glDeleteShader(fragmentShaderHandle_);
+    if (program_ != -1) Vuz::gl20->glDeleteProgram(program_);
     unregister();
 }
 

@@ -7,14 +7,8 @@
 
 namespace vuz {
 
-namespace {
-GL20 &gl() {
-    return *Vuz::gl20;
-}
-} // namespace
-
 VertexBufferObject::VertexBufferObject(bool isStatic, int32_t numVertices, const Ref<VertexAttributes> &attributes)
-    : bufferHandle_(gl().glGenBuffer()) {
+    : bufferHandle_(Vuz::gl20->glGenBuffer()) {
     auto block = BufferUtils::newUnsafeByteBuffer(attributes->vertexSize * numVertices);
     block->limit(0);
     setBuffer(block, true, attributes);
@@ -23,7 +17,7 @@ VertexBufferObject::VertexBufferObject(bool isStatic, int32_t numVertices, const
 
 VertexBufferObject::VertexBufferObject(int32_t usage, const Ref<ByteBuffer> &data, bool ownsBuffer,
                                        const Ref<VertexAttributes> &attributes)
-    : bufferHandle_(gl().glGenBuffer()) {
+    : bufferHandle_(Vuz::gl20->glGenBuffer()) {
     setBuffer(data, ownsBuffer, attributes);
     setUsage(usage);
 }
@@ -39,7 +33,7 @@ void VertexBufferObject::setBuffer(const Ref<Buffer> &data, bool ownsBuffer, con
 
 void VertexBufferObject::bufferChanged() {
     if (!isBound_) return;
-    gl().glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
+    Vuz::gl20->glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->limit(), byteBuffer_.get(), usage_);
     isDirty_ = false;
 }
 
@@ -73,13 +67,13 @@ void VertexBufferObject::unbind(ShaderProgram &shader, const std::span<const int
 }
 
 void VertexBufferObject::invalidate() {
-    bufferHandle_ = gl().glGenBuffer();
+    bufferHandle_ = Vuz::gl20->glGenBuffer();
     isDirty_ = true;
 }
 
 void VertexBufferObject::dispose() {
-    gl().glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
-    gl().glDeleteBuffer(bufferHandle_);
+    Vuz::gl20->glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
+    Vuz::gl20->glDeleteBuffer(bufferHandle_);
     bufferHandle_ = 0;
     releaseBuffer();
 }

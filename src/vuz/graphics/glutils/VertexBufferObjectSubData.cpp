@@ -6,12 +6,6 @@
 
 namespace vuz {
 
-namespace {
-GL20 &gl() {
-    return *Vuz::gl20;
-}
-} // namespace
-
 VertexBufferObjectSubData::VertexBufferObjectSubData(bool isStatic, int32_t numVertices,
                                                      const Ref<VertexAttributes> &attributes)
     : isStatic_(isStatic), usage_(isStatic ? GL20::GL_STATIC_DRAW : GL20::GL_DYNAMIC_DRAW) {
@@ -24,10 +18,10 @@ VertexBufferObjectSubData::VertexBufferObjectSubData(bool isStatic, int32_t numV
 }
 
 int32_t VertexBufferObjectSubData::createBufferObject() {
-    int32_t handle = gl().glGenBuffer();
-    gl().glBindBuffer(GL20::GL_ARRAY_BUFFER, handle);
-    gl().glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->capacity(), nullptr, usage_);
-    gl().glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
+    int32_t handle = Vuz::gl20->glGenBuffer();
+    Vuz::gl20->glBindBuffer(GL20::GL_ARRAY_BUFFER, handle);
+    Vuz::gl20->glBufferData(GL20::GL_ARRAY_BUFFER, byteBuffer_->capacity(), nullptr, usage_);
+    Vuz::gl20->glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
     return handle;
 }
 
@@ -38,7 +32,7 @@ FloatBuffer &VertexBufferObjectSubData::getBuffer() {
 
 void VertexBufferObjectSubData::bufferChanged() {
     if (!isBound_) return;
-    gl().glBufferSubData(GL20::GL_ARRAY_BUFFER, 0, byteBuffer_->limit(), byteBuffer_.get());
+    Vuz::gl20->glBufferSubData(GL20::GL_ARRAY_BUFFER, 0, byteBuffer_->limit(), byteBuffer_.get());
     isDirty_ = false;
 }
 
@@ -71,8 +65,8 @@ void VertexBufferObjectSubData::invalidate() {
 }
 
 void VertexBufferObjectSubData::dispose() {
-    gl().glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
-    gl().glDeleteBuffer(bufferHandle_);
+    Vuz::gl20->glBindBuffer(GL20::GL_ARRAY_BUFFER, 0);
+    Vuz::gl20->glDeleteBuffer(bufferHandle_);
     bufferHandle_ = 0;
 }
 

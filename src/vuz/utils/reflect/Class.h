@@ -658,7 +658,7 @@ template <class T> struct TypeDescription { static void describe(Class::Builder<
 #define VUZ_TYPE(...)                                                                                                  \
     template <> void vuz::TypeDescription<__VA_ARGS__>::describe(vuz::Class::Builder<__VA_ARGS__> &type);              \
     namespace {                                                                                                        \
-    const bool VUZ_TYPE_CONCAT(vuzTypeRegistered, __LINE__) =                                                          \
+    const bool VUZ_TYPE_CONCAT(vuzTypeRegistered, __COUNTER__) =                                                       \
         vuz::Class::define<__VA_ARGS__>(#__VA_ARGS__, &vuz::TypeDescription<__VA_ARGS__>::describe);                   \
     }                                                                                                                  \
     template <>                                                                                                        \

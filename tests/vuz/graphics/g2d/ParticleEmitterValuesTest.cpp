@@ -19,7 +19,7 @@ using Ranged = ParticleEmitter::RangedNumericValue;
 using Scaled = ParticleEmitter::ScaledNumericValue;
 using Independent = ParticleEmitter::IndependentScaledNumericValue;
 using Gradient = ParticleEmitter::GradientColorValue;
-using Shape = ParticleEmitter::SpawnShapeValue;
+using ShapeValue = ParticleEmitter::SpawnShapeValue;
 
 Ref<BufferedReader> readerOf(const std::string &text) {
     auto input = make<ByteArrayInputStream>(std::vector<int8_t>(text.begin(), text.end()));
@@ -58,7 +58,7 @@ TEST(ParticleEmitterValuesTest, EachKindWritesItsLinesAndReadsThemBack) {
         else if (dynamic_cast<const Gradient *>(&like))
             fresh = make<Gradient>();
         else
-            fresh = make<Shape>();
+            fresh = make<ShapeValue>();
         fresh->setAlwaysActive(like.isAlwaysActive());
         return fresh;
     };
@@ -107,10 +107,10 @@ TEST(ParticleEmitterValuesTest, EachKindWritesItsLinesAndReadsThemBack) {
          },
          "colorsCount: 6\ncolors0: 1.0\ncolors1: 0.0\ncolors2: 0.0\ncolors3: 0.0\ncolors4: 0.0\ncolors5: 1.0\n"
          "timelineCount: 2\ntimeline0: 0.0\ntimeline1: 1.0\n"},
-        {"point", [] { return vuz::make<Shape>(); }, "active: false\n"},
+        {"point", [] { return vuz::make<ShapeValue>(); }, "active: false\n"},
         {"always active line",
          [] {
-             auto v = vuz::make<Shape>();
+             auto v = vuz::make<ShapeValue>();
              v->setAlwaysActive(true);
              v->setShape(ParticleEmitter::SpawnShape::line);
              return v;
@@ -118,7 +118,7 @@ TEST(ParticleEmitterValuesTest, EachKindWritesItsLinesAndReadsThemBack) {
          "shape: line\n"},
         {"ellipse edges",
          [] {
-             auto v = vuz::make<Shape>();
+             auto v = vuz::make<ShapeValue>();
              v->setActive(true);
              v->setShape(ParticleEmitter::SpawnShape::ellipse);
              v->setEdges(true);
@@ -162,7 +162,7 @@ TEST(ParticleEmitterValuesTest, ReadingGoesByLinePositionAndLenientWords) {
     off->load(*reader);
     EXPECT_FALSE(off->isActive());
 
-    auto shape = make<Shape>();
+    auto shape = make<ShapeValue>();
     shape->setAlwaysActive(true);
     reader = readerOf("shape: point\n");
     shape->load(*reader);

@@ -5,6 +5,7 @@
 #include "vuz/graphics/g2d/Batch.h"
 #include "vuz/graphics/glutils/ShapeRenderer.h"
 #include "vuz/scenes/scene2d/ui/LayoutSupport.h"
+#include "vuz/scenes/scene2d/utils/AlignBits.h"
 #include "vuz/scenes/scene2d/utils/Cullable.h"
 #include "vuz/scenes/scene2d/utils/Drawable.h"
 #include "vuz/utils/Exceptions.h"
@@ -15,7 +16,7 @@ using layout_detail::roundHalfUp;
 
 namespace {
 
-constexpr int CENTER = 1, TOP = 2, BOTTOM = 4, LEFT = 8, RIGHT = 16;
+using namespace align_bits;
 
 [[noreturn]] void useSetActor() {
     throw UnsupportedException("Use Container#setActor.");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vuz/scenes/scene2d/ui/LayoutSupport.h"
+#include "vuz/scenes/scene2d/utils/AlignBits.h"
 
 namespace vuz {
 
@@ -10,7 +11,7 @@ using layout_detail::roundHalfUp;
 
 namespace {
 
-constexpr int CENTER = 1, TOP = 2, BOTTOM = 4, LEFT = 8, RIGHT = 16;
+using namespace align_bits;
 
 // The width a child takes in a row: its preferred width, narrowed to the available width but not below its
 // minimum; a plain actor keeps its size.

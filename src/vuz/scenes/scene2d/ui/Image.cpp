@@ -2,6 +2,7 @@
 
 #include "vuz/graphics/g2d/Batch.h"
 #include "vuz/scenes/scene2d/ui/Skin.h"
+#include "vuz/scenes/scene2d/utils/AlignBits.h"
 #include "vuz/scenes/scene2d/utils/NinePatchDrawable.h"
 #include "vuz/scenes/scene2d/utils/TextureRegionDrawable.h"
 #include "vuz/scenes/viewport/Scaling.h"
@@ -16,7 +17,7 @@ VUZ_TYPE(vuz::Image) {
 namespace vuz {
 
 namespace {
-constexpr int32_t TOP = 2, BOTTOM = 4, LEFT = 8, RIGHT = 16;
+using namespace align_bits;
 }
 
 Image::Image() : Image(Ref<Drawable>()) {}

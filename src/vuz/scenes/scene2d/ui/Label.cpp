@@ -7,6 +7,7 @@
 #include "vuz/graphics/g2d/BitmapFontCache.h"
 #include "vuz/graphics/g2d/GlyphLayout.h"
 #include "vuz/scenes/scene2d/ui/Skin.h"
+#include "vuz/scenes/scene2d/utils/AlignBits.h"
 #include "vuz/scenes/scene2d/utils/Drawable.h"
 #include "vuz/utils/Exceptions.h"
 
@@ -27,7 +28,7 @@ namespace vuz {
 
 namespace {
 
-constexpr int32_t CENTER = 1, TOP = 2, BOTTOM = 4, LEFT = 8, RIGHT = 16;
+using namespace align_bits;
 
 // Every label measures with this one layout (main thread only).
 GlyphLayout &prefSizeLayout() {

@@ -5,11 +5,12 @@
 #include "vuz/scenes/scene2d/ui/HorizontalGroup.h"
 #include "vuz/scenes/scene2d/ui/LayoutSupport.h"
 #include "vuz/scenes/scene2d/ui/VerticalGroup.h"
+#include "vuz/scenes/scene2d/utils/AlignBits.h"
 
 namespace vuz {
 
 namespace {
-constexpr int CENTER = 1, TOP = 2, BOTTOM = 4, LEFT = 8, RIGHT = 16;
+using namespace align_bits;
 }
 
 template <class Self> LineGroupSettings<Self>::LineGroupSettings(int align) : align_(align) {

@@ -53,7 +53,7 @@ namespace vuz {
 
 namespace {
 
-constexpr int ENTER = 66, ESCAPE = 111, NUMPAD_ENTER = 160;
+constexpr int KEY_ENTER = 66, KEY_ESCAPE = 111, KEY_NUMPAD_ENTER = 160;
 
 float minWidthOf(const Ref<Drawable> &drawable) {
     return drawable ? drawable->getMinWidth() : 0;
@@ -414,11 +414,11 @@ bool SelectBoxBase::SelectBoxScrollPane::HideListener::touchDown(InputEvent &eve
 
 bool SelectBoxBase::SelectBoxScrollPane::HideListener::keyDown(InputEvent &event, int keycode) {
     switch (keycode) {
-    case ENTER:
-    case NUMPAD_ENTER:
+    case KEY_ENTER:
+    case KEY_NUMPAD_ENTER:
         if (SelectBoxBase *box = pane_.selectBox_) box->chooseFromList(false);
         [[fallthrough]];
-    case ESCAPE:
+    case KEY_ESCAPE:
         pane_.hide();
         event.stop();
         return true;

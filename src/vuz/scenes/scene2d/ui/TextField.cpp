@@ -18,6 +18,7 @@
 #include "vuz/scenes/scene2d/InputEvent.h"
 #include "vuz/scenes/scene2d/Stage.h"
 #include "vuz/scenes/scene2d/ui/Skin.h"
+#include "vuz/scenes/scene2d/utils/AlignBits.h"
 #include "vuz/scenes/scene2d/utils/ChangeListener.h"
 #include "vuz/scenes/scene2d/utils/Drawable.h"
 #include "vuz/scenes/scene2d/utils/UIUtils.h"
@@ -53,7 +54,7 @@ namespace vuz {
 
 namespace {
 
-constexpr int32_t CENTER = 1, LEFT = 8;
+using namespace align_bits;
 using Keys = Input::Keys;
 
 int32_t lengthOf(const std::u16string &text) {

@@ -39,7 +39,7 @@ namespace {
 
 using Node = Tree::Node;
 
-float roundHalfUp(float value) {
+float roundHalfUpInFloat(float value) {
     return std::floor(value + 0.5f);
 }
 
@@ -587,7 +587,7 @@ float Tree::drawIcons(Batch &batch, float r, float g, float b, float a, Node *, 
                 drawOver(node, *style_->over, batch, x, rowY, getWidth(), height + ySpacing_);
 
             if (const Ref<Drawable> &icon = node.icon_) {
-                float iconY = y + actorY + roundHalfUp((height - icon->getMinHeight()) / 2);
+                float iconY = y + actorY + roundHalfUpInFloat((height - icon->getMinHeight()) / 2);
                 const Color &actorColor = actor.getColor();
                 batch.setColor(actorColor.r, actorColor.g, actorColor.b, actorColor.a * a);
                 drawIcon(node, *icon, batch, iconX, iconY);
@@ -596,7 +596,7 @@ float Tree::drawIcons(Batch &batch, float r, float g, float b, float a, Node *, 
 
             if (node.children_.size > 0) {
                 if (Drawable *expandIcon = getExpandIcon(node, iconX)) {
-                    float iconY = y + actorY + roundHalfUp((height - expandIcon->getMinHeight()) / 2);
+                    float iconY = y + actorY + roundHalfUpInFloat((height - expandIcon->getMinHeight()) / 2);
                     drawExpandIcon(node, *expandIcon, batch, expandX, iconY);
                 }
             }

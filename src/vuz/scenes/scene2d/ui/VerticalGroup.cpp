@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vuz/scenes/scene2d/ui/LayoutSupport.h"
+#include "vuz/scenes/scene2d/utils/AlignBits.h"
 
 namespace vuz {
 
@@ -10,7 +11,7 @@ using layout_detail::roundHalfUp;
 
 namespace {
 
-constexpr int CENTER = 1, TOP = 2, BOTTOM = 4, LEFT = 8, RIGHT = 16;
+using namespace align_bits;
 
 // The height a child takes in a column: its preferred height, shrunk towards its minimum height (never below
 // it) when taller than the usable height; a plain actor keeps its size.

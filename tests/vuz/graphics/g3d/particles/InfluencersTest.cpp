@@ -20,7 +20,8 @@ using namespace test;
 using PC = ParticleChannels;
 
 // A controller with an emitter that makes `count` particles of the given life in its first frame.
-Ref<ParticleController> started(std::vector<Ref<Influencer>> influencers, int32_t count = 1, float life = 1000) {
+Ref<ParticleController> runningController(std::vector<Ref<Influencer>> influencers, int32_t count = 1,
+                                          float life = 1000) {
     auto controller = controllerOf(emitter(life, 1000.0f * static_cast<float>(count), 100000, count), influencers);
     controller->init();
     controller->start();
@@ -29,7 +30,7 @@ Ref<ParticleController> started(std::vector<Ref<Influencer>> influencers, int32_
 
 TEST(InfluencersTest, ARandomColourDrawsFourNumbersRedFirst) {
     seed(6);
-    auto controller = started({make<ColorInfluencer::Random>()});
+    auto controller = runningController({make<ColorInfluencer::Random>()});
     seed(6);
     controller->update(0.001f);
     const float *color = particle(*controller, PC::Color, 0);
@@ -39,7 +40,7 @@ TEST(InfluencersTest, ARandomColourDrawsFourNumbersRedFirst) {
 }
 
 TEST(InfluencersTest, TheSingleColourFollowsGradientAndAlphaAlongTheLife) {
-    auto plain = started({make<ColorInfluencer::Single>()});
+    auto plain = runningController({make<ColorInfluencer::Single>()});
     plain->update(0.001f);
     const float *white = particle(*plain, PC::Color, 0);
     EXPECT_EQ(std::vector<float>(white, white + 4), (std::vector<float>{1, 1, 1, 1}));
@@ -52,7 +53,7 @@ TEST(InfluencersTest, TheSingleColourFollowsGradientAndAlphaAlongTheLife) {
     color->alphaValue->setScaling({0, 1});
     color->colorValue->setTimeline({0, 1});
     color->colorValue->setColors({1, 0, 0, 0, 0, 1});
-    auto controller = started({color}, 1, 1000);
+    auto controller = runningController({color}, 1, 1000);
     controller->update(0.001f);
     controller->update(0.249f);
     const float *c = particle(*controller, PC::Color, 0);
@@ -96,7 +97,7 @@ TEST(InfluencersTest, AnimatedRegionsFollowTheLifePercent) {
         regions.push_back(regionOf(64, 32, 0.25f * static_cast<float>(i)));
     auto animated = make<RegionInfluencer::Animated>(regions);
     EXPECT_EQ(animated->regions.get(0)->halfInvAspectRatio, 0.25f);
-    auto controller = started({animated}, 1, 900);
+    auto controller = runningController({animated}, 1, 900);
     const struct {
         float step;
         float u;
@@ -117,7 +118,7 @@ TEST(InfluencersTest, SingleRegionsFillEverySlotAndCopiesOwnTheirRegions) {
     EXPECT_EQ(square.regions.get(0)->halfInvAspectRatio, 0.5f);
     auto single = make<RegionInfluencer::Single>(std::vector<Ref<TextureRegion>>{regionOf(32, 64, 0.5f)});
     single->setAtlasName("fire.atlas");
-    auto controller = started({single}, 3);
+    auto controller = runningController({single}, 3);
     const float *last = particle(*controller, PC::TextureRegion, 2);
     EXPECT_EQ(last[PC::UOffset], 0.5f);
     EXPECT_EQ(last[PC::HalfHeightOffset], 1.0f);

@@ -28,7 +28,7 @@ namespace vuz {
 namespace {
 
 // Logs its begin, updates and end; made directly, so it has no pool.
-class Probe : public TemporalAction {
+class TimedProbe : public TemporalAction {
 public:
     std::vector<std::string> log;
     using TemporalAction::TemporalAction;
@@ -87,7 +87,7 @@ TEST_F(ActionsTest, TemporalTimingEdges) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto probe = make<Probe>(c.duration);
+        auto probe = make<TimedProbe>(c.duration);
         probe->setReverse(c.reverse);
         bool done = false;
         for (float delta : c.deltas)
@@ -95,7 +95,7 @@ TEST_F(ActionsTest, TemporalTimingEdges) {
         EXPECT_TRUE(done);
         EXPECT_EQ(probe->log, c.log);
     }
-    auto probe = make<Probe>(1);
+    auto probe = make<TimedProbe>(1);
     probe->act(1.5f);
     EXPECT_EQ(probe->getTime(), 1.5f); // the overshoot is kept, not handed on
     probe->restart();
@@ -107,7 +107,7 @@ TEST_F(ActionsTest, TemporalTimingEdges) {
 }
 
 TEST_F(ActionsTest, InterpolationShapesTheProgress) {
-    auto probe = make<Probe>(1, Interpolation::fade());
+    auto probe = make<TimedProbe>(1, Interpolation::fade());
     probe->act(0.5f);
     EXPECT_EQ(probe->log.back(), "update " + std::to_string(Interpolation::fade()->apply(0.5f)));
 }

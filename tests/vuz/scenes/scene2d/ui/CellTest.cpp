@@ -13,7 +13,6 @@ namespace {
 
 using test::errorMessageOf;
 using test::stub;
-using ui::Value;
 
 constexpr int CENTER = 1, TOP = 2, BOTTOM = 4, LEFT = 8, RIGHT = 16;
 
@@ -23,10 +22,10 @@ TEST(CellTest, ANewCellStartsFromTheDefaults) {
     EXPECT_EQ(cell->getColspan(), 1);
     EXPECT_EQ(cell->getExpandX(), 0);
     EXPECT_EQ(cell->getFillY(), 0);
-    EXPECT_EQ(cell->getSpaceTopValue(), Value::zero);
-    EXPECT_EQ(cell->getPadLeftValue(), Value::zero);
-    EXPECT_EQ(cell->getPrefWidthValue(), Value::prefWidth);
-    EXPECT_EQ(cell->getMaxHeightValue(), Value::maxHeight);
+    EXPECT_EQ(cell->getSpaceTopValue(), ui::Value::zero);
+    EXPECT_EQ(cell->getPadLeftValue(), ui::Value::zero);
+    EXPECT_EQ(cell->getPrefWidthValue(), ui::Value::prefWidth);
+    EXPECT_EQ(cell->getMaxHeightValue(), ui::Value::maxHeight);
     EXPECT_EQ(cell->getPrefWidth(), 0); // no actor
 
     Ref<Table> table = make<Table>();
@@ -58,8 +57,8 @@ TEST(CellTest, AlignmentSidesSetTheirBitAndClearTheOpposite) {
 }
 
 TEST(CellTest, SettersRefuseNullsAndNegativeSpacingWithoutChangingAnything) {
-    Ref<Value> none;
-    Ref<Value> four = Value::Fixed::valueOf(4);
+    Ref<ui::Value> none;
+    Ref<ui::Value> four = ui::Value::Fixed::valueOf(4);
     struct Case {
         std::function<void(Cell &)> call;
         const char *message;
@@ -85,10 +84,10 @@ TEST(CellTest, SettersRefuseNullsAndNegativeSpacingWithoutChangingAnything) {
         SCOPED_TRACE(c.message);
         Ref<Cell> cell = make<Cell>();
         EXPECT_EQ(errorMessageOf([&] { c.call(*cell); }), c.message);
-        EXPECT_EQ(cell->getSpaceTopValue(), Value::zero);
-        EXPECT_EQ(cell->getSpaceRightValue(), Value::zero);
-        EXPECT_EQ(cell->getPadLeftValue(), Value::zero);
-        EXPECT_EQ(cell->getPrefWidthValue(), Value::prefWidth);
+        EXPECT_EQ(cell->getSpaceTopValue(), ui::Value::zero);
+        EXPECT_EQ(cell->getSpaceRightValue(), ui::Value::zero);
+        EXPECT_EQ(cell->getPadLeftValue(), ui::Value::zero);
+        EXPECT_EQ(cell->getPrefWidthValue(), ui::Value::prefWidth);
     }
     Ref<Cell> cell = make<Cell>();
     cell->pad(-1);
@@ -121,8 +120,8 @@ TEST(CellTest, MergeTakesOnlyWhatIsSetAndSetTakesEverything) {
 TEST(CellTest, FluentFloatFormsShareFixedValues) {
     Ref<Cell> cell = make<Cell>();
     cell->width(50).height(2.5f).grow();
-    EXPECT_EQ(cell->getMinWidthValue(), Value::Fixed::valueOf(50));
-    EXPECT_EQ(cell->getMaxWidthValue(), Value::Fixed::valueOf(50));
+    EXPECT_EQ(cell->getMinWidthValue(), ui::Value::Fixed::valueOf(50));
+    EXPECT_EQ(cell->getMaxWidthValue(), ui::Value::Fixed::valueOf(50));
     EXPECT_EQ(cell->getPrefHeight(), 2.5f);
     EXPECT_EQ(cell->getFillX(), 1);
     EXPECT_EQ(cell->getExpandY(), 1);
@@ -142,7 +141,7 @@ TEST(CellTest, TheDefaultCellIsRebuiltForAnotherFileService) {
         Cell *rebuilt = Cell::defaults();
         EXPECT_NE(rebuilt, before);
         EXPECT_EQ(rebuilt->getAlign(), CENTER);
-        EXPECT_EQ(rebuilt->getPadTopValue(), Value::zero);
+        EXPECT_EQ(rebuilt->getPadTopValue(), ui::Value::zero);
         EXPECT_EQ(Cell::defaults(), rebuilt);
     }
 }

@@ -16,7 +16,7 @@ namespace {
 
 using test::errorMessageOf;
 
-constexpr int ESCAPE = 111;
+constexpr int KEY_ESCAPE = 111;
 
 // A dialog that records its results, and cancels them while told to.
 class RecordingDialog : public Dialog {
@@ -41,7 +41,7 @@ private:
     std::string name_;
 };
 
-Ref<Object> named(const std::string &name) {
+Ref<Object> namedValue(const std::string &name) {
     return make<Named>(name);
 }
 
@@ -89,7 +89,7 @@ protected:
 
 TEST_F(DialogTest, ButtonsGiveTheirResultsAndHide) {
     auto plain = plainButton();
-    dialog->text("Sure?").button("Yes", named("yes")).button("No", named("no")).button(plain);
+    dialog->text("Sure?").button("Yes", namedValue("yes")).button("No", namedValue("no")).button(plain);
     auto loose = plainButton();
     dialog->getButtonTable()->add(loose); // no result recorded
     dialog->show(*stage);
@@ -121,11 +121,11 @@ TEST_F(DialogTest, ButtonsGiveTheirResultsAndHide) {
 }
 
 TEST_F(DialogTest, AKeyGivesItsResultOnTheNextFrame) {
-    dialog->key(ESCAPE, named("escape"));
+    dialog->key(KEY_ESCAPE, namedValue("escape"));
     dialog->show(*stage);
     stage->keyDown(29); // another key
     EXPECT_TRUE(dialog->results.empty());
-    stage->keyDown(ESCAPE);
+    stage->keyDown(KEY_ESCAPE);
     EXPECT_TRUE(dialog->results.empty()); // not during the key-down
     app.frame();
     EXPECT_EQ(dialog->results, (std::vector<std::string>{"escape"}));
@@ -173,7 +173,7 @@ TEST_F(DialogTest, ShowingCentresFadesInAndTakesTheFoci) {
 TEST_F(DialogTest, TouchesDuringTheFadeOutReachNothing) {
     std::vector<std::string> heard;
     auto button = plainButton();
-    dialog->button(button, named("b"));
+    dialog->button(button, namedValue("b"));
     dialog->show(*stage);
     fadeIn();
     dialog->hide();

@@ -21,7 +21,8 @@ using test::errorMessageOf;
 using test::StubDrawable;
 using StringList = List<std::string>;
 
-constexpr int HOME = 3, UP = 19, DOWN = 20, A = 29, ESCAPE = 111, END = 123, CONTROL_LEFT = 129;
+constexpr int LIST_HOME = 3, LIST_UP = 19, LIST_DOWN = 20, LIST_A = 29, LIST_ESCAPE = 111, LIST_END = 123,
+              LIST_CONTROL_LEFT = 129;
 
 std::vector<float> boundsOf(const Rectangle &r) {
     return {r.x, r.y, r.width, r.height};
@@ -97,7 +98,8 @@ TEST_F(ListTest, ArrowsWrapHomeAndEndJumpAndEmptyListsIgnoreKeys) {
     struct Case {
         int key;
         int32_t expected;
-    } cases[] = {{DOWN, 2}, {DOWN, 0}, {UP, 2}, {UP, 1}, {HOME, 0}, {END, 2}, {UP, 1}};
+    } cases[] = {{LIST_DOWN, 2}, {LIST_DOWN, 0}, {LIST_UP, 2}, {LIST_UP, 1},
+                 {LIST_HOME, 0}, {LIST_END, 2},  {LIST_UP, 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_TRUE(stage->keyDown(c.key));
@@ -105,27 +107,27 @@ TEST_F(ListTest, ArrowsWrapHomeAndEndJumpAndEmptyListsIgnoreKeys) {
     }
     // Without a selection, down starts at the first item and up at the last.
     list->setSelectedIndex(-1);
-    stage->keyDown(DOWN);
+    stage->keyDown(LIST_DOWN);
     EXPECT_EQ(list->getSelected(), "apple");
     list->setSelectedIndex(-1);
-    stage->keyDown(UP);
+    stage->keyDown(LIST_UP);
     EXPECT_EQ(list->getSelected(), "banana");
 
     EXPECT_FALSE(stage->keyDown(54)) << "other keys pass";
     list->clearItems();
-    EXPECT_FALSE(stage->keyDown(DOWN));
+    EXPECT_FALSE(stage->keyDown(LIST_DOWN));
 }
 
 TEST_F(ListTest, EscapeGivesUpTheFocusAndCtrlASelectsAllOnlyWhenSeveralAreAllowed) {
     stage->setKeyboardFocus(list.get());
-    app.input().pressKey(CONTROL_LEFT);
-    EXPECT_FALSE(stage->keyDown(A)) << "a single selection cannot take all";
+    app.input().pressKey(LIST_CONTROL_LEFT);
+    EXPECT_FALSE(stage->keyDown(LIST_A)) << "a single selection cannot take all";
     list->getSelection()->setMultiple(true);
-    EXPECT_TRUE(stage->keyDown(A));
+    EXPECT_TRUE(stage->keyDown(LIST_A));
     EXPECT_EQ(list->getSelection()->size(), 3);
-    app.input().releaseKey(CONTROL_LEFT);
-    EXPECT_FALSE(stage->keyDown(A)) << "A alone";
-    EXPECT_TRUE(stage->keyDown(ESCAPE));
+    app.input().releaseKey(LIST_CONTROL_LEFT);
+    EXPECT_FALSE(stage->keyDown(LIST_A)) << "A alone";
+    EXPECT_TRUE(stage->keyDown(LIST_ESCAPE));
     EXPECT_EQ(stage->getKeyboardFocus(), nullptr);
 }
 

@@ -15,7 +15,6 @@ namespace {
 
 using test::stub;
 using test::StubWidget;
-using ui::Value;
 
 constexpr int CENTER = 1, TOP = 2, BOTTOM = 4, LEFT = 8, RIGHT = 16;
 
@@ -433,9 +432,10 @@ TEST(TableTest, StackCellLayersItsActors) {
 
 TEST(TableTest, PaddingNullsAndMessages) {
     Ref<Table> table = make<Table>();
-    Ref<Value> none;
+    Ref<ui::Value> none;
     EXPECT_EQ(test::errorMessageOf([&] { table->pad(none); }), "pad cannot be null.");
-    EXPECT_EQ(test::errorMessageOf([&] { table->pad(Value::zero, none, Value::zero, none); }), "left cannot be null.");
+    EXPECT_EQ(test::errorMessageOf([&] { table->pad(ui::Value::zero, none, ui::Value::zero, none); }),
+              "left cannot be null.");
     EXPECT_EQ(test::errorMessageOf([&] { table->padRight(none); }), "padRight cannot be null.");
     EXPECT_EQ(table->getPadLeftValue(), Table::backgroundLeft);
 }

@@ -11,23 +11,22 @@ namespace vuz {
 namespace {
 
 using test::stub;
-using ui::Value;
 
 TEST(ValueTest, FixedValuesAreSharedOnlyForWholeNumbersFromMinusTenToAHundred) {
-    EXPECT_EQ(Value::Fixed::valueOf(0), Value::zero);
-    EXPECT_EQ(Value::Fixed::valueOf(-0.0f), Value::zero);
-    EXPECT_EQ(Value::Fixed::valueOf(7), Value::Fixed::valueOf(7));
-    EXPECT_EQ(Value::Fixed::valueOf(-10), Value::Fixed::valueOf(-10));
-    EXPECT_EQ(Value::Fixed::valueOf(100), Value::Fixed::valueOf(100));
+    EXPECT_EQ(ui::Value::Fixed::valueOf(0), ui::Value::zero);
+    EXPECT_EQ(ui::Value::Fixed::valueOf(-0.0f), ui::Value::zero);
+    EXPECT_EQ(ui::Value::Fixed::valueOf(7), ui::Value::Fixed::valueOf(7));
+    EXPECT_EQ(ui::Value::Fixed::valueOf(-10), ui::Value::Fixed::valueOf(-10));
+    EXPECT_EQ(ui::Value::Fixed::valueOf(100), ui::Value::Fixed::valueOf(100));
     for (float uncached : {101.0f, -11.0f, 2.5f}) {
         SCOPED_TRACE(uncached);
-        Ref<Value> first = Value::Fixed::valueOf(uncached);
-        EXPECT_NE(first, Value::Fixed::valueOf(uncached));
+        Ref<ui::Value> first = ui::Value::Fixed::valueOf(uncached);
+        EXPECT_NE(first, ui::Value::Fixed::valueOf(uncached));
         EXPECT_EQ(first->get(), uncached);
     }
-    EXPECT_EQ(Value::Fixed::valueOf(-10)->get(), -10);
-    EXPECT_EQ(Value::Fixed::valueOf(2.5f)->toString(), "2.5");
-    EXPECT_EQ(Value::zero->toString(), "0.0");
+    EXPECT_EQ(ui::Value::Fixed::valueOf(-10)->get(), -10);
+    EXPECT_EQ(ui::Value::Fixed::valueOf(2.5f)->toString(), "2.5");
+    EXPECT_EQ(ui::Value::zero->toString(), "0.0");
 }
 
 TEST(ValueTest, StockValuesReadLayoutSizesOrThePlainSize) {
@@ -36,12 +35,12 @@ TEST(ValueTest, StockValuesReadLayoutSizesOrThePlainSize) {
     Ref<Actor> plain = test::actorAt(0, 0, 70, 80);
     struct Case {
         const char *name;
-        const Ref<Value> &value;
+        const Ref<ui::Value> &value;
         float ofWidget, ofPlain;
     } cases[] = {
-        {"minWidth", Value::minWidth, 1, 70},   {"minHeight", Value::minHeight, 2, 80},
-        {"prefWidth", Value::prefWidth, 3, 70}, {"prefHeight", Value::prefHeight, 4, 80},
-        {"maxWidth", Value::maxWidth, 5, 70},   {"maxHeight", Value::maxHeight, 6, 80},
+        {"minWidth", ui::Value::minWidth, 1, 70},   {"minHeight", ui::Value::minHeight, 2, 80},
+        {"prefWidth", ui::Value::prefWidth, 3, 70}, {"prefHeight", ui::Value::prefHeight, 4, 80},
+        {"maxWidth", ui::Value::maxWidth, 5, 70},   {"maxHeight", ui::Value::maxHeight, 6, 80},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,17 +53,17 @@ TEST(ValueTest, StockValuesReadLayoutSizesOrThePlainSize) {
 TEST(ValueTest, PercentOfAnActorIgnoresTheContext) {
     Ref<Actor> actor = test::actorAt(0, 0, 200, 50);
     Ref<Actor> other = test::actorAt(0, 0, 10, 10);
-    EXPECT_EQ(Value::percentWidth(0.5f, actor)->get(other.get()), 100);
-    EXPECT_EQ(Value::percentHeight(0.5f, actor)->get(nullptr), 25);
-    EXPECT_EQ(Value::percentWidth(0.25f)->get(actor.get()), 50);
-    EXPECT_EQ(Value::percentHeight(2)->get(actor.get()), 100);
-    EXPECT_EQ(test::errorMessageOf([] { Value::percentWidth(0.5f, nullptr); }), "actor cannot be null.");
-    EXPECT_EQ(test::errorMessageOf([] { Value::percentHeight(0.5f, nullptr); }), "actor cannot be null.");
+    EXPECT_EQ(ui::Value::percentWidth(0.5f, actor)->get(other.get()), 100);
+    EXPECT_EQ(ui::Value::percentHeight(0.5f, actor)->get(nullptr), 25);
+    EXPECT_EQ(ui::Value::percentWidth(0.25f)->get(actor.get()), 50);
+    EXPECT_EQ(ui::Value::percentHeight(2)->get(actor.get()), 100);
+    EXPECT_EQ(test::errorMessageOf([] { ui::Value::percentWidth(0.5f, nullptr); }), "actor cannot be null.");
+    EXPECT_EQ(test::errorMessageOf([] { ui::Value::percentHeight(0.5f, nullptr); }), "actor cannot be null.");
 }
 
 TEST(ValueTest, PercentOfAnActorDoesNotKeepItAlive) {
     Ref<Actor> actor = test::actorAt(0, 0, 200, 50);
-    Ref<Value> half = Value::percentWidth(0.5f, actor);
+    Ref<ui::Value> half = ui::Value::percentWidth(0.5f, actor);
     std::weak_ptr<Actor> watch = actor;
     actor.reset();
     EXPECT_TRUE(watch.expired());
@@ -76,7 +75,7 @@ TEST(ValueTest, PercentOfAnActorDoesNotKeepItAlive) {
 TEST(ValueTest, ATableSizedByItsOwnWidthFollowsItAndIsFreed) {
     auto table = make<Table>();
     Ref<Actor> icon = test::actorAt(0, 0, 10, 10);
-    table->add(icon).width(Value::percentWidth(0.25f, table)).height(Value::percentHeight(0.5f, table));
+    table->add(icon).width(ui::Value::percentWidth(0.25f, table)).height(ui::Value::percentHeight(0.5f, table));
     table->setSize(200, 80);
     table->layout();
     EXPECT_EQ(icon->getWidth(), 50);

@@ -6,6 +6,7 @@
 #include "vuz/graphics/g3d/particles/ParticleController.h"
 #include "vuz/graphics/g3d/particles/ParticleJson.h"
 #include "vuz/graphics/g3d/particles/influencers/DynamicsInfluencer.h"
+#include "vuz/graphics/g3d/particles/influencers/InfluencerChannels.h"
 #include "vuz/math/MathUtils.h"
 
 VUZ_TYPE(vuz::particles::DynamicsInfluencer) {
@@ -45,20 +46,18 @@ VUZ_TYPE(vuz::particles::DynamicsModifier::Rotational3D) {
 namespace vuz::particles {
 namespace {
 
+using influencer_detail::lifePercent;
+using influencer_detail::privateChannel;
+
 using Float = ParallelArray::FloatChannel;
 using PC = ParticleChannels;
 
 Ref<Float> add(ParticleController &controller, const ParallelArray::ChannelDescriptor &descriptor) {
     return controller.particles->addChannel<Float>(descriptor);
 }
-Ref<Float> addPrivate(ParticleController &controller, ParallelArray::ChannelDescriptor &descriptor) {
-    descriptor.id = controller.particleChannels.newId();
-    return controller.particles->addChannel<Float>(descriptor);
-}
 size_t at(const Float &channel, int32_t particle) {
     return static_cast<size_t>(particle) * static_cast<size_t>(channel.strideSize);
 }
-float lifePercent(const Float &life, int32_t particle) { return life.data[at(life, particle) + PC::LifePercentOffset]; }
 void addTo(Float &channel, int32_t particle, const Vector3 &v) {
     const size_t k = at(channel, particle);
     channel.data[k + PC::XOffset] += v.x;
@@ -76,15 +75,21 @@ void draw(const ScaledNumericValue &value, float &start, float &diff) {
 
 // Modifier bases
 
-void DynamicsModifier::allocateChannels() { lifeChannel = add(*controller, PC::Life); }
+void DynamicsModifier::allocateChannels() {
+    lifeChannel = add(*controller, PC::Life);
+}
 
-void DynamicsModifier::write(Json &json) { json.writeValue("isGlobal", Value(isGlobal)); }
+void DynamicsModifier::write(Json &json) {
+    json.writeValue("isGlobal", Value(isGlobal));
+}
 
-void DynamicsModifier::read(Json &, const Ref<JsonValue> &jsonData) { isGlobal = json::readBool(jsonData, "isGlobal"); }
+void DynamicsModifier::read(Json &, const Ref<JsonValue> &jsonData) {
+    isGlobal = json::readBool(jsonData, "isGlobal");
+}
 
 void DynamicsModifier::Strength::allocateChannels() {
     DynamicsModifier::allocateChannels();
-    strengthChannel = addPrivate(*controller, PC::Interpolation);
+    strengthChannel = privateChannel(*controller, PC::Interpolation);
 }
 
 void DynamicsModifier::Strength::activateParticles(int32_t startIndex, int32_t count) {
@@ -113,7 +118,7 @@ void DynamicsModifier::Strength::read(Json &json, const Ref<JsonValue> &jsonData
 
 void DynamicsModifier::Angular::allocateChannels() {
     Strength::allocateChannels();
-    angularChannel = addPrivate(*controller, PC::Interpolation4);
+    angularChannel = privateChannel(*controller, PC::Interpolation4);
 }
 
 void DynamicsModifier::Angular::activateParticles(int32_t startIndex, int32_t count) {
@@ -288,7 +293,8 @@ DynamicsInfluencer::DynamicsInfluencer(std::initializer_list<Ref<DynamicsModifie
         velocities.add(std::static_pointer_cast<DynamicsModifier>(modifier->copy()));
 }
 
-DynamicsInfluencer::DynamicsInfluencer(const DynamicsInfluencer &other) : Influencer(), velocities(true, other.velocities.size) {
+DynamicsInfluencer::DynamicsInfluencer(const DynamicsInfluencer &other)
+    : Influencer(), velocities(true, other.velocities.size) {
     for (const Ref<DynamicsModifier> &modifier : other.velocities)
         velocities.add(std::static_pointer_cast<DynamicsModifier>(modifier->copy()));
 }
@@ -354,8 +360,7 @@ void DynamicsInfluencer::activateParticles(int32_t startIndex, int32_t count) {
 
 void DynamicsInfluencer::update() {
     const int32_t size = controller->particles->size;
-    if (hasAcceleration)
-        std::fill_n(accellerationChannel->data.begin(), at(*accellerationChannel, size), 0.0f);
+    if (hasAcceleration) std::fill_n(accellerationChannel->data.begin(), at(*accellerationChannel, size), 0.0f);
     if (has2dAngularVelocity || has3dAngularVelocity)
         std::fill_n(angularVelocityChannel->data.begin(), at(*angularVelocityChannel, size), 0.0f);
 

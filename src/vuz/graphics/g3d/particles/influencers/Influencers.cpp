@@ -12,6 +12,7 @@
 #include "vuz/graphics/g3d/particles/ParticleEffect.h"
 #include "vuz/graphics/g3d/particles/ParticleJson.h"
 #include "vuz/graphics/g3d/particles/influencers/ColorInfluencer.h"
+#include "vuz/graphics/g3d/particles/influencers/InfluencerChannels.h"
 #include "vuz/graphics/g3d/particles/influencers/RegionInfluencer.h"
 #include "vuz/graphics/g3d/particles/influencers/ScaleInfluencer.h"
 #include "vuz/graphics/g3d/particles/influencers/SpawnInfluencer.h"
@@ -67,25 +68,22 @@ VUZ_TYPE(vuz::particles::SpawnInfluencer) {
 namespace vuz::particles {
 namespace {
 
+using influencer_detail::lifePercent;
+using influencer_detail::privateChannel;
+
 using Float = ParallelArray::FloatChannel;
 
-ParallelArray &store(const ParticleControllerComponent &component) { return *component.controller->particles; }
-
-// A private interpolation channel: the shared descriptor takes a fresh id first.
-Ref<Float> privateChannel(ParticleController &controller, ParallelArray::ChannelDescriptor &descriptor) {
-    descriptor.id = controller.particleChannels.newId();
-    return controller.particles->addChannel<Float>(descriptor);
-}
-
-float lifePercent(const Float &life, int32_t particle) {
-    return life.data[static_cast<size_t>(particle * life.strideSize + ParticleChannels::LifePercentOffset)];
+ParallelArray &store(const ParticleControllerComponent &component) {
+    return *component.controller->particles;
 }
 
 } // namespace
 
 // Colour
 
-void ColorInfluencer::allocateChannels() { colorChannel = store(*this).addChannel<Float>(ParticleChannels::Color); }
+void ColorInfluencer::allocateChannels() {
+    colorChannel = store(*this).addChannel<Float>(ParticleChannels::Color);
+}
 
 void ColorInfluencer::Random::activateParticles(int32_t startIndex, int32_t count) {
     auto &data = colorChannel->data;
@@ -129,9 +127,9 @@ void ColorInfluencer::Single::update() {
         const size_t a = static_cast<size_t>(p * alphaInterpolationChannel->strideSize);
         const float percent = lifePercent(*lifeChannel, p);
         colorValue->getColor(percent, color.data(), static_cast<int32_t>(c));
-        color[c + ParticleChannels::AlphaOffset] = alpha[a + ParticleChannels::InterpolationStartOffset] +
-                                                   alpha[a + ParticleChannels::InterpolationDiffOffset] *
-                                                       alphaValue->getScale(percent);
+        color[c + ParticleChannels::AlphaOffset] =
+            alpha[a + ParticleChannels::InterpolationStartOffset] +
+            alpha[a + ParticleChannels::InterpolationDiffOffset] * alphaValue->getScale(percent);
     }
 }
 
@@ -175,13 +173,17 @@ void SimpleInfluencer::update() {
     }
 }
 
-void SimpleInfluencer::write(Json &json) { json.writeValue("value", box(value), Class::of<ScaledNumericValue>()); }
+void SimpleInfluencer::write(Json &json) {
+    json.writeValue("value", box(value), Class::of<ScaledNumericValue>());
+}
 
 void SimpleInfluencer::read(Json &json, const Ref<JsonValue> &jsonData) {
     value = json::readObject<ScaledNumericValue>(json, jsonData, "value");
 }
 
-ScaleInfluencer::ScaleInfluencer() { valueChannelDescriptor = ParticleChannels::Scale; }
+ScaleInfluencer::ScaleInfluencer() {
+    valueChannelDescriptor = ParticleChannels::Scale;
+}
 
 void ScaleInfluencer::activateParticles(int32_t startIndex, int32_t count) {
     const float scaleX = controller->scale_.x;
@@ -368,14 +370,18 @@ SpawnInfluencer::SpawnInfluencer() : spawnShapeValue(make<PointSpawnShapeValue>(
 SpawnInfluencer::SpawnInfluencer(const SpawnInfluencer &other)
     : spawnShapeValue(std::static_pointer_cast<SpawnShapeValue>(other.spawnShapeValue->copy())) {}
 
-void SpawnInfluencer::init() { spawnShapeValue->init(); }
+void SpawnInfluencer::init() {
+    spawnShapeValue->init();
+}
 
 void SpawnInfluencer::allocateChannels() {
     positionChannel = store(*this).addChannel<Float>(ParticleChannels::Position);
     rotationChannel = store(*this).addChannel<Float>(ParticleChannels::Rotation3D);
 }
 
-void SpawnInfluencer::start() { spawnShapeValue->start(); }
+void SpawnInfluencer::start() {
+    spawnShapeValue->start();
+}
 
 void SpawnInfluencer::activateParticles(int32_t startIndex, int32_t count) {
     auto &position = positionChannel->data;
@@ -408,7 +414,11 @@ void SpawnInfluencer::read(Json &json, const Ref<JsonValue> &jsonData) {
     spawnShapeValue = json::readObject<SpawnShapeValue>(json, jsonData, "spawnShape");
 }
 
-void SpawnInfluencer::save(AssetManager &manager, ResourceData &data) { spawnShapeValue->save(manager, data); }
-void SpawnInfluencer::load(AssetManager &manager, ResourceData &data) { spawnShapeValue->load(manager, data); }
+void SpawnInfluencer::save(AssetManager &manager, ResourceData &data) {
+    spawnShapeValue->save(manager, data);
+}
+void SpawnInfluencer::load(AssetManager &manager, ResourceData &data) {
+    spawnShapeValue->load(manager, data);
+}
 
 } // namespace vuz::particles
