@@ -273,6 +273,7 @@ std::string_view JsonValue::nameOf(ValueType type) {
     return "";
 }
 
+JsonValue::JsonValue(ValueType type) : type_(static_cast<uint32_t>(type)) {}
 JsonValue::JsonValue(std::optional<std::string> value) : type_(static_cast<uint32_t>(ValueType::nullValue)) {
     set(std::move(value));
 }

@@ -48,7 +48,7 @@ public:
     int32_t size_ = 0;
 
     // Construction: no name, no links, no children.
-    explicit JsonValue(ValueType type) : type_(static_cast<uint32_t>(type)) {}
+    explicit JsonValue(ValueType type);
     explicit JsonValue(std::optional<std::string> value);
     explicit JsonValue(const char *value) : JsonValue(std::optional<std::string>(value)) {}
     explicit JsonValue(double value);
@@ -242,6 +242,9 @@ private:
     // Takes this node out of its parent's list; the node's own links stay.
     void unlink(JsonValue &parent);
     [[noreturn]] void conversionFailure(const char *text) const;
+    // The back links, from their weak form when the node has one.
+    JsonValue *parentNode() const;
+    JsonValue *prevNode() const;
     // Moves the back links to their weak form, for a node that no list keeps in step any more.
     void weakenLinks();
     bool weak() const;
