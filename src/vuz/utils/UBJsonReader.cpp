@@ -2,7 +2,6 @@
 
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/DataInputStream.h"
-#include "vuz/utils/JsonDocument.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/Text.h"
@@ -13,8 +12,6 @@ namespace vuz {
 namespace {
 
 thread_local int32_t depth = 0;
-// The document a parse on this thread reads into; null when the steps are called on their own.
-thread_local JsonDocument *binaryDocument = nullptr;
 
 // Counts the containers open on this thread; the reader itself keeps no parse state.
 class DepthGuard {
@@ -48,45 +45,10 @@ void requireRemaining(DataInputStream &input, int64_t count, int8_t elementType,
 
 } // namespace
 
-// Makes nodes in the document being read, and appends children to a container in order, keeping the last one.
+// Appends children to a container in order, keeping the last one.
 class UBJsonReader::Appender {
 public:
-    explicit Appender(JsonValue::ValueType type) : container_(node(type)) {}
-
-    static Ref<JsonValue> node(JsonValue::ValueType type) {
-        if (!binaryDocument) return make<JsonValue>(type);
-        return binaryDocument->ref(binaryDocument->node(type));
-    }
-    static Ref<JsonValue> boolean(bool value) {
-        Ref<JsonValue> made = node(JsonValue::ValueType::booleanValue);
-        made->setLongValue(value ? 1 : 0);
-        return made;
-    }
-    static Ref<JsonValue> number(int64_t value) {
-        Ref<JsonValue> made = node(JsonValue::ValueType::longValue);
-        made->setLongValue(value);
-        return made;
-    }
-    static Ref<JsonValue> number(double value) {
-        Ref<JsonValue> made = node(JsonValue::ValueType::doubleValue);
-        made->setDoubleValue(value);
-        return made;
-    }
-    static Ref<JsonValue> string(const std::string &value) {
-        Ref<JsonValue> made = node(JsonValue::ValueType::stringValue);
-        if (binaryDocument)
-            binaryDocument->setText(*made, value);
-        else
-            made->set(value);
-        return made;
-    }
-    // Names a child: within the document being read, sharing the name with its like.
-    static void name(JsonValue &child, const std::string &name) {
-        if (binaryDocument && child.slot_ && !child.full_ && JsonDocument::headerOf(child).document == binaryDocument)
-            binaryDocument->setName(child, name);
-        else
-            child.setName(name);
-    }
+    explicit Appender(Ref<JsonValue> container) : container_(std::move(container)) {}
 
     void append(const Ref<JsonValue> &child) {
         child->setParentLink(container_.get());
@@ -125,18 +87,11 @@ Ref<JsonValue> UBJsonReader::parse(const FileHandle &file) {
 }
 
 Ref<JsonValue> UBJsonReader::parse(DataInputStream &input) {
-    // The nodes go into one document, as the text reader's do; a nested parse on this thread reads its own.
-    auto document = std::make_shared<JsonDocument>();
-    JsonDocument *outer = binaryDocument;
-    binaryDocument = document.get();
     try {
         Ref<JsonValue> value = parse(input, input.readByte());
-        binaryDocument = outer;
-        document->finish();
         StreamUtils::closeQuietly(&input);
         return value;
     } catch (...) {
-        binaryDocument = outer;
         StreamUtils::closeQuietly(&input);
         throw;
     }
@@ -158,31 +113,31 @@ Ref<JsonValue> UBJsonReader::parse(DataInputStream &input, int8_t type) {
         return parseData(input, type);
     }
     case 'Z':
-        return Appender::node(JsonValue::ValueType::nullValue);
+        return make<JsonValue>(JsonValue::ValueType::nullValue);
     case 'T':
-        return Appender::boolean(true);
+        return make<JsonValue>(true);
     case 'F':
-        return Appender::boolean(false);
+        return make<JsonValue>(false);
     case 'B':
     case 'U':
-        return Appender::number(static_cast<int64_t>(readUChar(input)));
+        return make<JsonValue>(static_cast<int64_t>(readUChar(input)));
     case 'i':
-        return Appender::number(static_cast<int64_t>(oldFormat ? input.readShort() : input.readByte()));
+        return make<JsonValue>(static_cast<int64_t>(oldFormat ? input.readShort() : input.readByte()));
     case 'I':
-        return Appender::number(static_cast<int64_t>(oldFormat ? input.readInt() : input.readShort()));
+        return make<JsonValue>(static_cast<int64_t>(oldFormat ? input.readInt() : input.readShort()));
     case 'l':
-        return Appender::number(static_cast<int64_t>(input.readInt()));
+        return make<JsonValue>(static_cast<int64_t>(input.readInt()));
     case 'L':
-        return Appender::number(input.readLong());
+        return make<JsonValue>(input.readLong());
     case 'd':
-        return Appender::number(static_cast<double>(input.readFloat()));
+        return make<JsonValue>(static_cast<double>(input.readFloat()));
     case 'D':
-        return Appender::number(input.readDouble());
+        return make<JsonValue>(input.readDouble());
     case 's':
     case 'S':
-        return Appender::string(parseString(input, type));
+        return make<JsonValue>(std::optional<std::string>(parseString(input, type)));
     case 'C':
-        return Appender::number(static_cast<int64_t>(input.readChar()));
+        return make<JsonValue>(static_cast<int64_t>(input.readChar()));
     default:
         unrecognized();
     }
@@ -203,7 +158,7 @@ UBJsonReader::Header UBJsonReader::readHeader(DataInputStream &input) {
 }
 
 Ref<JsonValue> UBJsonReader::parseArray(DataInputStream &input) {
-    Appender array(JsonValue::ValueType::array);
+    Appender array(make<JsonValue>(JsonValue::ValueType::array));
     auto [type, valueType, size] = readHeader(input);
     if (size == 0) return array.result();
     if (size > 0) {
@@ -229,7 +184,7 @@ Ref<JsonValue> UBJsonReader::parseArray(DataInputStream &input) {
 }
 
 Ref<JsonValue> UBJsonReader::parseTypedArray(DataInputStream &input, int8_t valueType, int64_t size) {
-    Appender array(JsonValue::ValueType::array);
+    Appender array(make<JsonValue>(JsonValue::ValueType::array));
     // An element type of ']' reads as the end of an empty array.
     if (valueType == ']') return array.result();
     for (int64_t count = 0; count < size && input.available() > 0; count++)
@@ -238,7 +193,7 @@ Ref<JsonValue> UBJsonReader::parseTypedArray(DataInputStream &input, int8_t valu
 }
 
 Ref<JsonValue> UBJsonReader::parseObject(DataInputStream &input) {
-    Appender object(JsonValue::ValueType::object);
+    Appender object(make<JsonValue>(JsonValue::ValueType::object));
     auto [type, valueType, size] = readHeader(input);
     if (size == 0) return object.result();
     if (size > 0) {
@@ -250,7 +205,7 @@ Ref<JsonValue> UBJsonReader::parseObject(DataInputStream &input) {
     while (input.available() > 0 && type != '}') {
         std::string key = parseString(input, true, type);
         Ref<JsonValue> child = parse(input, valueType == 0 ? input.readByte() : valueType);
-        Appender::name(*child, key);
+        child->setName(key);
         object.append(std::move(child));
         if (size > 0 && ++count >= size) break;
         type = input.readByte();
@@ -261,7 +216,7 @@ Ref<JsonValue> UBJsonReader::parseObject(DataInputStream &input) {
 Ref<JsonValue> UBJsonReader::parseData(DataInputStream &input, int8_t blockType) {
     int8_t dataType = input.readByte();
     int64_t size = blockType == 'A' ? static_cast<int64_t>(input.readInt()) : readUChar(input);
-    Appender array(JsonValue::ValueType::array);
+    Appender array(make<JsonValue>(JsonValue::ValueType::array));
     if (size <= 0) return array.result();
     requireRemaining(input, size, dataType, size);
     for (int64_t i = 0; i < size; i++)

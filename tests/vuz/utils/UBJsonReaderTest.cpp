@@ -192,24 +192,5 @@ TEST(UBJsonReaderTest, ClosesTheStreamEvenWhenItFails) {
     EXPECT_TRUE(bad.closed);
 }
 
-// The tree is one document: a held node keeps it, a member renamed renames no other of that name.
-TEST(UBJsonReaderTest, ATreeLivesAsOneDocument) {
-    ByteArrayInputStream input(
-        bytesOf({'[', '{', 'i', 1, 'k', 'i', 0, 1, '}', '{', 'i', 1, 'k', 'S', 'i', 2, 'a', 'b', '}', ']'}));
-    UBJsonReader reader;
-    Ref<JsonValue> root = reader.parse(input);
-    ASSERT_EQ(*root->toJson(JsonWriter::OutputType::json), R"([{"k":1},{"k":"ab"}])");
-    root->get(0)->get("k")->setName("renamed");
-    Ref<JsonValue> kept = root->get(1)->get("k");
-    std::weak_ptr<JsonValue> alive = root;
-    root.reset();
-    EXPECT_FALSE(alive.expired());
-    EXPECT_EQ(kept->name(), "k");
-    EXPECT_EQ(kept->asString(), "ab");
-    EXPECT_EQ(*kept->parent()->parent()->toJson(JsonWriter::OutputType::json), R"([{"renamed":1},{"k":"ab"}])");
-    kept.reset();
-    EXPECT_TRUE(alive.expired());
-}
-
 } // namespace
 } // namespace vuz
