@@ -10,7 +10,8 @@ target_precompile_headers(test_support_game REUSE_FROM test_support)
 target_compile_definitions(test_support_game PRIVATE ZEREL_ASSETS="${CMAKE_SOURCE_DIR}/assets"
     ZEREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 
-vuz_layer_tests(zerel_tests zerel FOLDERS engine game SUPPORT test_support_game test_support_gl test_support_assets test_support_scene)
+vuz_layer_tests(zerel_tests zerel FOLDERS engine game SUPPORT test_support_game test_support_gl test_support_assets test_support_scene
+    PCH ${ZEREL_PCH_HEADERS})
 # Pictures of what the player would see, written by the drawing tests for a look by eye.
 target_compile_definitions(zerel_tests PRIVATE ZEREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # The bundle check reads the language files and the sources that name their keys.
