@@ -406,22 +406,21 @@ void JsonValue::makeFull() {
     derivedText_ = false;
 }
 
-void JsonValue::setChildLink(JsonValue *target) {
+void JsonValue::setOwningLink(uint32_t Positions::*position, Ref<JsonValue> Links::*slot, JsonValue *target) {
     if (!full_ && (!target || sameDocument(target))) {
-        at_.child = target ? JsonDocument::indexOf(*target) : 0;
+        at_.*position = target ? JsonDocument::indexOf(*target) : 0;
         return;
     }
     makeFull();
-    links_->child = target && sameDocument(target) ? Ref<JsonValue>(Ref<JsonValue>(), target) : refOf(target);
+    links_->*slot = target && sameDocument(target) ? Ref<JsonValue>(Ref<JsonValue>(), target) : refOf(target);
+}
+
+void JsonValue::setChildLink(JsonValue *target) {
+    setOwningLink(&Positions::child, &Links::child, target);
 }
 
 void JsonValue::setNextLink(JsonValue *target) {
-    if (!full_ && (!target || sameDocument(target))) {
-        at_.next = target ? JsonDocument::indexOf(*target) : 0;
-        return;
-    }
-    makeFull();
-    links_->next = target && sameDocument(target) ? Ref<JsonValue>(Ref<JsonValue>(), target) : refOf(target);
+    setOwningLink(&Positions::next, &Links::next, target);
 }
 
 void JsonValue::setParentLink(JsonValue *target) {

@@ -220,6 +220,8 @@ private:
     // (child and next then owning unless both lie in one document).
     void setChildLink(JsonValue *target);
     void setNextLink(JsonValue *target);
+    // The step both share: a position, or an owning reference in the full form.
+    void setOwningLink(uint32_t Positions::*position, Ref<JsonValue> Links::*slot, JsonValue *target);
     void setParentLink(JsonValue *target);
     void setPrevLink(JsonValue *target);
     // The node at a position in this node's document.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/ErrorMessage.h"
+#include "support/JsonLinks.h"
 #include "vuz/utils/JsonReader.h"
 #include "vuz/utils/SerializationException.h"
 
@@ -14,6 +15,7 @@ namespace {
 using Type = JsonValue::ValueType;
 using test::causeMessageOf;
 using test::errorMessageOf;
+using test::expectWellLinked;
 
 Ref<JsonValue> readDocument(const std::string &text) {
     return JsonReader().parse(text);
@@ -21,18 +23,6 @@ Ref<JsonValue> readDocument(const std::string &text) {
 
 std::string compactOf(const Ref<JsonValue> &node) {
     return *node->toJson(JsonWriter::OutputType::json);
-}
-
-void expectDocumentListLinked(const Ref<JsonValue> &container) {
-    int32_t count = 0;
-    Ref<JsonValue> previous;
-    for (Ref<JsonValue> c = container->child(); c; c = c->next()) {
-        EXPECT_EQ(c->prev(), previous);
-        EXPECT_EQ(c->parent(), container);
-        previous = c;
-        count++;
-    }
-    EXPECT_EQ(count, container->size());
 }
 
 // Lowers the bound on a document's positions for one test.
@@ -142,7 +132,7 @@ TEST(JsonDocumentTest, ARemovedNodeOfADocumentKeepsItsBackLinks) {
         Ref<JsonValue> list = root->get("a");
         Ref<JsonValue> two = list->remove(1);
         EXPECT_EQ(compactOf(list), "[1,3]");
-        expectDocumentListLinked(list);
+        expectWellLinked(list);
         EXPECT_EQ(two->parent(), list);
         EXPECT_EQ(two->prev()->asInt(), 1);
         EXPECT_EQ(two->next()->asInt(), 3);
@@ -170,8 +160,8 @@ TEST(JsonDocumentTest, NodesLinkAcrossDocumentsAndHandMadeTrees) {
         hand->addChild("x", other->get("a")->get(0));
         EXPECT_EQ(compactOf(root), R"({"a":[1,2,3,4,{"c":"x"}],"b":{"c":"x"}})");
         EXPECT_EQ(compactOf(hand), R"({"x":1})");
-        expectDocumentListLinked(root->get("a"));
-        expectDocumentListLinked(hand);
+        expectWellLinked(root->get("a"));
+        expectWellLinked(hand);
         EXPECT_EQ(mine->parent(), root->get("a"));
         EXPECT_EQ(moved->prev(), mine);
         std::weak_ptr<JsonValue> otherAlive = other;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "support/ErrorMessage.h"
+#include "support/JsonLinks.h"
 #include "vuz/utils/JsonReader.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/StringWriter.h"
@@ -16,6 +17,7 @@ namespace {
 
 using Type = JsonValue::ValueType;
 using test::errorMessageOf;
+using test::expectWellLinked;
 
 Ref<JsonValue> read(const std::string &text) {
     return JsonReader().parse(text);
@@ -51,19 +53,6 @@ Ref<JsonValue> handMade(const Ref<JsonValue> &node) {
         break;
     }
     return copy;
-}
-
-// Checks the list links and the stored size of a container against each other.
-void expectWellLinked(const Ref<JsonValue> &container) {
-    int32_t count = 0;
-    Ref<JsonValue> previous;
-    for (Ref<JsonValue> c = container->child(); c; c = c->next()) {
-        EXPECT_EQ(c->prev(), previous);
-        EXPECT_EQ(c->parent(), container);
-        previous = c;
-        count++;
-    }
-    EXPECT_EQ(count, container->size());
 }
 
 std::string names(const Ref<JsonValue> &container) {
