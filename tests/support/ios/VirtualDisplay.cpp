@@ -1,12 +1,13 @@
 #include "support/ios/VirtualDisplay.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 extern char **environ;
 
@@ -40,36 +41,39 @@ VirtualDisplay &VirtualDisplay::shared() {
 VirtualDisplay::VirtualDisplay() {
     std::optional<std::string> server = serverPath();
     if (!server) return;
-    // Test programs run side by side: another one may take the number we picked between our look and our
-    // server's start, and ours then exits at once. Try the next free number then.
-    int number = 90;
-    for (int attempt = 0; attempt < 10 && display_.empty(); attempt++, number++) {
-        while (number < 200 && (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
-                                std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))))
-            number++;
-        std::string name = ":" + std::to_string(number);
-        const char *argv[] = {server->c_str(), name.c_str(), "-screen", "0",
-                              "1280x800x24",   "-nolisten",  "tcp",     nullptr};
-        if (posix_spawn(&pid_, server->c_str(), nullptr, nullptr, const_cast<char **>(argv), environ) != 0) {
-            pid_ = 0;
-            return;
-        }
-        // The server is up once its socket exists; give it twenty seconds on a loaded machine.
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int waited = 0; waited < 2000; waited++) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = 0;
-                break;
-            }
-            if (std::filesystem::exists(socket)) {
-                display_ = name;
-                break;
-            }
-            usleep(10000);
-        }
+    // Test programs run side by side. Picking a number by looking for lock files races with them: two servers
+    // start on one number, the loser exits, and its program talks to the winner's server until that one ends.
+    // The server claims a free number itself (under its lock) and writes it to our pipe once it accepts clients.
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The server's end must survive exec; dup2 onto itself clears close-on-exec in the child only.
+    posix_spawn_file_actions_adddup2(&actions, ready[1], ready[1]);
+    std::string fd = std::to_string(ready[1]);
+    const char *argv[] = {server->c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
+                          "-nolisten",     "tcp",        nullptr};
+    if (posix_spawn(&pid_, server->c_str(), &actions, nullptr, const_cast<char **>(argv), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    if (pid_ == 0) {
+        close(ready[0]);
+        return;
     }
-    if (display_.empty()) return;
+    // Twenty seconds on a loaded machine; the pipe ends early (empty) if the server exits.
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    while (poll(&wait, 1, 20000) > 0) {
+        char buffer[16];
+        ssize_t got = read(ready[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        number.append(buffer, static_cast<size_t>(got));
+        if (number.find('\n') != std::string::npos) break;
+    }
+    close(ready[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return;
+    display_ = ":" + number;
     if (const char *previous = std::getenv("DISPLAY")) previous_ = previous;
     setenv("DISPLAY", display_.c_str(), 1);
 }

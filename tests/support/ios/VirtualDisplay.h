@@ -1,5 +1,5 @@
 #pragma once
-// A virtual X server of our own (Xvfb, on the first free display number), which DISPLAY names while it lives;
+// A virtual X server of our own (Xvfb, on a free display number the server claims itself), which DISPLAY names while it lives;
 // the previous DISPLAY comes back when it ends. The GL layer keeps the one X display it opened for the whole
 // process, so every windowed test of a process uses the one shared server.
 //
