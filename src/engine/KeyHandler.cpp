@@ -38,14 +38,6 @@ constexpr int NUM_0 = 7, NUM_9 = 16, C_ = 31, D = 32, E = 33, F = 34, G = 35, H 
               N = 42, P = 44, S = 47, T = 48, V = 50, W = 51, X = 52, Y = 53, SHIFT_LEFT = 59, SHIFT_RIGHT = 60,
               F2 = 132, F3 = 133, F4 = 134, F5 = 135, F6 = 136, F8 = 138, F9 = 139, F10 = 140, F11 = 141, F12 = 142;
 
-std::string text(const Tile *tile) {
-    return tile ? tile->toString() : "null";
-}
-
-std::string text(const vuz::Ref<Entity> &entity) {
-    return entity ? entity->toString() : "null";
-}
-
 const char *stateName(World::TurnState state) {
     static constexpr const char *names[] = {"RESET",
                                             "WAITING_FOR_PLAYER",
@@ -231,7 +223,7 @@ void KeyHandler::logTile(Tile *tile) {
     L::debug("at cursor: " + tile->toString());
     L::debug("u,v,w: " + vuz::toText(tile->u) + "," + vuz::toText(tile->v) + "," + vuz::toText(tile->w));
     L::debug("x,y: " + vuz::toText(tile->getX()) + "," + vuz::toText(tile->getY()));
-    L::debug("fg: " + text(tile->getFG()));
+    L::debug("fg: " + vuz::textOf(tile->getFG()));
     if (tile->getFG() && tile->getFG()->graphic) L::debug("fg x: " + vuz::toText(tile->getFG()->graphic->x));
     int32_t neighbours = 0;
     for (auto &neighbour : tile->neighbours)
@@ -244,7 +236,7 @@ void KeyHandler::logTile(Tile *tile) {
     L::debug("blocked: " + flag(tile->isBlocked()) + ". walkable: " + flag(tile->isWalkable()) +
              ". flyable: " + flag(tile->isFlyable()));
     L::debug("visible: " + flag(tile->isVisible()) + ". explored: " + flag(tile->isExplored()));
-    L::debug("walk dist: " + vuz::toText(tile->getDijDist(false)) + " from: " + text(tile->getDijPrev(false)));
+    L::debug("walk dist: " + vuz::toText(tile->getDijDist(false)) + " from: " + vuz::textOf(tile->getDijPrev(false)));
     L::debug("Terrain: " + tile->getTerrain().key);
     std::string entities = "[";
     for (auto &entity : tile->getEntities())

@@ -8,12 +8,6 @@
 
 namespace zerel {
 
-namespace {
-std::string textOf(const vuz::Object *object) {
-    return object ? object->toString() : "null";
-}
-} // namespace
-
 Turn::Turn(SmartMind &mind) : type(TurnType::DO_NOTHING) {
     mind.evaluateTurn(*this);
 }
@@ -35,8 +29,8 @@ int Turn::compareTo(const Turn &other) const {
 }
 
 std::string Turn::toString() const {
-    return std::string(nameOf(type)) + " ability = " + textOf(ability.get()) + " target = " + textOf(abilityTarget) +
-           " new location = " + textOf(newLocation);
+    return std::string(nameOf(type)) + " ability = " + vuz::textOf(ability.get()) +
+           " target = " + vuz::textOf(abilityTarget) + " new location = " + vuz::textOf(newLocation);
 }
 
 const char *Turn::nameOf(TurnType type) {

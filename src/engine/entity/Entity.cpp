@@ -41,15 +41,6 @@ public:
     float apply(float a) const override { return -2.0f * a * (a - 1.0f); }
 };
 
-std::string textOf(EntityOwner *owner) {
-    auto *object = dynamic_cast<vuz::Object *>(owner);
-    return object ? object->toString() : "null";
-}
-
-std::string textOf(const vuz::Object *object) {
-    return object ? object->toString() : "null";
-}
-
 void raiseActive() {
     if (Entity::world) Entity::world->activeEntity = true;
 }
@@ -103,7 +94,7 @@ void Entity::free() {
 bool Entity::setOwner(EntityOwner *o) {
     Ref<Entity> me = self();
     if (owner && !owner->removeEntity(me)) {
-        L::error(this, "remove " + toString() + " from " + textOf(owner) + " failed");
+        L::error(this, "remove " + toString() + " from " + vuz::textOf(owner) + " failed");
         return false;
     }
     if (tile && !tile->removeEntity(me)) {
@@ -111,7 +102,7 @@ bool Entity::setOwner(EntityOwner *o) {
         return false;
     }
     if (o && !o->addEntity(me)) {
-        L::error(this, "add " + toString() + " to " + textOf(o) + " failed");
+        L::error(this, "add " + toString() + " to " + vuz::textOf(o) + " failed");
         return false;
     }
     owner = o;
@@ -379,8 +370,9 @@ std::optional<std::string> Entity::getDetail() {
 }
 
 std::string Entity::getDebug() {
-    return "owner: " + textOf(owner) + "\ntile: " + textOf(getTile()) + "\ndead: " + (dead ? "true" : "false") +
-           "\nattacker: " + textOf(getAttacker()) + "\ngraphic: " + (graphic->active ? "true" : "false") + "\n";
+    return "owner: " + vuz::textOf(owner) + "\ntile: " + vuz::textOf(getTile()) +
+           "\ndead: " + (dead ? "true" : "false") + "\nattacker: " + vuz::textOf(getAttacker()) +
+           "\ngraphic: " + (graphic->active ? "true" : "false") + "\n";
 }
 
 // Turns

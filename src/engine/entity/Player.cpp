@@ -54,10 +54,6 @@ bool contains(const std::vector<Ref<Tile>> &tiles, const Tile *tile) {
     return std::any_of(tiles.begin(), tiles.end(), [tile](const Ref<Tile> &t) { return t.get() == tile; });
 }
 
-std::string textOf(const Tile *tile) {
-    return tile ? tile->toString() : std::string("null");
-}
-
 HUD *hud() {
     return HUD::getInstanceOrNull();
 }
@@ -684,7 +680,8 @@ void Player::clearTargeting() {
 }
 
 void Player::setSelected(Tile *t) {
-    if (VERBOSE()) L::debug(this, "new selection = " + textOf(t) + ". current selection = " + textOf(selecting));
+    if (VERBOSE())
+        L::debug(this, "new selection = " + vuz::textOf(t) + ". current selection = " + vuz::textOf(selecting));
     if (t == selecting) return;
     if (tutorialTargetTile) {
         if (t == tutorialTargetTile) {
@@ -858,7 +855,7 @@ bool Player::pathToTile(Tile *t) {
         return false;
     }
     if (VERBOSE()) {
-        L::debug(this, "move from " + at->toString() + " to " + textOf(t));
+        L::debug(this, "move from " + at->toString() + " to " + vuz::textOf(t));
         std::string list;
         for (auto &n : at->getNeighbours())
             list += n->toString() + " ";

@@ -10,12 +10,6 @@
 
 namespace zerel {
 
-namespace {
-std::string textOf(vuz::Object *object) {
-    return object ? object->toString() : "null";
-}
-} // namespace
-
 Throw::Throw(Item *item, int32_t range) : Ability(item) {
     targetingType = TargetingType::LOS;
     maxRange = range;
@@ -36,8 +30,8 @@ vuz::Ref<Entity> Throw::getProjectile(Tile *) {
 }
 
 bool Throw::doUse(Tile *target) {
-    L::debug(this, "about to throw " + textOf(item) + ". owner = " +
-                       textOf(dynamic_cast<vuz::Object *>(item->getOwner())) + " to " + target->toString());
+    L::debug(this, "about to throw " + vuz::textOf(item) + ". owner = " + vuz::textOf(item->getOwner()) + " to " +
+                       target->toString());
     if (!item->setTile(target)) return false;
     if (postThrowItem) postThrowItem->setOwner(World::getNotNullInstance().player.get());
     return true;

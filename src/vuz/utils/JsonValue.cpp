@@ -406,11 +406,14 @@ void JsonValue::makeFull() {
     derivedText_ = false;
 }
 
+bool JsonValue::setPosition(uint32_t Positions::*position, JsonValue *target) {
+    if (full_ || (target && !sameDocument(target))) return false;
+    at_.*position = target ? JsonDocument::indexOf(*target) : 0;
+    return true;
+}
+
 void JsonValue::setOwningLink(uint32_t Positions::*position, Ref<JsonValue> Links::*slot, JsonValue *target) {
-    if (!full_ && (!target || sameDocument(target))) {
-        at_.*position = target ? JsonDocument::indexOf(*target) : 0;
-        return;
-    }
+    if (setPosition(position, target)) return;
     makeFull();
     links_->*slot = target && sameDocument(target) ? Ref<JsonValue>(Ref<JsonValue>(), target) : refOf(target);
 }
@@ -424,10 +427,7 @@ void JsonValue::setNextLink(JsonValue *target) {
 }
 
 void JsonValue::setParentLink(JsonValue *target) {
-    if (!full_ && (!target || sameDocument(target))) {
-        at_.parent = target ? JsonDocument::indexOf(*target) : 0;
-        return;
-    }
+    if (setPosition(&Positions::parent, target)) return;
     makeFull();
     links_->parent = target;
 }
@@ -437,10 +437,7 @@ void JsonValue::setPrevLink(JsonValue *target) {
         links_->weakPrev = refOf(target);
         return;
     }
-    if (!full_ && (!target || sameDocument(target))) {
-        at_.prev = target ? JsonDocument::indexOf(*target) : 0;
-        return;
-    }
+    if (setPosition(&Positions::prev, target)) return;
     makeFull();
     links_->prev = target;
 }
@@ -558,6 +555,7 @@ JsonValue::ChildIterator JsonValue::begin() const {
 JsonValue::ChildIterator JsonValue::end() const {
     return ChildIterator();
 }
+
 // --- Conversions ---
 
 namespace {
@@ -799,6 +797,7 @@ VUZ_JSON_GETTERS(int16_t, Short)
 VUZ_JSON_GETTERS(char16_t, Char)
 
 #undef VUZ_JSON_GETTERS
+#undef VUZ_JSON_INLINE
 
 // --- Setting ---
 
@@ -948,6 +947,7 @@ void JsonValue::JsonIterator::remove() {
     current->unlink(*owner_);
     current = nullptr;
 }
+
 // --- Text forms ---
 
 std::optional<std::string> JsonValue::toJson(JsonWriter::OutputType outputType) const {

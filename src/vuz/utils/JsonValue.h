@@ -220,7 +220,10 @@ private:
     // (child and next then owning unless both lie in one document).
     void setChildLink(JsonValue *target);
     void setNextLink(JsonValue *target);
-    // The step both share: a position, or an owning reference in the full form.
+    // The step all four share: the link as a position, while the node is compact and the target (if any) lies in
+    // its document; false when the link needs the full form.
+    bool setPosition(uint32_t Positions::*position, JsonValue *target);
+    // The step child and next share: a position, or an owning reference in the full form.
     void setOwningLink(uint32_t Positions::*position, Ref<JsonValue> Links::*slot, JsonValue *target);
     void setParentLink(JsonValue *target);
     void setPrevLink(JsonValue *target);
