@@ -1,5 +1,6 @@
 // Makes the game's own asset set from the sources in assets-src/: the two sprite atlases from pixel-art
-// templates, the pixel fonts from a TrueType font, the seven language bundles and the challenge names. The
+// templates, the pixel fonts from a TrueType font, the seven language bundles, the game service's titles and
+// the challenge names. The
 // outputs are committed under assets/, so the program only runs when a source changes; tools/make-assets
 // builds and runs it (and makes the sounds). Every output is a pure function of the sources, so a second run
 // writes the same bytes.
@@ -607,9 +608,18 @@ std::string propertiesValue(const std::string &text) {
     return out;
 }
 
-void makeBundles(const fs::path &source, const fs::path &output, const NameList &names, const std::set<int> &glyphs) {
-    const std::vector<std::string> suffixes{"", "_de", "_fr", "_pl", "_pt_BR", "_pt_PT", "_ru"};
-    for (const std::string &suffix : suffixes) {
+// The texts of each language by key, the languages by their bundles' suffixes ("" for English).
+using BundleTexts = std::map<std::string, std::map<std::string, std::string>>;
+
+const std::vector<std::string> &bundleSuffixes() {
+    static const std::vector<std::string> suffixes{"", "_de", "_fr", "_pl", "_pt_BR", "_pt_PT", "_ru"};
+    return suffixes;
+}
+
+BundleTexts makeBundles(const fs::path &source, const fs::path &output, const NameList &names,
+                        const std::set<int> &glyphs) {
+    BundleTexts bundles;
+    for (const std::string &suffix : bundleSuffixes()) {
         const fs::path path = source / "i18n" / ("bundle" + suffix + ".txt");
         std::map<std::string, std::string> texts;
         int number = 0;
@@ -649,7 +659,68 @@ void makeBundles(const fs::path &source, const fs::path &output, const NameList 
         for (const auto &[key, text] : texts)
             if (!listed.count(key)) throw Failure(path.filename().string() + ": " + key + " is not in the list");
         writeFile(output / "i18n" / ("bundle" + suffix + ".properties"), out.str());
+        bundles[suffix] = std::move(texts);
     }
+    return bundles;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The game service's titles
+
+std::string plistEscaped(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The titles the local game service shows, as a property list of "<kind>/<identifier>/<language>" keys: each
+// achievement's from its ACH_<identifier>_NAME text in the bundles, each leaderboard's from gamecenter.txt,
+// where every leaderboard needs a title in every language.
+void makeGameCenterTitles(const fs::path &source, const fs::path &output, const BundleTexts &bundles) {
+    std::map<std::string, std::string> titles;
+    auto languageOf = [](const std::string &suffix) { return suffix.empty() ? std::string("en") : suffix.substr(1); };
+    for (const auto &[suffix, texts] : bundles)
+        for (const auto &[key, text] : texts)
+            if (key.rfind("ACH_", 0) == 0 && key.size() > 9 && key.compare(key.size() - 5, 5, "_NAME") == 0)
+                titles["achievement/" + key.substr(0, key.size() - 5) + "/" + languageOf(suffix)] = text;
+    const fs::path path = source / "gamecenter.txt";
+    std::set<std::string> leaderboards;
+    std::set<std::string> languages;
+    for (const std::string &suffix : bundleSuffixes())
+        languages.insert(languageOf(suffix));
+    int number = 0;
+    for (const std::string &line : splitLines(readFile(path))) {
+        number++;
+        const std::string where = "gamecenter.txt:" + std::to_string(number);
+        if (line.empty() || line[0] == '#') continue;
+        size_t equals = line.find(" = ");
+        std::vector<std::string> named = words(line.substr(0, equals));
+        if (equals == std::string::npos || named.size() != 2)
+            throw Failure(where + ": expected IDENTIFIER language = title");
+        if (!languages.count(named[1])) throw Failure(where + ": no such language " + named[1]);
+        leaderboards.insert(named[0]);
+        if (!titles.emplace("leaderboard/" + named[0] + "/" + named[1], line.substr(equals + 3)).second)
+            throw Failure(where + ": " + named[0] + " " + named[1] + " twice");
+    }
+    for (const std::string &leaderboard : leaderboards)
+        for (const std::string &language : languages)
+            if (!titles.count("leaderboard/" + leaderboard + "/" + language))
+                throw Failure("gamecenter.txt has no " + language + " title for " + leaderboard);
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const auto &[key, title] : titles)
+        out << "\t<key>" << plistEscaped(key) << "</key>\n\t<string>" << plistEscaped(title) << "</string>\n";
+    out << "</dict>\n</plist>\n";
+    writeFile(output / "data" / "gamecenter.plist", out.str());
 }
 
 } // namespace
@@ -667,7 +738,7 @@ int main(int argc, char **argv) {
         std::set<int> glyphs;
         for (const std::string &line : splitLines(readFile(output / "font" / "quellinia.fnt")))
             if (line.rfind("char id=", 0) == 0) glyphs.insert(std::stoi(line.substr(8)));
-        makeBundles(source, output, names, glyphs);
+        makeGameCenterTitles(source, output, makeBundles(source, output, names, glyphs));
         writeFile(output / "data" / "names.txt", readFile(source / "challenge-names.txt"));
         writeFile(output / "font" / "LICENSE-unifont.txt", readFile(source / "licences" / "unifont.txt"));
     } catch (const std::exception &e) {

@@ -407,7 +407,7 @@ TEST_F(GameAssetSetTest, TheGeneratorRemakesTheCommittedFilesByteForByte) {
         EXPECT_TRUE(readAll(entry.path()) == readAll(ASSETS / relative));
         compared++;
     }
-    EXPECT_EQ(compared, 17);
+    EXPECT_EQ(compared, 18);
 }
 
 } // namespace

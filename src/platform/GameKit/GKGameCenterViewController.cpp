@@ -20,6 +20,21 @@ struct Entry {
     bool local = false;
 };
 
+// What the service's thread reads for the view: the store, the titles the game configures and the language
+// the view speaks.
+struct GameCenterShown {
+    const NSMutableDictionary &store;
+    const NSMutableDictionary &titles;
+    const std::string &language;
+
+    std::string title(const std::string &kind, const std::string &identifier) const {
+        return GameCenterService::titleOf(titles, kind, identifier, language);
+    }
+    std::string text(std::string_view english, const std::vector<std::string> &arguments = {}) const {
+        return SystemViewText::text(english, language, arguments);
+    }
+};
+
 // The leaderboards the store holds scores for, each with its entries best first.
 std::map<std::string, std::vector<Entry>> leaderboards(const NSMutableDictionary &store) {
     std::map<std::string, std::vector<Entry>> boards;
@@ -36,7 +51,7 @@ std::map<std::string, std::vector<Entry>> leaderboards(const NSMutableDictionary
     return boards;
 }
 
-void addLeaderboard(std::vector<Line> &lines, const std::vector<Entry> &entries) {
+void addLeaderboard(std::vector<Line> &lines, const std::vector<Entry> &entries, const GameCenterShown &shown) {
     size_t rank = 0;
     for (size_t i = 0; i < entries.size(); i++) {
         lines.push_back(
@@ -45,42 +60,45 @@ void addLeaderboard(std::vector<Line> &lines, const std::vector<Entry> &entries)
     }
     if (rank > 0)
         lines.push_back(
-            Line{"Your rank: " + std::to_string(rank) + " of " + std::to_string(entries.size()), LineStyle::Dim});
+            Line{shown.text("Your rank: {0} of {1}", {std::to_string(rank), std::to_string(entries.size())}),
+                 LineStyle::Dim});
 }
 
-std::vector<Line> leaderboardLines(const NSMutableDictionary &store, const std::string &asked) {
+std::vector<Line> leaderboardLines(const GameCenterShown &shown, const std::string &asked) {
     std::vector<Line> lines;
-    std::map<std::string, std::vector<Entry>> boards = leaderboards(store);
+    std::map<std::string, std::vector<Entry>> boards = leaderboards(shown.store);
     if (!asked.empty()) {
         auto found = boards.find(asked);
         if (found == boards.end() || found->second.empty())
-            lines.push_back(Line{"No scores yet.", LineStyle::Dim});
+            lines.push_back(Line{shown.text("No scores yet."), LineStyle::Dim});
         else
-            addLeaderboard(lines, found->second);
+            addLeaderboard(lines, found->second, shown);
         return lines;
     }
+    // In the order of their identifiers, the same in every language.
     for (const auto &[identifier, entries] : boards) {
-        lines.push_back(Line{identifier, LineStyle::Heading});
-        addLeaderboard(lines, entries);
+        lines.push_back(Line{shown.title("leaderboard", identifier), LineStyle::Heading});
+        addLeaderboard(lines, entries, shown);
     }
-    if (lines.empty()) lines.push_back(Line{"No scores yet.", LineStyle::Dim});
+    if (lines.empty()) lines.push_back(Line{shown.text("No scores yet."), LineStyle::Dim});
     return lines;
 }
 
-std::vector<Line> achievementLines(const NSMutableDictionary &store) {
+std::vector<Line> achievementLines(const GameCenterShown &shown) {
     std::vector<Line> lines;
     const std::string prefix = "achievement/";
-    for (const auto &[key, value] : store.entries()) {
+    for (const auto &[key, value] : shown.store.entries()) {
         const NSNumber *number = std::get_if<NSNumber>(&value);
         if (!key.starts_with(prefix) || number == nullptr) continue;
         double percent = number->doubleValue();
         percent = std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0.0;
         bool complete = percent >= 100.0;
-        lines.push_back(Line{key.substr(prefix.size()) + "\t" + std::to_string(static_cast<int>(std::floor(percent))) +
-                             "%  " + (complete ? "\u2713 Completed" : "In progress")});
+        lines.push_back(Line{shown.title("achievement", key.substr(prefix.size())) + "\t" +
+                             std::to_string(static_cast<int>(std::floor(percent))) + "%  " +
+                             (complete ? "\u2713 " + shown.text("Completed") : shown.text("In progress"))});
     }
     std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.text < b.text; });
-    if (lines.empty()) lines.push_back(Line{"No achievements yet.", LineStyle::Dim});
+    if (lines.empty()) lines.push_back(Line{shown.text("No achievements yet."), LineStyle::Dim});
     return lines;
 }
 
@@ -90,17 +108,22 @@ void GKGameCenterViewController::viewDidAppear(bool animated) {
     SystemViewController::viewDidAppear(animated);
     GameCenterService &service = GameCenterService::shared();
     bool achievements = viewState == GKGameCenterViewControllerState::Achievements;
-    service.async([loaded = loaded_, changed = changed(), achievements, board = leaderboardIdentifier, &service] {
+    service.async([loaded = loaded_, changed = changed(), achievements, board = leaderboardIdentifier,
+                   language = language_, &service] {
         std::vector<Line> lines;
+        NSMutableDictionary titles = service.readTitles();
+        NSMutableDictionary store;
+        GameCenterShown shown{store, titles, language};
         if (!service.authenticated()) {
-            lines.push_back(Line{"Not signed in.", LineStyle::Dim});
+            lines.push_back(Line{shown.text("Not signed in."), LineStyle::Dim});
         } else {
-            NSMutableDictionary store = service.readStore();
-            lines = achievements ? achievementLines(store) : leaderboardLines(store, board);
+            store = service.readStore();
+            lines = achievements ? achievementLines(shown) : leaderboardLines(shown, board);
         }
         {
             std::lock_guard guard(loaded->lock);
             loaded->lines = std::move(lines);
+            if (!board.empty()) loaded->title = shown.title("leaderboard", board);
             loaded->done = true;
         }
         changed->store(true);
@@ -109,18 +132,17 @@ void GKGameCenterViewController::viewDidAppear(bool animated) {
 
 SystemViewController::Content GKGameCenterViewController::content() {
     Content shown;
-    if (viewState == GKGameCenterViewControllerState::Achievements)
-        shown.title = "Achievements";
-    else
-        shown.title = leaderboardIdentifier.empty() ? "Leaderboards" : leaderboardIdentifier;
+    bool achievements = viewState == GKGameCenterViewControllerState::Achievements;
+    shown.title = SystemViewText::text(achievements ? "Achievements" : "Leaderboards", language_);
     {
         std::lock_guard guard(loaded_->lock);
+        if (!loaded_->title.empty()) shown.title = loaded_->title;
         if (loaded_->done)
             shown.lines = loaded_->lines;
         else
-            shown.lines.push_back(Line{"Loading\u2026", LineStyle::Dim});
+            shown.lines.push_back(Line{SystemViewText::text("Loading\u2026", language_), LineStyle::Dim});
     }
-    shown.buttons = {"Done"};
+    shown.buttons = {SystemViewText::text("Done", language_)};
     shown.confirm = shown.cancel = 0;
     return shown;
 }

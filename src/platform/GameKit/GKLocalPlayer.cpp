@@ -67,9 +67,10 @@ std::string GKLocalPlayer::alias() const {
 SystemViewController::Content GKLocalPlayer::SignInViewController::content() {
     Content shown;
     shown.title = "Game Center";
-    shown.lines = {Line{localPlayer().alias(), LineStyle::Heading},
-                   Line{"Sign in to keep your achievements and scores.", LineStyle::Dim}};
-    shown.buttons = {"Not Now", "Sign In"};
+    shown.lines = {
+        Line{localPlayer().alias(), LineStyle::Heading},
+        Line{SystemViewText::text("Sign in to keep your achievements and scores.", language_), LineStyle::Dim}};
+    shown.buttons = {SystemViewText::text("Not Now", language_), SystemViewText::text("Sign In", language_)};
     shown.cancel = 0;
     shown.confirm = 1;
     return shown;

@@ -10,6 +10,7 @@
 
 #include "platform/Foundation/NSError.h"
 #include "platform/UIKit/SystemViewController.h"
+#include "platform/UIKit/SystemViewText.h"
 
 namespace platform {
 
@@ -18,15 +19,19 @@ public:
     using AuthenticateHandler = std::function<void(std::shared_ptr<UIViewController> signInView, NSErrorRef error)>;
 
     // The view the player signs in with: the local player's name with "Sign In" (Enter) and "Not Now" (Escape,
-    // or the view dismissed by its presenter). It goes away by itself; the handler then hears the outcome.
+    // or the view dismissed by its presenter), in the desktop's language. It goes away by itself; the handler
+    // then hears the outcome.
     class SignInViewController : public SystemViewController {
     public:
         // The player signs in, or does not.
-        void finish(bool signIn) { tap(signIn ? "Sign In" : "Not Now"); }
+        void finish(bool signIn) { press(signIn ? 1 : 0); }
         Content content() override;
 
     protected:
         void answer(int button) override;
+
+    private:
+        std::string language_ = SystemViewText::language();
     };
 
     static GKLocalPlayer &localPlayer();

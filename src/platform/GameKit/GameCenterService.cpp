@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <variant>
 
+#include "platform/Foundation/NSBundle.h"
 #include "platform/Foundation/NSLog.h"
 
 namespace platform {
@@ -77,6 +79,23 @@ NSErrorRef GameCenterService::writeStore(const NSMutableDictionary &store) {
     if (store.writeToFile(storePath())) return nullptr;
     return std::make_shared<NSError>(
         NSError{"NSCocoaErrorDomain", 512, "The file \u201cgamecenter.plist\u201d couldn\u2019t be saved."});
+}
+
+NSMutableDictionary GameCenterService::readTitles() {
+    return NSMutableDictionary::dictionaryWithContentsOfFile(NSBundle::mainBundle().bundlePath() +
+                                                             "/data/gamecenter.plist")
+        .value_or(NSMutableDictionary());
+}
+
+std::string GameCenterService::titleOf(const NSMutableDictionary &titles, const std::string &kind,
+                                       const std::string &identifier, const std::string &language) {
+    for (const std::string &spoken : {language, std::string("en")}) {
+        const NSMutableDictionary::Value *title = titles.objectForKey(kind + "/" + identifier + "/" + spoken);
+        if (const std::string *text = title != nullptr ? std::get_if<std::string>(title) : nullptr;
+            text != nullptr && !text->empty())
+            return *text;
+    }
+    return identifier;
 }
 
 NSErrorRef GameCenterService::notAuthenticated() {

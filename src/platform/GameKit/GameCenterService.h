@@ -2,7 +2,9 @@
 // Internal to the GameKit stand-ins: the local game service in place of the online one. It signs in one local
 // player with an outcome chosen by ZEREL_GAME_CENTER ("signed-in", the default; "sign-in" to show a sign-in
 // view first; "fails"), keeps achievements and scores in "gamecenter.plist" of the Local file folder
-// (HOME/Library/local) and answers every request on its own thread, as the online service does.
+// (HOME/Library/local) and answers every request on its own thread, as the online service does. The titles of
+// the game's leaderboards and achievements come from the game's configuration of the service, as the online
+// service takes them from its own: "data/gamecenter.plist" in the bundle.
 
 #include <condition_variable>
 #include <deque>
@@ -35,6 +37,13 @@ public:
     NSMutableDictionary readStore();
     // Null, or the error to report.
     NSErrorRef writeStore(const NSMutableDictionary &store);
+    // On the service's thread: the titles, under kind + "/" + identifier + "/" + language keys
+    // ("leaderboard/FLEECE/ru", "achievement/ACH_WIN_NEW/pt_BR"); empty when the game configures none.
+    NSMutableDictionary readTitles();
+    // The title of a leaderboard or an achievement (kind "leaderboard" or "achievement") in the language, else
+    // in English, else its identifier.
+    static std::string titleOf(const NSMutableDictionary &titles, const std::string &kind,
+                               const std::string &identifier, const std::string &language);
     // The error of every request made without a signed-in player.
     static NSErrorRef notAuthenticated();
 

@@ -1,9 +1,12 @@
 #include "platform/MessageUI/MFMailComposeViewController.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace platform {
 
@@ -16,7 +19,66 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// %XX escapes decoded; a '%' not followed by two hexadecimal digits stays as it is.
+std::string percentDecoded(std::string_view text) {
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string decoded;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
+            decoded += static_cast<char>(digit(text[i + 1]) * 16 + digit(text[i + 2]));
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
+}
+
+// The addresses of a comma-separated list, each decoded; empty ones left out.
+void addRecipients(std::vector<std::string> &recipients, std::string_view list) {
+    while (!list.empty()) {
+        size_t comma = list.find(',');
+        std::string address = percentDecoded(list.substr(0, comma));
+        if (!address.empty()) recipients.push_back(std::move(address));
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+}
+
 } // namespace
+
+std::shared_ptr<MFMailComposeViewController>
+MFMailComposeViewController::composerForAddress(const std::string &mailto) {
+    auto composer = std::make_shared<MFMailComposeViewController>();
+    std::string_view rest(mailto);
+    rest.remove_prefix(std::min(rest.find(':') + 1, rest.size()));
+    size_t question = rest.find('?');
+    addRecipients(composer->recipients_, rest.substr(0, question));
+    std::string_view fields = question == std::string_view::npos ? std::string_view() : rest.substr(question + 1);
+    while (!fields.empty()) {
+        size_t amp = fields.find('&');
+        std::string_view field = fields.substr(0, amp);
+        size_t equals = field.find('=');
+        std::string name = percentDecoded(field.substr(0, equals));
+        for (char &c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string_view value = equals == std::string_view::npos ? std::string_view() : field.substr(equals + 1);
+        if (name == "to")
+            addRecipients(composer->recipients_, value);
+        else if (name == "subject")
+            composer->subject_ = percentDecoded(value);
+        else if (name == "body")
+            composer->body_ = percentDecoded(value);
+        if (amp == std::string_view::npos) break;
+        fields.remove_prefix(amp + 1);
+    }
+    return composer;
+}
 
 std::string MFMailComposeViewController::outbox() {
     const char *home = std::getenv("HOME");
@@ -38,9 +100,10 @@ std::string MFMailComposeViewController::recipients() const {
 
 SystemViewController::Content MFMailComposeViewController::content() {
     Content shown;
-    shown.title = "New Message";
+    shown.title = SystemViewText::text("New Message", language_);
     std::string to = recipients();
-    shown.lines = {Line{"To: " + to}, Line{"Subject: " + oneLine(subject_)}, Line{""}};
+    shown.lines = {Line{SystemViewText::text("To:", language_) + " " + to},
+                   Line{SystemViewText::text("Subject:", language_) + " " + oneLine(subject_)}, Line{""}};
     size_t start = 0;
     while (start <= body_.size()) {
         size_t end = body_.find('\n', start);
@@ -52,7 +115,7 @@ SystemViewController::Content MFMailComposeViewController::content() {
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    shown.buttons = {"Cancel", "Send"};
+    shown.buttons = {SystemViewText::text("Cancel", language_), SystemViewText::text("Send", language_)};
     shown.cancel = 0;
     shown.confirm = 1;
     return shown;

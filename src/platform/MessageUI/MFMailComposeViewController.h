@@ -3,13 +3,16 @@
 // recipients, subject and body. A desktop has no mail account the application could use, so "Send" (Enter)
 // writes the message as a file into HOME/Library/Outbox (named "mail-" + a number + ".eml") and tells the
 // delegate that it was sent (or failed, when the file cannot be written); "Cancel" (Escape, or the composer
-// dismissed by its presenter) tells it that it was cancelled. The delegate dismisses the composer.
+// dismissed by its presenter) tells it that it was cancelled. The delegate dismisses the composer (without
+// one it goes by itself). Its own words are in the desktop's language.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Foundation/NSError.h"
 #include "platform/UIKit/SystemViewController.h"
+#include "platform/UIKit/SystemViewText.h"
 
 namespace platform {
 
@@ -27,6 +30,9 @@ class MFMailComposeViewController : public SystemViewController {
 public:
     // Whether the outbox folder exists or can be made.
     static bool canSendMail();
+    // The system's composer for a mailto: address that no desktop program took: the recipients, subject and
+    // body the address gives, percent-decoded; other header fields are left out.
+    static std::shared_ptr<MFMailComposeViewController> composerForAddress(const std::string &mailto);
 
     void setToRecipients(std::vector<std::string> recipients) { recipients_ = std::move(recipients); }
     void setSubject(std::string subject) { subject_ = std::move(subject); }
@@ -57,6 +63,7 @@ private:
     std::string body_;
     bool html_ = false;
     std::shared_ptr<MFMailComposeViewControllerDelegate> delegate_;
+    std::string language_ = SystemViewText::language();
 };
 
 } // namespace platform

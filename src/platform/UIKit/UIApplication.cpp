@@ -13,11 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/GLKit/GLKViewController.h"
+#include "platform/MessageUI/MFMailComposeViewController.h"
 #include "platform/UIKit/SimulatedDevice.h"
 #include "platform/UIKit/SystemViewController.h"
 #include "platform/UIKit/UIApplicationDelegate.h"
@@ -33,6 +36,32 @@ UIApplication *shared = nullptr;
 uint32_t wakeEvent() {
     static uint32_t type = SDL_RegisterEvents(1);
     return type;
+}
+
+// From any thread.
+void wakeMainLoop() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_Event event{};
+    event.type = wakeEvent();
+    SDL_PushEvent(&event);
+}
+
+// The mailto: addresses that no desktop program took, from the openers' threads to the main thread.
+struct UnopenedMail {
+    std::mutex lock;
+    std::vector<std::string> addresses;
+};
+
+UnopenedMail &unopenedMail() {
+    static UnopenedMail mail;
+    return mail;
+}
+
+std::string schemeOf(const std::string &url) {
+    std::string scheme = url.substr(0, url.find(':'));
+    for (char &c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
 }
 
 GLKViewController *frameController(const std::shared_ptr<UIWindow> &window) {
@@ -126,30 +155,53 @@ bool UIApplication::canOpenURL(const std::string &url) const {
     // Not an address at all: blanks and control characters never stand in one.
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
-    size_t colon = url.find(':');
-    if (colon == std::string::npos) return false;
-    std::string scheme = url.substr(0, colon);
-    for (char &c : scheme)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (url.find(':') == std::string::npos) return false;
+    std::string scheme = schemeOf(url);
     return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
 bool UIApplication::openURL(const std::string &url) {
     if (!canOpenURL(url)) return false;
-    if (urlOpener_) return urlOpener_(url);
+    // A phone always has a mail program; a desktop may have none, and then the system's own composer takes
+    // the address.
+    bool mail = schemeOf(url) == "mailto" && MFMailComposeViewController::canSendMail();
+    if (urlOpener_) {
+        if (urlOpener_(url)) return true;
+        if (mail) composeMail(url);
+        return mail;
+    }
     // The desktop's opener by name from PATH, the address its one argument: no shell sees it.
     const char *opener = "xdg-open";
     char *const argv[] = {const_cast<char *>(opener), const_cast<char *>(url.c_str()), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
+        if (mail) composeMail(url);
+        return mail;
+    }
     // Without a desktop environment the opener runs the browser itself until it is closed: reap it on a
-    // thread of its own, so the game's frames go on meanwhile.
-    std::thread([pid] {
+    // thread of its own, so the game's frames go on meanwhile. It fails when no program takes the address.
+    std::thread([pid, mail, url] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        if (!mail || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
+        {
+            std::lock_guard guard(unopenedMail().lock);
+            unopenedMail().addresses.push_back(url);
+        }
+        wakeMainLoop();
     }).detach();
     return true;
+}
+
+void UIApplication::composeMail(const std::string &url) {
+    std::shared_ptr<UIWindow> window = keyWindow();
+    UIViewController *top = window != nullptr ? window->rootViewController().get() : nullptr;
+    if (top == nullptr) return;
+    // Over whatever is shown already.
+    while (top->presentedViewController() != nullptr)
+        top = top->presentedViewController().get();
+    top->presentViewController(MFMailComposeViewController::composerForAddress(url), true, nullptr);
 }
 
 bool UIApplication::launch() {
@@ -216,6 +268,13 @@ void UIApplication::handleEvents(bool wait, int timeoutMillis) {
         }
         have = SDL_PollEvent(&event) != 0;
     }
+    std::vector<std::string> unopened;
+    {
+        std::lock_guard guard(unopenedMail().lock);
+        unopened.swap(unopenedMail().addresses);
+    }
+    for (const std::string &url : unopened)
+        composeMail(url);
 }
 
 void UIApplication::runFrame() {
@@ -259,10 +318,7 @@ void UIApplication::quit() {
 }
 
 void UIApplication::wake() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    SDL_Event event{};
-    event.type = wakeEvent();
-    SDL_PushEvent(&event);
+    wakeMainLoop();
 }
 
 int UIApplicationMain(std::shared_ptr<UIApplicationDelegate> delegate) {

@@ -43,9 +43,13 @@ public:
     // Whether the desktop can open the address: http, https and mailto addresses only.
     bool canOpenURL(const std::string &url) const;
     // Hands an address the desktop can open to its opener (xdg-open from PATH, started without a shell) and
-    // returns at once; false for the others, or when the opener cannot start.
+    // returns at once; false for the others, or when the opener cannot start. A mailto: address that the
+    // opener cannot start for, or that it fails to open (no desktop program takes mail), goes to the system's
+    // own mail composer instead, shown over the key window's views (from the next frame, when the opener
+    // fails later).
     bool openURL(const std::string &url);
-    // Replaces the desktop's opener (tests record the addresses instead); empty for xdg-open.
+    // Replaces the desktop's opener (tests record the addresses instead; false stands for the opener's
+    // failure); empty for xdg-open.
     void setURLOpener(std::function<bool(const std::string &url)> opener) { urlOpener_ = std::move(opener); }
 
     // The system's side, on the main thread.
@@ -68,6 +72,8 @@ private:
     class InputRouting;
 
     void handleEvents(bool wait, int timeoutMillis);
+    // Shows the system's mail composer for the mailto: address; on the main thread.
+    void composeMail(const std::string &url);
 
     std::shared_ptr<UIApplicationDelegate> delegate_;
     bool idleTimerDisabled_ = false;

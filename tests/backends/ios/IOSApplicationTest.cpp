@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "backends/ios/IOSApplicationConfiguration.h"
@@ -10,8 +14,13 @@
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/IOSUIViewController.h"
 #include "backends/ios/IOSViewControllerListener.h"
+#include "platform/MessageUI/MFMailComposeViewController.h"
+#include "platform/UIKit/SystemViewController.h"
+#include "support/TempDir.h"
 #include "support/ios/IOSHarness.h"
 #include "support/ios/RecordingListener.h"
+#include "support/ios/ScopedVariables.h"
+#include "support/ios/SystemViews.h"
 #include "vuz/LifecycleListener.h"
 #include "vuz/Vuz.h"
 #include "vuz/graphics/GL20.h"
@@ -423,6 +432,69 @@ TEST(IOSApplicationTest, OnlyWebAndMailAddressesGoToTheDesktopsOpener) {
     for (const char *url : {"file:///etc/passwd", "javascript:alert(1)", "no scheme", "-https://x"})
         EXPECT_FALSE(harness.system().openURL(url)) << url;
     EXPECT_EQ(opened.size(), 3u);
+}
+
+// A desktop without a mail program: a mailto: address goes to the system's own composer, shown over the game,
+// whether the opener is missing, fails later, or is a replacement that fails; a web address then goes nowhere.
+TEST(IOSApplicationTest, AMailAddressThatNoDesktopProgramTakesOpensTheSystemsComposer) {
+    test::ScopedVariables english(test::ScopedVariables::desktopLanguage("C.UTF-8"));
+    test::TempDir bin;
+    struct Case {
+        const char *name;
+        // The opener's script on PATH; none: no opener there at all.
+        const char *opener;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"no opener", nullptr, false},
+        {"the opener finds no program", "#!/bin/sh\nexit 3\n", false},
+        {"the replacing opener fails", nullptr, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(bin.path() / "xdg-open");
+        if (c.opener != nullptr) {
+            std::ofstream(bin.path() / "xdg-open") << c.opener;
+            std::filesystem::permissions(bin.path() / "xdg-open", std::filesystem::perms::owner_all);
+        }
+        test::ScopedVariables path({{"PATH", bin.path().string()}});
+        IOSHarness harness(make<RecordingListener>());
+        harness.launch();
+        if (c.replaced) harness.system().setURLOpener([](const std::string &) { return false; });
+        if (c.opener == nullptr) {
+            EXPECT_FALSE(harness.system().openURL("https://example.org/"));
+            harness.frame();
+            EXPECT_EQ(platform::SystemViewController::shown(), nullptr);
+        }
+
+        EXPECT_TRUE(harness.system().openURL("mailto:support@example.org?subject=Bug%20report&body=It%20froze."));
+        // An opener that fails does so after the call returned; the next frames show the composer.
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (platform::SystemViewController::shown() == nullptr && std::chrono::steady_clock::now() < end) {
+            harness.frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        auto *composer = dynamic_cast<platform::MFMailComposeViewController *>(platform::SystemViewController::shown());
+        ASSERT_NE(composer, nullptr);
+        EXPECT_EQ(harness.viewController().presentedViewController().get(), composer);
+        std::vector<std::string> lines;
+        for (const auto &line : composer->content().lines)
+            lines.push_back(line.text);
+        EXPECT_EQ(lines, (std::vector<std::string>{"To: support@example.org", "Subject: Bug report", "", "It froze."}));
+
+        EXPECT_TRUE(test::systemview::click(*composer, "Send"));
+        harness.frame();
+        EXPECT_EQ(platform::SystemViewController::shown(), nullptr);
+        EXPECT_EQ(harness.viewController().presentedViewController(), nullptr);
+        std::vector<std::string> sent;
+        for (const auto &entry : std::filesystem::directory_iterator(harness.home() / "Library/Outbox")) {
+            std::ifstream mail(entry.path());
+            sent.emplace_back(std::istreambuf_iterator<char>(mail), std::istreambuf_iterator<char>());
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], "To: support@example.org\r\nSubject: Bug report\r\nContent-Type: text/plain; "
+                           "charset=utf-8\r\n\r\nIt froze.");
+    }
 }
 
 } // namespace

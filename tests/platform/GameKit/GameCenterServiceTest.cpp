@@ -10,7 +10,9 @@
 
 #include "platform/Foundation/NSLog.h"
 #include "platform/GameKit/GKScore.h"
+#include "support/TempDir.h"
 #include "support/ios/ScopedHome.h"
+#include "support/ios/ScopedVariables.h"
 
 namespace platform {
 namespace {
@@ -64,6 +66,47 @@ TEST_F(GameCenterServiceTest, ADamagedStoreIsSetAsideAndTheServiceStartsEmpty) {
     reportScore("FLEECE", 9);
     EXPECT_EQ(log_.size(), 1u);
     EXPECT_EQ(NSMutableDictionary::dictionaryWithContentsOfFile(path)->entries().size(), 2u);
+}
+
+// The titles the game configures in its bundle: the language's, else the English one, else the identifier.
+TEST_F(GameCenterServiceTest, TitlesComeFromTheGamesConfigurationInTheLanguageElseEnglishElseTheIdentifier) {
+    vuz::test::TempDir bundle;
+    vuz::test::ScopedVariables named({{"ZEREL_BUNDLE", bundle.path().string()}});
+    auto read = [] {
+        NSMutableDictionary titles;
+        service().async([&titles] { titles = service().readTitles(); });
+        service().drain();
+        return titles;
+    };
+    EXPECT_TRUE(read().entries().empty()) << "a game that configures no titles";
+    EXPECT_EQ(GameCenterService::titleOf(read(), "leaderboard", "FLEECE", "ru"), "FLEECE");
+
+    NSMutableDictionary configured;
+    configured.setObject("leaderboard/FLEECE/en", std::string("The Quest"));
+    configured.setObject("leaderboard/FLEECE/ru", std::string("\u041f\u043e\u0445\u043e\u0434"));
+    configured.setObject("leaderboard/DEEP/de", std::string(""));
+    configured.setObject("leaderboard/DEEP/en", NSNumber::numberWithInt(3));
+    configured.setObject("achievement/ACH_WIN/pt_BR", std::string("Her\u00f3i"));
+    std::filesystem::create_directories(bundle.path() / "data");
+    ASSERT_TRUE(configured.writeToFile((bundle.path() / "data/gamecenter.plist").string()));
+    NSMutableDictionary titles = read();
+    struct Case {
+        const char *kind, *identifier, *language, *title;
+    };
+    const Case cases[] = {
+        {"leaderboard", "FLEECE", "ru", "\u041f\u043e\u0445\u043e\u0434"},
+        {"leaderboard", "FLEECE", "de", "The Quest"},
+        {"achievement", "FLEECE", "ru", "FLEECE"},
+        {"achievement", "ACH_WIN", "pt_BR", "Her\u00f3i"},
+        {"achievement", "ACH_WIN", "pt_PT", "ACH_WIN"},
+        // An empty title, or one that is no text, is no title.
+        {"leaderboard", "DEEP", "de", "DEEP"},
+        {"leaderboard", "NONE", "en", "NONE"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.identifier + " " + c.language);
+        EXPECT_EQ(GameCenterService::titleOf(titles, c.kind, c.identifier, c.language), c.title);
+    }
 }
 
 } // namespace

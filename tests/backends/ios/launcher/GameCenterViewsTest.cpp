@@ -20,6 +20,7 @@
 #include "platform/MessageUI/MFMailComposeViewController.h"
 #include "support/ios/DesktopEvents.h"
 #include "support/ios/IOSHarness.h"
+#include "support/ios/ScopedVariables.h"
 #include "support/ios/SystemViews.h"
 #include "support/ios/VirtualDisplay.h"
 
@@ -59,7 +60,7 @@ public:
 };
 
 // The launched game in a window of a virtual X server, on the local game service with the given sign-in, and a
-// player whose name needs more than ASCII.
+// player whose name needs more than ASCII; the game's bundle, on an English desktop.
 class SystemViewsTest : public ::testing::Test {
 protected:
     explicit SystemViewsTest(GameCenterService::SignIn outcome = GameCenterService::SignIn::SignedIn)
@@ -121,6 +122,8 @@ protected:
 
     GameCenterService::SignIn outcome_;
     std::optional<std::string> user_;
+    test::ScopedVariables desktop_{
+        {{"ZEREL_BUNDLE", ZEREL_ASSETS}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", "C.UTF-8"}}};
     std::shared_ptr<BareLauncher> launcher_ = std::make_shared<BareLauncher>();
     std::unique_ptr<test::IOSHarness> harness_;
     Ref<CountingCallbacks> callbacks_;
@@ -143,9 +146,10 @@ TEST_F(SystemViewsTest, TheLeaderboardsViewShowsTheBoardsBestFirstWithTheRankAnd
         SystemViewController *view = shown();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->content().title, "Leaderboards");
-        EXPECT_EQ(lines(*view), (std::vector<std::string>{"FLEECE", "1.\t" + PLAYER + "\t500", "Your rank: 1 of 1",
-                                                          "leaderboard_deepest_victory", "1.\t" + PLAYER + "\t7",
-                                                          "Your rank: 1 of 1"}));
+        // Under the titles the game configures.
+        EXPECT_EQ(lines(*view),
+                  (std::vector<std::string>{"The Quest for the Fleece", "1.\t" + PLAYER + "\t500", "Your rank: 1 of 1",
+                                            "Deepest Victory", "1.\t" + PLAYER + "\t7", "Your rank: 1 of 1"}));
         if (round == 0) {
             EXPECT_GT(systemview::screenshot(*view, ZEREL_SCREENSHOT_DIR "/system-view-leaderboards.png"), 200);
             EXPECT_TRUE(systemview::click(*view, "Done"));
@@ -164,10 +168,11 @@ TEST_F(SystemViewsTest, TheLeaderboardsViewShowsTheBoardsBestFirstWithTheRankAnd
         SystemViewController *view = shown();
         ASSERT_NE(view, nullptr);
         if (round == 2) {
+            EXPECT_EQ(view->content().title, "NoSuchBoard") << "a board without a title goes by its identifier";
             EXPECT_EQ(lines(*view), std::vector<std::string>{"No scores yet."});
             harness_->viewController().dismissViewController(false, nullptr);
         } else {
-            EXPECT_EQ(view->content().title, "FLEECE");
+            EXPECT_EQ(view->content().title, "The Quest for the Fleece");
             EXPECT_EQ(lines(*view), (std::vector<std::string>{"1.\t" + PLAYER + "\t500", "Your rank: 1 of 1"}));
             desktop::keyStroke(round == 0 ? RETURN : ESCAPE);
             desktop::keyStroke(RETURN);
@@ -190,8 +195,9 @@ TEST_F(SystemViewsTest, TheAchievementsViewShowsProgressAndCompletionAndCloses) 
         SystemViewController *view = shown();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->content().title, "Achievements");
+        // The game's title where it gives one, else the identifier.
         EXPECT_EQ(lines(*view),
-                  (std::vector<std::string>{"ACH_BOMB_KILLS\t30%  In progress", "ACH_WIN\t100%  \u2713 Completed"}));
+                  (std::vector<std::string>{"ACH_WIN\t100%  \u2713 Completed", "Sapper\t30%  In progress"}));
         if (round == 0) {
             EXPECT_GT(systemview::screenshot(*view, ZEREL_SCREENSHOT_DIR "/system-view-achievements.png"), 200);
             EXPECT_TRUE(systemview::click(*view, "Done"));
@@ -231,6 +237,67 @@ TEST_F(SignInWindowTest, TheSignInViewNamesThePlayerAndAnswersTheServiceEachTime
     expectGone();
     EXPECT_EQ(launcher_->game->getOnlineGameServiceStatus(), SigninStatus::LOGGED_IN);
 }
+
+// The system's words on a desktop in another language, and what the views show there.
+struct DesktopLanguage {
+    const char *name;
+    const char *lang;
+    const char *signIn, *notNow, *leaderboards, *done;
+    // The two boards' titles and the rank line.
+    const char *fleece, *kills, *rank;
+};
+
+class SystemViewsInLanguage : public SignInWindowTest, public ::testing::WithParamInterface<DesktopLanguage> {};
+
+// The player signs in with the mouse on the sign-in view's own button and reads the leaderboards, all in the
+// desktop's language whatever the game speaks.
+TEST_P(SystemViewsInLanguage, TheSignInAndTheLeaderboardsSpeakTheDesktopsLanguage) {
+    const DesktopLanguage &language = GetParam();
+    test::ScopedVariables desktop(test::ScopedVariables::desktopLanguage(language.lang));
+    const std::string prefix = ZEREL_SCREENSHOT_DIR "/system-view-";
+    backend().beginUserInitiatedSignIn();
+    settle();
+    SystemViewController *view = shown();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->content().buttons, (std::vector<std::string>{language.notNow, language.signIn}));
+    EXPECT_GT(systemview::screenshot(*view, prefix + "sign-in-" + language.name + ".png"), 200);
+    EXPECT_TRUE(systemview::click(*view, language.signIn));
+    settle();
+    expectGone();
+    EXPECT_EQ(launcher_->game->getOnlineGameServiceStatus(), SigninStatus::LOGGED_IN);
+
+    backend().submitToLeaderboard(500, "leaderboard_quest_for_the_fleece");
+    backend().submitToLeaderboard(42, "leaderboard_greatest_kill_count");
+    settle();
+    backend().viewAllLeaderboards();
+    settle();
+    view = shown();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->content().title, language.leaderboards);
+    EXPECT_EQ(lines(*view), (std::vector<std::string>{language.fleece, "1.\t" + PLAYER + "\t500", language.rank,
+                                                      language.kills, "1.\t" + PLAYER + "\t42", language.rank}));
+    EXPECT_GT(systemview::screenshot(*view, prefix + "leaderboards-" + language.name + ".png"), 200);
+    EXPECT_TRUE(systemview::click(*view, language.done));
+    harness_->frame();
+    expectGone();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, SystemViewsInLanguage,
+    ::testing::Values(DesktopLanguage{"ru", "ru_RU.UTF-8", "Войти", "Не сейчас", "Таблицы лидеров", "Готово",
+                                      "Поход за руном", "Больше всего убитых демонов", "Ваше место: 1 из 1"},
+                      DesktopLanguage{"de", "de_DE.UTF-8", "Anmelden", "Jetzt nicht", "Bestenlisten", "Fertig",
+                                      "Die Suche nach dem Vlies", "Die meisten erschlagenen Dämonen",
+                                      "Dein Rang: 1 von 1"},
+                      DesktopLanguage{"fr", "fr_FR.UTF-8", "Se connecter", "Plus tard", "Classements", "OK",
+                                      "La Quête de la Toison", "Le plus de démons tués", "Votre rang\u00a0: 1 sur 1"},
+                      DesktopLanguage{"pl", "pl_PL.UTF-8", "Zaloguj się", "Nie teraz", "Rankingi", "Gotowe",
+                                      "Wyprawa po runo", "Najwięcej zabitych demonów", "Twoje miejsce: 1 z 1"},
+                      DesktopLanguage{"pt_BR", "pt_BR.UTF-8", "Iniciar sessão", "Agora não", "Placares", "OK",
+                                      "A Busca pelo Velo", "Mais demônios mortos", "Sua posição: 1 de 1"},
+                      DesktopLanguage{"pt_PT", "pt_PT.UTF-8", "Iniciar sessão", "Agora não", "Tabelas de classificação",
+                                      "OK", "A Demanda do Velo", "Mais demónios mortos", "A sua posição: 1 de 1"}),
+    [](const ::testing::TestParamInfo<DesktopLanguage> &info) { return std::string(info.param.name); });
 
 TEST_F(SystemViewsTest, TheMailComposerSendsOnlyWhenSentAndClosesEveryWay) {
     auto outbox = [] {

@@ -11,6 +11,8 @@
 #include "backends/ios/IOSApplicationConfiguration.h"
 #include "backends/ios/IOSUIViewController.h"
 #include "backends/ios/launcher/GameCenterManager.h"
+#include "engine/Achievements.h"
+#include "engine/Leaderboards.h"
 #include "engine/ZerelGame.h"
 #include "platform/Foundation/NSMutableDictionary.h"
 #include "platform/GameKit/GKAchievement.h"
@@ -19,8 +21,10 @@
 #include "platform/GameKit/GKLocalPlayer.h"
 #include "platform/GameKit/GameCenterService.h"
 #include "platform/MessageUI/MFMailComposeViewController.h"
+#include "platform/UIKit/SystemViewText.h"
 #include "support/TempDir.h"
 #include "support/ios/IOSHarness.h"
+#include "support/ios/ScopedVariables.h"
 #include "vuz/Vuz.h"
 
 namespace vuz {
@@ -69,7 +73,8 @@ platform::SimulatedDevice notchedPhone(const std::string &version) {
     return device;
 }
 
-// The launched game on the local game service, signed out, with the given sign-in outcome.
+// The launched game on the local game service, signed out, with the given sign-in outcome, on an English
+// desktop.
 class LauncherTest : public ::testing::Test {
 protected:
     explicit LauncherTest(GameCenterService::SignIn outcome = GameCenterService::SignIn::SignedIn,
@@ -98,6 +103,7 @@ protected:
         return value != nullptr ? std::get<platform::NSNumber>(*value).doubleValue() : -1;
     }
 
+    test::ScopedVariables english_{test::ScopedVariables::desktopLanguage("C.UTF-8")};
     std::shared_ptr<TestLauncher> launcher_;
     IOSHarness harness_;
 };
@@ -236,6 +242,37 @@ TEST_F(LauncherTest, ScoresAndAchievementsReachTheService) {
     settle();
     EXPECT_EQ(stored("achievement/ACH_WIN"), -1);
     EXPECT_EQ(stored("score/FLEECE"), 500) << "scores stay";
+}
+
+// Every leaderboard the game reports to and every achievement it keeps has a title of its own in each of the
+// seven languages, in the game's configuration of the service.
+TEST_F(LauncherTest, EveryLeaderboardAndAchievementOfTheGameHasATitleInEachLanguage) {
+    test::ScopedVariables bundle({{"ZEREL_BUNDLE", ZEREL_ASSETS}});
+    backend().beginUserInitiatedSignIn();
+    settle();
+    for (const char *board : {zerel::Leaderboards::CLASSIC_SCORE, zerel::Leaderboards::MAX_DEPTH_VICTORY,
+                              zerel::Leaderboards::MAX_MONSTER_KILLS, zerel::Leaderboards::MIN_TURN_VICTORY})
+        backend().submitToLeaderboard(1, board);
+    for (const zerel::Achievements::Entry &entry : zerel::Achievements::entries())
+        backend().unlockAchievement(entry.key);
+    settle();
+    platform::NSMutableDictionary titles;
+    GameCenterService::shared().async([&titles] { titles = GameCenterService::shared().readTitles(); });
+    GameCenterService::shared().drain();
+    size_t checked = 0;
+    platform::NSMutableDictionary reported = store();
+    for (const auto &[key, value] : reported.entries()) {
+        size_t slash = key.find('/');
+        std::string kind = key.substr(0, slash) == "score" ? "leaderboard" : "achievement";
+        std::string identifier = key.substr(slash + 1);
+        for (const char *language : platform::SystemViewText::LANGUAGES) {
+            SCOPED_TRACE(kind + " " + identifier + " " + language);
+            EXPECT_NE(titles.objectForKey(kind + "/" + identifier + "/" + language), nullptr);
+            EXPECT_NE(GameCenterService::titleOf(titles, kind, identifier, language), identifier);
+        }
+        checked++;
+    }
+    EXPECT_EQ(checked, 4 + zerel::Achievements::entries().size());
 }
 
 TEST_F(LauncherTest, MailIsWrittenToTheOutbox) {
