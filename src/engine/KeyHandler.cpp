@@ -14,6 +14,7 @@
 #include "engine/entity/Entity.h"
 #include "engine/entity/Monster.h"
 #include "engine/entity/Player.h"
+#include "engine/graphics/TileSprite.h"
 #include "engine/menu/GameMenu.h"
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Terrain.h"
@@ -26,6 +27,7 @@
 #include "game/upgrades/Choice.h"
 #include "vuz/Graphics.h"
 #include "vuz/Vuz.h"
+#include "vuz/graphics/g2d/Sprite.h"
 #include "vuz/math/Vector3.h"
 #include "vuz/utils/Text.h"
 
@@ -230,6 +232,8 @@ void KeyHandler::logTile(Tile *tile) {
         if (neighbour) neighbours++;
     L::debug("non-null neighbour count = " + vuz::toText(neighbours));
     L::debug("bg_base: " + (tile->bg_base ? tile->bg_base->toString() : "null"));
+    L::debug("bg_base width: " +
+             (tile->bg_base && tile->bg_base->sprite ? vuz::toText(tile->bg_base->sprite->getWidth()) : "null"));
     L::debug("bg_char: " + (tile->bg_char ? tile->bg_char->toString() : "null"));
     L::debug("overlay: " + (tile->overlay ? tile->overlay->toString() : "null"));
     L::debug("mark: " + vuz::toText(tile->mark));

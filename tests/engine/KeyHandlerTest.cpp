@@ -142,6 +142,7 @@ TEST(KeyHandlerTest, LogsTheTileUnderTheMouse) {
     EXPECT_NE(all.find("====="), std::string::npos);
     EXPECT_NE(all.find("at cursor: " + keys.tile->toString()), std::string::npos);
     EXPECT_NE(all.find("non-null neighbour count = "), std::string::npos);
+    EXPECT_NE(all.find("\nSTATIC: bg_base width: 32.0\n"), std::string::npos); // the current art's tile width
     EXPECT_NE(all.find("Terrain: "), std::string::npos);
 }
 

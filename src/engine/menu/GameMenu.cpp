@@ -25,6 +25,8 @@
 #include "vuz/scenes/scene2d/ui/Label.h"
 #include "vuz/scenes/scene2d/ui/ScrollPane.h"
 #include "vuz/scenes/scene2d/utils/NinePatchDrawable.h"
+#include "vuz/utils/ObjectTraits.h"
+#include "vuz/utils/Text.h"
 
 namespace zerel {
 
@@ -205,6 +207,29 @@ void addObject(GameMenu &menu, const vuz::Ref<vuz::Object> &object, const GameMe
     }
 }
 
+std::string gameMenuTextList(const std::vector<std::string> &texts) {
+    std::string out = "[";
+    for (auto &text : texts)
+        out += (out.size() > 1 ? ", " : "") + text;
+    return out + "]";
+}
+
+// The text of a menu object for the verbose log: a null one is "null", lists show their items.
+std::string gameMenuObjectText(const GameMenu::MenuObject &object) {
+    if (auto *text = std::get_if<std::string>(&object)) return *text;
+    if (auto *column = std::get_if<std::vector<std::string>>(&object)) return gameMenuTextList(*column);
+    if (auto *rows = std::get_if<std::vector<std::vector<std::string>>>(&object)) {
+        std::vector<std::string> lines;
+        for (auto &row : *rows)
+            lines.push_back(gameMenuTextList(row));
+        return gameMenuTextList(lines);
+    }
+    if (auto *reference = std::get_if<vuz::Ref<vuz::Object>>(&object)) return vuz::textOf(*reference);
+    if (auto *recipe = std::get_if<ColoredTextureRegionDrawable::ColoredTextureRegionDrawableBuilder>(&object))
+        return vuz::typeNameOf(*recipe) + "@" + vuz::toHexString(vuz::Object::identityHashCode(recipe));
+    return "null";
+}
+
 } // namespace
 
 GameMenu &GameMenu::Builder::create() {
@@ -217,7 +242,7 @@ GameMenu &GameMenu::Builder::create() {
     if (title_) m.addText(*title_, 1, HUD::bodyStyle);
     addHBar(m);
     for (auto &object : menuObjects) {
-        if (VERBOSE) L::debug(this, "menu object");
+        if (VERBOSE) L::debug(this, "menu object = " + gameMenuObjectText(object));
         if (std::holds_alternative<std::monostate>(object)) continue;
         if (auto *text = std::get_if<std::string>(&object)) {
             m.addText(*text);

@@ -185,6 +185,8 @@ void Tile::resize() {
     if (!hasNullTerrain()) setTerrain(*t);
     x = calcX();
     y = calcY();
+    if (!entities.empty() && VERBOSE)
+        L::debug(this, "setting entity locations to " + vuz::toText(x) + ", " + vuz::toText(y));
     for (auto &entity : entities)
         entity->setXY(x, y);
     if (large) {

@@ -51,6 +51,8 @@ public:
     static inline bool large = false;
     static constexpr float EFFECT_TIME = 0.4f;
     static const vuz::Color zerelColor;
+    // Extra debug lines.
+    static inline bool VERBOSE = false;
 
     // Whether the current tile art ("saTiles") is on, as the game object says.
     static bool isSA_TILES();

@@ -133,6 +133,25 @@ TEST_F(GameMenuTest, MenuObjectKinds) {
     fixture.draw("game-menu", true);
 }
 
+// With VERBOSE, each menu object is logged with its text as the menu is filled.
+TEST_F(GameMenuTest, VerboseLogsEachMenuObject) {
+    auto event = MenuEvent::ABANDON_GAME();
+    auto builder = vuz::make<GameMenu::SimpleBuilder>();
+    builder->title("Title line");
+    builder->add("Left line").add(std::vector<std::string>{"one", "two"});
+    builder->add(std::vector<std::vector<std::string>>{{"Kills", "12"}, {"Depth"}});
+    builder->add(GameMenu::MenuObject()).add(event);
+    GameMenu::VERBOSE = true;
+    fixture.mode->showMenu(builder);
+    GameMenu::VERBOSE = false;
+    std::vector<std::string> logged;
+    for (auto &line : fixture.base.lines("debug"))
+        if (line.find("menu object") != std::string::npos) logged.push_back(line);
+    const std::string tag = "zerel::GameMenu::SimpleBuilder: menu object = ";
+    EXPECT_EQ(logged, (std::vector<std::string>{tag + "Left line", tag + "[one, two]", tag + "[[Kills, 12], [Depth]]",
+                                                tag + "null", tag + event->toString()}));
+}
+
 TEST_F(GameMenuTest, DismissableOnlyWithADismissEvent) {
     for (bool withOk : {true, false}) {
         SCOPED_TRACE(withOk);

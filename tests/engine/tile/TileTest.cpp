@@ -18,6 +18,7 @@
 #include "vuz/graphics/g2d/Sprite.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
+#include "vuz/utils/Text.h"
 
 namespace zerel {
 namespace {
@@ -94,6 +95,27 @@ TEST_F(TileTest, AddAndRemoveKeepTheFlags) {
     EXPECT_TRUE(floor->hasExit());
     floor->removeEntity(exit);
     EXPECT_TRUE(floor->hasExit()); // the exit flag stays
+}
+
+// With VERBOSE, laying out a tile that holds entities says where they go; an empty tile or a quiet one says nothing.
+TEST_F(TileTest, VerboseResizeLogsTheEntityLocations) {
+    auto floor = withTerrain(Terrain::FLOOR());
+    auto empty = tile(4, 4);
+    ASSERT_TRUE(floor->addEntity(thing()));
+    auto logged = [&] {
+        std::vector<std::string> found;
+        for (auto &line : world.lines("debug"))
+            if (line.find("setting entity locations") != std::string::npos) found.push_back(line);
+        return found;
+    };
+    floor->resize();
+    EXPECT_TRUE(logged().empty());
+    Tile::VERBOSE = true;
+    empty->resize();
+    floor->resize();
+    Tile::VERBOSE = false;
+    EXPECT_EQ(logged(), std::vector<std::string>{"zerel::Tile: setting entity locations to " +
+                                                 vuz::toText(floor->getX()) + ", " + vuz::toText(floor->getY())});
 }
 
 TEST_F(TileTest, CharactersNamesAndFlags) {
