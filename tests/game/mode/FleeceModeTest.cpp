@@ -140,7 +140,7 @@ TEST_F(FleeceModeTest, ScoresFromDepthPrayersAndTurns) {
 
 TEST_F(FleeceModeTest, StatusLineAndPauseEntries) {
     mode->hz->depth = 12;
-    EXPECT_EQ(mode->getStatus(), "MENU_MISC_DEPTH 12");
+    EXPECT_EQ(mode->getStatus(), "MENU_MISC_DEPTH\u00A012");
     auto options = mode->getMenuOptions();
     ASSERT_EQ(options.size(), 3u);
     EXPECT_EQ(options[0]->getLabel(), "MENU_FLEECE_PRAYERS");
@@ -270,7 +270,7 @@ TEST_F(FleeceModeTest, ArrivingRefreshesTheStatusLine) {
     auto arrival = std::find(calls.begin(), calls.end(), "fadeInWorld");
     ASSERT_NE(arrival, calls.end());
     EXPECT_NE(std::find(arrival, calls.end(), "updateStatus"), calls.end());
-    EXPECT_EQ(mode->getStatus(), "MENU_MISC_DEPTH 2");
+    EXPECT_EQ(mode->getStatus(), "MENU_MISC_DEPTH\u00A02");
 }
 
 TEST_F(FleeceModeTest, APortalWinsOnlyWithTheFleece) {
@@ -605,6 +605,7 @@ protected:
                     if (cell->getActor()) walk(cell->getActor().get());
         };
         walk(hud->gameMenu->scrollingTable.get());
+        walk(hud->gameMenu->buttonTable.get());
         return out;
     }
     bool has(const std::vector<std::string> &lines, const std::string &line) {
