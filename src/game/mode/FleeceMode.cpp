@@ -774,7 +774,7 @@ vuz::Ref<vuz::Table> FleeceMode::scoreTable(const std::vector<vuz::Ref<Score>> &
             return made;
         };
         table->add(header("MENU_MISC_SCORE")).expand().fillX();
-        table->add();
+        table->add().minWidth(static_cast<float>(HUD::spacing));
         table->add(header("MENU_MISC_DEPTH")).expand().fillX();
         table->add().expand();
     }

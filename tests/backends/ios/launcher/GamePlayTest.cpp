@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/IOSPreferences.h"
@@ -503,11 +504,13 @@ void buttonsOutOfView(Group &group, const Rectangle &view, std::vector<std::stri
     }
 }
 
-// The game as it opens on a 1280 x 800 desktop: the default phone fitted to it.
-class GameTexts : public GamePlay, public ::testing::WithParamInterface<const char *> {
+// The game as it opens on a 1280 x 800 desktop (the default phone fitted to it), and on the default phone
+// unfitted, in one language each.
+class GameTexts : public GamePlay, public ::testing::WithParamInterface<std::tuple<const char *, bool>> {
 protected:
-    GameTexts() : GamePlay(desktopDevice()) {}
-    static platform::SimulatedDevice desktopDevice() {
+    GameTexts() : GamePlay(device(std::get<1>(GetParam()))) {}
+    static platform::SimulatedDevice device(bool fittedToDesktop) {
+        if (!fittedToDesktop) return platform::SimulatedDevice();
         return platform::SimulatedDevice::fitted(platform::SimulatedDevice(), 1280, 800);
     }
 
@@ -541,7 +544,8 @@ protected:
 // Every label of the menu screens, the lobbies and the in-game panels lies inside the screen, and the status line
 // stays clear of the action bar's buttons, in both arts.
 TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
-    const std::string language = GetParam();
+    const std::string language = std::get<0>(GetParam());
+    const bool fittedToDesktop = std::get<1>(GetParam());
     auto prefs = IOSPreferences::open(".tavrino");
     prefs->putBoolean("doneFirstPlay", true);
     prefs->putString("locale", language);
@@ -556,7 +560,7 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
     for (bool saTiles : {true, false}) {
         if (game().isSaTilesEnabled() != saTiles) game().setSaTiles(saTiles);
         zerel::MM::INSTANCE().setLocale(language, false);
-        const std::string prefix = language + (saTiles ? "-" : "-classic-");
+        const std::string prefix = language + (fittedToDesktop ? "" : "-unfitted") + (saTiles ? "-" : "-classic-");
         zerel::ZerelGame &g = game();
         visit(make<zerel::MainMenuScreen>(&g), prefix + "main-menu");
         visit(make<zerel::OptionsScreen>(&g), prefix + "options");
@@ -671,7 +675,9 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, GameTexts, ::testing::Values("en", "de", "fr", "pl", "pt_BR", "pt_PT", "ru"));
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, GameTexts,
+                         ::testing::Combine(::testing::Values("en", "de", "fr", "pl", "pt_BR", "pt_PT", "ru"),
+                                            ::testing::Bool()));
 
 // A new player starts in the first lesson; after its welcome, one click on the exit the hand points at walks
 // the warrior there (no demon is on the board, so nothing asks for a second touch).
