@@ -136,9 +136,11 @@ void GameMenu::immediateHide() {
 
 void GameMenu::pinRows(bool pinned) {
     itemTable = pinned ? buttonTable.get() : scrollingTable.get();
-    // An empty footer takes no room; a used one is spaced like the rows above it.
-    auto sp = static_cast<float>(pinned || buttonTable->hasChildren() ? HUD::spacing : 0);
-    buttonCell_->spaceTop(0).padBottom(sp);
+    // An empty footer takes no room; a used one is spaced like the rows above it and never squeezed: a menu
+    // taller than the screen takes the room from its scrolling rows.
+    bool used = pinned || buttonTable->hasChildren();
+    auto sp = static_cast<float>(used ? HUD::spacing : 0);
+    buttonCell_->spaceTop(0).padBottom(sp).minHeight(used ? buttonTable->getPrefHeight() : 0);
 }
 
 // Builders

@@ -638,6 +638,12 @@ TEST_F(FleeceModeScoreTest, TheSummarysQuestionMarkOpensTheBreakdownAndComesBack
     EXPECT_TRUE(has(summary, total));
     ASSERT_NE(question, nullptr);
     fixture.run(0.5f);
+    // The small screen shows the summary's rows above its buttons in part: scrolled to their end, the question
+    // mark is in view.
+    hud->gameMenu->scroll->validate();
+    hud->gameMenu->scroll->setScrollPercentY(1);
+    hud->gameMenu->scroll->updateVisualScroll();
+    fixture.draw("score-summary-end", true);
     fixture.tapOn(*question);
 
     // After the lost run the breakdown adds up to the total of the summary.
