@@ -288,7 +288,7 @@ void HUD::setupSkin() {
     baseDrawable = vuz::make<vuz::BaseDrawable>();
     upDrawable = tinted("menu_up", strokeColor);
     lockedDrawable = tinted("menu_locked", strokeColor);
-    tickEmptyDrawable = tinted("menu_complete", bgColor);
+    tickEmptyDrawable = tinted("menu_box", strokeColor);
     tickFilledDrawable = tinted("menu_complete", strokeColor);
     infoDrawable = tinted("menu_info", strokeColor);
     languageDrawable = tinted("menu_globe", strokeColor);

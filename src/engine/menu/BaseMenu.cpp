@@ -10,6 +10,7 @@
 #include "engine/graphics/TileSprite.h"
 #include "engine/managers/MM.h"
 #include "engine/menu/BaseMenuSelection.h"
+#include "engine/menu/FittedLabel.h"
 #include "engine/menu/GameMenu.h"
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Tile.h"
@@ -180,8 +181,14 @@ vuz::Ref<vuz::Button> BaseMenu::addButton(const vuz::Ref<vuz::Button> &button) {
 
 vuz::Ref<vuz::Button> BaseMenu::addButton(const std::string &label) {
     auto button = vuz::make<vuz::TextButton>(label, HUD::buttonStyle);
-    // A label longer than the menu is wide wraps inside the button rather than widen the whole menu.
-    button->getLabel()->setWrap(true);
+    // A label longer than the menu is wide wraps inside the button between its words rather than widen the whole
+    // menu, and draws smaller where one word is wider; it keeps clear of the button's edges.
+    auto fitted = vuz::make<FittedLabel>(label, button->getLabel()->getStyle());
+    fitted->setWrap(true);
+    fitted->setAlignment(1);
+    button->setLabel(fitted);
+    auto sp = static_cast<float>(HUD::spacing);
+    button->getLabelCell()->padLeft(sp).padRight(sp);
     button->addListener(vuz::make<ClickCall>(click));
     return addButton(std::static_pointer_cast<vuz::Button>(button));
 }

@@ -165,8 +165,12 @@ void BaseMenu::Selection::layout() {
         float edge = static_cast<float>(HUD::imageScale * Tile::HUDSize);
         float pad = static_cast<float>(HUD::imageScale * 4);
         add(picture).size(edge).padLeft(pad).padRight(pad);
-        add(text).expand().fill();
-        if (rightImage) add(rightImage).size(edge).padLeft(pad).padRight(pad);
+        // Without a picture on the right the text keeps clear of the right edge, where the scroll bar runs.
+        auto &textCell = add(text).expand().fill();
+        if (rightImage)
+            add(rightImage).size(edge).padLeft(pad).padRight(pad);
+        else
+            textCell.padRight(pad + static_cast<float>(HUD::spacing));
         needsLayout = false;
     }
     SimpleButton::layout();

@@ -12,6 +12,23 @@ namespace zerel {
 FittedLabel::FittedLabel(std::string_view text, const vuz::Ref<vuz::Label::LabelStyle> &style)
     : vuz::Label(text, style), drawnScale_(std::max(vuz::toInt(style->font->getScaleX()), 1)) {}
 
+float FittedLabel::widestWord(vuz::BitmapFont &font, vuz::GlyphLayout &measure) {
+    const vuz::BitmapFont::BitmapFontData &data = font.getData();
+    std::u16string_view text = getTextView();
+    float widest = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = start;
+        while (end < text.size() && !data.isWhitespace(text[end]))
+            end++;
+        if (end > start) {
+            measure.setText(font, text.substr(start, end - start), vuz::Color::WHITE, 0, 8, false);
+            widest = std::max(widest, measure.width);
+        }
+        start = end + 1;
+    }
+    return widest;
+}
+
 void FittedLabel::layout() {
     vuz::BitmapFont &font = *getStyle()->font;
     const float styleScale = font.getScaleX();
@@ -26,6 +43,9 @@ void FittedLabel::layout() {
             measure.setText(font, getTextView(), vuz::Color::WHITE, width, 8, getWrap());
             bool inside = measure.width <= width + 0.5f;
             if (getWrap() && height > 0) inside = inside && measure.height <= height + 0.5f;
+            // Wrapping goes between words only: a word wider than the label is broken by the layout, which
+            // then fits, so each word is measured on its own.
+            if (getWrap() && inside) inside = widestWord(font, measure) <= width + 0.5f;
             return inside;
         };
         while (scale > 1 && !fits(scale))

@@ -1,13 +1,19 @@
 #pragma once
 // A label of pixel text that keeps its glyphs inside its bounds: when its text (wrapped, for a wrapping label) is
 // wider than the label, or its lines taller, at the style font's whole scale, it draws at the largest smaller whole
-// scale at which they fit, down to 1. It asks for no minimum width, so a row of the menus or the HUD may give it
+// scale at which they fit, down to 1; a wrapping label steps down until no word is wider than itself, so that
+// lines break between words only. It asks for no minimum width, so a row of the menus or the HUD may give it
 // less than its preferred width.
 
 #include <cstdint>
 #include <string_view>
 
 #include "vuz/scenes/scene2d/ui/Label.h"
+
+namespace vuz {
+class BitmapFont;
+class GlyphLayout;
+} // namespace vuz
 
 namespace zerel {
 
@@ -22,6 +28,9 @@ public:
     void layout() override;
 
 private:
+    // The width of the text's widest word at the font's current scale, laid out in the given layout.
+    float widestWord(vuz::BitmapFont &font, vuz::GlyphLayout &measure);
+
     int32_t drawnScale_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/menu/GameMenu.h"
 
+#include <algorithm>
+
 #include "engine/HUD/HUD.h"
 #include "engine/HUD/Listeners.h"
 #include "engine/Mode.h"
@@ -64,6 +66,12 @@ void GameMenu::constructed() {
     setVisible(true);
     scrollingTable->padTop(static_cast<float>(HUD::spacing)).padBottom(static_cast<float>(HUD::spacing));
     scrollingTable->setDebug(HUD::debugTables);
+    buttonTable = vuz::make<vuz::Table>();
+    buttonTable->setDebug(HUD::debugTables);
+    setRowDefaults(*buttonTable);
+    row();
+    buttonCell_ = &add(buttonTable).minHeight(0);
+    pinRows(false);
     auto dim = vuz::make<vuz::Table>();
     dim->setFillParent(true);
     dim->setBackground(
@@ -126,6 +134,15 @@ void GameMenu::immediateHide() {
     dimTable->clearActions();
     dimTable->setVisible(false);
     HUD::getInstance().gameMenuVisible = false;
+}
+
+void GameMenu::pinRows(bool pinned) {
+    itemTable = pinned ? buttonTable.get() : scrollingTable.get();
+    // An empty footer takes no room; a used one is spaced like the rows above it and never squeezed: a menu
+    // taller than the screen takes the room from its scrolling rows.
+    bool used = pinned || buttonTable->hasChildren();
+    auto sp = static_cast<float>(used ? HUD::spacing : 0);
+    buttonCell_->spaceTop(0).padBottom(sp).minHeight(used ? buttonTable->getPrefHeight() : 0);
 }
 
 // Builders
@@ -238,10 +255,25 @@ GameMenu &GameMenu::Builder::create() {
     m.builder = std::static_pointer_cast<Builder>(shared_from_this());
     m.dismissable = false;
     m.scrollingTable->clearChildren();
+    m.buttonTable->clearChildren();
+    m.pinRows(false);
     m.sfxString = sfxString;
     if (title_) m.addText(*title_, 1, HUD::bodyStyle);
     addHBar(m);
-    for (auto &object : menuObjects) {
+    // The buttons that end a menu of other rows go under them, so that a long menu scrolls its rows only.
+    size_t pinnedFrom = menuObjects.size();
+    while (pinnedFrom > 0) {
+        auto *object = std::get_if<vuz::Ref<vuz::Object>>(&menuObjects[pinnedFrom - 1]);
+        if (!object || !std::dynamic_pointer_cast<MenuEvent>(*object)) break;
+        pinnedFrom--;
+    }
+    bool rowsBefore =
+        std::any_of(menuObjects.begin(), menuObjects.begin() + static_cast<std::ptrdiff_t>(pinnedFrom),
+                    [](const MenuObject &object) { return !std::holds_alternative<std::monostate>(object); });
+    if (!rowsBefore) pinnedFrom = menuObjects.size();
+    for (size_t i = 0; i < menuObjects.size(); i++) {
+        auto &object = menuObjects[i];
+        if (i == pinnedFrom) m.pinRows(true);
         if (VERBOSE) L::debug(this, "menu object = " + gameMenuObjectText(object));
         if (std::holds_alternative<std::monostate>(object)) continue;
         if (auto *text = std::get_if<std::string>(&object)) {
@@ -258,6 +290,7 @@ GameMenu &GameMenu::Builder::create() {
             addObject(m, std::get<vuz::Ref<vuz::Object>>(object), *this);
         }
     }
+    m.pinRows(false);
     return m;
 }
 

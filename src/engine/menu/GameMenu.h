@@ -1,7 +1,8 @@
 #pragma once
-// The modal in-game menu: a framed panel centred over the dimmed board on the HUD stage. Game rules never
-// build widgets; they describe a menu as a Builder (a title and plain menu objects) and queue it on the
-// running mode; the HUD shows the head of the queue in its one GameMenu, and hiding the menu removes the
+// The modal in-game menu: a framed panel centred over the dimmed board on the HUD stage. Its rows scroll when
+// it is taller than the screen, but the buttons that end a menu of other rows stay in view under them. Game
+// rules never build widgets; they describe a menu as a Builder (a title and plain menu objects) and queue it on
+// the running mode; the HUD shows the head of the queue in its one GameMenu, and hiding the menu removes the
 // builder and opens the next.
 //
 //     auto menu = vuz::make<GameMenu::SimpleBuilder>();
@@ -46,6 +47,8 @@ public:
     float centreY = 0;
     // The back key and a tap on the dimmed board close it.
     bool dismissable = false;
+    // Under the scrolling rows: the buttons that end the menu, kept in view however long the rows are.
+    vuz::Ref<vuz::Table> buttonTable;
 
     GameMenu(ZerelGame *game, vuz::Stage *stage);
 
@@ -58,8 +61,14 @@ public:
     // Closes at once, leaving the mode's queue alone.
     virtual void immediateHide();
 
+    // Rows from here on go under the scrolling ones (true) or among them again (false).
+    virtual void pinRows(bool pinned);
+
 protected:
     void constructed() override;
+
+private:
+    vuz::Cell *buttonCell_ = nullptr;
 };
 
 class GameMenu::Builder : public vuz::Object {

@@ -216,7 +216,8 @@ void ChallengeMode::gameOver(bool victory, const std::string &cause) {
 
 std::string ChallengeMode::getStatus() {
     if (!zone) return "";
-    return MM::format("MENU_MISC_DEPTH") + " " + vuz::toText(zone->depth) + " / " +
+    // No-break spaces keep "depth n / max" on one line when the status line wraps.
+    return MM::format("MENU_MISC_DEPTH") + "\u00A0" + vuz::toText(zone->depth) + "\u00A0/\u00A0" +
            vuz::toText(ChallengeZone::MAX_DEPTH);
 }
 

@@ -414,7 +414,8 @@ void FleeceMode::onAbandon() {
 // Status, pause menu and stalemate
 
 std::string FleeceMode::getStatus() {
-    return MM::format("MENU_MISC_DEPTH") + " " + text(hz ? hz->depth : 1);
+    // A no-break space keeps the number with its word when the status line wraps.
+    return MM::format("MENU_MISC_DEPTH") + "\u00A0" + text(hz ? hz->depth : 1);
 }
 
 std::vector<vuz::Ref<MenuEvent>> FleeceMode::getMenuOptions() {
@@ -762,16 +763,18 @@ vuz::Ref<vuz::Table> FleeceMode::scoreTable(const std::vector<vuz::Ref<Score>> &
         table->defaults().right().expand();
         menu.addTitleText(MM::format("MENU_FLEECE_SCORES"));
     } else {
-        table->defaults().center();
+        // The columns are spaced by their expanding share alone, so that the headers have the whole width: long
+        // ones (Portuguese) still fit side by side at the body's scale. Headers too wide even so draw smaller
+        // rather than widen the menu.
+        table->defaults().center().padLeft(0).padRight(0);
         table->add().expand();
-        // Headers too wide for the menu side by side (Portuguese) draw smaller rather than widen the menu.
         auto header = [](const char *key) {
             auto made = vuz::make<FittedLabel>(MM::format(key), HUD::bodyStyle);
             made->setAlignment(vuz::Cell::CENTER);
             return made;
         };
         table->add(header("MENU_MISC_SCORE")).expand().fillX();
-        table->add();
+        table->add().minWidth(static_cast<float>(HUD::spacing));
         table->add(header("MENU_MISC_DEPTH")).expand().fillX();
         table->add().expand();
     }

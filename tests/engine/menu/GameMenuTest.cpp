@@ -54,11 +54,12 @@ protected:
         for (auto &choice : registered)
             Choice::remove(choice);
     }
-    // The rows of the open menu, top to bottom.
+    // The rows of the open menu, top to bottom: the scrolling ones, then the buttons kept under them.
     std::vector<vuz::Actor *> rows() {
         std::vector<vuz::Actor *> out;
-        for (auto &cell : menu->scrollingTable->getCells())
-            if (cell->getActor()) out.push_back(cell->getActor().get());
+        for (auto *table : {menu->scrollingTable.get(), menu->buttonTable.get()})
+            for (auto &cell : table->getCells())
+                if (cell->getActor()) out.push_back(cell->getActor().get());
         return out;
     }
     std::string text(vuz::Actor *actor) {

@@ -201,7 +201,7 @@ TEST_F(ChallengeModeTest, KeysStatusEntriesAndSave) {
     EXPECT_EQ(mode->getStatus(), "");
     at(100001);
     mode->zone->depth = 2;
-    EXPECT_EQ(mode->getStatus(), "MENU_MISC_DEPTH 2 / 3");
+    EXPECT_EQ(mode->getStatus(), "MENU_MISC_DEPTH\u00A02\u00A0/\u00A03");
     auto options = mode->getMenuOptions();
     ASSERT_EQ(options.size(), 1u);
 

@@ -140,7 +140,7 @@ TEST_F(FleeceModeTest, ScoresFromDepthPrayersAndTurns) {
 
 TEST_F(FleeceModeTest, StatusLineAndPauseEntries) {
     mode->hz->depth = 12;
-    EXPECT_EQ(mode->getStatus(), "MENU_MISC_DEPTH 12");
+    EXPECT_EQ(mode->getStatus(), "MENU_MISC_DEPTH\u00A012");
     auto options = mode->getMenuOptions();
     ASSERT_EQ(options.size(), 3u);
     EXPECT_EQ(options[0]->getLabel(), "MENU_FLEECE_PRAYERS");
@@ -270,7 +270,7 @@ TEST_F(FleeceModeTest, ArrivingRefreshesTheStatusLine) {
     auto arrival = std::find(calls.begin(), calls.end(), "fadeInWorld");
     ASSERT_NE(arrival, calls.end());
     EXPECT_NE(std::find(arrival, calls.end(), "updateStatus"), calls.end());
-    EXPECT_EQ(mode->getStatus(), "MENU_MISC_DEPTH 2");
+    EXPECT_EQ(mode->getStatus(), "MENU_MISC_DEPTH\u00A02");
 }
 
 TEST_F(FleeceModeTest, APortalWinsOnlyWithTheFleece) {
@@ -605,6 +605,7 @@ protected:
                     if (cell->getActor()) walk(cell->getActor().get());
         };
         walk(hud->gameMenu->scrollingTable.get());
+        walk(hud->gameMenu->buttonTable.get());
         return out;
     }
     bool has(const std::vector<std::string> &lines, const std::string &line) {
@@ -637,6 +638,12 @@ TEST_F(FleeceModeScoreTest, TheSummarysQuestionMarkOpensTheBreakdownAndComesBack
     EXPECT_TRUE(has(summary, total));
     ASSERT_NE(question, nullptr);
     fixture.run(0.5f);
+    // The small screen shows the summary's rows above its buttons in part: scrolled to their end, the question
+    // mark is in view.
+    hud->gameMenu->scroll->validate();
+    hud->gameMenu->scroll->setScrollPercentY(1);
+    hud->gameMenu->scroll->updateVisualScroll();
+    fixture.draw("score-summary-end", true);
     fixture.tapOn(*question);
 
     // After the lost run the breakdown adds up to the total of the summary.

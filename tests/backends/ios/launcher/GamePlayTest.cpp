@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/IOSPreferences.h"
@@ -27,8 +28,11 @@
 #include "engine/common/Unlock.h"
 #include "engine/entity/Item.h"
 #include "engine/entity/Player.h"
+#include "engine/graphics/PixelImage.h"
 #include "engine/managers/MM.h"
 #include "engine/menu/BaseMenu.h"
+#include "engine/menu/BaseMenuSelection.h"
+#include "engine/menu/FittedLabel.h"
 #include "engine/menu/GameMenu.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/Level.h"
@@ -51,12 +55,17 @@
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/Pixmap.h"
 #include "vuz/graphics/PixmapIO.h"
+#include "vuz/graphics/g2d/BitmapFont.h"
 #include "vuz/graphics/g2d/GlyphLayout.h"
+#include "vuz/math/Rectangle.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/scenes/scene2d/Stage.h"
 #include "vuz/scenes/scene2d/ui/Button.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/ScrollPane.h"
 #include "vuz/scenes/scene2d/ui/Table.h"
+#include "vuz/scenes/scene2d/ui/TextButton.h"
+#include "vuz/scenes/scene2d/utils/Drawable.h"
 #include "vuz/utils/Timer.h"
 
 namespace vuz {
@@ -104,6 +113,31 @@ protected:
             if (auto *label = dynamic_cast<Label *>(child); label && label->getText().toString() == text) return label;
             if (auto *group = dynamic_cast<Group *>(child))
                 if (Actor *inner = find(*group, text)) return dynamic_cast<Button *>(group) ? group : inner;
+        }
+        return nullptr;
+    }
+
+    // The button whose text starts so, anywhere under the group.
+    static Actor *findStarting(Group &root, const std::string &start) {
+        auto &children = root.getChildren();
+        for (int32_t i = 0; i < children.size; i++) {
+            Actor *child = children.get(i).get();
+            if (auto *button = dynamic_cast<Button *>(child)) {
+                std::function<bool(Group &)> reads = [&](Group &group) {
+                    auto &inner = group.getChildren();
+                    for (int32_t j = 0; j < inner.size; j++) {
+                        Actor *actor = inner.get(j).get();
+                        if (auto *label = dynamic_cast<Label *>(actor);
+                            label && label->getText().toString().rfind(start, 0) == 0)
+                            return true;
+                        if (auto *nested = dynamic_cast<Group *>(actor); nested && reads(*nested)) return true;
+                    }
+                    return false;
+                };
+                if (reads(*button)) return button;
+            }
+            if (auto *group = dynamic_cast<Group *>(child))
+                if (Actor *inner = findStarting(*group, start)) return inner;
         }
         return nullptr;
     }
@@ -191,6 +225,147 @@ TEST_F(GamePlay, TheMainMenuLeadsToTheOptionsAndBack) {
     EXPECT_NE(screen<zerel::MainMenuScreen>(), nullptr);
 }
 
+// The actor's rectangle in stage coordinates.
+Rectangle stageBounds(Actor &actor) {
+    Vector2 from(0, 0), to(actor.getWidth(), actor.getHeight());
+    actor.localToStageCoordinates(from);
+    actor.localToStageCoordinates(to);
+    return Rectangle(std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x), std::abs(to.y - from.y));
+}
+
+bool holds(const Rectangle &outer, const Rectangle &inner) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+           inner.y + inner.height <= outer.y + outer.height + 0.5f;
+}
+
+// The colours a player sees in a menu row's box: those of its one-art-pixel frame and those inside it.
+struct BoxColours {
+    std::set<uint32_t> frame, inside;
+};
+
+// A row of the check boxes' kind: its picture is one of the two boxes.
+bool isBoxRow(zerel::BaseMenu::Selection &row) {
+    const Ref<Drawable> &shown = row.leftImage->getDrawable();
+    return shown == zerel::HUD::tickFilledDrawable || shown == zerel::HUD::tickEmptyDrawable;
+}
+
+void boxRows(Group &group, std::vector<zerel::BaseMenu::Selection *> &out) {
+    auto &children = group.getChildren();
+    for (int32_t i = 0; i < children.size; i++) {
+        Actor *child = children.get(i).get();
+        if (auto *row = dynamic_cast<zerel::BaseMenu::Selection *>(child); row && isBoxRow(*row)) out.push_back(row);
+        if (auto *inner = dynamic_cast<Group *>(child)) boxRows(*inner, out);
+    }
+}
+
+// A row's box pictures, read from the drawn screen.
+class TickBoxes : public GamePlay {
+protected:
+    BoxColours colours(zerel::BaseMenu::Selection &row) {
+        IOSGraphics &graphics = harness_.graphics();
+        graphics.makeCurrent();
+        auto &view = graphics.getView();
+        std::vector<uint8_t> bytes = view.snapshot();
+        int width = view.drawableWidth(), height = view.drawableHeight();
+        zerel::PixelImage &image = *row.leftImage;
+        image.validate();
+        Vector2 corner(image.getImageX(), image.getImageY());
+        image.localToStageCoordinates(corner);
+        Stage &stage = *row.getStage();
+        float perUnit = static_cast<float>(width) / stage.getWidth();
+        int left = static_cast<int>(std::lround(corner.x * perUnit)),
+            bottom = static_cast<int>(std::lround(corner.y * perUnit));
+        int size = static_cast<int>(std::lround(image.getImageWidth() * perUnit));
+        int pixel = size / 9;
+        BoxColours found;
+        for (int y = bottom; y < bottom + size; y++)
+            for (int x = left; x < left + size; x++) {
+                if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                const uint8_t *p = &bytes[(static_cast<size_t>(y) * width + x) * 4];
+                uint32_t rgba = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+                bool edge =
+                    x < left + pixel || x >= left + size - pixel || y < bottom + pixel || y >= bottom + size - pixel;
+                (edge ? found.frame : found.inside).insert(rgba);
+            }
+        return found;
+    }
+
+    // An unticked box shows its frame around one empty colour; a ticked one shows the tick inside.
+    void expectShowsState(zerel::BaseMenu::Selection &row, const std::string &name) {
+        SCOPED_TRACE(name + " " + row.title->getText().toString() + (row.isChecked() ? " on" : " off"));
+        BoxColours seen = colours(row);
+        ASSERT_FALSE(seen.inside.empty());
+        if (row.isChecked()) {
+            EXPECT_GE(seen.inside.size(), 2u);
+        } else {
+            EXPECT_EQ(seen.inside.size(), 1u);
+            EXPECT_EQ(seen.frame.count(*seen.inside.begin()), 0u) << "the frame does not show";
+        }
+    }
+};
+
+// Each box of the options, the language list and the challenge list looks as its state is, in both arts, and a
+// click on an option turns its box over as the player sees it.
+TEST_F(TickBoxes, AnUntickedBoxLooksEmptyAndATickedOneTicked) {
+    auto prefs = IOSPreferences::open(".tavrino");
+    prefs->putBoolean("doneFirstPlay", true);
+    prefs->flush();
+    harness_.launch();
+    frames(40);
+    for (bool saTiles : {true, false}) {
+        if (game().isSaTilesEnabled() != saTiles) game().setSaTiles(saTiles);
+        const std::string art = saTiles ? "" : "classic ";
+        zerel::ZerelGame &g = game();
+        int unticked = 0;
+        for (const char *name : {"options", "languages", "challenges"}) {
+            if (name == std::string("challenges")) {
+                g.goToLobby(*zerel::ModeTypes::challenge.type, zerel::ModeTypes::challenge.maker);
+                frames(30);
+                click(*dynamic_cast<zerel::BaseMenuScreen *>(g.getScreen().get())->stage,
+                      zerel::MM::format("MENU_CHALLENGE_DIFFICULTY_0"));
+            } else if (name == std::string("options")) {
+                g.switchScreen(make<zerel::OptionsScreen>(&g), true);
+            } else {
+                g.switchScreen(make<zerel::LanguagePickerScreen>(&g), true);
+            }
+            frames(30);
+            auto *shown = dynamic_cast<zerel::BaseMenuScreen *>(g.getScreen().get());
+            ASSERT_NE(shown, nullptr);
+            std::vector<zerel::BaseMenu::Selection *> rows;
+            boxRows(shown->stage->getRoot(), rows);
+            EXPECT_GE(rows.size(), 2u) << name;
+            for (auto *row : rows) {
+                // Only the rows in the scrolled view are drawn.
+                Rectangle bounds = stageBounds(*row);
+                if (bounds.y < 0 || bounds.y + bounds.height > shown->stage->getHeight()) continue;
+                expectShowsState(*row, art + name);
+                if (!row->isChecked()) unticked++;
+            }
+        }
+        EXPECT_GT(unticked, 0);
+
+        // The swipe option, off at first, on after a click and off after another.
+        g.switchScreen(make<zerel::OptionsScreen>(&g), true);
+        frames(16);
+        auto *options = screen<zerel::OptionsScreen>();
+        ASSERT_NE(options, nullptr);
+        auto *swipe = dynamic_cast<zerel::BaseMenu::Selection *>(
+            find(options->stage->getRoot(), zerel::MM::format("MENU_OPTIONS_SWIPE")));
+        ASSERT_NE(swipe, nullptr);
+        const bool states[] = {false, true, false};
+        for (size_t i = 0; i < std::size(states); i++) {
+            if (i > 0) {
+                click(*options->stage, *swipe);
+                frames(2);
+            }
+            EXPECT_EQ(swipe->isChecked(), states[i]);
+            BoxColours seen = colours(*swipe);
+            EXPECT_EQ(seen.inside.size() > 1, states[i]) << art << "swipe";
+        }
+    }
+}
+
 // A window resized by the player lays the menus and the board's display out again at the new size.
 TEST_F(GamePlay, AResizedWindowLaysTheGameOutAgain) {
     auto prefs = IOSPreferences::open(".tavrino");
@@ -251,27 +426,91 @@ std::pair<float, float> glyphSpan(Label &label) {
     return {from.x, to.x};
 }
 
-// Every shown label under the group whose glyphs reach outside the stage's width, as "text [left, right]".
-void textsOutside(Group &group, float width, std::vector<std::string> &out) {
+// How the label's laid-out glyphs misread its text: "broken" when a line starts inside a word, "cut" when a
+// character of the text is not shown (an ellipsis ends it, or a line ran out); empty when they read it whole.
+std::string misreadText(Label &label) {
+    label.validate();
+    const GlyphLayout &layout = *label.getGlyphLayout();
+    const BitmapFont::BitmapFontData &font = label.getStyle()->font->getData();
+    std::u16string_view text = label.getTextView();
+    // Characters the font has no picture for show nothing, and whitespace may fall at a wrap.
+    auto unseen = [&](char16_t ch) { return font.isWhitespace(ch) || !font.hasGlyph(ch); };
+    size_t next = 0;
+    bool firstLine = true;
+    float lineY = 0;
+    for (const Ref<GlyphLayout::GlyphRun> &run : layout.runs) {
+        bool lineStart = !firstLine && run->y != lineY;
+        for (int32_t i = 0; i < run->glyphs.size; i++) {
+            auto shown = static_cast<char16_t>(run->glyphs.get(i)->id);
+            size_t at = text.find(shown, next);
+            if (at == std::u16string_view::npos) return "cut";
+            for (size_t skipped = next; skipped < at; skipped++)
+                if (!unseen(text[skipped])) return "cut";
+            if (lineStart && at > 0 && !font.isWhitespace(text[at - 1]) && !font.isBreakChar(text[at - 1]))
+                return "broken";
+            lineStart = false;
+            next = at + 1;
+        }
+        if (run->glyphs.size > 0) {
+            firstLine = false;
+            lineY = run->y;
+        }
+    }
+    for (size_t rest = next; rest < text.size(); rest++)
+        if (!unseen(text[rest])) return "cut";
+    return "";
+}
+
+// Every shown label under the group that a player cannot read whole, as "text [left, right]" when its glyphs
+// come nearer than the margin to the stage's sides (where the scroll bar runs too) and "text (broken)" or
+// "text (cut)" when they misread it.
+void textsOutside(Group &group, float width, float margin, std::vector<std::string> &out) {
     auto &children = group.getChildren();
     for (int32_t i = 0; i < children.size; i++) {
         Actor *child = children.get(i).get();
         if (!child->isVisible()) continue;
         if (auto *label = dynamic_cast<Label *>(child)) {
             auto [left, right] = glyphSpan(*label);
-            if (left < -0.5f || right > width + 0.5f)
+            if (right > left && (left < margin - 0.5f || right > width - margin + 0.5f))
                 out.push_back(label->getText().toString() + " [" + std::to_string(left) + ", " + std::to_string(right) +
                               "]");
+            if (std::string misread = misreadText(*label); !misread.empty())
+                out.push_back(label->getText().toString() + " (" + misread + ")");
         }
-        if (auto *inner = dynamic_cast<Group *>(child)) textsOutside(*inner, width, out);
+        if (auto *inner = dynamic_cast<Group *>(child)) textsOutside(*inner, width, margin, out);
     }
 }
 
-// The game as it opens on a 1280 x 800 desktop: the default phone fitted to it.
-class GameTexts : public GamePlay, public ::testing::WithParamInterface<const char *> {
+// Every shown text button under the group that does not lie whole in view: inside the stage and inside the part
+// of each scroll pane around it that shows.
+void buttonsOutOfView(Group &group, const Rectangle &view, std::vector<std::string> &out) {
+    auto &children = group.getChildren();
+    for (int32_t i = 0; i < children.size; i++) {
+        Actor *child = children.get(i).get();
+        if (!child->isVisible()) continue;
+        if (auto *button = dynamic_cast<TextButton *>(child); button && !holds(view, stageBounds(*button)))
+            out.push_back(button->getLabel()->getText().toString());
+        auto *inner = dynamic_cast<Group *>(child);
+        if (!inner) continue;
+        Rectangle within = view;
+        if (dynamic_cast<ScrollPane *>(child)) {
+            Rectangle pane = stageBounds(*child);
+            float left = std::max(view.x, pane.x), bottom = std::max(view.y, pane.y);
+            float right = std::min(view.x + view.width, pane.x + pane.width);
+            float top = std::min(view.y + view.height, pane.y + pane.height);
+            within = Rectangle(left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f));
+        }
+        buttonsOutOfView(*inner, within, out);
+    }
+}
+
+// The game as it opens on a 1280 x 800 desktop (the default phone fitted to it), and on the default phone
+// unfitted, in one language each.
+class GameTexts : public GamePlay, public ::testing::WithParamInterface<std::tuple<const char *, bool>> {
 protected:
-    GameTexts() : GamePlay(desktopDevice()) {}
-    static platform::SimulatedDevice desktopDevice() {
+    GameTexts() : GamePlay(device(std::get<1>(GetParam()))) {}
+    static platform::SimulatedDevice device(bool fittedToDesktop) {
+        if (!fittedToDesktop) return platform::SimulatedDevice();
         return platform::SimulatedDevice::fitted(platform::SimulatedDevice(), 1280, 800);
     }
 
@@ -287,8 +526,15 @@ protected:
     void check(Stage &stage, const std::string &name) {
         SCOPED_TRACE(name);
         std::vector<std::string> outside;
-        textsOutside(stage.getRoot(), stage.getWidth(), outside);
+        textsOutside(stage.getRoot(), stage.getWidth(), static_cast<float>(zerel::HUD::spacing), outside);
         EXPECT_EQ(outside, std::vector<std::string>{});
+        // An open dialog shows its buttons without scrolling: it fits, or they stay in view while it scrolls.
+        zerel::HUD *hud = zerel::HUD::getInstanceOrNull();
+        if (hud && hud->stage.get() == &stage && hud->gameMenuVisible) {
+            std::vector<std::string> hidden;
+            buttonsOutOfView(*hud->gameMenu, Rectangle(0, 0, stage.getWidth(), stage.getHeight()), hidden);
+            EXPECT_EQ(hidden, std::vector<std::string>{}) << "buttons out of view";
+        }
         // Pictures of four of the languages, for a look by eye.
         for (const char *shown : {"en-", "de-", "ru-", "pt_BR-"})
             if (name.rfind(shown, 0) == 0) screenshot("texts-" + name);
@@ -298,7 +544,8 @@ protected:
 // Every label of the menu screens, the lobbies and the in-game panels lies inside the screen, and the status line
 // stays clear of the action bar's buttons, in both arts.
 TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
-    const std::string language = GetParam();
+    const std::string language = std::get<0>(GetParam());
+    const bool fittedToDesktop = std::get<1>(GetParam());
     auto prefs = IOSPreferences::open(".tavrino");
     prefs->putBoolean("doneFirstPlay", true);
     prefs->putString("locale", language);
@@ -313,7 +560,7 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
     for (bool saTiles : {true, false}) {
         if (game().isSaTilesEnabled() != saTiles) game().setSaTiles(saTiles);
         zerel::MM::INSTANCE().setLocale(language, false);
-        const std::string prefix = language + (saTiles ? "-" : "-classic-");
+        const std::string prefix = language + (fittedToDesktop ? "" : "-unfitted") + (saTiles ? "-" : "-classic-");
         zerel::ZerelGame &g = game();
         visit(make<zerel::MainMenuScreen>(&g), prefix + "main-menu");
         visit(make<zerel::OptionsScreen>(&g), prefix + "options");
@@ -331,6 +578,20 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
             auto *lobby = dynamic_cast<zerel::BaseMenuScreen *>(g.getScreen().get());
             ASSERT_NE(lobby, nullptr) << name;
             check(*lobby->stage, prefix + name);
+            // Texts that step down to fit stay at a readable size: the descent's score table headers.
+            std::vector<zerel::FittedLabel *> fitted;
+            std::function<void(Group &)> walk = [&](Group &group) {
+                auto &children = group.getChildren();
+                for (int32_t i = 0; i < children.size; i++) {
+                    if (auto *label = dynamic_cast<zerel::FittedLabel *>(children.get(i).get()))
+                        fitted.push_back(label);
+                    if (auto *inner = dynamic_cast<Group *>(children.get(i).get())) walk(*inner);
+                }
+            };
+            walk(lobby->stage->getRoot());
+            for (auto *label : fitted)
+                EXPECT_GE(label->getDrawnScale(), zerel::HUD::textScale)
+                    << prefix + name << " " << label->getText().toString();
         }
 
         // The descent: its first panels, the pause menu, and the status line with every prompt.
@@ -394,10 +655,29 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
             },
             "inspect");
         panel([&] { descent->gameOver(false, zerel::MM::format("MENU_MISC_DEPTH")); }, "game-over");
+
+        // The first page of numbered challenges, then the gifts a challenge shows as it begins.
+        g.goToLobby(*zerel::ModeTypes::challenge.type, zerel::ModeTypes::challenge.maker);
+        frames(30);
+        click(*dynamic_cast<zerel::BaseMenuScreen *>(g.getScreen().get())->stage,
+              zerel::MM::format("MENU_CHALLENGE_DIFFICULTY_0"));
+        frames(30);
+        auto *picker = dynamic_cast<zerel::BaseMenuScreen *>(g.getScreen().get());
+        ASSERT_NE(picker, nullptr);
+        check(*picker->stage, prefix + "challenges");
+        Actor *first = findStarting(picker->stage->getRoot(), "#1 ");
+        ASSERT_NE(first, nullptr);
+        click(*picker->stage, *first);
+        frames(60);
+        ASSERT_NE(screen<zerel::GameScreen>(), nullptr);
+        EXPECT_TRUE(hud.gameMenuVisible);
+        check(*zerel::HUD::getInstance().stage, prefix + "gifts");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, GameTexts, ::testing::Values("en", "de", "fr", "pl", "pt_BR", "pt_PT", "ru"));
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, GameTexts,
+                         ::testing::Combine(::testing::Values("en", "de", "fr", "pl", "pt_BR", "pt_PT", "ru"),
+                                            ::testing::Bool()));
 
 // A new player starts in the first lesson; after its welcome, one click on the exit the hand points at walks
 // the warrior there (no demon is on the board, so nothing asks for a second touch).
@@ -432,7 +712,8 @@ TEST_F(GamePlay, TheFirstLessonWalksOnOneClick) {
     frames(1);
     EXPECT_TRUE(world.player->isTurnTaken() || world.player->getTile() != world.level->startTile.get());
     // The walk is one step a turn; give it the frames of a long one.
-    for (int frame = 0; frame < 600 && world.player->getTile() != exit; frame++) frames(1);
+    for (int frame = 0; frame < 600 && world.player->getTile() != exit; frame++)
+        frames(1);
     screenshot("play-lesson-1-one-click");
     EXPECT_TRUE(lesson->currentPuzzle != &zerel::PuzzleEnum::BASIC_MOVE() || world.player->getTile() == exit);
 }
