@@ -8,6 +8,7 @@
 #include "engine/Mode.h"
 #include "engine/ZerelScreen.h"
 #include "engine/common/L.h"
+#include "engine/common/StoreFile.h"
 #include "engine/entity/Player.h"
 #include "engine/managers/MM.h"
 #include "engine/world/World.h"
@@ -415,20 +416,14 @@ void ZerelGame::saveWorldToFile() {
     std::string text = worldSaveText();
     sb_.clear();
     sb_.append(text).append(vuz::toText(checkValue(text)));
-    // Written beside the file and renamed over it, so a failed write never leaves half a run. A write that
-    // fails keeps the last run and the game goes on: a full or read-only disk must not end the frame.
-    auto file = vuz::Vuz::files->local(SAVE_FILE);
-    auto part = vuz::Vuz::files->local(std::string(SAVE_FILE) + ".part");
-    std::string failure;
+    // Written beside the file, flushed and renamed over it, so a failed write or a power cut never leaves half a
+    // run. A write that fails keeps the last run and the game goes on: a full or read-only disk must not end
+    // the frame.
     try {
-        part->writeString(sb_, false);
-        if (!part->file().renameTo(file->file())) failure = "could not replace " + file->path();
+        StoreFile::replace(*vuz::Vuz::files->local(SAVE_FILE), sb_, TEMPORARY_SUFFIX);
     } catch (const std::exception &e) {
-        failure = e.what();
+        L::error(this, std::string("could not write the saved run: ") + e.what());
     }
-    if (failure.empty()) return;
-    L::error(this, "could not write the saved run: " + failure);
-    part->delete_();
 }
 
 void ZerelGame::deleteSaveFile() {
@@ -437,36 +432,37 @@ void ZerelGame::deleteSaveFile() {
 }
 
 void ZerelGame::loadFromFile() {
+    // A write cut short (a kill, a power cut) may have left its temporary file; it holds nothing to keep.
+    vuz::Vuz::files->local(std::string(SAVE_FILE) + TEMPORARY_SUFFIX)->delete_();
     auto file = vuz::Vuz::files->local(SAVE_FILE);
     if (!file->exists()) {
         L::debug(this, "no save file to load");
         exitToMainMenu();
         return;
     }
+    // Every run that cannot be restored is set aside for diagnosis with one error line, and the player starts
+    // afresh on the main menu.
     std::string content;
     try {
         content = file->readString();
     } catch (const std::exception &e) {
-        L::error(this, std::string("could not read the saved run: ") + e.what());
-    }
-    // Deleted before anything is checked: a damaged file is never read twice.
-    deleteSaveFile();
-    std::string body = checkedBody(content);
-    if (body.empty()) {
-        L::debug(this, "the saved run does not match its check");
+        L::error(this, std::string("could not read the saved run: ") + e.what() + "; " + StoreFile::setAside(*file));
         exitToMainMenu();
         return;
     }
+    std::string body = checkedBody(content);
+    if (body.empty()) {
+        L::error(this, "the saved run does not match its check; " + StoreFile::setAside(*file));
+        exitToMainMenu();
+        return;
+    }
+    // Deleted before the run is rebuilt: a run that brings the game down as it loads is never loaded twice.
+    deleteSaveFile();
     try {
         restoreWorld(body);
     } catch (const std::exception &e) {
-        // The run passed its check yet cannot be rebuilt: kept aside for diagnosis, the player starts afresh.
-        L::error(this, std::string("could not restore the saved run: ") + e.what());
-        try {
-            vuz::Vuz::files->local(KEPT_SAVE_FILE)->writeString(content, false);
-        } catch (const std::exception &kept) {
-            L::error(this, std::string("could not keep the saved run aside: ") + kept.what());
-        }
+        L::error(this, std::string("could not restore the saved run: ") + e.what() + "; " +
+                           StoreFile::keepAside(*file, content));
         exitToMainMenu();
     }
 }

@@ -63,10 +63,12 @@ public:
         const vuz::Ref<vuz::Screen> screen;
     };
 
-    // The local file that holds the run in progress, and where one that passed its check but could not be
-    // rebuilt is kept for diagnosis.
+    // The local file that holds the run in progress; where a run that cannot be restored is set aside for
+    // diagnosis (numbered after the first: "world.json.bad.1", ...); and the temporary file a write goes to
+    // before it replaces the run.
     static constexpr const char *SAVE_FILE = "world.json";
     static constexpr const char *KEPT_SAVE_FILE = "world.json.bad";
+    static constexpr const char *TEMPORARY_SUFFIX = ".part";
     // The first version that stored its first version code: older installs count as this one.
     static constexpr int32_t OLDEST_TRACKED_VERSION = 26;
 
@@ -153,8 +155,8 @@ public:
     // Writes the world's save text and its check value to the save file; "world does not exist" without one.
     virtual void saveWorldToFile();
     virtual void deleteSaveFile();
-    // Restores the run from the save file, or goes to the main menu when there is none, it does not match its
-    // check, or it cannot be rebuilt (then the file is kept aside).
+    // Restores the run from the save file, or goes to the main menu when there is none, or when it cannot be
+    // read, does not match its check or cannot be rebuilt (then it is set aside with an error line).
     virtual void loadFromFile();
 
     // The online game service, on the main thread.

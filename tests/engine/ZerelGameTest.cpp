@@ -452,6 +452,14 @@ TEST(SavedRun, RoundTripRestoresTheRunAndWritesItAgain) {
     EXPECT_EQ(again.restored, (Strings{"{\"level\":3,\"name\":\"\xc3\xa9l\"}"}));
     EXPECT_EQ(app.saveContent(), written);
     EXPECT_TRUE(app.made.empty());
+
+    // A write cut short by a kill left its temporary file and no run: reading the run removes it.
+    app.restart();
+    std::filesystem::remove(app.savePath());
+    vuz::test::TempFiles::put(app.savePath("world.json.part"), "{\"lev");
+    app.stored()->putBoolean("doneFirstPlay", true).flush();
+    app.start();
+    EXPECT_FALSE(std::filesystem::exists(app.savePath("world.json.part")));
 }
 
 // A way to play the save text can name; it records being shown.
@@ -516,21 +524,31 @@ TEST(SavedRun, AWorldThatCannotBeLoadedLeavesNoWorld) {
     EXPECT_EQ(app.lines("error")[0].rfind("could not restore the saved run: ", 0), 0u);
 }
 
-TEST(SavedRun, DamagedFilesGoToTheMainMenuAndLeaveNoFile) {
+// Damaged files (another text, a wrong or missing check value, an empty file) are set aside with one error
+// line, each under a name of its own, and the main menu shows.
+TEST(SavedRun, DamagedFilesAreSetAsideAndTheMainMenuShown) {
     const std::string body = "{\"level\":3}";
     const std::string h = std::to_string(ZerelGame::checkValue(body));
     const std::string cases[] = {
         "{\"level\":4}" + h, body + std::to_string(ZerelGame::checkValue(body) + 1), body + "x" + h, "", "0", body};
-    for (const auto &content : cases) {
+    AppFixture app;
+    app.stored()->putBoolean("doneFirstPlay", true).flush();
+    auto &game = app.start();
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const std::string &content = cases[i];
         SCOPED_TRACE(content);
-        AppFixture app;
+        const std::string aside = std::string(ZerelGame::KEPT_SAVE_FILE) + (i == 0 ? "" : "." + std::to_string(i));
         vuz::test::TempFiles::put(app.savePath(), content);
-        app.stored()->putBoolean("doneFirstPlay", true).flush();
-        auto &game = app.start();
+        app.made.clear();
+        size_t errorsBefore = app.lines("error").size();
+        game.loadFromFile();
         EXPECT_TRUE(game.restored.empty());
         EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
         EXPECT_FALSE(std::filesystem::exists(app.savePath()));
-        EXPECT_FALSE(std::filesystem::exists(app.savePath(ZerelGame::KEPT_SAVE_FILE)));
+        EXPECT_EQ(app.saveContent(aside.c_str()), content);
+        auto errors = app.lines("error");
+        ASSERT_EQ(errors.size(), errorsBefore + 1);
+        EXPECT_EQ(errors.back(), "the saved run does not match its check; set aside as " + aside);
     }
 }
 
@@ -546,7 +564,8 @@ TEST(SavedRun, ARunThatCannotBeRebuiltIsKeptAsideAndTheMenuShown) {
     EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
     EXPECT_FALSE(std::filesystem::exists(app.savePath()));
     EXPECT_EQ(app.saveContent(ZerelGame::KEPT_SAVE_FILE), content);
-    EXPECT_EQ(app.lines("error"), (Strings{"could not restore the saved run: the save names no level"}));
+    EXPECT_EQ(app.lines("error"),
+              (Strings{"could not restore the saved run: the save names no level; set aside as world.json.bad"}));
 }
 
 TEST(SavedRun, NoFileLogsAndShowsTheMenuAndDeletingReportsIt) {

@@ -1,6 +1,7 @@
 #include "backends/ios/IOSPreferences.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "backends/ios/IOSFiles.h"
 #include "vuz/Application.h"
@@ -22,9 +23,19 @@ std::string IOSPreferences::fileOf(const std::string &name) {
 Ref<IOSPreferences> IOSPreferences::open(const std::string &name) {
     std::string path = fileOf(name);
     std::string setAside;
-    NSMutableDictionary dictionary = NSMutableDictionary::openStore(path, setAside);
+    std::vector<std::string> skipped;
+    NSMutableDictionary dictionary = NSMutableDictionary::openStore(path, setAside, &skipped);
     if (!setAside.empty() && Vuz::app != nullptr)
         Vuz::app->error(PREFERENCES_TAG, "Cannot read the preference file " + path + setAside);
+    if (!skipped.empty() && Vuz::app != nullptr) {
+        std::string entries;
+        for (const std::string &entry : skipped)
+            entries += (entries.empty() ? "" : ", ") + entry;
+        Vuz::app->error(PREFERENCES_TAG, "The preference file " + path +
+                                             " holds entries of kinds a store does not keep, dropped at the next "
+                                             "flush: " +
+                                             entries);
+    }
     return make<IOSPreferences>(std::move(dictionary), path);
 }
 

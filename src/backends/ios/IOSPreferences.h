@@ -18,7 +18,9 @@ public:
         : nsDictionary_(std::move(dictionary)), file_(std::move(filePath)) {}
 
     // The store of that name as its file holds it; nothing is written until the first flush. A file that
-    // cannot be read is moved aside to "<file>.bad" with an error line, and the store starts empty.
+    // cannot be read is moved aside to "<file>.bad" (numbered when that is taken: ".bad.1", ...) with an error
+    // line, and the store starts empty. Entries of kinds a store does not take (dates, data, containers) are
+    // left out with one error line naming them: the next flush drops them.
     static Ref<IOSPreferences> open(const std::string &name);
     // HOME/Library/<name>.plist; the name is used as it is.
     static std::string fileOf(const std::string &name);

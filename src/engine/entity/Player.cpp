@@ -35,6 +35,7 @@
 #include "game/features/Altar.h"
 #include "game/features/Portal.h"
 #include "game/items/Spear.h"
+#include "vuz/graphics/g2d/Sprite.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Json.h"
 #include "vuz/utils/JsonValue.h"
@@ -161,8 +162,12 @@ void Player::write(vuz::Json &json) {
     json.writeValue("hp", vuz::Value(health->getValue()));
     json.writeValue("energy", vuz::Value(energy->getValue()));
     if (hasFleece) json.writeValue("fleece", vuz::Value(true));
-    if (spear && spear->owner != this && spear->hasTile())
+    if (spear && spear->owner != this && spear->hasTile()) {
         json.writeValue("spearTile", vuz::Value(spear->getTile()->getIndex()));
+        // A thrown spear lies pointing the way it flew (in the art that keeps a throw's rotation).
+        float angle = spear->graphic && spear->graphic->sprite ? spear->graphic->sprite->getRotation() : 0.0f;
+        if (angle != 0.0f) json.writeValue("spearAngle", vuz::Value(angle));
+    }
     writeCooldown(json, "bash_cd", shield);
     writeCooldown(json, "beam_cd", spear);
     if (consecPassive) json.writeValue("consec", vuz::Value(consecutiveKillTurns->getValue()));
@@ -186,6 +191,12 @@ void Player::read(vuz::Json &json, const Ref<vuz::JsonValue> &value) {
         if (!spear->setAndMoveToTile(t))
             throw vuz::SerializationException("Member spearTile names a tile the spear cannot lie on: " +
                                               t->toString());
+        if (auto angle = value->get("spearAngle")) {
+            if (!angle->isNumber()) throw vuz::SerializationException("Member spearAngle is not a number");
+            // The art that turns a landed spear back upright shows it so after a restore too.
+            if (!spear->resetRotationAfterTween && spear->graphic && spear->graphic->sprite)
+                spear->graphic->sprite->setRotation(angle->asFloat());
+        }
         // An item that takes the thrown spear's place is in the warrior's hands meanwhile.
         if (auto *thrown = dynamic_cast<Spear *>(spear.get());
             thrown && thrown->javlin && thrown->javlin->postThrowItem)

@@ -98,6 +98,11 @@ void BaseMenu::hide() {
     if (scrollMemory && scroll) scrollMemory->y = scroll->getScrollY();
 }
 
+void BaseMenu::hideThen(const std::function<void()> &chosen) {
+    hide();
+    chosen();
+}
+
 void BaseMenu::showBars() {
     if (scroll) scroll->setScrollbarsVisible(true);
 }
@@ -199,10 +204,7 @@ vuz::Ref<vuz::Button> BaseMenu::addEventButton(const std::string &labelKey, Zere
 
 vuz::Ref<vuz::Button> BaseMenu::addEventButton(const vuz::Ref<MenuEvent> &event) {
     auto button = addButton(event->getLabel());
-    button->addListener(vuz::make<ClickCall>([this, event] {
-        hide();
-        event->select();
-    }));
+    button->addListener(vuz::make<ClickCall>([this, event] { hideThen([event] { event->select(); }); }));
     return button;
 }
 

@@ -5,6 +5,7 @@
 // virtually by the menu itself, so an override changes every path that reaches it.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ public:
     virtual void resize(float, float) {}
     virtual void show();
     virtual void hide();
+    // Hides the menu for a button that chose an action, then runs the action.
+    virtual void hideThen(const std::function<void()> &chosen);
     virtual void showBars();
 
     // Rows

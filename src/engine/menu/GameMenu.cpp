@@ -125,6 +125,26 @@ void GameMenu::hide() {
     hud.updateGameMenu();
 }
 
+void GameMenu::hideThen(const std::function<void()> &chosen) {
+    // The action runs after the interaction's end (a prayer's turn is the next one), but the run is written
+    // after the action: taken and closed at once, the fleece must not be back on the board.
+    vuz::Ref<World> world = World::I;
+    if (!world) {
+        hide();
+        chosen();
+        return;
+    }
+    world->holdInteractionSave();
+    try {
+        hide();
+        chosen();
+    } catch (...) {
+        world->releaseInteractionSave(false);
+        throw;
+    }
+    world->releaseInteractionSave();
+}
+
 void GameMenu::dismiss() {
     if (dismissable) hide();
 }
@@ -205,8 +225,7 @@ void addObject(GameMenu &menu, const vuz::Ref<vuz::Object> &object, const GameMe
         GameMenu *shown = &menu;
         row->addListener(vuz::make<ClickCall>([self, shown, choice] {
             if (self->isDisabled()) return;
-            shown->hide();
-            choice->activate(nullptr, nullptr);
+            shown->hideThen([choice] { choice->activate(nullptr, nullptr); });
         }));
         menu.addButton(row);
     } else if (auto event = std::dynamic_pointer_cast<MenuEvent>(object)) {

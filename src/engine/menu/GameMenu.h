@@ -56,6 +56,9 @@ public:
     void show() override;
     // Removes the builder from the mode's queue, fades out and shows the next queued menu.
     void hide() override;
+    // As hide, then the action; the run that the end of the warrior's interaction writes as the menu hides
+    // (on a level without monsters) is written after the action, so it holds what the action changed.
+    void hideThen(const std::function<void()> &chosen) override;
     // Hides only a dismissable menu.
     virtual void dismiss();
     // Closes at once, leaving the mode's queue alone.

@@ -72,6 +72,20 @@ int32_t J::requireInt(const vuz::JsonValue &object, const std::string &name) {
     return optInt(object, name, 0);
 }
 
+int32_t J::requireIntIn(const vuz::JsonValue &object, const std::string &name, int32_t min, int32_t max) {
+    auto node = object.get(name);
+    if (!node) throw vuz::SerializationException("Missing member: " + name);
+    if (!node->isNumber()) throw vuz::SerializationException("Member " + name + " is not a number");
+    // Compared as written, before any narrowing: 4294967297 must not read as 1.
+    bool inRange = node->isLong() ? node->asLong() >= min && node->asLong() <= max
+                                  : node->asDouble() >= min && node->asDouble() <= max &&
+                                        node->asDouble() == static_cast<double>(static_cast<int64_t>(node->asDouble()));
+    if (!inRange)
+        throw vuz::SerializationException("Member " + name + " is out of range: " + node->toString() + " (" +
+                                          vuz::toText(min) + " to " + vuz::toText(max) + ")");
+    return static_cast<int32_t>(node->asLong());
+}
+
 int32_t J::optInt(const vuz::JsonValue &object, const std::string &name, int32_t fallback) {
     auto node = object.get(name);
     if (!node) return fallback;

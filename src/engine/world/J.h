@@ -50,6 +50,9 @@ public:
     // Reading members; each failure is a serialization error naming the member.
     // The integer member; "Missing member: " + name when absent.
     static int32_t requireInt(const vuz::JsonValue &object, const std::string &name);
+    // The integer member, which must be a whole number from min to max (a value no run reaches, or one that
+    // would wrap on reading, makes the save unusable); "Missing member: " + name when absent.
+    static int32_t requireIntIn(const vuz::JsonValue &object, const std::string &name, int32_t min, int32_t max);
     // The integer member, or the fallback when absent.
     static int32_t optInt(const vuz::JsonValue &object, const std::string &name, int32_t fallback);
     // The playing tile of the level whose save index the node holds.

@@ -142,7 +142,12 @@ void World::setState(TS s) {
     case TS::POST_PLAYER_INTERACTION:
         // With no monster mind left the monsters' turn saves nothing, so the warrior's turn writes the run:
         // otherwise every step on a cleared level would be lost when the game is closed.
-        if (Mind::M.isEmpty()) game->saveWorldToFile();
+        if (Mind::M.isEmpty()) {
+            if (interactionSaveHeld_)
+                interactionSavePending_ = true;
+            else
+                game->saveWorldToFile();
+        }
         if (player->bonusTurn) {
             player->bonusTurn = false;
             setState(TS::WAITING_FOR_PLAYER);
@@ -278,6 +283,18 @@ void World::monsterTurnComplete() {
 
 void World::playerInteractionComplete() {
     if (turn == TS::WAITING_FOR_PLAYER_INTERACTION) setState(TS::POST_PLAYER_INTERACTION);
+}
+
+void World::holdInteractionSave() {
+    interactionSaveHeld_ = true;
+    interactionSavePending_ = false;
+}
+
+void World::releaseInteractionSave(bool write) {
+    bool pending = interactionSavePending_;
+    interactionSaveHeld_ = interactionSavePending_ = false;
+    // An action that ended the run (a victory) or left it (an abandon) leaves nothing to write.
+    if (write && pending && isMidGame() && I.get() == this) game->saveWorldToFile();
 }
 
 void World::gameOver(bool victory, const std::string &cause) {

@@ -96,6 +96,12 @@ public:
     virtual void playerTurnComplete();
     virtual void monsterTurnComplete();
     virtual void playerInteractionComplete();
+    // A menu's chosen action runs after the menu hid, which may already have ended the warrior's interaction;
+    // between these two calls the run that the end of the interaction writes waits, and it is written at the
+    // release (while this world still plays), so it holds what the action changed. Release without writing
+    // when the action failed.
+    void holdInteractionSave();
+    void releaseInteractionSave(bool write = true);
     // Ends the run once: later calls while the run is over do nothing.
     virtual void gameOver(bool victory, const std::string &cause);
     virtual void setState(TurnState s);
@@ -134,6 +140,9 @@ public:
 private:
     void popEffect();
     void clearEffects();
+
+    bool interactionSaveHeld_ = false;
+    bool interactionSavePending_ = false;
 };
 
 } // namespace zerel

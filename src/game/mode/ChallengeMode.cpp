@@ -319,7 +319,7 @@ void ChallengeMode::write(vuz::Json &json) {
 void ChallengeMode::read(vuz::Json &, const vuz::Ref<vuz::JsonValue> &jsonData) {
     zone = vuz::make<ChallengeZone>();
     zone->seed_ = jsonData->getLong("seed");
-    zone->depth = jsonData->getInt("depth");
+    zone->depth = J::requireIntIn(*jsonData, "depth", 1, ChallengeZone::MAX_DEPTH);
 }
 
 // Builds

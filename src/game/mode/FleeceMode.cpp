@@ -110,9 +110,9 @@ void FleeceMode::beginGame(int64_t) {
 
 void FleeceMode::read(vuz::Json &, const vuz::Ref<vuz::JsonValue> &jsonData) {
     hz = vuz::make<FleeceZone>();
-    hz->depth = jsonData->getInt("depth");
-    turnCount = jsonData->getInt("turns");
-    monstersKilled = jsonData->getInt("kills");
+    hz->depth = J::requireIntIn(*jsonData, "depth", 1, DEEPEST_DEPTH);
+    turnCount = J::requireIntIn(*jsonData, "turns", 0, MOST_COUNTED);
+    monstersKilled = J::requireIntIn(*jsonData, "kills", 0, MOST_COUNTED);
     flawlessConduct = jsonData->has("flawless");
     partisanConduct = jsonData->has("partisan");
     pacifistConduct = jsonData->has("pacifist");
@@ -695,7 +695,13 @@ std::vector<vuz::Ref<Score>> FleeceMode::loadScores() {
 }
 
 void FleeceMode::addScore(const vuz::Ref<Score> &score) {
-    ScoreList(vuz::Vuz::files->local(scoreFileName())).add(score);
+    // The end of a run goes on to its summary whatever the disk does: a list that cannot be written (a full
+    // disk) keeps its old records, and the run's score is only logged.
+    try {
+        ScoreList(vuz::Vuz::files->local(scoreFileName())).add(score);
+    } catch (const std::exception &e) {
+        L::error(this, std::string("could not record the score: ") + e.what());
+    }
     recentScore = score;
 }
 

@@ -37,6 +37,9 @@ public:
     static constexpr int32_t SCORES_LENGTH = 10, SCORE_PER_DEPTH = 3, SCORE_PER_ALTAR_SKIPPED = 3,
                              SCORE_PER_PORTAL_SKIPPED = 2;
     static constexpr int32_t speedRunTurns = 150, pacifistDepth = 20;
+    // What a saved run may hold: no run goes this deep or counts this many turns or kills, and below these the
+    // score of a run and the counts it goes on adding to stay within 32 bits.
+    static constexpr int32_t DEEPEST_DEPTH = 100000, MOST_COUNTED = 1000000000;
 
     // The mode's own event codes.
     static constexpr int32_t PICKUP_FLEECE = 1001, VIEW_CONDUCT = 1006, VIEW_SCORE = 1007;
@@ -129,6 +132,7 @@ public:
     std::string scoreFileName() { return getKey() + "-scores.json"; }
     // The records of the score file; a damaged file reads as none and is set aside.
     std::vector<vuz::Ref<Score>> loadScores();
+    // Records the score in the list; a list that cannot be written keeps its records, with an error line.
     void addScore(const vuz::Ref<Score> &score);
     void saveScores(const std::vector<vuz::Ref<Score>> &scores);
     // The total of the run: progress times the bonus, halves up.

@@ -1,10 +1,13 @@
 #include "game/mode/ScoreList.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <variant>
 
 #include "engine/Score.h"
 #include "engine/common/L.h"
+#include "engine/common/StoreFile.h"
 #include "vuz/files/File.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/Exceptions.h"
@@ -37,116 +40,108 @@ int64_t longOr(const Score &score, const char *key, int64_t fallback) {
     return fallback;
 }
 
-// The record of one entry of the list; members missing, null or holding a container take their defaults.
-vuz::Ref<Score> scoreOf(const vuz::JsonValue &entry) {
-    auto score = Score::createEmpty();
-    score->putInteger("versionCode", entry.getInt("versionCode", -1));
-    score->putString("cause", entry.getString("cause", std::string()).value_or(""));
-    score->putLong("time", entry.getLong("time", -1));
-    score->putInteger("total", entry.getInt("total", 0));
-    score->putInteger("turns", entry.getInt("turns", 1));
-    score->putInteger("depth", entry.getInt("depth", 1));
-    score->putInteger("altars", entry.getInt("altars", 0));
-    score->putInteger("portals", entry.getInt("portals", 0));
-    score->putBoolean("victory", entry.getBoolean("victory", false));
-    return score;
+// The members of an entry that a record reads, in this order.
+constexpr std::array<std::string_view, 9> SCORE_MEMBERS = {"versionCode", "cause",  "time",    "total",  "turns",
+                                                           "depth",       "altars", "portals", "victory"};
+
+// The record's member a name reads as (names compare ignoring case, as a lookup by name does); -1 for none.
+int32_t scoreMemberOf(std::string_view name) {
+    bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    for (int32_t i = 0; i < static_cast<int32_t>(SCORE_MEMBERS.size()); i++) {
+        std::string_view key = SCORE_MEMBERS[static_cast<size_t>(i)];
+        // Only a name outside ASCII may match a key of another length (a letter whose upper case is ASCII).
+        if (ascii ? name.size() == key.size() && std::equal(name.begin(), name.end(), key.begin(),
+                                                            [](char a, char b) {
+                                                                return (a >= 'A' && a <= 'Z' ? a + 32 : a) ==
+                                                                       (b >= 'A' && b <= 'Z' ? b + 32 : b);
+                                                            })
+                  : vuz::equalsIgnoreCase(name, key))
+            return i;
+    }
+    return -1;
 }
 
-// Reads a score document keeping only the entries the list can hold: each entry becomes a record as soon as it
-// is read and only the best LENGTH stay, so a file of any length costs its text and a few records. Of each
-// entry only the members a record reads are built, and containers inside it stay empty.
-class BestScoresReader : public vuz::JsonReader {
-public:
-    // The best records in file order; none unless the document is an array.
-    ScoreList::Scores result() {
-        if (!rootIsArray_) return {};
-        std::sort(kept_.begin(), kept_.end(), [](const Kept &a, const Kept &b) { return a.order < b.order; });
-        ScoreList::Scores scores;
-        for (Kept &kept : kept_)
-            scores.push_back(std::move(kept.score));
-        return scores;
+// One entry's values as a record reads them: of the members a record reads, the first of each name counts, as a
+// lookup by name finds it; members missing, null or holding a container take their defaults, and the values are
+// read with the same conversions as a lookup by name (text that is no number fails as it does).
+struct ScoreValues {
+    int32_t versionCode = -1;
+    std::string cause;
+    int64_t time = -1;
+    int32_t total = 0, turns = 1, depth = 1, altars = 0, portals = 0;
+    bool victory = false;
+
+    explicit ScoreValues(const vuz::JsonValue &entry) {
+        std::array<const vuz::JsonValue *, SCORE_MEMBERS.size()> members{};
+        uint32_t seen = 0;
+        if (entry.isObject())
+            for (auto at = entry.begin(); at != entry.end(); ++at) {
+                // Walked without taking references: the document holds every node.
+                const vuz::JsonValue *member = at.operator->();
+                auto name = member->name();
+                int32_t slot = name ? scoreMemberOf(*name) : -1;
+                if (slot < 0 || (seen >> slot & 1) != 0) continue;
+                seen |= 1u << slot;
+                if (member->isValue() && !member->isNull()) members[static_cast<size_t>(slot)] = member;
+            }
+        if (auto *member = members[0]) versionCode = member->asInt();
+        if (auto *member = members[1]) cause = member->asString().value_or("");
+        if (auto *member = members[2]) time = member->asLong();
+        if (auto *member = members[3]) total = member->asInt();
+        if (auto *member = members[4]) turns = member->asInt();
+        if (auto *member = members[5]) depth = member->asInt();
+        if (auto *member = members[6]) altars = member->asInt();
+        if (auto *member = members[7]) portals = member->asInt();
+        if (auto *member = members[8]) victory = member->asBoolean();
     }
 
-protected:
-    void startObject(std::optional<std::string> name) override { open(name, vuz::JsonValue::ValueType::object); }
-    void startArray(std::optional<std::string> name) override { open(name, vuz::JsonValue::ValueType::array); }
-    void pop() override {
-        if (depth_ <= 1) {
-            depth_ = 0;
-            return JsonReader::pop();
-        }
-        if (--depth_ == 1) finishEntry();
+    vuz::Ref<Score> record() const {
+        auto score = Score::createEmpty();
+        score->putInteger("versionCode", versionCode);
+        score->putString("cause", cause);
+        score->putLong("time", time);
+        score->putInteger("total", total);
+        score->putInteger("turns", turns);
+        score->putInteger("depth", depth);
+        score->putInteger("altars", altars);
+        score->putInteger("portals", portals);
+        score->putBoolean("victory", victory);
+        return score;
     }
-    void string(std::optional<std::string> name, std::optional<std::string> value) override {
-        if (depth_ == 0) return JsonReader::string(name, value);
-        value ? add(name, vuz::make<vuz::JsonValue>(std::move(value)))
-              : add(name, vuz::make<vuz::JsonValue>(vuz::JsonValue::ValueType::nullValue));
-    }
-    void number(std::optional<std::string> name, double value, std::optional<std::string> text) override {
-        if (depth_ == 0) return JsonReader::number(name, value, text);
-        add(name, vuz::make<vuz::JsonValue>(value, std::move(text)));
-    }
-    void number(std::optional<std::string> name, int64_t value, std::optional<std::string> text) override {
-        if (depth_ == 0) return JsonReader::number(name, value, text);
-        add(name, vuz::make<vuz::JsonValue>(value, std::move(text)));
-    }
-    void boolean(std::optional<std::string> name, bool value) override {
-        if (depth_ == 0) return JsonReader::boolean(name, value);
-        add(name, vuz::make<vuz::JsonValue>(value));
-    }
+};
 
-private:
+// The best records of a parsed document in file order; none unless it is a list. Each entry's values are read
+// in one pass over its members, and a record is made only for the best LENGTH, so a file of any length costs
+// about its parse.
+ScoreList::Scores bestScoresOf(const vuz::JsonValue *root) {
+    if (!root || !root->isArray()) return {};
     struct Kept {
-        vuz::Ref<Score> score;
+        ScoreValues values;
         int64_t order;
     };
-
-    void open(const std::optional<std::string> &name, vuz::JsonValue::ValueType type) {
-        if (depth_ == 0) {
-            rootIsArray_ = type == vuz::JsonValue::ValueType::array;
-            type == vuz::JsonValue::ValueType::array ? JsonReader::startArray(name) : JsonReader::startObject(name);
-        } else if (depth_ == 1) {
-            entry_ = vuz::make<vuz::JsonValue>(type);
-        } else if (depth_ == 2) {
-            member(name, vuz::make<vuz::JsonValue>(type));
+    std::vector<Kept> kept;
+    int64_t order = 0;
+    for (auto entry = root->begin(); entry != root->end(); ++entry, order++) {
+        ScoreValues values(*entry.operator->());
+        if (kept.size() < static_cast<size_t>(ScoreList::LENGTH)) {
+            kept.push_back(Kept{std::move(values), order});
+            continue;
         }
-        depth_++;
+        // The one the list drops: the worst, and of equal ones the latest in the file, which is this one unless
+        // it is better than the worst kept.
+        auto worst = kept.begin();
+        for (auto at = kept.begin() + 1; at != kept.end(); ++at)
+            if (at->values.total < worst->values.total ||
+                (at->values.total == worst->values.total && at->order > worst->order))
+                worst = at;
+        if (values.total > worst->values.total) *worst = Kept{std::move(values), order};
     }
-    // A value inside the document's root: an entry of its own, or a member of the open entry.
-    void add(const std::optional<std::string> &name, vuz::Ref<vuz::JsonValue> value) {
-        if (depth_ == 1) {
-            entry_ = std::move(value);
-            finishEntry();
-        } else if (depth_ == 2) {
-            member(name, std::move(value));
-        }
-    }
-    // Only the first member of each name that a record reads counts, as a lookup by name finds it.
-    void member(const std::optional<std::string> &name, vuz::Ref<vuz::JsonValue> value) {
-        if (!name || !entry_->isObject() || entry_->get(*name)) return;
-        for (const char *key :
-             {"versionCode", "cause", "time", "total", "turns", "depth", "altars", "portals", "victory"})
-            if (vuz::equalsIgnoreCase(*name, key)) return entry_->addChild(*name, value);
-    }
-    void finishEntry() {
-        vuz::Ref<vuz::JsonValue> entry = std::move(entry_);
-        // Entries of a document that is not a list are never records.
-        if (!rootIsArray_) return;
-        kept_.push_back(Kept{scoreOf(*entry), read_++});
-        if (kept_.size() <= static_cast<size_t>(ScoreList::LENGTH)) return;
-        // The one the list would drop: the worst, and of equal ones the latest in the file.
-        auto worst = kept_.begin();
-        for (auto at = kept_.begin() + 1; at != kept_.end(); ++at)
-            if (Score::totalScoreComparator.compare(at->score, worst->score) >= 0) worst = at;
-        kept_.erase(worst);
-    }
-
-    int32_t depth_ = 0;
-    bool rootIsArray_ = false;
-    vuz::Ref<vuz::JsonValue> entry_;
-    std::vector<Kept> kept_;
-    int64_t read_ = 0;
-};
+    std::sort(kept.begin(), kept.end(), [](const Kept &a, const Kept &b) { return a.order < b.order; });
+    ScoreList::Scores scores;
+    for (const Kept &each : kept)
+        scores.push_back(each.values.record());
+    return scores;
+}
 
 } // namespace
 
@@ -161,20 +156,18 @@ ScoreList::Scores ScoreList::load() const {
         Scores scores = parse(*reader);
         reader->close();
         return scores;
-    } catch (const vuz::Exception &error) {
+    } catch (const vuz::Exception &) {
         // A damaged list must not stop the lobby or the end of a run: the records are lost, the file is kept.
-        auto aside = file_->sibling(file_->name() + SET_ASIDE_SUFFIX);
-        bool moved = file_->file().renameTo(aside->file());
-        L::errorTagged(TAG, "unreadable score file " + file_->path() + " (" + error.what() + ")" +
-                                (moved ? ", set aside as " + aside->name() : ", could not set it aside"));
+        // The reader's message quotes the file's text, which does not belong in the log.
+        L::errorTagged(TAG, "unreadable score file " + file_->path() + " (it holds no score list), " +
+                                StoreFile::setAside(*file_));
         return {};
     }
 }
 
 ScoreList::Scores ScoreList::parse(vuz::Reader &reader) {
-    BestScoresReader json;
-    json.parse(reader);
-    return json.result();
+    vuz::JsonReader json;
+    return bestScoresOf(json.parse(reader).get());
 }
 
 std::string ScoreList::toText(const Scores &scores) {
@@ -200,17 +193,7 @@ std::string ScoreList::toText(const Scores &scores) {
 }
 
 void ScoreList::save(const Scores &scores) const {
-    // A crash between the two steps leaves the old list whole; only the temporary file is lost.
-    auto temporary = file_->sibling(file_->name() + TEMPORARY_SUFFIX);
-    try {
-        temporary->writeString(toText(scores), false);
-        if (!temporary->file().renameTo(file_->file()))
-            throw vuz::IOException("Couldn't replace " + file_->path() + " with " + temporary->path());
-    } catch (...) {
-        // A failed write (a full disk) leaves no partial file behind.
-        temporary->delete_();
-        throw;
-    }
+    StoreFile::replace(*file_, toText(scores), TEMPORARY_SUFFIX);
 }
 
 ScoreList::Scores ScoreList::add(const vuz::Ref<Score> &score) const {

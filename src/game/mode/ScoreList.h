@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/StoreFile.h"
 #include "vuz/utils/Object.h"
 
 namespace vuz {
@@ -22,8 +23,9 @@ class ScoreList {
 public:
     using Scores = std::vector<vuz::Ref<Score>>;
     static constexpr int32_t LENGTH = 10;
-    // What an unreadable file is renamed to, beside it, so the next write starts a fresh list.
-    static constexpr const char *SET_ASIDE_SUFFIX = ".unreadable";
+    // What an unreadable file is renamed to, beside it, so the next write starts a fresh list: the store
+    // files' ".bad", numbered when one is there already.
+    static constexpr const char *SET_ASIDE_SUFFIX = StoreFile::SET_ASIDE_SUFFIX;
     // The temporary file a write goes to before it replaces the list; one left by a write cut short is removed
     // when the list is next read.
     static constexpr const char *TEMPORARY_SUFFIX = ".tmp";
@@ -38,7 +40,7 @@ public:
     static Scores parse(vuz::Reader &reader);
     // The file's text for the records, in order.
     static std::string toText(const Scores &scores);
-    // Writes the text to a temporary file beside the list and renames it over the list.
+    // Writes the text to a temporary file beside the list, flushes it to the disk and renames it over the list.
     void save(const Scores &scores) const;
     // The stored records and the new one, best first, cut to the ten best, written back; returns that list.
     Scores add(const vuz::Ref<Score> &score) const;

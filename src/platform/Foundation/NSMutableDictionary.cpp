@@ -72,6 +72,21 @@ std::optional<NSMutableDictionary::Value> valueOf(plist_t node) {
     }
 }
 
+const char *kindName(plist_type type) {
+    switch (type) {
+    case PLIST_DATE:
+        return "date";
+    case PLIST_DATA:
+        return "data";
+    case PLIST_ARRAY:
+        return "array";
+    case PLIST_DICT:
+        return "dictionary";
+    default:
+        return "value of another kind";
+    }
+}
+
 bool writeAll(int fd, const char *data, size_t size) {
     while (size > 0) {
         ssize_t written = ::write(fd, data, size);
@@ -84,7 +99,8 @@ bool writeAll(int fd, const char *data, size_t size) {
 
 } // namespace
 
-std::optional<NSMutableDictionary> NSMutableDictionary::dictionaryWithContentsOfFile(const std::string &path) {
+std::optional<NSMutableDictionary>
+NSMutableDictionary::dictionaryWithContentsOfFile(const std::string &path, std::vector<std::string> *skipped) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -104,7 +120,12 @@ std::optional<NSMutableDictionary> NSMutableDictionary::dictionaryWithContentsOf
             std::free(key);
             break;
         }
-        if (auto value = valueOf(item); value && key != nullptr) dictionary.setObject(key, std::move(*value));
+        if (key != nullptr) {
+            if (auto value = valueOf(item))
+                dictionary.setObject(key, std::move(*value));
+            else if (skipped != nullptr)
+                skipped->push_back(std::string(key) + " (" + kindName(plist_get_node_type(item)) + ")");
+        }
         std::free(key);
     }
     std::free(iter);
@@ -163,13 +184,17 @@ void NSMutableDictionary::removeStaleTemporaries(const std::string &path) {
     }
 }
 
-NSMutableDictionary NSMutableDictionary::openStore(const std::string &path, std::string &setAside) {
+NSMutableDictionary NSMutableDictionary::openStore(const std::string &path, std::string &setAside,
+                                                   std::vector<std::string> *skipped) {
     setAside.clear();
     removeStaleTemporaries(path);
-    std::optional<NSMutableDictionary> store = dictionaryWithContentsOfFile(path);
+    std::optional<NSMutableDictionary> store = dictionaryWithContentsOfFile(path, skipped);
     std::error_code error;
     if (!store && std::filesystem::exists(path, error)) {
+        // A store damaged again must not replace the one set aside before.
         std::string aside = path + ".bad";
+        for (int count = 1; std::filesystem::exists(aside, error); count++)
+            aside = path + ".bad." + std::to_string(count);
         std::filesystem::rename(path, aside, error);
         setAside = error ? "; it could not be moved aside: " + error.message() : "; moved it to " + aside;
     }

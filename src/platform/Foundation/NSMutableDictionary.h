@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/Foundation/NSNumber.h"
 
@@ -16,8 +17,10 @@ public:
     using Value = std::variant<NSNumber, std::string>;
 
     // The dictionary a property-list file holds; none when the file is missing or holds no readable dictionary.
-    // Entries of other kinds (dates, data, arrays, nested dictionaries) are left out.
-    static std::optional<NSMutableDictionary> dictionaryWithContentsOfFile(const std::string &path);
+    // Entries of other kinds (dates, data, arrays, nested dictionaries) are left out; skipped, when given, gets
+    // one "<key> (<kind>)" for each.
+    static std::optional<NSMutableDictionary> dictionaryWithContentsOfFile(const std::string &path,
+                                                                           std::vector<std::string> *skipped = nullptr);
 
     const Value *objectForKey(const std::string &key) const;
     void setObject(const std::string &key, Value value) { entries_.insert_or_assign(key, std::move(value)); }
@@ -33,10 +36,13 @@ public:
     // path's name followed by a dot and six letters or digits.
     static void removeStaleTemporaries(const std::string &path);
     // The store a file holds, after clearing stale temporaries. A file that exists but cannot be read is renamed
-    // to path + ".bad" (replacing it with an empty store would lose it for good; kept aside, it can be mended) and
-    // the store starts empty; setAside then tells what became of it ("; moved it to <path>.bad" or "; it could not
-    // be moved aside: <reason>"), and stays empty otherwise.
-    static NSMutableDictionary openStore(const std::string &path, std::string &setAside);
+    // to path + ".bad", or path + ".bad.1", ".bad.2", ... when that is taken (replacing it with an empty store
+    // would lose it for good; kept aside, it can be mended) and the store starts empty; setAside then tells what
+    // became of it ("; moved it to <aside>" or "; it could not be moved aside: <reason>"), and stays empty
+    // otherwise. skipped, when given, names the entries of kinds a store does not take, as
+    // dictionaryWithContentsOfFile does: the next write drops them.
+    static NSMutableDictionary openStore(const std::string &path, std::string &setAside,
+                                         std::vector<std::string> *skipped = nullptr);
 
 private:
     std::map<std::string, Value> entries_;

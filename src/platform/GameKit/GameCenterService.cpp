@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+<<<<<<< HEAD
 #include <variant>
+=======
+#include <vector>
+>>>>>>> wstores
 
 #include "platform/Foundation/NSBundle.h"
 #include "platform/Foundation/NSLog.h"
@@ -69,9 +73,29 @@ std::string GameCenterService::storePath() const {
 NSMutableDictionary GameCenterService::readStore() {
     std::string path = storePath();
     std::string setAside;
-    NSMutableDictionary store = NSMutableDictionary::openStore(path, setAside);
+    std::vector<std::string> skipped;
+    NSMutableDictionary store = NSMutableDictionary::openStore(path, setAside, &skipped);
     // The next write would replace an unreadable store and lose the player's achievements for good.
     if (!setAside.empty()) NSLog("GameCenterService: cannot read the store " + path + setAside);
+    // Achievements and scores are numbers: one held as a text (a hand-edited file) is of no use to any request
+    // and goes with the next write, as entries the property-list reader skips do. Each is told once.
+    std::vector<std::string> dropped;
+    for (const auto &[key, value] : store.entries())
+        if (std::holds_alternative<std::string>(value) &&
+            (key.starts_with("achievement/") || key.starts_with("score/")))
+            dropped.push_back(key);
+    for (const std::string &key : dropped) {
+        store.removeObjectForKey(key);
+        skipped.push_back(key + " (text)");
+    }
+    std::string unreported;
+    for (const std::string &entry : skipped)
+        if (reportedDrops_.insert(path + "\n" + entry).second) unreported += (unreported.empty() ? "" : ", ") + entry;
+    if (!unreported.empty())
+        NSLog("GameCenterService: the store " + path +
+              " holds entries of kinds it does not keep, dropped at the next "
+              "write: " +
+              unreported);
     return store;
 }
 

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -33,7 +34,9 @@ public:
 
     // On the service's thread: the stored achievements ("achievement/" + id: percent) and scores
     // ("score/" + leaderboard: the latest value); empty when there is no store yet. A store that cannot be read
-    // is moved aside to "gamecenter.plist.bad", with a log line, and reads as empty.
+    // is moved aside to "gamecenter.plist.bad" (numbered when that is taken: ".bad.1", ...), with a log line, and
+    // reads as empty. Entries it does not keep (dates, data, containers, scores or achievements held as texts)
+    // are left out, with one log line naming those not told of before; the next write drops them.
     NSMutableDictionary readStore();
     // Null, or the error to report.
     NSErrorRef writeStore(const NSMutableDictionary &store);
@@ -64,6 +67,8 @@ private:
     bool quit_ = false;
     bool authenticated_ = false;
     SignIn outcome_;
+    // The dropped entries already logged, by store path; used on the service's thread only.
+    std::set<std::string> reportedDrops_;
     std::thread thread_;
 };
 

@@ -190,6 +190,31 @@ TEST_F(IOSPreferencesTest, AnUnreadableFileIsMovedAsideWithAnErrorLine) {
     ASSERT_EQ(app.lines().size(), 1u);
     EXPECT_EQ(app.lines()[0].kind, "error");
     EXPECT_EQ(app.lines()[0].tag, "IOSPreferences");
+
+    // Damaged again: set aside beside the first, which stays.
+    write(library / ".tavrino.plist", "<plist><dict><key>again");
+    EXPECT_TRUE(IOSPreferences::open(".tavrino")->get().empty());
+    EXPECT_EQ(libraryEntries(), (std::vector<std::string>{".tavrino.plist.bad", ".tavrino.plist.bad.1"}));
+    std::ifstream first(library / ".tavrino.plist.bad"), second(library / ".tavrino.plist.bad.1");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "<plist><dict><key>half");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "<plist><dict><key>again");
+    ASSERT_EQ(app.lines().size(), 2u);
+    EXPECT_NE(app.lines()[1].message.find("moved it to " + (library / ".tavrino.plist.bad.1").string()),
+              std::string::npos)
+        << app.lines()[1].message;
+}
+
+// An entry of a kind a store does not take (a date) is named in an error line: the next flush drops it.
+TEST_F(IOSPreferencesTest, EntriesOfOtherKindsAreNamedInAnErrorLine) {
+    write(library / "x.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>kept</key><true/>"
+                               "<key>when</key><date>2020-01-01T00:00:00Z</date></dict></plist>");
+    auto store = IOSPreferences::open("x");
+    EXPECT_TRUE(store->getBoolean("kept"));
+    EXPECT_FALSE(store->contains("when"));
+    ASSERT_EQ(app.lines().size(), 1u);
+    EXPECT_EQ(app.lines()[0].kind, "error");
+    EXPECT_NE(app.lines()[0].message.find("dropped at the next flush: when (date)"), std::string::npos)
+        << app.lines()[0].message;
 }
 
 TEST_F(IOSPreferencesTest, AFlushThatCannotWriteLogsAndKeepsTheStore) {

@@ -26,6 +26,7 @@
 #include "game/monsters/TavrinoDemon.h"
 #include "support/game/Board.h"
 #include "support/game/Raised.h"
+#include "vuz/graphics/g2d/Sprite.h"
 #include "vuz/utils/Json.h"
 #include "vuz/utils/JsonValue.h"
 #include "vuz/utils/SerializationException.h"
@@ -411,6 +412,17 @@ TEST_F(RunSaveTest, AMidRunWorldReadsBackToTheSameWorld) {
     auto altar = std::dynamic_pointer_cast<Altar>(loaded->level->getTileAtIndex(307)->getBlocker());
     ASSERT_TRUE(altar);
     EXPECT_EQ(altar->seed, 77);
+}
+
+// A thrown spear lies pointing the way it flew; a restore shows it so again.
+TEST_F(RunSaveTest, AThrownSpearKeepsItsDirection) {
+    midRun();
+    player().spear->graphic->sprite->setRotation(210.5f);
+    std::string text = board.world().saveToString();
+    EXPECT_NE(text.find("spearTile:408,spearAngle:210.5,"), std::string::npos) << text;
+    World::load(text);
+    EXPECT_EQ(player().spear->graphic->sprite->getRotation(), 210.5f);
+    EXPECT_EQ(World::I->saveToString(), text);
 }
 
 TEST_F(RunSaveTest, AFreshWarriorWritesOnlyHisHealthAndEnergyAndHoldsHisKitWhenRead) {

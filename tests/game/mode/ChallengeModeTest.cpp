@@ -18,6 +18,7 @@
 #include "vuz/math/RandomXS128.h"
 #include "vuz/utils/Json.h"
 #include "vuz/utils/JsonReader.h"
+#include "vuz/utils/SerializationException.h"
 #include "vuz/utils/StringWriter.h"
 
 namespace zerel {
@@ -211,6 +212,12 @@ TEST_F(ChallengeModeTest, KeysStatusEntriesAndSave) {
     read->read(reader, vuz::JsonReader().parse("{\"seed\":8685739556529,\"depth\":3}"));
     EXPECT_EQ(read->zone->seed_, 8685739556529LL);
     EXPECT_EQ(read->zone->depth, 3);
+    // A depth no challenge has makes the save unusable.
+    for (const char *text :
+         {"{\"seed\":1,\"depth\":0}", "{\"seed\":1,\"depth\":4}", "{\"seed\":1,\"depth\":4294967297}"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(read->read(reader, vuz::JsonReader().parse(text)), vuz::SerializationException);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "engine/Achievement.h"
@@ -110,6 +111,27 @@ TEST_F(FleeceModeTest, AnUnknownChoiceIsACorruptSave) {
         EXPECT_THROW(load(text), vuz::SerializationException);
     }
     EXPECT_THROW(load("{\"turns\":3,\"kills\":0}"), vuz::Exception);
+}
+
+// Values no run reaches make the save unusable, as a damaged one: a depth below the first level or past the
+// deepest, negative counts, and numbers that would wrap when narrowed.
+TEST_F(FleeceModeTest, ValuesNoRunReachesAreACorruptSave) {
+    const char *texts[] = {
+        "{\"depth\":0,\"turns\":3,\"kills\":0}",          "{\"depth\":-4,\"turns\":3,\"kills\":0}",
+        "{\"depth\":2147483647,\"turns\":3,\"kills\":0}", "{\"depth\":4294967297,\"turns\":3,\"kills\":0}",
+        "{\"depth\":2,\"turns\":-1,\"kills\":0}",         "{\"depth\":2,\"turns\":2147483647,\"kills\":0}",
+        "{\"depth\":2,\"turns\":3,\"kills\":-7}",         "{\"depth\":2,\"turns\":3,\"kills\":4294967296}",
+        "{\"depth\":2.5,\"turns\":3,\"kills\":0}",        "{\"depth\":1e300,\"turns\":3,\"kills\":0}",
+        "{\"depth\":\"2\",\"turns\":3,\"kills\":0}",
+    };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(load(text), vuz::SerializationException);
+    }
+    load("{\"depth\":100000,\"turns\":0,\"kills\":1000000000}");
+    EXPECT_EQ(mode->hz->depth, 100000);
+    EXPECT_EQ(mode->monstersKilled, 1000000000);
+    EXPECT_GT(mode->totalScore(true), 0);
 }
 
 TEST_F(FleeceModeTest, ScoresFromDepthPrayersAndTurns) {
@@ -327,6 +349,28 @@ TEST_F(FleeceModeTest, ALossEndsTheStreaksAndKeepsTheRecord) {
     mode->onAbandon();
     EXPECT_EQ(mode->winStreak, 0);
     EXPECT_EQ(mode->getProgress(FleeceMode::STREAK_KEY), 0);
+}
+
+// A score list that cannot be written (as on a full disk) does not stop the end of the run: the old records
+// stay, the failure is logged and the summary shows.
+TEST_F(FleeceModeTest, AScoreListThatCannotBeWrittenStillShowsTheSummary) {
+    mode->hz->depth = 5;
+    mode->gameOver(false, "Slain by a footman");
+    ASSERT_EQ(mode->loadScores().size(), 1u);
+    mode->clearMenus();
+    const auto local = board.fixture.files.localRoot();
+    std::filesystem::create_directories(local / (mode->scoreFileName() + ".tmp") / "in-the-way");
+    size_t errorsBefore = board.fixture.lines("error").size();
+
+    mode->hz->depth = 9;
+    EXPECT_NO_THROW(mode->gameOver(false, "Slain by an archer"));
+    EXPECT_EQ(titles().back(), "MENU_FLEECE_GAMEOVER_TITLE_LOSS");
+    auto scores = mode->loadScores();
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0]->getString("cause"), "Slain by a footman");
+    auto errors = board.fixture.lines("error");
+    ASSERT_EQ(errors.size(), errorsBefore + 1);
+    EXPECT_NE(errors.back().find("could not record the score: "), std::string::npos) << errors.back();
 }
 
 TEST_F(FleeceModeTest, TheEndOfARunGoesToTheLeaderboardsInOrder) {

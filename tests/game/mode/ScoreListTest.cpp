@@ -119,25 +119,39 @@ TEST_F(ScoreListTest, FilesWithoutAListReadAsEmpty) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.content);
-        std::filesystem::remove(path(ScoreList::SET_ASIDE_SUFFIX));
-        std::filesystem::remove(path("fleece-scores.json.unreadable"));
+        std::filesystem::remove(path("fleece-scores.json.bad"));
         vuz::test::TempFiles::put(path(), c.content);
         EXPECT_TRUE(list.load().empty());
-        EXPECT_EQ(std::filesystem::exists(path("fleece-scores.json.unreadable")), c.setAside);
+        EXPECT_EQ(std::filesystem::exists(path("fleece-scores.json.bad")), c.setAside);
         EXPECT_EQ(std::filesystem::exists(path()), !c.setAside);
     }
 }
 
+// Each damaged file is set aside under a name of its own, with one log line that names it and quotes none of
+// its text.
 TEST_F(ScoreListTest, TheNextWriteRepairsAGarbageFile) {
-    vuz::test::TempFiles::put(path(), "[{\"total\":90},{\"tot");
-    auto scores = list.add(record(27, 7));
-    EXPECT_EQ(totals(scores), (std::vector<int>{27}));
-    EXPECT_EQ(totals(list.load()), (std::vector<int>{27}));
-    EXPECT_EQ(text("fleece-scores.json.unreadable"), "[{\"total\":90},{\"tot");
-    bool logged = false;
+    const std::string damaged[] = {"[{\"total\":90},{\"tot", "\x01[secret-bytes}"};
+    for (const std::string &content : damaged) {
+        vuz::test::TempFiles::put(path(), content);
+        auto scores = list.add(record(27, 7));
+        EXPECT_EQ(totals(scores), (std::vector<int>{27}));
+        EXPECT_EQ(totals(list.load()), (std::vector<int>{27}));
+    }
+    EXPECT_EQ(text("fleece-scores.json.bad"), damaged[0]);
+    EXPECT_EQ(text("fleece-scores.json.bad.1"), damaged[1]);
+    std::vector<std::string> logged;
     for (auto &line : app.lines())
-        logged |= line.kind == "error" && line.message.find("unreadable score file") != std::string::npos;
-    EXPECT_TRUE(logged);
+        if (line.kind == "error") logged.push_back(line.message);
+    ASSERT_EQ(logged.size(), 2u);
+    for (size_t i = 0; i < 2; i++) {
+        SCOPED_TRACE(logged[i]);
+        EXPECT_EQ(logged[i].rfind("unreadable score file ", 0), 0u);
+        EXPECT_NE(
+            logged[i].find(i == 0 ? "set aside as fleece-scores.json.bad" : "set aside as fleece-scores.json.bad.1"),
+            std::string::npos);
+        EXPECT_EQ(logged[i].find("tot"), std::string::npos);
+        EXPECT_EQ(logged[i].find("secret"), std::string::npos);
+    }
 }
 
 TEST_F(ScoreListTest, ALongFileKeepsOnlyTheBestInFileOrder) {
@@ -183,7 +197,7 @@ TEST_F(ScoreListTest, AFailedWriteLeavesNoTemporaryFileAndAStaleOneIsRemoved) {
 
 TEST_F(ScoreListTest, AMissingFileReadsAsEmpty) {
     EXPECT_TRUE(list.load().empty());
-    EXPECT_FALSE(std::filesystem::exists(path("fleece-scores.json.unreadable")));
+    EXPECT_FALSE(std::filesystem::exists(path("fleece-scores.json.bad")));
 }
 
 } // namespace

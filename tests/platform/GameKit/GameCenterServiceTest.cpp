@@ -109,5 +109,48 @@ TEST_F(GameCenterServiceTest, TitlesComeFromTheGamesConfigurationInTheLanguageEl
     }
 }
 
+// A store damaged again is set aside beside the first one, which stays as it was.
+TEST_F(GameCenterServiceTest, EachDamagedStoreIsKeptAside) {
+    std::filesystem::path path = service().storePath();
+    std::filesystem::create_directories(path.parent_path());
+    const std::string damaged[] = {"<plist><dict><key>score/FLEECE", "<plist><dict><key>score/DEEP"};
+    for (const std::string &content : damaged) {
+        std::ofstream(path) << content;
+        reportScore("DEEP", 7);
+    }
+    for (const auto &[name, content] : {std::pair{".bad", damaged[0]}, std::pair{".bad.1", damaged[1]}}) {
+        std::ifstream aside(path.string() + name);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), content) << name;
+    }
+    ASSERT_EQ(log_.size(), 2u);
+    EXPECT_EQ(log_[1], "GameCenterService: cannot read the store " + path.string() + "; moved it to " + path.string() +
+                           ".bad.1");
+}
+
+// Entries the store does not keep (a date, a score held as a text) are told of once, and the next write drops
+// them; the entries it keeps stay.
+TEST_F(GameCenterServiceTest, EntriesOfOtherKindsAreLoggedOnce) {
+    std::filesystem::path path = service().storePath();
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                           "<key>score/FLEECE</key><string>120</string>"
+                           "<key>achievement/ACH_WIN</key><real>100</real>"
+                           "<key>signedAt</key><date>2020-01-01T00:00:00Z</date></dict></plist>";
+    service().async([] { service().readStore(); });
+    service().drain();
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_[0], "GameCenterService: the store " + path.string() +
+                           " holds entries of kinds it does not keep, dropped at the next write: signedAt (date), "
+                           "score/FLEECE (text)");
+
+    reportScore("DEEP", 7);
+    EXPECT_EQ(log_.size(), 1u) << log_.back();
+    auto store = NSMutableDictionary::dictionaryWithContentsOfFile(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->entries().size(), 2u);
+    EXPECT_NE(store->objectForKey("achievement/ACH_WIN"), nullptr);
+    EXPECT_NE(store->objectForKey("score/DEEP"), nullptr);
+}
+
 } // namespace
 } // namespace platform

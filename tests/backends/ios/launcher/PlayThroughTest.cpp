@@ -10,17 +10,26 @@
 #include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "backends/ios/IOSPreferences.h"
 #include "backends/ios/launcher/GameDriver.h"
 #include "engine/GameScreen.h"
 #include "engine/HUD/HUD.h"
+#include "engine/ai/Mind.h"
+#include "engine/entity/Monster.h"
 #include "engine/entity/Player.h"
 #include "engine/managers/MM.h"
 #include "engine/menu/BaseMenu.h"
+#include "engine/menu/BaseMenuSelection.h"
+#include "engine/menu/GameMenu.h"
+#include "engine/tile/Terrain.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/Level.h"
 #include "engine/world/World.h"
+#include "game/features/Altar.h"
+#include "game/features/Fleece.h"
 #include "game/mode/FleeceMode.h"
 #include "game/screens/BaseMenuScreen.h"
 #include "game/screens/LanguagePickerScreen.h"
@@ -32,6 +41,7 @@
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
 #include "vuz/scenes/scene2d/Stage.h"
+#include "vuz/scenes/scene2d/ui/Button.h"
 #include "vuz/scenes/scene2d/ui/Table.h"
 
 namespace vuz {
@@ -177,6 +187,16 @@ protected:
 
     fs::path saveFile() { return harness().home() / "Library/local" / ZerelGame::SAVE_FILE; }
 
+    // A returning player's seeded descent, on its first board with the menus closed.
+    void embarkSeeded() {
+        launchReturning();
+        choose("MENU_MAIN_FLEECE");
+        MathUtils::random_().setSeed(46);
+        choose("MENU_FLEECE_EMBARK");
+        ASSERT_TRUE(onTheBoard());
+        dismissMenus();
+    }
+
     int32_t depth() {
         auto *mode = dynamic_cast<zerel::FleeceMode *>(World::getNotNullInstance().mode.get());
         return mode != nullptr && mode->hz ? mode->hz->depth : 0;
@@ -239,12 +259,7 @@ TEST_F(PlayThrough, EveryMenuAndOptionInBothArtsAndEveryLanguage) {
 }
 
 TEST_F(PlayThrough, TheSeededDescentToTheFirstLadderAndEveryPauseMenuEntry) {
-    launchReturning();
-    choose("MENU_MAIN_FLEECE");
-    MathUtils::random_().setSeed(46);
-    choose("MENU_FLEECE_EMBARK");
-    ASSERT_TRUE(onTheBoard());
-    dismissMenus();
+    embarkSeeded();
 
     // The pause menu's own entries: each opens and closes again onto the board.
     for (const char *entry : {"MENU_PAUSE_RESUME", "MENU_FLEECE_PRAYERS", "MENU_CONDUCT_TITLE", "MENU_MISC_SCORE"}) {
@@ -317,6 +332,146 @@ TEST_F(PlayThrough, ADamagedSettingsFileKeepsTheSavedRun) {
     ASSERT_TRUE(onTheBoard());
     EXPECT_NE(dynamic_cast<zerel::FleeceMode *>(World::getNotNullInstance().mode.get()), nullptr);
     EXPECT_EQ(readFile(saveFile()), run);
+}
+
+// What the menu of an interaction on a cleared level changes is in the run written for it: closed right after
+// taking the fleece and launched again, the warrior holds it; a prayer at an altar is made again once its turn
+// has been played.
+class ClearedLevel : public PlayThrough {
+protected:
+    // The board of a fresh descent with every monster gone.
+    void clearedBoard() {
+        embarkSeeded();
+        clearMonsters();
+    }
+    static void clearMonsters() {
+        std::vector<Ref<zerel::Entity>> monsters;
+        zerel::Entity::M.each([&](const Ref<zerel::Entity> &entity) {
+            if (dynamic_cast<zerel::Monster *>(entity.get())) monsters.push_back(entity);
+        });
+        for (auto &monster : monsters)
+            monster->free();
+        zerel::Mind::M.clear();
+    }
+    // A free floor tile beside the warrior that shows on the screen, with the entity put on it.
+    zerel::Tile *besideTheWarrior(const Ref<zerel::Entity> &entity, int &x, int &y) {
+        zerel::Tile *here = World::getNotNullInstance().player->getTile();
+        for (int32_t dir = 0; dir < 6; dir++) {
+            Ref<zerel::Tile> next = here->getTileInDir(dir);
+            if (!next || next->isBlocked() || !next->getEntities().empty() ||
+                &next->getTerrain() != &zerel::Terrain::FLOOR() || !tilePoint(hud(), *next, x, y))
+                continue;
+            entity->setAndMoveToTile(next.get());
+            return next.get();
+        }
+        throw std::runtime_error("no free tile beside the warrior");
+    }
+    // Steps onto the tile at the window point and waits for the menu it offers.
+    void stepOn(int x, int y) {
+        clickAt(x, y);
+        for (int i = 0; i < 60 && !hud().gameMenuVisible; i++)
+            frames(1);
+        ASSERT_TRUE(hud().gameMenuVisible) << "stepping there offers nothing";
+        frames(15);
+    }
+    // The menu row (a choice or a button) whose text reads the given one.
+    void chooseRow(const std::string &text) {
+        Actor *label = find(*hud().gameMenu->scrollingTable, text);
+        ASSERT_NE(label, nullptr) << text;
+        Actor *row = label;
+        while (row != nullptr && dynamic_cast<zerel::BaseMenu::Selection *>(row) == nullptr &&
+               dynamic_cast<Button *>(row) == nullptr)
+            row = row->getParent();
+        ASSERT_NE(row, nullptr) << text;
+        click(*hud().stage, *row);
+    }
+    zerel::FleeceMode &descent() { return dynamic_cast<zerel::FleeceMode &>(*World::getNotNullInstance().mode); }
+};
+
+TEST_F(ClearedLevel, TheFleeceTakenIsHeldAfterARelaunch) {
+    clearedBoard();
+    int x = 0, y = 0;
+    besideTheWarrior(make<zerel::Fleece>(), x, y);
+    stepOn(x, y);
+    chooseRow(MM::format("ENTITY_FLEECE_INTERACT"));
+    ASSERT_TRUE(World::getNotNullInstance().player->hasFleece);
+
+    relaunch();
+    settle();
+    ASSERT_TRUE(onTheBoard());
+    EXPECT_TRUE(World::getNotNullInstance().player->hasFleece);
+    EXPECT_EQ(zerel::Entity::M.findSingleOrNull<zerel::Fleece>(), nullptr) << "the fleece is back on the board";
+}
+
+TEST_F(ClearedLevel, APrayerMadeAtAnAltarIsMadeAfterARelaunch) {
+    clearedBoard();
+    // The level's own altar, or one brought, beside the warrior.
+    Ref<zerel::Altar> altar = descent().hz->currentAltar;
+    if (!altar) {
+        altar = make<zerel::Altar>();
+        altar->seed = 5;
+        altar->setPrayable();
+        descent().hz->currentAltar = altar;
+    }
+    int x = 0, y = 0;
+    besideTheWarrior(altar, x, y);
+    stepOn(x, y);
+    // Restoration is offered but refused at full health; fortitude is taken.
+    chooseRow(zerel::Choice::fortitude()->getName());
+    ASSERT_EQ(descent().hz->choicesTaken.size, 1);
+    settle();
+
+    relaunch();
+    settle();
+    ASSERT_TRUE(onTheBoard());
+    EXPECT_EQ(descent().hz->choicesTaken.size, 1);
+    ASSERT_NE(descent().hz->currentAltar, nullptr);
+    EXPECT_TRUE(descent().hz->currentAltar->isUsed()) << "the altar offers its prayers again";
+}
+
+// A saved run that cannot be restored (cut short, random bytes, empty, or holding values no run reaches) is set
+// aside, each under a name of its own, with one log line; the game opens on the main menu.
+TEST_F(PlayThrough, ASavedRunThatCannotBeRestoredIsSetAside) {
+    launchReturning();
+    choose("MENU_MAIN_FLEECE");
+    choose("MENU_FLEECE_EMBARK");
+    ASSERT_TRUE(onTheBoard());
+    const std::string run = readFile(saveFile());
+    const std::string body = ZerelGame::checkedBody(run);
+    ASSERT_FALSE(body.empty());
+    // The run with one member of the mode changed, under a check value that matches.
+    auto changed = [&body](const std::string &member, const std::string &value) {
+        size_t at = body.find(member + ":");
+        if (at == std::string::npos) throw std::runtime_error("the run holds no " + member);
+        size_t from = at + member.size() + 1, to = body.find_first_of(",}", from);
+        std::string text = body.substr(0, from) + value + body.substr(to);
+        return text + std::to_string(ZerelGame::checkValue(text));
+    };
+    std::string random(200, '\0');
+    MathUtils::random_().setSeed(7);
+    for (char &c : random)
+        c = static_cast<char>(MathUtils::random(255));
+    const std::pair<const char *, std::string> cases[] = {
+        {"cut short", run.substr(0, run.size() / 2)},
+        {"random bytes", random},
+        {"empty", ""},
+        {"too deep", changed("depth", "2147483647")},
+        {"negative turns", changed("turns", "-3")},
+    };
+    for (size_t i = 0; i < std::size(cases); i++) {
+        SCOPED_TRACE(cases[i].first);
+        const std::string &content = cases[i].second;
+        relaunch([&content](const fs::path &home) { std::ofstream(home / "Library/local/world.json") << content; });
+        settle();
+        EXPECT_NE(screen<zerel::MainMenuScreen>(), nullptr);
+        EXPECT_FALSE(fs::exists(saveFile()));
+        const std::string aside = std::string(ZerelGame::KEPT_SAVE_FILE) + (i == 0 ? "" : "." + std::to_string(i));
+        EXPECT_EQ(readFile(harness().home() / "Library/local" / aside), content);
+        int lines = 0;
+        for (const std::string &line : harness().log())
+            lines += line.find("saved run") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+    }
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+#include "engine/common/StoreFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "vuz/files/File.h"
+#include "vuz/files/FileHandle.h"
+#include "vuz/utils/Exceptions.h"
+#include "vuz/utils/Text.h"
+
+namespace zerel {
+
+namespace {
+
+std::string storeFileReason() {
+    return std::strerror(errno);
+}
+
+// The first of <path>.bad, <path>.bad.1, <path>.bad.2, ... that does not exist.
+vuz::File freeAsideFile(const vuz::File &file) {
+    const std::string base = file.getPath() + StoreFile::SET_ASIDE_SUFFIX;
+    vuz::File aside(base);
+    for (int32_t count = 1; aside.exists(); count++)
+        aside = vuz::File(base + "." + vuz::toText(count));
+    return aside;
+}
+
+bool storeFileWriteAll(int fd, const std::string &text) {
+    const char *data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, const std::string &temporarySuffix) {
+    const vuz::File target = file.file();
+    const vuz::File temporary(target.getPath() + temporarySuffix);
+    if (auto parent = target.getParent()) vuz::File(*parent).mkdirs();
+    int fd = ::open(temporary.getPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw vuz::IOException("could not write " + temporary.getPath() + ": " + storeFileReason());
+    // Flushed before the rename: renamed first, a power cut could leave the new name on an empty file.
+    bool written = storeFileWriteAll(fd, text) && ::fsync(fd) == 0;
+    std::string reason = written ? "" : storeFileReason();
+    if (::close(fd) != 0 && written) {
+        written = false;
+        reason = storeFileReason();
+    }
+    if (!written) {
+        temporary.delete_();
+        throw vuz::IOException("could not write " + temporary.getPath() + ": " + reason);
+    }
+    if (!temporary.renameTo(target)) {
+        reason = storeFileReason();
+        temporary.delete_();
+        throw vuz::IOException("could not replace " + target.getPath() + ": " + reason);
+    }
+}
+
+std::string StoreFile::setAside(const vuz::FileHandle &file) {
+    const vuz::File damaged = file.file();
+    const vuz::File aside = freeAsideFile(damaged);
+    if (!damaged.renameTo(aside)) return "could not set it aside: " + storeFileReason();
+    return "set aside as " + aside.getName();
+}
+
+std::string StoreFile::keepAside(const vuz::FileHandle &file, const std::string &text) {
+    const vuz::File aside = freeAsideFile(file.file());
+    try {
+        vuz::FileHandle(aside).writeString(text, false);
+    } catch (const std::exception &e) {
+        return std::string("could not set it aside: ") + e.what();
+    }
+    return "set aside as " + aside.getName();
+}
+
+} // namespace zerel

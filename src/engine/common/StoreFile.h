@@ -1,0 +1,31 @@
+#pragma once
+// The steps the game's own stores (the saved run, the score list) take on their files: replacing a file's text
+// so that a crash, a kill or a power cut leaves either the old text or the new one, and setting a damaged file
+// aside beside it without losing one set aside before.
+
+#include <string>
+
+namespace vuz {
+class FileHandle;
+} // namespace vuz
+
+namespace zerel {
+
+class StoreFile {
+public:
+    // What a damaged file is renamed to: its name with this suffix, then a count from 1 when that is taken.
+    static constexpr const char *SET_ASIDE_SUFFIX = ".bad";
+
+    // Writes the text to the file's sibling named with temporarySuffix, flushes it to the disk and renames it
+    // over the file. A step that fails removes the temporary file and raises an I/O error with the system's
+    // reason; a failed rename says "could not replace <path>".
+    static void replace(const vuz::FileHandle &file, const std::string &text, const std::string &temporarySuffix);
+    // Renames the file to the first free set-aside name; what became of it, for the log line: "set aside as
+    // <name>", or "could not set it aside: <reason>".
+    static std::string setAside(const vuz::FileHandle &file);
+    // Writes the text to the first free set-aside name beside the file (when the file itself is already gone);
+    // what became of it, as setAside tells it.
+    static std::string keepAside(const vuz::FileHandle &file, const std::string &text);
+};
+
+} // namespace zerel
