@@ -48,9 +48,9 @@ private:
 enum class Mode { EASY = 3, HARD = 9 };
 
 // A value class: it travels boxed.
-struct Point {
+struct ReflectedPoint {
     float x = 0, y = 0;
-    bool equals(const Point &other) const { return x == other.x && y == other.y; }
+    bool equals(const ReflectedPoint &other) const { return x == other.x && y == other.y; }
 };
 
 } // namespace fixture
@@ -108,7 +108,7 @@ template <class F> std::string reflectionMessage(F &&f) {
     return "";
 }
 
-std::vector<std::string> namesOf(const std::vector<Ref<Field>> &fields) {
+std::vector<std::string> fieldNamesOf(const std::vector<Ref<Field>> &fields) {
     std::vector<std::string> names;
     for (auto &field : fields)
         names.push_back(field->getName());
@@ -169,9 +169,9 @@ TEST(ClassReflectionTest, InstancesAreMadeThroughTheNoArgumentConstructor) {
 
 TEST(ClassReflectionTest, DeclaredFieldsKeepDeclarationOrderWithTheirKinds) {
     auto fields = ClassReflection::getDeclaredFields(Class::of<Item>());
-    EXPECT_EQ(namesOf(fields),
+    EXPECT_EQ(fieldNamesOf(fields),
               (std::vector<std::string>{"name", "weight", "tags", "children", "cache", "count", "secret"}));
-    EXPECT_EQ(namesOf(ClassReflection::getFields(Class::of<Item>())).back(), "id") << "public inherited fields";
+    EXPECT_EQ(fieldNamesOf(ClassReflection::getFields(Class::of<Item>())).back(), "id") << "public inherited fields";
 
     auto field = [&](const std::string &name) { return ClassReflection::getDeclaredField(Class::of<Item>(), name); };
     EXPECT_EQ(field("name")->getType(), Class::of<std::string>());
