@@ -23,6 +23,7 @@ TEST(Suite, RoundsHalfUp) { EXPECT_EQ(1, roundHalfUp(0.5f)); } // a macro call n
 const char *const BRACES = R"(namespace { int hidden; } {)"; // a raw string's braces are text
 const char OPEN = '{';
 constexpr long MANY = 1'000'000;
+constexpr int LEFT = 8, RIGHT = 16;
 
 } // namespace
 

@@ -10,6 +10,7 @@ class Cache;
 using Callback = void (*)(int);
 using Handler = void (*)(long);
 constexpr int FAST = 1;
+constexpr int TOP = 2, RIGHT = 16;
 std::string text = "a } in a string";
 auto sum = [](int a, int b) { return a + b; };
 } // namespace
