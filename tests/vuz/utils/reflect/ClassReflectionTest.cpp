@@ -84,8 +84,8 @@ VUZ_TYPE(fixture::Hidden::Inner) {
     type.nested().constructor();
 }
 
-VUZ_TYPE(fixture::Point) {
-    type.constructor().field("x", &fixture::Point::x).field("y", &fixture::Point::y);
+VUZ_TYPE(fixture::ReflectedPoint) {
+    type.constructor().field("x", &fixture::ReflectedPoint::x).field("y", &fixture::ReflectedPoint::y);
 }
 
 VUZ_TYPE(fixture::Mode) {
@@ -295,12 +295,12 @@ TEST(ClassReflectionTest, ArraysOfRuntimeElementTypes) {
 }
 
 TEST(ClassReflectionTest, ValueClassesAreMadeReadAndWrittenAsBoxes) {
-    const Class *point = ClassReflection::forName("fixture::Point");
+    const Class *point = ClassReflection::forName("fixture::ReflectedPoint");
     Ref<Object> made = ClassReflection::newInstance(point);
     EXPECT_EQ(Class::of(*made), point);
     EXPECT_TRUE(point->isInstance(made.get()));
     ClassReflection::getField(point, "y")->set(made.get(), Value(2.5f));
-    fixture::Point unboxed = unbox<fixture::Point>(Value(made));
+    fixture::ReflectedPoint unboxed = unbox<fixture::ReflectedPoint>(Value(made));
     EXPECT_EQ(unboxed.y, 2.5f);
     EXPECT_TRUE(box(unboxed).equals(Value(made)));
     EXPECT_EQ(box(unboxed).getType(), point);
