@@ -49,7 +49,7 @@ TEST(SnapshotArrayTest, CopiesOnlyWhenTheListChangesDuringAWalk) {
     EXPECT_EQ(array->items.data(), storage);
 
     // Appending into spare room writes beyond the walk's size and needs no copy.
-    Letters roomy;
+    SnapshotLetters roomy;
     roomy.add("a");
     auto walk = roomy.begin();
     roomy.add("b");
