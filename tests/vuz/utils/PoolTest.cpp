@@ -30,7 +30,7 @@ class Unmakeable : public vuz::Object {};
 
 } // namespace poolfixture
 
-VUZ_TYPE(poolfixture::Item) {
+VUZ_TYPE(poolfixture::PooledItem) {
     type.constructor();
 }
 VUZ_TYPE(poolfixture::Plain) {
@@ -47,7 +47,7 @@ VUZ_TYPE(poolfixture::Unmakeable) {}
 namespace vuz {
 namespace {
 
-using poolfixture::Item;
+using poolfixture::PooledItem;
 
 class ItemPool : public Pool {
 public:
