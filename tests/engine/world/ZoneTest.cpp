@@ -186,7 +186,7 @@ TEST_F(ZoneTest, AnAttemptThatAlwaysFailsRunsAHundredTimesAndTheLevelStillStarts
 }
 
 // The board, its entities and the generator's state after generating with a seed.
-std::vector<std::string> generated(test::Board &board, int64_t seed) {
+std::vector<std::string> generated(test::Board &, int64_t seed) {
     vuz::MathUtils::random_().setSeed(seed);
     auto zone = vuz::make<TestZone>();
     zone->generateLevel();
