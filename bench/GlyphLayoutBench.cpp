@@ -1,7 +1,10 @@
 // Lays out and draws a 2,000-character paragraph with colour tags, wrapped to 480 pixels in the built-in
-// font, beside a plain loop that only looks up each character's glyph, so the layout's own cost shows. The
-// draws go through SpriteBatch into the headless ES 2.0 context's frame buffer, each ending with glFinish:
-// once from quads cached beforehand, once laying out and caching the text anew as a frame of changing text does.
+// font, beside plain loops that only look up each character's glyph, so the layout's own cost shows: the plain
+// peer indexes the font's glyph pages directly, as any text loop can; the virtual one asks the font's
+// overridable getGlyph for a counted reference per character. The draws go through SpriteBatch into the
+// headless ES 2.0 context's frame buffer, each ending with glFinish: once from quads cached beforehand, once
+// laying out and caching the text anew as a frame of changing text does. Report BM_Layout against
+// BM_GlyphLookup.
 //
 //     build/release/bench/GlyphLayoutBench --benchmark_repetitions=3
 
@@ -102,7 +105,25 @@ bool drewText(benchmark::State &state, test::GLContext &context) {
     return true;
 }
 
+// The plain peer: two array indexings per character and no reference count.
 void BM_GlyphLookup(benchmark::State &state) {
+    Scene &s = scene();
+    const BitmapFont::BitmapFontData &data = s.font->getData();
+    for (auto _ : state) {
+        int32_t advance = 0;
+        for (char16_t ch : s.text) {
+            const auto &page = data.glyphs[ch >> BitmapFont::LOG2_PAGE_SIZE];
+            if (page.empty()) continue;
+            const BitmapFont::Glyph *glyph = page[ch & (BitmapFont::PAGE_SIZE - 1)].get();
+            if (glyph) advance += glyph->xadvance;
+        }
+        benchmark::DoNotOptimize(advance);
+    }
+    state.SetItemsProcessed(state.iterations() * LENGTH);
+}
+
+// The same lookups through the virtual getGlyph, which hands out a counted reference per character.
+void BM_GlyphLookupVirtual(benchmark::State &state) {
     Scene &s = scene();
     const BitmapFont::BitmapFontData &data = s.font->getData();
     for (auto _ : state) {
@@ -164,6 +185,7 @@ void BM_LayoutAndDraw(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_GlyphLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlyphLookupVirtual)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Layout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawCached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayoutAndDraw)->Unit(benchmark::kMicrosecond);

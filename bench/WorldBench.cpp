@@ -123,6 +123,10 @@ BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 void BM_BatchAlone(benchmark::State &state) {
     Level30 &l = level();
     World &world = l.board.world();
+    // A sprite gets its first picture when the world first updates it: one untimed frame, so that this
+    // benchmark needs no other to have run before it.
+    world.render(0);
+    finish();
     auto &batch = *world.batch;
     for (auto _ : state) {
         batch.setProjectionMatrix(world.camera->getCombinedMatrix());

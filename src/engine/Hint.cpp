@@ -14,18 +14,18 @@
 namespace zerel {
 
 namespace {
-SharedStore &shared() {
+SharedStore &sharedHints() {
     static SharedStore store(Hint::STORE_NAME);
     return store;
 }
 } // namespace
 
 vuz::Preferences &Hint::store() {
-    return shared().get();
+    return sharedHints().get();
 }
 
 void Hint::resetStore() {
-    shared().reset();
+    sharedHints().reset();
 }
 
 bool Hint::isShown() {

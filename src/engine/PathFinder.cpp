@@ -17,7 +17,7 @@ namespace zerel {
 using vuz::Ref;
 
 namespace {
-Ref<Tile> refOf(const Tile *tile) {
+Ref<Tile> pathTileRef(const Tile *tile) {
     return std::static_pointer_cast<Tile>(const_cast<Tile *>(tile)->shared_from_this());
 }
 int32_t roundHalfUp(float value) {
@@ -170,7 +170,7 @@ Ref<Tile> PathFinder::getMinF(const Tiles &list) const {
 Ref<Path> PathFinder::reconstructPath(const Ref<Tile> &end) {
     std::vector<Ref<Tile>> backwards;
     for (const Tile *at = end.get(); at;) {
-        backwards.push_back(refOf(at));
+        backwards.push_back(pathTileRef(at));
         auto previous = cameFrom.find(at);
         at = previous == cameFrom.end() ? nullptr : previous->second;
     }
@@ -259,7 +259,7 @@ PathFinder::TileList PathFinder::getLine(const Tile &a, const Tile &b) const {
     int32_t n = std::max({std::abs(du - dv), std::abs(dv - dw), std::abs(dw - du)});
     TileList line;
     if (n == 0) {
-        line.push_back(refOf(&a));
+        line.push_back(pathTileRef(&a));
         return line;
     }
     const Level &level = levelOfWorld();

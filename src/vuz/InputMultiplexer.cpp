@@ -9,7 +9,7 @@ namespace vuz {
 
 namespace {
 
-const Ref<InputProcessor> &checked(const Ref<InputProcessor> &processor) {
+const Ref<InputProcessor> &checkedProcessor(const Ref<InputProcessor> &processor) {
     if (!processor) throw NullReferenceException("processor cannot be null");
     return processor;
 }
@@ -39,7 +39,7 @@ InputMultiplexer::InputMultiplexer(std::initializer_list<Ref<InputProcessor>> pr
 InputMultiplexer::~InputMultiplexer() = default;
 
 void InputMultiplexer::addProcessor(int32_t index, const Ref<InputProcessor> &processor) {
-    processors_->insert(index, checked(processor));
+    processors_->insert(index, checkedProcessor(processor));
 }
 
 void InputMultiplexer::removeProcessor(int32_t index) {
@@ -47,7 +47,7 @@ void InputMultiplexer::removeProcessor(int32_t index) {
 }
 
 void InputMultiplexer::addProcessor(const Ref<InputProcessor> &processor) {
-    processors_->add(checked(processor));
+    processors_->add(checkedProcessor(processor));
 }
 
 void InputMultiplexer::removeProcessor(const Ref<InputProcessor> &processor) {

@@ -32,12 +32,12 @@ constexpr auto EXPAND4 = expansion<16>();
 constexpr auto EXPAND5 = expansion<32>();
 constexpr auto EXPAND6 = expansion<64>();
 
-bool startsWith(const uint8_t *bytes, int32_t length, std::string_view magic) {
+bool hasMagic(const uint8_t *bytes, int32_t length, std::string_view magic) {
     return static_cast<size_t>(length) >= magic.size() && std::memcmp(bytes, magic.data(), magic.size()) == 0;
 }
 
 bool isPng(const uint8_t *bytes, int32_t length) {
-    return startsWith(bytes, length, "\x89PNG\r\n\x1A\n");
+    return hasMagic(bytes, length, "\x89PNG\r\n\x1A\n");
 }
 
 // The decoder reads its start marker after any number of fill bytes (0xFF), as it reads every marker.
@@ -54,7 +54,7 @@ bool storesPixelsPlainly(const uint8_t *bytes, int32_t length) {
     if (startsJpeg(bytes, length)) return false;
     for (std::string_view compressed : {std::string_view("\x89PNG"), std::string_view("GIF8"), std::string_view("#?"),
                                         std::string_view("\x53\x80\xF6\x34")})
-        if (startsWith(bytes, length, compressed)) return false;
+        if (hasMagic(bytes, length, compressed)) return false;
     return true;
 }
 

@@ -53,7 +53,7 @@ private:
     PixelWriter write_;
 };
 
-uint32_t channel(uint32_t color, int shift) {
+uint32_t rasterChannel(uint32_t color, int shift) {
     return (color >> shift) & 0xFF;
 }
 
@@ -97,8 +97,9 @@ void raster_draw_pixmap(const RasterPixmap *src, RasterPixmap *dst, int32_t sx, 
                   w4 = ydiff * xdiff;
             uint32_t result = 0;
             for (int shift = 24; shift >= 0; shift -= 8) {
-                float value = ((w1 * channel(c1, shift) + w2 * channel(c2, shift)) + w3 * channel(c3, shift)) +
-                              w4 * channel(c4, shift);
+                float value =
+                    ((w1 * rasterChannel(c1, shift) + w2 * rasterChannel(c2, shift)) + w3 * rasterChannel(c3, shift)) +
+                    w4 * rasterChannel(c4, shift);
                 uint32_t v = value > 0 ? static_cast<uint32_t>(vuz::toLong(value)) : 0;
                 result |= (v & 0xFF) << shift;
             }

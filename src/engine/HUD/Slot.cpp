@@ -44,7 +44,7 @@ private:
     Slot *slot_;
 };
 
-vuz::Ref<vuz::Drawable> panel(const vuz::Color &color) {
+vuz::Ref<vuz::Drawable> slotPanel(const vuz::Color &color) {
     return vuz::make<vuz::NinePatchDrawable>(vuz::make<vuz::NinePatch>(HUD::blankRegion, color));
 }
 
@@ -55,8 +55,8 @@ Slot::Slot(HUD *hud, bool menuEnabled)
       emptyColor(C::vGrey(0.5f)), cancelColor(C::hColor(0)) {
     gestureListener = vuz::make<SlotGestures>(this);
     setTouchable(vuz::Touchable::enabled);
-    upPatch = panel(HUD::transparentColor);
-    downPatch = panel(HUD::slotDownBG);
+    upPatch = slotPanel(HUD::transparentColor);
+    downPatch = slotPanel(HUD::slotDownBG);
     Slot::updateBackground();
     image = vuz::make<PixelImage>(HUD::baseDrawable, HUD::imageScale);
     for (auto &icon : icons)

@@ -47,11 +47,11 @@ using vuz::Ref;
 
 namespace {
 
-Ref<Tile> refOf(Tile *tile) {
+Ref<Tile> playerTileRef(Tile *tile) {
     return tile ? std::static_pointer_cast<Tile>(tile->shared_from_this()) : nullptr;
 }
 
-bool contains(const std::vector<Ref<Tile>> &tiles, const Tile *tile) {
+bool containsTile(const std::vector<Ref<Tile>> &tiles, const Tile *tile) {
     return std::any_of(tiles.begin(), tiles.end(), [tile](const Ref<Tile> &t) { return t.get() == tile; });
 }
 
@@ -272,7 +272,7 @@ void Player::onTurnComplete() {
         if (Mode *mode = modeOf()) mode->onPlayerTurnCounted(monstersKilledThisTurn >= 1);
         monstersKilledThisTurn = 0;
     }
-    if (tile) PathFinder::INSTANCE().generateDijMap(refOf(tile), false);
+    if (tile) PathFinder::INSTANCE().generateDijMap(playerTileRef(tile), false);
     if (!didSwiftLeapThisTurn) {
         for (auto &[name, resource] : resources)
             resource->onTurnComplete();
@@ -521,7 +521,7 @@ void Player::updateMonsterDistMap() {
     monsterTiles.clear();
     Mind::M.each([&](const Ref<Mind> &mind) {
         if (mind->owner && !mind->owner->hasStatus(Status::Type::SLEEPING))
-            if (Tile *at = mind->owner->getTile()) monsterTiles.add(refOf(at));
+            if (Tile *at = mind->owner->getTile()) monsterTiles.add(playerTileRef(at));
     });
     PathFinder::INSTANCE().generateDijMap(monsterTiles, true);
 }
@@ -560,7 +560,7 @@ bool Player::isAtPortal() {
 }
 
 bool Player::isPathPossible(Tile *t) {
-    auto path = PathFinder::INSTANCE().getAStarPath(refOf(getTile()), refOf(t), this, true, true, true);
+    auto path = PathFinder::INSTANCE().getAStarPath(playerTileRef(getTile()), playerTileRef(t), this, true, true, true);
     return path && !path->getList().empty();
 }
 
@@ -718,7 +718,7 @@ void Player::setSelected(Tile *t) {
     if (targeting) {
         selectionRequiresConfirmation =
             targeting->requiresConfirmation && tileSharesIslandWithMonster(selecting) && confirmOption;
-        if (selecting && contains(targetableTiles, selecting)) {
+        if (selecting && containsTile(targetableTiles, selecting)) {
             invalidSelection = false;
             pathTiles.clear();
             affectedTiles = targeting->getAffectedTiles(selecting);
@@ -742,7 +742,7 @@ void Player::setSelected(Tile *t) {
                 selectionRequiresConfirmation = false;
             } else if (getTile()->isNeighbour(selecting)) {
                 addPassiveAffectedTiles(getTile(), selecting);
-                pathTiles = {refOf(selecting)};
+                pathTiles = {playerTileRef(selecting)};
                 selectionRequiresConfirmation = confirmOption;
             } else {
                 pathTiles = getPlayerPathToTile(selecting);
@@ -821,7 +821,7 @@ void Player::activateTile(Tile *t) {
     Tile *from = getTile();
     if (targeting) {
         Ref<Ability> armed = targeting;
-        if (contains(targetableTiles, t) && armed->useOnTile(this, t)) {
+        if (containsTile(targetableTiles, t) && armed->useOnTile(this, t)) {
             if (armed->didStrikeOnLanding())
                 skipTileInteraction = false;
             else
@@ -890,11 +890,12 @@ bool Player::pathToTile(Tile *t) {
 }
 
 std::vector<Ref<Tile>> Player::getPlayerPathToTile(Tile *t) {
-    auto path = PathFinder::INSTANCE().getAStarPath(refOf(getTile()), refOf(t), this, true, true, false);
+    auto path =
+        PathFinder::INSTANCE().getAStarPath(playerTileRef(getTile()), playerTileRef(t), this, true, true, false);
     std::vector<Ref<Tile>> steps;
     if (!path || path->getList().empty()) return steps;
     steps = path->getList();
-    steps.push_back(refOf(t));
+    steps.push_back(playerTileRef(t));
     steps.erase(steps.begin());
     return steps;
 }

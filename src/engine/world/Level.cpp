@@ -26,7 +26,7 @@ namespace zerel {
 using vuz::Ref;
 
 namespace {
-int32_t roundHalfUp(float value) {
+int32_t levelRoundHalfUp(float value) {
     return vuz::toInt(std::floor(value + 0.5f));
 }
 } // namespace
@@ -234,7 +234,7 @@ Ref<Tile> Level::findTileAtUV(int32_t u, int32_t v) const {
 }
 
 Ref<Tile> Level::getClosestTileUVW(float u, float v, float w) const {
-    int32_t ru = roundHalfUp(u), rv = roundHalfUp(v), rw = roundHalfUp(w);
+    int32_t ru = levelRoundHalfUp(u), rv = levelRoundHalfUp(v), rw = levelRoundHalfUp(w);
     float du = std::fabs(static_cast<float>(ru) - u), dv = std::fabs(static_cast<float>(rv) - v),
           dw = std::fabs(static_cast<float>(rw) - w);
     if (du > dv && du > dw)
@@ -245,7 +245,7 @@ Ref<Tile> Level::getClosestTileUVW(float u, float v, float w) const {
 }
 
 bool Level::isPointTransparent(float u, float v, float w, bool) const {
-    int32_t ru = roundHalfUp(u), rv = roundHalfUp(v), rw = roundHalfUp(w);
+    int32_t ru = levelRoundHalfUp(u), rv = levelRoundHalfUp(v), rw = levelRoundHalfUp(w);
     float du = std::fabs(static_cast<float>(ru) - u), dv = std::fabs(static_cast<float>(rv) - v),
           dw = std::fabs(static_cast<float>(rw) - w);
     const float T = 0.333f;
@@ -262,10 +262,10 @@ bool Level::isPointTransparent(float u, float v, float w, bool) const {
 
 Ref<Tile> Level::getTileAtXY(float x, float y, bool strict) const {
     float fr = x / static_cast<float>(Tile::tileDX);
-    int32_t r = roundHalfUp(fr);
+    int32_t r = levelRoundHalfUp(fr);
     if (r % 2 == 1) y -= static_cast<float>(Tile::tileDY) * 0.5f;
     float fs = y / static_cast<float>(Tile::tileDY);
-    int32_t s = roundHalfUp(fs);
+    int32_t s = levelRoundHalfUp(fs);
     if (strict) {
         double er = static_cast<double>(fr - static_cast<float>(r)),
                es = static_cast<double>(fs - static_cast<float>(s));

@@ -27,7 +27,7 @@ using vuz::Ref;
 using TS = World::TurnState;
 
 namespace {
-const char *nameOf(TS state) {
+const char *turnStateName(TS state) {
     static const char *const names[] = {"RESET",
                                         "WAITING_FOR_PLAYER",
                                         "DRAWING_PLAYERS_TURN",
@@ -182,7 +182,7 @@ void World::render(float delta) {
         L::error(this, "render called before initialise complete");
         return;
     }
-    if (!level) throw vuz::StateException(std::string("render called will null level. turn = ") + nameOf(turn));
+    if (!level) throw vuz::StateException(std::string("render called will null level. turn = ") + turnStateName(turn));
     if (ZerelGame::debug) {
         time += delta;
         if (time > 1) {

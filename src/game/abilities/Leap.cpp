@@ -16,7 +16,7 @@ namespace zerel {
 using vuz::Ref;
 
 namespace {
-Player *playerOf() {
+Player *leapPlayer() {
     World *world = World::getInstance();
     return world ? world->player.get() : nullptr;
 }
@@ -39,7 +39,7 @@ void Leap::upgradeStunning() {
 }
 
 bool Leap::isUsable() {
-    Player *player = playerOf();
+    Player *player = leapPlayer();
     if (player && player->didSwiftLeapLastTurn) return false;
     return Ability::isUsable();
 }
@@ -93,7 +93,7 @@ bool Leap::doUse(Tile *target) {
                                           [listener](Entity &landed) { listener->handle(landed); });
     if (!placed) return false;
     if (swiftness) {
-        if (Player *player = playerOf()) {
+        if (Player *player = leapPlayer()) {
             player->bonusTurn = true;
             player->didSwiftLeapThisTurn = true;
         }
@@ -116,7 +116,7 @@ void Leap::LandingListener::handle(Entity &) {
             }
             tile->setEffect(DamageType::BASH);
         }
-        Player *player = playerOf();
+        Player *player = leapPlayer();
         if (nextToMonster && player && player->energy) player->energy->inc(10);
         crushed = nullptr;
     }

@@ -21,7 +21,7 @@ Ref<TutorialPhase> moveTo(int32_t r, int32_t s) {
 }
 
 // Boards column by column (r = 0 to 8): ' ' floor, '~' lava, '$' start, '^' exit, letters demons.
-std::vector<Ref<PuzzleEnum>> build() {
+std::vector<Ref<PuzzleEnum>> buildPuzzles() {
     std::vector<Ref<PuzzleEnum>> all;
     all.push_back(
         make<PuzzleEnum>(0, "BASIC_MOVE", "PUZZLE_BASIC_MOVE", "MENU_PUZZLE_MOVE", "",
@@ -64,7 +64,7 @@ std::vector<Ref<PuzzleEnum>> build() {
 }
 
 const std::vector<Ref<PuzzleEnum>> &puzzles() {
-    static const std::vector<Ref<PuzzleEnum>> all = build();
+    static const std::vector<Ref<PuzzleEnum>> all = buildPuzzles();
     return all;
 }
 

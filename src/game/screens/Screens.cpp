@@ -12,7 +12,7 @@ namespace zerel {
 
 namespace {
 
-template <class S> vuz::Ref<vuz::Screen> make(ZerelGame &game) {
+template <class S> vuz::Ref<vuz::Screen> makeScreen(ZerelGame &game) {
     return vuz::make<S>(&game);
 }
 
@@ -20,19 +20,19 @@ template <class S> vuz::Ref<vuz::Screen> make(ZerelGame &game) {
 
 void registerScreens() {
     using Kind = ZerelGame::ScreenKind;
-    ZerelGame::setScreenMaker(Kind::MAIN_MENU, make<MainMenuScreen>);
-    ZerelGame::setScreenMaker(Kind::OPTIONS, make<OptionsScreen>);
-    ZerelGame::setScreenMaker(Kind::CREDITS, make<CreditScreen>);
-    ZerelGame::setScreenMaker(Kind::GAME, make<GameScreen>);
-    ZerelGame::setScreenMaker(Kind::ACHIEVEMENTS, make<AchievementsScreen>);
+    ZerelGame::setScreenMaker(Kind::MAIN_MENU, makeScreen<MainMenuScreen>);
+    ZerelGame::setScreenMaker(Kind::OPTIONS, makeScreen<OptionsScreen>);
+    ZerelGame::setScreenMaker(Kind::CREDITS, makeScreen<CreditScreen>);
+    ZerelGame::setScreenMaker(Kind::GAME, makeScreen<GameScreen>);
+    ZerelGame::setScreenMaker(Kind::ACHIEVEMENTS, makeScreen<AchievementsScreen>);
 #ifdef ZEREL_DEBUG_TOOLS
-    ZerelGame::setScreenMaker(Kind::DEBUG, make<DebugScreen>);
+    ZerelGame::setScreenMaker(Kind::DEBUG, makeScreen<DebugScreen>);
 #endif
 }
 
 namespace {
 
-const bool registered = (registerScreens(), true);
+const bool screensRegistered = (registerScreens(), true);
 
 } // namespace
 

@@ -110,7 +110,7 @@ void put(Named slot, const vuz::Ref<Choice> &choice) {
     storage().named[slot] = Choice::add(choice);
 }
 
-void build() {
+void buildChoices() {
     vuz::MathUtils::random_().setSeed(0);
     put(RESTORATION, vuz::make<Healing>());
     put(FORTITUDE, vuz::make<Fortitude>());
@@ -159,7 +159,7 @@ void build() {
 
 Catalogue &catalogue() {
     static bool built = [] {
-        build();
+        buildChoices();
         return true;
     }();
     (void)built;

@@ -41,7 +41,7 @@ void UnlockedChoices::install() {
 
 namespace {
 
-const bool installed = (UnlockedChoices::install(), true);
+const bool unlockedChoicesInstalled = (UnlockedChoices::install(), true);
 
 } // namespace
 

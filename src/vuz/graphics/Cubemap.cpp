@@ -25,7 +25,7 @@ CubemapRegistry &managedCubemaps() {
     return registry;
 }
 
-std::weak_ptr<AssetManager> &assetManager() {
+std::weak_ptr<AssetManager> &cubemapAssetManager() {
     static std::weak_ptr<AssetManager> manager;
     return manager;
 }
@@ -127,7 +127,7 @@ void Cubemap::invalidateAllCubemaps(Application *app) {
         auto it = managedCubemaps().find(app);
         return it == managedCubemaps().end() ? nullptr : &it->second;
     };
-    rebuildAll<Cubemap>(list, assetManager(), [](const Ref<Cubemap> &cubemap) -> Ref<AssetLoaderParameters> {
+    rebuildAll<Cubemap>(list, cubemapAssetManager(), [](const Ref<Cubemap> &cubemap) -> Ref<AssetLoaderParameters> {
         auto parameter = make<CubemapLoader::CubemapParameter>();
         parameter->cubemapData = cubemap->data_;
         parameter->minFilter = cubemap->minFilter_;
@@ -140,7 +140,7 @@ void Cubemap::invalidateAllCubemaps(Application *app) {
 }
 
 void Cubemap::setAssetManager(const Ref<AssetManager> &manager) {
-    assetManager() = manager;
+    cubemapAssetManager() = manager;
 }
 
 int32_t Cubemap::getNumManagedCubemaps() {

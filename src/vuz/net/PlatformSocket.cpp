@@ -23,7 +23,7 @@ namespace vuz {
 
 namespace {
 
-IOException systemError(int error) {
+IOException socketError(int error) {
     return IOException(std::strerror(error));
 }
 
@@ -48,7 +48,7 @@ void resolve(AddressList &list, const char *host, int32_t port, int flags) {
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = flags | AI_NUMERICSERV;
     int result = getaddrinfo(host, std::to_string(port).c_str(), &hints, &list.first);
-    if (result == EAI_SYSTEM) throw systemError(errno);
+    if (result == EAI_SYSTEM) throw socketError(errno);
     if (result != 0) throw IOException(std::string(host ? host : "") + ": " + gai_strerror(result));
 }
 
@@ -74,7 +74,7 @@ std::string addressText(const sockaddr_storage &address) {
 
 int newSocket(int family) {
     int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw systemError(errno);
+    if (fd < 0) throw socketError(errno);
     return fd;
 }
 
@@ -122,12 +122,12 @@ Ref<PlatformSocket> PlatformSocket::connect(const std::string &host, int32_t por
             int flags = fcntl(use.fd, F_GETFL);
             fcntl(use.fd, F_SETFL, flags | O_NONBLOCK);
             if (::connect(use.fd, address->ai_addr, address->ai_addrlen) != 0) {
-                if (errno != EINPROGRESS) throw systemError(errno);
+                if (errno != EINPROGRESS) throw socketError(errno);
                 if (!socket->await(use.fd, POLLOUT, timeoutMillis)) throw IOException("connect timed out");
                 int error = 0;
                 socklen_t length = sizeof error;
                 getsockopt(use.fd, SOL_SOCKET, SO_ERROR, &error, &length);
-                if (error != 0) throw systemError(error);
+                if (error != 0) throw socketError(error);
             }
             fcntl(use.fd, F_SETFL, flags);
             sockaddr_storage peer{};
@@ -169,7 +169,7 @@ Ref<PlatformSocket> PlatformSocket::listen(const std::optional<std::string> &hos
         if (address->ai_family == AF_INET6) socket->setOption(IPPROTO_IPV6, IPV6_V6ONLY, 0);
         configure(*socket);
         if (::bind(fd, address->ai_addr, address->ai_addrlen) == 0 && ::listen(fd, backlog) == 0) return socket;
-        lastError = std::make_exception_ptr(systemError(errno));
+        lastError = std::make_exception_ptr(socketError(errno));
     }
     if (lastError) std::rethrow_exception(lastError);
     throw IOException("no local address");
@@ -181,7 +181,7 @@ PlatformSocket::~PlatformSocket() {
 
 void PlatformSocket::setOption(int level, int name, int value) {
     Use use(*this);
-    if (setsockopt(use.fd, level, name, &value, sizeof value) != 0) throw systemError(errno);
+    if (setsockopt(use.fd, level, name, &value, sizeof value) != 0) throw socketError(errno);
 }
 
 void PlatformSocket::setBufferSize(int name, int32_t size) {
@@ -192,7 +192,7 @@ void PlatformSocket::setBufferSize(int name, int32_t size) {
 void PlatformSocket::setLinger(bool on, int32_t seconds) {
     Use use(*this);
     linger value{on ? 1 : 0, seconds};
-    if (setsockopt(use.fd, SOL_SOCKET, SO_LINGER, &value, sizeof value) != 0) throw systemError(errno);
+    if (setsockopt(use.fd, SOL_SOCKET, SO_LINGER, &value, sizeof value) != 0) throw socketError(errno);
 }
 
 void PlatformSocket::setTrafficClass(int32_t trafficClass) {
@@ -227,7 +227,7 @@ bool PlatformSocket::await(int fd, short events, int32_t timeoutMillis) {
         }
         int ready = ::poll(&entry, 1, wait);
         if (ready > 0) return true;
-        if (ready < 0 && errno != EINTR) throw systemError(errno);
+        if (ready < 0 && errno != EINTR) throw socketError(errno);
     }
 }
 
@@ -246,7 +246,7 @@ Ref<PlatformSocket> PlatformSocket::accept() {
             return socket;
         }
         // A connection that was reset before it could be taken is not this server's failure.
-        if (errno != EINTR && errno != EAGAIN && errno != ECONNABORTED) throw systemError(errno);
+        if (errno != EINTR && errno != EAGAIN && errno != ECONNABORTED) throw socketError(errno);
     }
 }
 
@@ -259,7 +259,7 @@ int32_t PlatformSocket::read(std::span<int8_t> buffer) {
         ssize_t count = ::recv(use.fd, buffer.data(), buffer.size(), 0);
         if (count > 0) return static_cast<int32_t>(count);
         if (count == 0) return -1;
-        if (errno != EINTR) throw systemError(errno);
+        if (errno != EINTR) throw socketError(errno);
     }
 }
 
@@ -271,7 +271,7 @@ void PlatformSocket::write(std::span<const int8_t> data) {
         if (count < 0) {
             if (errno == EINTR) continue;
             use.checkOpen();
-            throw systemError(errno);
+            throw socketError(errno);
         }
         data = data.subspan(static_cast<size_t>(count));
     }
@@ -280,7 +280,7 @@ void PlatformSocket::write(std::span<const int8_t> data) {
 int32_t PlatformSocket::available() {
     Use use(*this);
     int count = 0;
-    if (ioctl(use.fd, FIONREAD, &count) != 0) throw systemError(errno);
+    if (ioctl(use.fd, FIONREAD, &count) != 0) throw socketError(errno);
     return count;
 }
 

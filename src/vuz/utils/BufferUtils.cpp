@@ -23,7 +23,7 @@ struct UnsafeRegistry {
     Array<Ref<ByteBuffer>> unsafeBuffers;
 };
 
-UnsafeRegistry &registry() {
+UnsafeRegistry &unsafeRegistry() {
     static UnsafeRegistry instance;
     return instance;
 }
@@ -52,22 +52,22 @@ int64_t capacityInBytes(const Buffer &buffer) {
     return static_cast<int64_t>(buffer.capacity()) << shiftOf(buffer);
 }
 
-void checkRange(int64_t from, int64_t count, int64_t size, const char *what) {
+void checkBufferRange(int64_t from, int64_t count, int64_t size, const char *what) {
     if (from < 0 || count < 0 || from + count > size)
         throw IndexException(std::string(what) + " range out of bounds: " + toText(from) + " + " + toText(count) +
                              " > " + toText(size));
 }
 
 void checkArray(size_t length, int32_t offset, int64_t count) {
-    checkRange(offset, count, static_cast<int64_t>(length), "Array");
+    checkBufferRange(offset, count, static_cast<int64_t>(length), "Array");
 }
 
 // Writes reach up to the destination's capacity, reads up to the source's limit.
 void checkWrite(const Buffer &buffer, int64_t fromByte, int64_t bytes) {
-    checkRange(fromByte, bytes, capacityInBytes(buffer), "Buffer");
+    checkBufferRange(fromByte, bytes, capacityInBytes(buffer), "Buffer");
 }
 void checkRead(const Buffer &buffer, int64_t fromByte, int64_t bytes) {
-    checkRange(fromByte, bytes, limitInBytes(buffer), "Buffer");
+    checkBufferRange(fromByte, bytes, limitInBytes(buffer), "Buffer");
 }
 
 template <class T> void copyFromArray(std::span<const T> src, int32_t srcOffset, Buffer &dst, int32_t numElements) {
@@ -207,24 +207,24 @@ Ref<ByteBuffer> BufferUtils::newUnsafeByteBuffer(int32_t numBytes) {
     Ref<ByteBuffer> buffer = newDisposableByteBuffer(numBytes);
     buffer->order(Buffer::nativeOrder());
     allocatedUnsafe += numBytes;
-    std::lock_guard lock(registry().lock);
-    registry().unsafeBuffers.add(buffer);
+    std::lock_guard lock(unsafeRegistry().lock);
+    unsafeRegistry().unsafeBuffers.add(buffer);
     return buffer;
 }
 
 Ref<ByteBuffer> BufferUtils::newUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) {
     if (!buffer) throw ArgumentException("buffer cannot be null.");
     allocatedUnsafe += buffer->capacity();
-    std::lock_guard lock(registry().lock);
-    registry().unsafeBuffers.add(buffer);
+    std::lock_guard lock(unsafeRegistry().lock);
+    unsafeRegistry().unsafeBuffers.add(buffer);
     return buffer;
 }
 
 void BufferUtils::disposeUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) {
     int32_t size = buffer ? buffer->capacity() : 0;
     {
-        std::lock_guard lock(registry().lock);
-        if (!buffer || !registry().unsafeBuffers.removeValue(buffer, true))
+        std::lock_guard lock(unsafeRegistry().lock);
+        if (!buffer || !unsafeRegistry().unsafeBuffers.removeValue(buffer, true))
             throw ArgumentException("buffer not allocated with newUnsafeByteBuffer or already disposed");
     }
     allocatedUnsafe -= size;
@@ -232,8 +232,8 @@ void BufferUtils::disposeUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) {
 }
 
 bool BufferUtils::isUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) {
-    std::lock_guard lock(registry().lock);
-    return buffer && registry().unsafeBuffers.contains(buffer, true);
+    std::lock_guard lock(unsafeRegistry().lock);
+    return buffer && unsafeRegistry().unsafeBuffers.contains(buffer, true);
 }
 
 int32_t BufferUtils::getAllocatedBytesUnsafe() {
@@ -324,7 +324,7 @@ void BufferUtils::transform(Buffer *buffer, std::span<float> array, int32_t dime
         int64_t o = kernelOffset / 4, span = static_cast<int64_t>(count - 1) * (strideInBytes / 4);
         int64_t first = o + std::min<int64_t>(0, span), end = o + std::max<int64_t>(0, span) + dimensions;
         if (buffer)
-            checkRange(first * 4, (end - first) * 4, limitInBytes(*buffer), "Buffer");
+            checkBufferRange(first * 4, (end - first) * 4, limitInBytes(*buffer), "Buffer");
         else
             checkArray(array.size(), static_cast<int32_t>(std::max<int64_t>(first, INT32_MIN)), end - first);
     }

@@ -442,7 +442,8 @@ private:
     const char *data_;
     size_t p_;
     size_t end_;
-    State state_ = D1;
+    // A State, kept as its byte: the header names this class, so it holds no member of a file-private type.
+    uint8_t state_ = D1;
     std::vector<uint8_t> returns_;
     size_t tokenStart_ = 0, tokenEnd_ = 0;
     bool escaped_ = false;

@@ -18,7 +18,7 @@ int hexDigit(char16_t c) {
     return -1;
 }
 
-bool isBlank(char16_t c) {
+bool isPropertiesBlank(char16_t c) {
     return c == ' ' || c == '\t' || c == '\f';
 }
 
@@ -192,7 +192,7 @@ void PropertiesUtils::load(ObjectMap<std::string, std::string> *properties, Read
             default:
                 break;
             }
-            if (isBlank(c)) {
+            if (isPropertiesBlank(c)) {
                 if (mode == CONTINUE) mode = IGNORE;
                 if (buffer.empty() || static_cast<int64_t>(buffer.size()) == keyLength || mode == IGNORE) continue;
                 if (keyLength == -1) {

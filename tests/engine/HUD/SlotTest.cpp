@@ -176,7 +176,9 @@ TEST(SlotPictureTest, PictureAndTintTable) {
             EXPECT_EQ(row.slot->image->getColor(), row.tint);
             i++;
         }
-        if (saTiles) EXPECT_NE(slot.disabledDrawable, slot.readyDrawable);
+        if (saTiles) {
+            EXPECT_NE(slot.disabledDrawable, slot.readyDrawable);
+        }
     }
 }
 

@@ -111,7 +111,9 @@ TEST_F(SmartMindTest, OneDrawPerCandidateInConstructionOrder) {
     // The do-nothing candidate was made first and took the first draw.
     for (int i = 0; i < mind->possibleTurns.size; i++) {
         auto &turn = mind->possibleTurns.items[i];
-        if (turn->type == Turn::TurnType::DO_NOTHING) EXPECT_FLOAT_EQ(turn->score, -0.2f + 0.001f * draws[0]);
+        if (turn->type == Turn::TurnType::DO_NOTHING) {
+            EXPECT_FLOAT_EQ(turn->score, -0.2f + 0.001f * draws[0]);
+        }
     }
     // Best first.
     for (int i = 1; i < mind->possibleTurns.size; i++)

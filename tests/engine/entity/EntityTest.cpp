@@ -16,7 +16,7 @@ namespace zerel {
 namespace {
 
 using vuz::Ref;
-using TT = Tween::TweenType;
+using TweenType = Tween::TweenType;
 
 class EntityTest : public ::testing::Test {
 protected:
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(EntityTest, LinearStepIsHalfWayAtHalfTimeAndExactAtTheEnd) {
     Tile *from = board.at(4, 5), *to = board.at(4, 6);
-    ASSERT_TRUE(moving->setAndTweenToTile(to, TT::LINEAR, count));
+    ASSERT_TRUE(moving->setAndTweenToTile(to, TweenType::LINEAR, count));
     EXPECT_EQ(moving->tile, to); // the tile changes at once, the picture follows
     EXPECT_FLOAT_EQ(moving->tweenTime, 0.2f);
     moving->update(0.1f);
@@ -50,7 +50,7 @@ TEST_F(EntityTest, LinearStepIsHalfWayAtHalfTimeAndExactAtTheEnd) {
 
 TEST_F(EntityTest, BumpCallsItsListenerOnceAtHalfWayAndEndsWhereItStarted) {
     Tile *from = board.at(4, 5), *to = board.at(4, 6);
-    moving->tweenBetweenTiles(from, to, TT::BUMP, count);
+    moving->tweenBetweenTiles(from, to, TweenType::BUMP, count);
     moving->update(0.09f);
     EXPECT_EQ(heard, 0);
     moving->update(0.02f);
@@ -67,8 +67,8 @@ TEST_F(EntityTest, BumpCallsItsListenerOnceAtHalfWayAndEndsWhereItStarted) {
 TEST_F(EntityTest, ArcRisesAboveTheLineAtHalfTime) {
     Tile *from = board.at(4, 5), *to = board.at(4, 7);
     auto walker = thing(4, 5);
-    walker->tweenBetweenTiles(from, to, TT::LINEAR);
-    moving->tweenBetweenTiles(from, to, TT::ARC);
+    walker->tweenBetweenTiles(from, to, TweenType::LINEAR);
+    moving->tweenBetweenTiles(from, to, TweenType::ARC);
     EXPECT_FLOAT_EQ(moving->tweenTime, 0.2f); // half a tile per tile
     moving->update(0.1f);
     walker->update(0.2f); // the walk is twice as long
@@ -76,14 +76,14 @@ TEST_F(EntityTest, ArcRisesAboveTheLineAtHalfTime) {
 }
 
 TEST_F(EntityTest, HomingWithoutATargetFliesStraight) {
-    moving->tweenBetweenTiles(board.at(4, 5), board.at(4, 9), TT::HOMING);
-    EXPECT_EQ(moving->tweenState, TT::LINEAR);
+    moving->tweenBetweenTiles(board.at(4, 5), board.at(4, 9), TweenType::HOMING);
+    EXPECT_EQ(moving->tweenState, TweenType::LINEAR);
     EXPECT_FLOAT_EQ(moving->tweenTime, 0.5f * 4 * 0.2f);
     // With a blocker there it follows the blocker's sprite.
     auto target = board.place(test::monster(), 4, 8);
     auto arrow = thing(4, 5);
-    arrow->tweenBetweenTiles(board.at(4, 5), board.at(4, 8), TT::HOMING);
-    EXPECT_EQ(arrow->tweenState, TT::HOMING);
+    arrow->tweenBetweenTiles(board.at(4, 5), board.at(4, 8), TweenType::HOMING);
+    EXPECT_EQ(arrow->tweenState, TweenType::HOMING);
     target->setXY(0, 300);
     arrow->update(arrow->tweenTime / 2);
     EXPECT_FLOAT_EQ(arrow->graphic->y, board.at(4, 5)->getY() + (300 - board.at(4, 5)->getY()) * 0.5f);
@@ -95,7 +95,7 @@ TEST_F(EntityTest, HomingWithoutATargetFliesStraight) {
 TEST_F(EntityTest, TweenBetweenHiddenTilesCompletesWithinTheCall) {
     board.at(4, 5)->setVisibility(false);
     board.at(4, 6)->setVisibility(false);
-    moving->tweenBetweenTiles(board.at(4, 5), board.at(4, 6), TT::LINEAR, count);
+    moving->tweenBetweenTiles(board.at(4, 5), board.at(4, 6), TweenType::LINEAR, count);
     EXPECT_EQ(heard, 1);
     EXPECT_FALSE(moving->isTweening());
     EXPECT_EQ(y(), board.at(4, 6)->getY());
@@ -103,8 +103,10 @@ TEST_F(EntityTest, TweenBetweenHiddenTilesCompletesWithinTheCall) {
 
 TEST_F(EntityTest, QueuedTweensPlayInOrder) {
     std::vector<std::string> order;
-    moving->tweenBetweenTiles(board.at(4, 5), board.at(4, 6), TT::LINEAR, [&](Entity &) { order.push_back("a"); });
-    moving->tweenBetweenTiles(board.at(4, 6), board.at(4, 8), TT::LINEAR, [&](Entity &) { order.push_back("b"); });
+    moving->tweenBetweenTiles(board.at(4, 5), board.at(4, 6), TweenType::LINEAR,
+                              [&](Entity &) { order.push_back("a"); });
+    moving->tweenBetweenTiles(board.at(4, 6), board.at(4, 8), TweenType::LINEAR,
+                              [&](Entity &) { order.push_back("b"); });
     moving->update(0.2f);
     EXPECT_EQ(order, std::vector<std::string>{"a"});
     EXPECT_TRUE(moving->isTweening()); // the second starts from where it was asked to
@@ -112,8 +114,10 @@ TEST_F(EntityTest, QueuedTweensPlayInOrder) {
     moving->update(0.4f);
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
     // The turn's end completes a running tween and its queue at once.
-    moving->tweenBetweenTiles(board.at(4, 8), board.at(4, 5), TT::LINEAR, [&](Entity &) { order.push_back("c"); });
-    moving->tweenBetweenTiles(board.at(4, 5), board.at(4, 4), TT::LINEAR, [&](Entity &) { order.push_back("d"); });
+    moving->tweenBetweenTiles(board.at(4, 8), board.at(4, 5), TweenType::LINEAR,
+                              [&](Entity &) { order.push_back("c"); });
+    moving->tweenBetweenTiles(board.at(4, 5), board.at(4, 4), TweenType::LINEAR,
+                              [&](Entity &) { order.push_back("d"); });
     moving->delayTween = true;
     moving->checkTurnComplete(false);
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d"}));

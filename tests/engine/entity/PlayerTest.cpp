@@ -234,7 +234,9 @@ TEST(PlayerDeathTest, DeathEndsTheRunWithTheCause) {
         EXPECT_EQ(board.mode->calls.back(), "gameOver death " + cause);
         // The warrior is not freed: it stays on its tile; the legacy art shows a tombstone.
         EXPECT_TRUE(board.player->hasTile());
-        if (!c.saTiles) EXPECT_EQ(board.player->graphic->getTextureString(), "dung_tombstone");
+        if (!c.saTiles) {
+            EXPECT_EQ(board.player->graphic->getTextureString(), "dung_tombstone");
+        }
     }
 }
 

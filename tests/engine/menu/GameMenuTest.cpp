@@ -503,7 +503,9 @@ TEST(GameMenuPanelTest, APanelHidesTheBoardBehindItAndIsFramedAtEverySize) {
             EXPECT_EQ(fill & 0xff, 0xffu);
             EXPECT_EQ(gl.pixel(left + side + 1, bottom + edge + 1), fill);
             EXPECT_EQ(gl.pixel(right - side - 1, bottom + edge + 1), fill);
-            if (lines < 30) EXPECT_EQ(gl.pixel(right - side - 1, top - edge - 1), fill);
+            if (lines < 30) {
+                EXPECT_EQ(gl.pixel(right - side - 1, top - edge - 1), fill);
+            }
             // The frame is another colour, along every side.
             uint32_t frame = gl.pixel(left, (top + bottom) / 2);
             EXPECT_NE(frame, fill);

@@ -26,17 +26,17 @@ namespace {
 using vuz::Ref;
 
 // A test entity whose blocking and passing are set per case.
-class Thing : public Monster {
+class TileThing : public Monster {
 public:
-    Thing(bool blocks, bool passable) : blocks(blocks), passable(passable) {}
+    TileThing(bool blocks, bool passable) : blocks(blocks), passable(passable) {}
     bool isBlocker() override { return blocks; }
     bool isPassable() override { return passable; }
     bool hasStatus(Status::Type type) override { return type == Status::Type::INVULN && invulnerable; }
     bool blocks, passable, invulnerable = false;
 };
 
-Ref<Thing> thing(bool blocks = true, bool passable = true) {
-    return vuz::make<Thing>(blocks, passable);
+Ref<TileThing> thing(bool blocks = true, bool passable = true) {
+    return vuz::make<TileThing>(blocks, passable);
 }
 
 template <class T> int countOf() {

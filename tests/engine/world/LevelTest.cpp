@@ -21,7 +21,7 @@ namespace {
 
 using vuz::Ref;
 
-std::string at(const Ref<Tile> &tile) {
+std::string placeOf(const Ref<Tile> &tile) {
     return tile ? "(" + std::to_string(tile->r) + "," + std::to_string(tile->s) + ")" : "null";
 }
 
@@ -41,9 +41,9 @@ TEST(LevelTest, PlainBoard) {
     EXPECT_TRUE(level->getTileAtRS(0, 0)->hasNullTerrain());
     EXPECT_TRUE(level->getTileAtRS(0, 10)->hasNullTerrain());
     // Highest on screen first; equal heights keep the column order.
-    EXPECT_EQ(at(sorted[0]), "(4,10)");
-    EXPECT_EQ(at(sorted[1]), "(3,9)");
-    EXPECT_EQ(at(sorted[2]), "(5,9)");
+    EXPECT_EQ(placeOf(sorted[0]), "(4,10)");
+    EXPECT_EQ(placeOf(sorted[1]), "(3,9)");
+    EXPECT_EQ(placeOf(sorted[2]), "(5,9)");
     for (size_t i = 1; i < sorted.size(); i++)
         ASSERT_GE(sorted[i - 1]->getY(), sorted[i]->getY());
     EXPECT_EQ(test::raised<vuz::IndexException>([&] { level->getTileAtRS(9, 0); }), "no tile at 9,0");
@@ -82,7 +82,7 @@ TEST(LevelTest, Neighbours) {
         SCOPED_TRACE(c.r * 100 + c.s);
         auto tile = level->getTileAtRS(c.r, c.s);
         for (int dir = 0; dir < 6; dir++) {
-            EXPECT_EQ(at(tile->getTileInDir(dir)), c.dirs[dir]);
+            EXPECT_EQ(placeOf(tile->getTileInDir(dir)), c.dirs[dir]);
             EXPECT_EQ(tile->getDirOfTile(tile->getTileInDir(dir).get()), dir);
         }
     }
@@ -94,8 +94,8 @@ TEST(LevelTest, Neighbours) {
     EXPECT_EQ(test::raised<vuz::ArgumentException>([&] { corner->getTileInDir(6); }), "dir out of range: 6");
     EXPECT_EQ(test::raised<vuz::ArgumentException>([&] { corner->getTileInDir(Tile::Dir::NULL_); }),
               "dir out of range: -1");
-    EXPECT_EQ(at(level->getTileAtRS(4, 5)->getTileInDirAndDist(0, 3)), "(4,8)");
-    EXPECT_EQ(at(level->getTileAtRS(4, 5)->getTileInDirAndDist(0, 9)), "null");
+    EXPECT_EQ(placeOf(level->getTileAtRS(4, 5)->getTileInDirAndDist(0, 3)), "(4,8)");
+    EXPECT_EQ(placeOf(level->getTileAtRS(4, 5)->getTileInDirAndDist(0, 9)), "null");
 }
 
 TEST(LevelTest, DrawingPositionsPerArt) {
@@ -133,7 +133,7 @@ TEST(LevelTest, PointToTile) {
     };
     for (auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        EXPECT_EQ(at(level->getTileAtXY(c.x, c.y, c.strict)), c.tile);
+        EXPECT_EQ(placeOf(level->getTileAtXY(c.x, c.y, c.strict)), c.tile);
     }
     EXPECT_EQ(world.lines("error"), (std::vector<std::string>{"zerel::Level: r= -4 is out of bounds",
                                                               "zerel::Level: s= 14 is out of bounds"}));
@@ -173,9 +173,9 @@ TEST(LevelTest, LayoutCharacters) {
     EXPECT_EQ(&level->getTileAtRS(4, 6)->getTerrain(), &Terrain::ROCK());
     EXPECT_EQ(&level->getTileAtRS(4, 4)->getTerrain(), &Terrain::LAVA());
     EXPECT_EQ(level->availableTiles.size(), 1u);
-    EXPECT_EQ(at(level->availableTiles[0]), "(0,4)");
-    EXPECT_EQ(at(level->startTile), "(1,1)");
-    EXPECT_EQ(at(level->exitTile), "(6,4)");
+    EXPECT_EQ(placeOf(level->availableTiles[0]), "(0,4)");
+    EXPECT_EQ(placeOf(level->startTile), "(1,1)");
+    EXPECT_EQ(placeOf(level->exitTile), "(6,4)");
     EXPECT_EQ(Level::sortedTileList().size(), 79u);
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 using vuz::Ref;
 
-std::string at(const Ref<Tile> &tile) {
+std::string zonePlaceOf(const Ref<Tile> &tile) {
     return tile ? "(" + std::to_string(tile->r) + "," + std::to_string(tile->s) + ")" : "null";
 }
 
@@ -67,14 +67,14 @@ protected:
 
 TEST_F(ZoneTest, TheBaseLayoutKeepsTheStartsRingFreeAndTheRestAvailable) {
     Level &level = newBaseLevel();
-    EXPECT_EQ(at(level.startTile), "(4,1)");
-    EXPECT_EQ(at(level.exitTile), "(4,9)");
+    EXPECT_EQ(zonePlaceOf(level.startTile), "(4,1)");
+    EXPECT_EQ(zonePlaceOf(level.exitTile), "(4,9)");
     EXPECT_EQ(&level.startTile->getTerrain(), &Terrain::FLOOR());
     EXPECT_EQ(&level.exitTile->getTerrain(), &Terrain::FLOOR());
     EXPECT_EQ(Level::sortedTileList().size(), 79u);
     EXPECT_EQ(level.availableTiles.size(), 71u);
     for (auto &neighbour : level.startTile->getNeighbours()) {
-        EXPECT_FALSE(contains(level.availableTiles, neighbour)) << at(neighbour);
+        EXPECT_FALSE(contains(level.availableTiles, neighbour)) << zonePlaceOf(neighbour);
         EXPECT_EQ(&neighbour->getTerrain(), &Terrain::FLOOR());
     }
     EXPECT_EQ(&Zone::primaryWalkable(), &Terrain::FLOOR());
@@ -87,8 +87,8 @@ TEST_F(ZoneTest, ClearingEitherEndClearsTheRingAroundTheExit) {
     level.clearTile(level.startTile);
     EXPECT_EQ(level.availableTiles.size(), 65u);
     for (auto &neighbour : level.exitTile->getNeighbours()) {
-        EXPECT_FALSE(contains(level.availableTiles, neighbour)) << at(neighbour);
-        EXPECT_EQ(&neighbour->getTerrain(), &Terrain::FLOOR()) << at(neighbour);
+        EXPECT_FALSE(contains(level.availableTiles, neighbour)) << zonePlaceOf(neighbour);
+        EXPECT_EQ(&neighbour->getTerrain(), &Terrain::FLOOR()) << zonePlaceOf(neighbour);
     }
     auto other = level.availableTiles.front();
     level.clearTile(other);
@@ -102,7 +102,7 @@ TEST_F(ZoneTest, ALakeStopsAtItsFirstStepOntoAnUnavailableCell) {
     auto level = board.fixture.buildLevel(layout.get());
     auto lake = level->addLakes(1, 3, Terrain::LAVA());
     ASSERT_EQ(lake.size(), 1u);
-    EXPECT_EQ(at(lake[0]), "(4,5)");
+    EXPECT_EQ(zonePlaceOf(lake[0]), "(4,5)");
     EXPECT_EQ(&lake[0]->getTerrain(), &Terrain::LAVA());
     EXPECT_TRUE(level->availableTiles.empty());
 }
@@ -120,7 +120,7 @@ TEST_F(ZoneTest, LakesOnAFullBoardMakeTheirDrawsInOrder) {
         for (int i = 0; i < 4; i++) {
             again.availableTiles.erase(std::find(again.availableTiles.begin(), again.availableTiles.end(), t));
             t->setTerrain(Terrain::LAVA()); // lava's art draws its first frame
-            expected.push_back(at(t));
+            expected.push_back(zonePlaceOf(t));
             auto next = T::getRandomTileFromList(t->getNeighbours());
             if (!contains(again.availableTiles, next)) break;
             t = next;
@@ -128,7 +128,7 @@ TEST_F(ZoneTest, LakesOnAFullBoardMakeTheirDrawsInOrder) {
     }
     std::vector<std::string> got;
     for (auto &tile : lakes) {
-        got.push_back(at(tile));
+        got.push_back(zonePlaceOf(tile));
         EXPECT_EQ(&tile->getTerrain(), &Terrain::LAVA());
     }
     EXPECT_EQ(got, expected);
@@ -186,7 +186,7 @@ TEST_F(ZoneTest, AnAttemptThatAlwaysFailsRunsAHundredTimesAndTheLevelStillStarts
 }
 
 // The board, its entities and the generator's state after generating with a seed.
-std::vector<std::string> generated(test::Board &board, int64_t seed) {
+std::vector<std::string> generated(test::Board &, int64_t seed) {
     vuz::MathUtils::random_().setSeed(seed);
     auto zone = vuz::make<TestZone>();
     zone->generateLevel();
@@ -198,7 +198,8 @@ std::vector<std::string> generated(test::Board &board, int64_t seed) {
     // The registry's order depends on what the previous level left to free; the placements do not.
     std::vector<std::string> entities;
     Entity::M.each([&](const Ref<Entity> &entity) {
-        entities.push_back(entity->key + at(std::static_pointer_cast<Tile>(entity->getTile()->shared_from_this())));
+        entities.push_back(entity->key +
+                           zonePlaceOf(std::static_pointer_cast<Tile>(entity->getTile()->shared_from_this())));
     });
     std::sort(entities.begin(), entities.end());
     out.insert(out.end(), entities.begin(), entities.end());

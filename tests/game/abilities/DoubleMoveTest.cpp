@@ -69,7 +69,9 @@ TEST(DoubleMoveRules, TwoStepsThroughAFreeMiddle) {
         EXPECT_EQ(move->useOnTile(mover.get(), target), c.moves);
         board.world().finaliseTurn(false);
         EXPECT_EQ(board.where(*mover), c.moves ? board.where(*target->getEntities().front()) : "(4,5)");
-        if (c.moves) EXPECT_EQ(mover->getTile(), target);
+        if (c.moves) {
+            EXPECT_EQ(mover->getTile(), target);
+        }
     }
 }
 

@@ -24,7 +24,7 @@
 namespace zerel {
 namespace {
 
-std::vector<std::string> keysOf(const ChallengeMode::Build &build) {
+std::vector<std::string> buildKeysOf(const ChallengeMode::Build &build) {
     std::vector<std::string> keys;
     for (int32_t i = 0; i < build.size; i++)
         keys.push_back(build.items[i]->getKey());
@@ -87,15 +87,15 @@ TEST_F(ChallengeModeTest, ABuildIsTheSameWhateverWasDrawnBefore) {
     const int64_t seeds[] = {0, 7, 99999, 100000, 100123, 810000};
     for (int64_t seed : seeds) {
         vuz::MathUtils::random_().setSeed(42);
-        auto first = keysOf(vuz::make<ChallengeMode>()->getBuild(seed));
+        auto first = buildKeysOf(vuz::make<ChallengeMode>()->getBuild(seed));
         for (int i = 0; i < 17; i++)
             vuz::MathUtils::random();
         auto again = vuz::make<ChallengeMode>();
-        EXPECT_EQ(keysOf(again->getBuild(seed)), first) << seed;
+        EXPECT_EQ(buildKeysOf(again->getBuild(seed)), first) << seed;
         // Kept for the seed: asked again, the very same build without a draw.
         EXPECT_EQ(&again->getBuild(seed), &again->getBuild(seed));
     }
-    EXPECT_NE(keysOf(mode->getBuild(100000)), keysOf(vuz::make<ChallengeMode>()->getBuild(100001)));
+    EXPECT_NE(buildKeysOf(mode->getBuild(100000)), buildKeysOf(vuz::make<ChallengeMode>()->getBuild(100001)));
 }
 
 TEST_F(ChallengeModeTest, BuildsFollowTheirFamilysRules) {
@@ -109,7 +109,9 @@ TEST_F(ChallengeModeTest, BuildsFollowTheirFamilysRules) {
             ASSERT_GE(build.size, 2) << n;
             EXPECT_TRUE(build.items[0] == energyRegen || build.items[0] == maxEnergy) << n;
             bool both = holds(build, energyRegen) && holds(build, maxEnergy);
-            if (!hard) EXPECT_FALSE(both) << n;
+            if (!hard) {
+                EXPECT_FALSE(both) << n;
+            }
             hardHeldBoth |= hard && both;
             // Every pick met its requirements and conflicts at the time it was made.
             const auto &last = build.items[build.size - 1];

@@ -274,7 +274,9 @@ TEST_F(FleeceModeTest, ExitsFollowTheDepthRules) {
         EXPECT_EQ(mode->atLevelExit(c.how), c.leaves);
         EXPECT_EQ(mode->hz->depth, c.after);
         // A level left is a new one of the new depth: an altar above the fleece's depth, a portal from it on.
-        if (c.leaves) EXPECT_EQ(mode->hz->currentAltar != nullptr, c.after < FleeceMode::FLEECE_DEPTH);
+        if (c.leaves) {
+            EXPECT_EQ(mode->hz->currentAltar != nullptr, c.after < FleeceMode::FLEECE_DEPTH);
+        }
     }
     kit.spear->hidden = true;
     mode->hz->depth = 3;

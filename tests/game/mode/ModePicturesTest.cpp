@@ -25,7 +25,7 @@ namespace zerel {
 namespace {
 
 // Pixels that differ from the cleared frame.
-int lit(const std::vector<uint32_t> &pixels) {
+int pictureLit(const std::vector<uint32_t> &pixels) {
     int count = 0;
     for (uint32_t p : pixels)
         count += (p & 0xffffff00u) != 0;
@@ -52,7 +52,7 @@ TEST(ModePicturesTest, ADescentLevel) {
     EXPECT_EQ(monsters(), 6 * 7 / 10 + 2);
     // The new level fades in first.
     fixture.run(1.0f);
-    EXPECT_GT(lit(fixture.draw("descent-depth-6", true)), 256 * 160);
+    EXPECT_GT(pictureLit(fixture.draw("descent-depth-6", true)), 256 * 160);
     fixture.base.world->mode = fixture.mode;
 }
 
@@ -76,11 +76,11 @@ TEST(ModePicturesTest, AWizardOnADescentLevel) {
     for (auto &tile : reach)
         EXPECT_EQ(tile->targetingState, Tile::TargetingState::MONSTER_TARGETABLE);
     fixture.run(0.5f);
-    EXPECT_GT(lit(fixture.draw("descent-wizard-reach", true)), 256 * 160);
+    EXPECT_GT(pictureLit(fixture.draw("descent-wizard-reach", true)), 256 * 160);
     fixture.base.world->player->clearTargeting();
     ASSERT_TRUE(beam.useOnTile(wizard.get(), reach.front().get()));
     fixture.run(0.1f);
-    EXPECT_GT(lit(fixture.draw("descent-wizard-beam", true)), 256 * 160);
+    EXPECT_GT(pictureLit(fixture.draw("descent-wizard-beam", true)), 256 * 160);
     fixture.base.world->mode = fixture.mode;
 }
 
@@ -100,11 +100,11 @@ TEST(ModePicturesTest, TheTutorialsFirstBoard) {
     EXPECT_TRUE(warrior.spear->hidden);
     // The new level fades in first.
     fixture.run(1.0f);
-    EXPECT_GT(lit(fixture.draw("tutorial-first-board", true)), 256 * 160);
+    EXPECT_GT(pictureLit(fixture.draw("tutorial-first-board", true)), 256 * 160);
     // Once the welcome is read: the board with the exit pointed at and no item slot shown.
     mode->clearMenus();
     fixture.run(0.5f);
-    EXPECT_GT(lit(fixture.draw("tutorial-first-board-played", true)), 256 * 160);
+    EXPECT_GT(pictureLit(fixture.draw("tutorial-first-board-played", true)), 256 * 160);
     fixture.base.world->mode = fixture.mode;
 }
 

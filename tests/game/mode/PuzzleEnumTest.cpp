@@ -68,14 +68,14 @@ TEST(PuzzleEnumTest, EveryBoardIsWhole) {
 // Built on a real level: the start and exit sit where the steps expect them, and every highlighted tile is
 // ground the warrior can stand on.
 // The puzzles' letters stand for demons; any will do for the board's shape.
-class LetterMode : public test::FakeMode {
+class PuzzleLetterMode : public test::FakeMode {
 public:
     vuz::Ref<Entity> getEntity(char) override { return test::monster(); }
 };
 
 TEST(PuzzleEnumTest, StepsPointAtFloorOfTheBoard) {
     test::Board board;
-    auto mode = vuz::make<LetterMode>();
+    auto mode = vuz::make<PuzzleLetterMode>();
     board.world().mode = mode;
     for (auto *puzzle : PuzzleEnum::values()) {
         SCOPED_TRACE(puzzle->name);

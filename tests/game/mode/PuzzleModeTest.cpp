@@ -192,7 +192,9 @@ TEST_F(PuzzleModeTest, TheLayoutLettersMakeTheirDemons) {
         ASSERT_TRUE(demon);
         EXPECT_EQ(test::kindOf(*demon), c.kind);
         EXPECT_EQ(demon->hasStatus(Status::Type::SLEEPING), c.sleeping);
-        if (c.kind == K::DEMOLITIONIST) EXPECT_EQ(demon->mind->abilities.at(0)->maxCooldown, 9);
+        if (c.kind == K::DEMOLITIONIST) {
+            EXPECT_EQ(demon->mind->abilities.at(0)->maxCooldown, 9);
+        }
     }
     EXPECT_EQ(mode->getEntity('x'), nullptr);
     EXPECT_EQ(mode->getEntity('W'), nullptr);

@@ -55,7 +55,7 @@ void turn(ChallengePickerScreen &picker, const std::string &entry) {
     button->setChecked(!button->isChecked());
 }
 
-std::string nameOf(int64_t seed) {
+std::string pickerNameOf(int64_t seed) {
     return ChallengePickerScreen::nameGenerator().getName(seed);
 }
 
@@ -64,9 +64,9 @@ TEST(ChallengePickerScreenTest, FirstPageOfAnEmptyStore) {
     auto picker = fixture.open(100000);
     auto rows = ScreenFixture::rows(*picker->menu);
     ASSERT_EQ(rows.size(), 101u);
-    EXPECT_EQ(rows[0], "#1 " + nameOf(100001));
-    EXPECT_EQ(rows[6], "#7 " + nameOf(100007));
-    EXPECT_EQ(rows[99], "#100 " + nameOf(100100));
+    EXPECT_EQ(rows[0], "#1 " + pickerNameOf(100001));
+    EXPECT_EQ(rows[6], "#7 " + pickerNameOf(100007));
+    EXPECT_EQ(rows[99], "#100 " + pickerNameOf(100100));
     EXPECT_EQ(rows[100], "Next page");
     EXPECT_EQ(fixture.store->getLong("SCROLL_FIRST"), 1);
     EXPECT_GE(fixture.store->flushes, 1);
@@ -90,18 +90,18 @@ TEST(ChallengePickerScreenTest, PageEndsAtTheHighestNumber) {
         ASSERT_EQ(rows.size(), 100u + c.previous + c.next);
         EXPECT_EQ(rows.front() == "Previous page", c.previous);
         EXPECT_EQ(rows.back() == "Next page", c.next);
-        EXPECT_EQ(rows[c.previous], "#" + std::to_string(c.first) + " " + nameOf(c.first));
-        EXPECT_EQ(rows[c.previous + 99], "#" + std::to_string(c.first + 99) + " " + nameOf(c.first + 99));
+        EXPECT_EQ(rows[c.previous], "#" + std::to_string(c.first) + " " + pickerNameOf(c.first));
+        EXPECT_EQ(rows[c.previous + 99], "#" + std::to_string(c.first + 99) + " " + pickerNameOf(c.first + 99));
     }
 }
 
 // A name depends on the seed alone: the same number in the two difficulties has two names.
 TEST(ChallengePickerScreenTest, NamesComeFromTheSeed) {
-    EXPECT_NE(nameOf(100001), nameOf(1));
-    EXPECT_EQ(nameOf(100001), nameOf(100001));
+    EXPECT_NE(pickerNameOf(100001), pickerNameOf(1));
+    EXPECT_EQ(pickerNameOf(100001), pickerNameOf(100001));
     std::vector<std::string> words(ChallengePickerScreen::names().begin(), ChallengePickerScreen::names().end());
     NameGenerator fresh(words);
-    EXPECT_EQ(fresh.getName(42), nameOf(42));
+    EXPECT_EQ(fresh.getName(42), pickerNameOf(42));
     EXPECT_EQ(words.size(), 609u);
     EXPECT_EQ(words[12], "Actor ");
     EXPECT_EQ(words.back(), "Ontichus");
@@ -112,7 +112,7 @@ TEST(ChallengePickerScreenTest, TappingAChallengeBeginsItsSeed) {
         SCOPED_TRACE(offset);
         PickerFixture fixture;
         auto picker = fixture.open(offset);
-        fixture.tapText(*picker->stage, "#5 " + nameOf(offset + 5));
+        fixture.tapText(*picker->stage, "#5 " + pickerNameOf(offset + 5));
         EXPECT_EQ(fixture.picked->begun, std::vector<int64_t>{offset + 5});
     }
 }
@@ -142,7 +142,7 @@ TEST(ChallengePickerScreenTest, TurningPages) {
     EXPECT_EQ(fixture.store->getLong("SCROLL_FIRST"), 101);
     auto rows = ScreenFixture::rows(*picker->menu);
     EXPECT_EQ(rows.front(), "Previous page");
-    EXPECT_EQ(rows[1], "#101 " + nameOf(101));
+    EXPECT_EQ(rows[1], "#101 " + pickerNameOf(101));
     picker->menu->scroll->layout();
     EXPECT_FLOAT_EQ(picker->menu->scroll->getScrollPercentY(), 0);
     turn(*picker, "Previous page");
@@ -165,13 +165,13 @@ TEST(ChallengePickerScreenTest, RemembersPageAndScrollPerStore) {
     EXPECT_FLOAT_EQ(fixture.store->getFloat("SCROLL_POS"), 700);
 
     auto again = fixture.open(0);
-    EXPECT_EQ(ScreenFixture::rows(*again->menu)[1], "#301 " + nameOf(301));
+    EXPECT_EQ(ScreenFixture::rows(*again->menu)[1], "#301 " + pickerNameOf(301));
     EXPECT_FLOAT_EQ(again->menu->scroll->getScrollY(), 700);
 
     auto other = std::make_shared<test::MemoryPreferences>();
     auto mine = fixture.store;
     fixture.store = other;
-    EXPECT_EQ(ScreenFixture::rows(*fixture.open(100000)->menu)[0], "#1 " + nameOf(100001));
+    EXPECT_EQ(ScreenFixture::rows(*fixture.open(100000)->menu)[0], "#1 " + pickerNameOf(100001));
     EXPECT_EQ(mine->getLong("SCROLL_FIRST"), 301);
 }
 

@@ -19,7 +19,7 @@ namespace {
 using vuz::MathUtils;
 
 // Every playing cell as its terrain and what stands on it, in board order.
-std::string snapshot(Level &level) {
+std::string snapshot(Level &) {
     std::string out;
     for (auto &tile : Level::sortedTileList()) {
         out += tile->getTerrain().getName();
@@ -30,7 +30,7 @@ std::string snapshot(Level &level) {
     return out;
 }
 
-template <class T> std::vector<Entity *> entitiesOf(Level &level) {
+template <class T> std::vector<Entity *> entitiesOf(Level &) {
     std::vector<Entity *> found;
     for (auto &tile : Level::sortedTileList())
         for (auto &entity : tile->getEntities())

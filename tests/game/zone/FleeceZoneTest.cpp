@@ -27,7 +27,7 @@ namespace {
 
 using vuz::MathUtils;
 
-template <class T> std::vector<Entity *> entitiesOf() {
+template <class T> std::vector<Entity *> fleeceEntitiesOf() {
     std::vector<Entity *> found;
     for (auto &tile : Level::sortedTileList())
         for (auto &entity : tile->getEntities())
@@ -72,11 +72,11 @@ TEST_F(FleeceZoneTest, MonsterCountsGrowWithDepthUpTo50) {
         auto zone = vuz::make<CountingZone>();
         zone->depth = depth;
         zone->generateLevel();
-        EXPECT_EQ(static_cast<int>(entitiesOf<Monster>().size()), expected);
+        EXPECT_EQ(static_cast<int>(fleeceEntitiesOf<Monster>().size()), expected);
     }
     // Real demons that could reach the start are taken back and drawn again elsewhere.
     generate(10, 310);
-    EXPECT_EQ(static_cast<int>(entitiesOf<Monster>().size()), 9);
+    EXPECT_EQ(static_cast<int>(fleeceEntitiesOf<Monster>().size()), 9);
 }
 
 // Records each demon it places, with what the placing rules look at.
@@ -115,7 +115,7 @@ TEST_F(FleeceZoneTest, SeededLevelsPlaceEveryKindTheyDraw) {
             wizards += zone->log.keptOf(K::WIZARD);
             wizardsTakenBack += zone->log.takenBackOf(K::WIZARD);
             EXPECT_EQ(kept, std::min(depth, 50) * 7 / 10 + 2);
-            EXPECT_EQ(static_cast<int32_t>(entitiesOf<Monster>().size()), kept);
+            EXPECT_EQ(static_cast<int32_t>(fleeceEntitiesOf<Monster>().size()), kept);
             EXPECT_GE(zone->log.keptOf(K::WIZARD), 1);
         }
     }
@@ -171,9 +171,15 @@ TEST_F(FleeceZoneTest, FootmenThinOutFromDepth39) {
         int footmen = 0;
         for (int i = 0; i < 20000; i++)
             footmen += zone->monsterKind(true, i) == Demons::Kind::FOOTMAN;
-        if (depth == 39) EXPECT_NEAR(footmen / 20000.0, 0.2424, 0.015);
-        if (depth == 70) EXPECT_LE(footmen, 400);
-        if (depth >= 71) EXPECT_EQ(footmen, 0);
+        if (depth == 39) {
+            EXPECT_NEAR(footmen / 20000.0, 0.2424, 0.015);
+        }
+        if (depth == 70) {
+            EXPECT_LE(footmen, 400);
+        }
+        if (depth >= 71) {
+            EXPECT_EQ(footmen, 0);
+        }
     }
 }
 
@@ -182,7 +188,8 @@ TEST_F(FleeceZoneTest, AltarPortalAndFleecePlacement) {
         for (int depth : {1, 4, 15, 16, 17}) {
             SCOPED_TRACE(std::to_string(depth) + " seed " + std::to_string(seed));
             auto zone = generate(depth, seed);
-            auto altars = entitiesOf<Altar>(), portals = entitiesOf<Portal>(), fleeces = entitiesOf<Fleece>();
+            auto altars = fleeceEntitiesOf<Altar>(), portals = fleeceEntitiesOf<Portal>(),
+                 fleeces = fleeceEntitiesOf<Fleece>();
             EXPECT_EQ(altars.size(), depth <= 15 ? 1u : 0u);
             EXPECT_EQ(portals.size(), depth >= 16 ? 1u : 0u);
             EXPECT_EQ(fleeces.size(), depth == 16 ? 1u : 0u);
@@ -191,7 +198,7 @@ TEST_F(FleeceZoneTest, AltarPortalAndFleecePlacement) {
             EXPECT_FALSE(within(level().startTile, at, 5));
             EXPECT_FALSE(within(level().exitTile, at, 3));
             EXPECT_TRUE(level().hasWalkablePath(level().startTile, at));
-            EXPECT_EQ(entitiesOf<Ladder>().size(), 1u);
+            EXPECT_EQ(fleeceEntitiesOf<Ladder>().size(), 1u);
             if (depth == 16) {
                 ASSERT_TRUE(zone->fleeceTile);
                 EXPECT_FALSE(within(at, zone->fleeceTile, 3));
@@ -199,7 +206,9 @@ TEST_F(FleeceZoneTest, AltarPortalAndFleecePlacement) {
             } else {
                 EXPECT_FALSE(zone->fleeceTile);
             }
-            if (depth <= 15) EXPECT_EQ(zone->currentAltar.get(), altars.at(0));
+            if (depth <= 15) {
+                EXPECT_EQ(zone->currentAltar.get(), altars.at(0));
+            }
         }
     }
 }

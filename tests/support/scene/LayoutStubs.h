@@ -11,6 +11,11 @@
 
 namespace vuz::test {
 
+// The alignment bits that cells, groups and windows take.
+namespace align {
+inline constexpr int CENTER = 1, TOP = 2, BOTTOM = 4, LEFT = 8, RIGHT = 16;
+} // namespace align
+
 class StubWidget : public Widget {
 public:
     float minWidth = 0, minHeight = 0, prefWidth = 0, prefHeight = 0, maxWidth = 0, maxHeight = 0;

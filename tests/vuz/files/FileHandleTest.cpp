@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using test::causeMessageOf;
 using test::errorMessageOf;
 using test::TempFiles;
-using Type = Files::FileType;
+using FileType = Files::FileType;
 
 std::string slurp(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
@@ -80,24 +80,24 @@ protected:
 TEST(FileHandlePathTest, PathQueriesFollowTheRules) {
     TempFiles files;
     struct Case {
-        Type type;
+        FileType type;
         std::string stored, path, name, extension, nameWithoutExtension, pathWithoutExtension, parent, child, sibling;
     };
     const std::string rootSibling = "(raises)";
     Case cases[] = {
-        {Type::Internal, "data/ui.atlas", "data/ui.atlas", "ui.atlas", "atlas", "ui", "data/ui", "data",
+        {FileType::Internal, "data/ui.atlas", "data/ui.atlas", "ui.atlas", "atlas", "ui", "data/ui", "data",
          "data/ui.atlas/x", "data/ui.png"},
-        {Type::Internal, "README", "README", "README", "", "README", "README", "", "README/x", "ui.png"},
-        {Type::Local, "archive.tar.gz", "archive.tar.gz", "archive.tar.gz", "gz", "archive.tar", "archive.tar", "",
+        {FileType::Internal, "README", "README", "README", "", "README", "README", "", "README/x", "ui.png"},
+        {FileType::Local, "archive.tar.gz", "archive.tar.gz", "archive.tar.gz", "gz", "archive.tar", "archive.tar", "",
          "archive.tar.gz/x", "ui.png"},
-        {Type::Absolute, "dir.old/readme", "dir.old/readme", "readme", "", "readme", "dir", "dir.old",
+        {FileType::Absolute, "dir.old/readme", "dir.old/readme", "readme", "", "readme", "dir", "dir.old",
          "dir.old/readme/x", "dir.old/ui.png"},
-        {Type::Absolute, "file.txt", "file.txt", "file.txt", "txt", "file", "file", "/", "file.txt/x", "ui.png"},
-        {Type::Absolute, "/top", "/top", "top", "", "top", "/top", "/", "/top/x", "/ui.png"},
-        {Type::Absolute, "data//x/", "data/x", "x", "", "x", "data/x", "data", "data/x/x", "data/ui.png"},
-        {Type::Absolute, "a\\b.c", "a/b.c", "a\\b.c", "c", "a\\b", "a/b", "/", "a/b.c/x", "ui.png"},
-        {Type::External, "", "", "", "", "", "", "", "x", rootSibling},
-        {Type::Internal, "", "", "", "", "", "", "", "x", rootSibling},
+        {FileType::Absolute, "file.txt", "file.txt", "file.txt", "txt", "file", "file", "/", "file.txt/x", "ui.png"},
+        {FileType::Absolute, "/top", "/top", "top", "", "top", "/top", "/", "/top/x", "/ui.png"},
+        {FileType::Absolute, "data//x/", "data/x", "x", "", "x", "data/x", "data", "data/x/x", "data/ui.png"},
+        {FileType::Absolute, "a\\b.c", "a/b.c", "a\\b.c", "c", "a\\b", "a/b", "/", "a/b.c/x", "ui.png"},
+        {FileType::External, "", "", "", "", "", "", "", "x", rootSibling},
+        {FileType::Internal, "", "", "", "", "", "", "", "x", rootSibling},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(Files::nameOf(c.type)) + " " + c.stored);
@@ -147,11 +147,11 @@ TEST(FileHandlePathTest, EqualityUsesKindAndPathOnly) {
 
 TEST(FileHandlePathTest, KindsHaveTheirNames) {
     int ordinal = 0;
-    for (Type type : Files::values()) {
+    for (FileType type : Files::values()) {
         EXPECT_EQ(static_cast<int>(type), ordinal++);
         EXPECT_EQ(Files::valueOf(Files::nameOf(type)), type);
     }
-    EXPECT_EQ(Files::nameOf(Type::Local), "Local");
+    EXPECT_EQ(Files::nameOf(FileType::Local), "Local");
     EXPECT_EQ(errorMessageOf([] { Files::valueOf("local"); }), "No enum constant vuz::Files::FileType.local");
 }
 
@@ -506,7 +506,7 @@ TEST_F(FileHandleTest, ListKeepsTheChosenEntries) {
     std::vector<Ref<FileHandle>> all = dir->list();
     EXPECT_EQ(namesOf(all), (std::vector<std::string>{"save.json", "save.json.bak", "score.json", "sub"}));
     for (const auto &entry : all) {
-        EXPECT_EQ(entry->type(), Type::Local);
+        EXPECT_EQ(entry->type(), FileType::Local);
         EXPECT_EQ(entry->path(), "dir/" + entry->name());
     }
     EXPECT_EQ(namesOf(dir->list(".json")), (std::vector<std::string>{"save.json", "score.json"}));
@@ -675,7 +675,7 @@ TEST(FileHandleTempTest, TempFilesAndDirectoriesAreFreshAndAbsolute) {
     Ref<FileHandle> file = FileHandle::tempFile("vuz-handle-");
     Ref<FileHandle> dir = FileHandle::tempDirectory("vuz-handle-");
     for (const auto &handle : {file, dir}) {
-        EXPECT_EQ(handle->type(), Type::Absolute);
+        EXPECT_EQ(handle->type(), FileType::Absolute);
         EXPECT_TRUE(handle->exists());
         EXPECT_TRUE(handle->name().starts_with("vuz-handle-"));
     }

@@ -20,10 +20,10 @@ namespace {
 
 using test::errorMessageOf;
 using test::GLContext;
-using Type = Mesh::VertexDataType;
+using VertexDataType = Mesh::VertexDataType;
 
 // Packed vertex colours carry alpha 254 of 255.
-constexpr uint32_t RED = 0xff0000feu;
+constexpr uint32_t MESH_RED = 0xff0000feu;
 constexpr uint32_t NONE = 0x00000000u;
 
 Ref<ShaderProgram> colorShader() {
@@ -45,7 +45,7 @@ std::vector<float> redTriangle() {
 }
 
 struct StoreCase {
-    Type type;
+    VertexDataType type;
     GLContext::Version version;
 };
 
@@ -68,7 +68,7 @@ TEST_P(MeshStoreTest, DrawsWithAndWithoutIndices) {
         if (indexed) mesh->setIndices(std::vector<int16_t>{0, 1, 2});
         Vuz::gl->glClear(GL20::GL_COLOR_BUFFER_BIT);
         mesh->render(*shader, GL20::GL_TRIANGLES);
-        EXPECT_EQ(context.pixel(2, 2), RED);
+        EXPECT_EQ(context.pixel(2, 2), MESH_RED);
         EXPECT_EQ(context.pixel(13, 13), NONE);
         EXPECT_EQ(mesh->getNumVertices(), 3);
         mesh->dispose();
@@ -86,7 +86,7 @@ TEST_P(MeshStoreTest, UpdatedVerticesReachTheNextDraw) {
     Vuz::gl->glClear(GL20::GL_COLOR_BUFFER_BIT);
     mesh->render(*shader, GL20::GL_TRIANGLES);
     EXPECT_EQ(context.pixel(2, 2), NONE);
-    EXPECT_EQ(context.pixel(13, 13), RED);
+    EXPECT_EQ(context.pixel(13, 13), MESH_RED);
     EXPECT_EQ(mesh->getNumVertices(), 3);
     mesh->dispose();
 }
@@ -116,10 +116,10 @@ TEST_P(MeshStoreTest, RangesOutsideTheStoreChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, MeshStoreTest,
-                         ::testing::Values(StoreCase{Type::VertexArray, GLContext::ES2},
-                                           StoreCase{Type::VertexBufferObject, GLContext::ES2},
-                                           StoreCase{Type::VertexBufferObjectSubData, GLContext::ES2},
-                                           StoreCase{Type::VertexBufferObjectWithVAO, GLContext::ES3}),
+                         ::testing::Values(StoreCase{VertexDataType::VertexArray, GLContext::ES2},
+                                           StoreCase{VertexDataType::VertexBufferObject, GLContext::ES2},
+                                           StoreCase{VertexDataType::VertexBufferObjectSubData, GLContext::ES2},
+                                           StoreCase{VertexDataType::VertexBufferObjectWithVAO, GLContext::ES3}),
                          [](const auto &info) { return std::string(Mesh::nameOf(info.param.type)); });
 
 class MeshTest : public ::testing::Test {
@@ -148,7 +148,7 @@ TEST_F(MeshTest, DrawsByIndexCapacityAndRangeChecksBufferObjects) {
 }
 
 TEST_F(MeshTest, ClientIndicesDrawFromTheOffset) {
-    auto mesh = make<Mesh>(Type::VertexArray, true, 4, 6, positionAndColor());
+    auto mesh = make<Mesh>(VertexDataType::VertexArray, true, 4, 6, positionAndColor());
     float red = Color::RED.toFloatBits();
     std::vector<float> vertices{-1, -1, red, 1, -1, red, -1, 1, red, 1, 1, red};
     mesh->setVertices(vertices);
@@ -156,7 +156,7 @@ TEST_F(MeshTest, ClientIndicesDrawFromTheOffset) {
     mesh->setIndices(std::vector<int16_t>{0, 1, 2, 1, 3, 2});
     mesh->render(*shader, GL20::GL_TRIANGLES, 3, 3);
     EXPECT_EQ(context.pixel(2, 2), NONE);
-    EXPECT_EQ(context.pixel(13, 13), RED);
+    EXPECT_EQ(context.pixel(13, 13), MESH_RED);
     EXPECT_EQ(mesh->getIndicesBuffer().position(), 0);
     mesh->dispose();
 }
@@ -214,7 +214,7 @@ TEST_F(MeshTest, RejectedBufferKeepsTheOldBlock) {
     store->setVertices(vertices, 0, 9);
     auto mesh = make<Mesh>(store, make<IndexBufferObject>(true, 0), false);
     mesh->render(*shader, GL20::GL_TRIANGLES);
-    EXPECT_EQ(context.pixel(2, 2), RED);
+    EXPECT_EQ(context.pixel(2, 2), MESH_RED);
     store->bind(*shader);
     EXPECT_EQ(errorMessageOf([&] { store->setUsage(GL20::GL_DYNAMIC_DRAW); }),
               "Cannot change usage while VBO is bound");

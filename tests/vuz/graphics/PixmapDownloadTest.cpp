@@ -64,9 +64,9 @@ private:
 };
 
 // Records what the download told it and on which thread; may throw from downloadComplete.
-class RecordingListener : public Object, public Pixmap::DownloadPixmapResponseListener {
+class RecordingDownloadListener : public Object, public Pixmap::DownloadPixmapResponseListener {
 public:
-    explicit RecordingListener(bool throwOnComplete = false) : throwOnComplete_(throwOnComplete) {}
+    explicit RecordingDownloadListener(bool throwOnComplete = false) : throwOnComplete_(throwOnComplete) {}
 
     void downloadComplete(const Ref<Pixmap> &pixmap) override {
         record("complete", std::to_string(pixmap->getWidth()) + "x" + std::to_string(pixmap->getHeight()) + " " +
@@ -134,7 +134,7 @@ TEST(PixmapDownloadTest, TheBodyIsDecodedOnTheMainThreadAndEveryFailureIsTold) {
         TestHttpServer server([&](const TestHttpServer::Request &, const TestHttpServer::Exchange &) {
             return TestHttpServer::Response{c.status, {{"Content-Type", "image/png"}}, c.body};
         });
-        auto listener = make<RecordingListener>(c.listenerThrows);
+        auto listener = make<RecordingDownloadListener>(c.listenerThrows);
 
         Pixmap::downloadFromUrl(server.url("/picture.png"), listener);
         ASSERT_TRUE(app.waitForPosted(1, WAIT));
@@ -157,7 +157,7 @@ TEST(PixmapDownloadTest, TheBodyIsDecodedOnTheMainThreadAndEveryFailureIsTold) {
 TEST(PixmapDownloadTest, ARequestThatFailsIsToldOnTheNetworkThread) {
     test::RecordingApplication app;
     ClientNet net;
-    auto listener = make<RecordingListener>();
+    auto listener = make<RecordingDownloadListener>();
     Pixmap::downloadFromUrl("http://127.0.0.1:" + std::to_string(TestHttpServer::unusedPort()) + "/x.png", listener);
     ASSERT_TRUE(listener->waitFor(1));
     EXPECT_EQ("failed", listener->outcomes[0].kind);
@@ -174,7 +174,7 @@ TEST(PixmapDownloadTest, ACancelledDownloadTellsNothing) {
         clientLeft = exchange.waitForClientClose(WAIT);
         return TestHttpServer::Response{200, {}, pngBody()};
     });
-    auto listener = make<RecordingListener>();
+    auto listener = make<RecordingDownloadListener>();
     Pixmap::downloadFromUrl(server->url("/slow.png"), listener);
     ASSERT_TRUE(server->waitForRequests(1, WAIT));
 

@@ -24,7 +24,7 @@ void expectValues(const Affine2 &a, float m00, float m01, float m02, float m10, 
     EXPECT_EQ(a.m12, m12);
 }
 
-void expectSameBits(const Affine2 &a, const Affine2 &b) {
+void expectSameAffineBits(const Affine2 &a, const Affine2 &b) {
     const float x[] = {a.m00, a.m01, a.m02, a.m10, a.m11, a.m12}, y[] = {b.m00, b.m01, b.m02, b.m10, b.m11, b.m12};
     for (int i = 0; i < 6; i++)
         EXPECT_EQ(bitsOf(x[i]), bitsOf(y[i])) << i;
@@ -54,7 +54,7 @@ TEST(Affine2Test, ZeroRotationsLeaveBitsUnchanged) {
     a.setToTrnRotScl(1.5f, -2, 33, 0.3f, 7);
     const Affine2 before = a;
     a.rotate(0).rotateRad(0).preRotate(0).preRotateRad(0);
-    expectSameBits(a, before);
+    expectSameAffineBits(a, before);
     a.setToTrnRotScl(1, 2, 0, 3, 4);
     expectValues(a, 3, 0, 1, 0, 4, 2);
     EXPECT_FALSE(std::signbit(a.m01));
@@ -71,7 +71,7 @@ TEST(Affine2Test, PostAndPreOperationsDiffer) {
     // rotate and preRotate by 90 both act on the identity the same way.
     a.idt().rotate(90);
     b.idt().preRotate(90);
-    expectSameBits(a, b);
+    expectSameAffineBits(a, b);
     a.setToShearing(2, 0);
     Vector2 p(1, 1);
     a.applyTo(p);
@@ -79,7 +79,7 @@ TEST(Affine2Test, PostAndPreOperationsDiffer) {
     EXPECT_EQ(p.y, 1);
     a.idt().shear(2, 0);
     b.idt().preShear(2, 0);
-    expectSameBits(a, b);
+    expectSameAffineBits(a, b);
 }
 
 TEST(Affine2Test, ProductsComposeInOrder) {
@@ -93,16 +93,16 @@ TEST(Affine2Test, ProductsComposeInOrder) {
     EXPECT_EQ(p.y, 2);
     Affine2 m = translation;
     m.mul(scaling);
-    expectSameBits(m, product);
+    expectSameAffineBits(m, product);
     m = scaling;
     m.preMul(translation);
-    expectSameBits(m, product);
+    expectSameAffineBits(m, product);
     Affine2 self;
     self.setToTrnRotScl(1, 2, 30, 2, 3);
     Affine2 copy = self;
     self.mul(self);
     copy.setToProduct(Affine2(copy), Affine2(copy));
-    expectSameBits(self, copy);
+    expectSameAffineBits(self, copy);
 }
 
 TEST(Affine2Test, Inverse) {

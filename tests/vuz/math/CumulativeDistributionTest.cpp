@@ -23,7 +23,6 @@ protected:
 
     CumulativeDistribution<std::string> distribution;
 };
-} // namespace
 
 TEST_F(CumulativeDistributionTest, RawRunningSumsSelectByProbability) {
     distribution.generate();
@@ -113,3 +112,5 @@ TEST_F(CumulativeDistributionTest, RandomValueDrawsOnce) {
     EXPECT_EQ(MathUtils::random_().getState(0), expected.getState(0));
     EXPECT_EQ(MathUtils::random_().getState(1), expected.getState(1));
 }
+
+} // namespace

@@ -26,7 +26,6 @@ protected:
 
     Frustum frustum;
 };
-} // namespace
 
 TEST(FrustumDefaultsTest, NewFrustumIsZeroed) {
     Frustum f;
@@ -96,3 +95,5 @@ TEST_F(FrustumTest, Boxes) {
     EXPECT_FALSE(frustum.pointInFrustum(huge.getCorner000(corner)));
     EXPECT_TRUE(frustum.boundsInFrustum(huge));
 }
+
+} // namespace

@@ -15,14 +15,14 @@ using vuz::test::fromBits;
 
 namespace {
 
-struct Named {
+struct NamedInterpolation {
     const char *name;
     const Ref<Interpolation> &curve;
 };
 } // namespace
 
 TEST(InterpolationTest, EverySharedCurveRunsFromZeroToOne) {
-    const Named curves[] = {
+    const NamedInterpolation curves[] = {
         {"linear", Interpolation::linear()},
         {"smooth", Interpolation::smooth()},
         {"smooth2", Interpolation::smooth2()},

@@ -20,7 +20,7 @@ using namespace vuz;
 using vuz::test::EqualsValue;
 
 namespace {
-bool sameBits(const Matrix3 &a, const Matrix3 &b) {
+bool sameMatrix3Bits(const Matrix3 &a, const Matrix3 &b) {
     return std::memcmp(a.val, b.val, sizeof a.val) == 0;
 }
 
@@ -40,7 +40,7 @@ TEST(Matrix3Test, IdentityDeterminantAndInverse) {
     Matrix3 m;
     EXPECT_EQ(m.det(), 1.0f);
     Matrix3 identity;
-    EXPECT_TRUE(sameBits(m.inv(), identity));
+    EXPECT_TRUE(sameMatrix3Bits(m.inv(), identity));
 }
 
 TEST(Matrix3Test, InverseTimesMatrixIsNearIdentity) {
@@ -71,7 +71,7 @@ TEST(Matrix3Test, SingularInverseRaisesAndKeepsValues) {
     } catch (const VuzRuntimeException &e) {
         EXPECT_STREQ(e.what(), "Can't invert a singular matrix");
     }
-    EXPECT_TRUE(sameBits(m, before));
+    EXPECT_TRUE(sameMatrix3Bits(m, before));
 
     float nan = std::numeric_limits<float>::quiet_NaN();
     values[0] = nan;
@@ -97,8 +97,8 @@ TEST(Matrix3Test, Rotations) {
     Matrix3 odd;
     odd.translate(1, 2).scale(3, 4);
     Matrix3 untouched = odd;
-    EXPECT_TRUE(sameBits(odd.rotate(0), untouched));
-    EXPECT_FALSE(sameBits(odd.rotate(360), untouched));
+    EXPECT_TRUE(sameMatrix3Bits(odd.rotate(0), untouched));
+    EXPECT_FALSE(sameMatrix3Bits(odd.rotate(360), untouched));
 
     // The axis form uses the table cosine and sine.
     Matrix3 axis;
@@ -124,7 +124,7 @@ TEST(Matrix3Test, CompositionAppliesTheNewFactorFirst) {
     expected.mul(copy);
     Matrix3 squared = a;
     squared.mul(squared);
-    EXPECT_TRUE(sameBits(squared, expected));
+    EXPECT_TRUE(sameMatrix3Bits(squared, expected));
 
     Matrix3 b;
     b.setToScaling(2, 3);
@@ -132,7 +132,7 @@ TEST(Matrix3Test, CompositionAppliesTheNewFactorFirst) {
     left.mulLeft(b);
     Matrix3 manual = b;
     manual.mul(a);
-    EXPECT_TRUE(sameBits(left, manual));
+    EXPECT_TRUE(sameMatrix3Bits(left, manual));
 }
 
 TEST(Matrix3Test, DirectChanges) {
@@ -153,7 +153,7 @@ TEST(Matrix3Test, DirectChanges) {
     Matrix3 t(values);
     t.transpose();
     float expected[9] = {1, 4, 7, 2, 5, 8, 3, 6, 9};
-    EXPECT_TRUE(sameBits(t, Matrix3(expected)));
+    EXPECT_TRUE(sameMatrix3Bits(t, Matrix3(expected)));
     EXPECT_EQ(Matrix3(values).det(), 0.0f);
 }
 
@@ -164,12 +164,12 @@ TEST(Matrix3Test, SetFromMatrix4AndShortArrays) {
     Matrix3 m;
     m.set(m4);
     float expected[9] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
-    EXPECT_TRUE(sameBits(m, Matrix3(expected)));
+    EXPECT_TRUE(sameMatrix3Bits(m, Matrix3(expected)));
 
     std::vector<float> eight(8, 1.0f);
     Matrix3 before = m;
     EXPECT_THROW(m.set(eight), IndexException);
-    EXPECT_TRUE(sameBits(m, before));
+    EXPECT_TRUE(sameMatrix3Bits(m, before));
     EXPECT_THROW(Matrix3{std::span<const float>(eight)}, IndexException);
 }
 
@@ -202,5 +202,5 @@ TEST(Matrix3Test, TwoDimensionalForms) {
     EXPECT_THAT(scaling.getTranslation(out), EqualsValue(Vector2(3, 4)));
     scaling.setToTranslation(Vector2(5, 6)).trn(Vector2(1, 1)).scl(Vector2(2, 3));
     float expectedValues[9] = {2, 0, 0, 0, 3, 0, 6, 7, 1};
-    EXPECT_TRUE(sameBits(scaling, Matrix3(expectedValues)));
+    EXPECT_TRUE(sameMatrix3Bits(scaling, Matrix3(expectedValues)));
 }

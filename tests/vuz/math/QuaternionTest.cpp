@@ -16,7 +16,7 @@ using namespace vuz;
 using vuz::test::EqualsValue;
 
 namespace {
-void expectNear(const Quaternion &q, float x, float y, float z, float w, float tolerance = 1e-5f) {
+void expectQuaternionNear(const Quaternion &q, float x, float y, float z, float w, float tolerance = 1e-5f) {
     EXPECT_NEAR(q.x, x, tolerance) << q.toString();
     EXPECT_NEAR(q.y, y, tolerance) << q.toString();
     EXPECT_NEAR(q.z, z, tolerance) << q.toString();
@@ -26,16 +26,16 @@ void expectNear(const Quaternion &q, float x, float y, float z, float w, float t
 // q and -q are the same rotation.
 void expectSameRotation(const Quaternion &actual, const Quaternion &expected, float tolerance = 1e-5f) {
     float sign = actual.dot(expected) < 0 ? -1.0f : 1.0f;
-    expectNear(actual, sign * expected.x, sign * expected.y, sign * expected.z, sign * expected.w, tolerance);
+    expectQuaternionNear(actual, sign * expected.x, sign * expected.y, sign * expected.z, sign * expected.w, tolerance);
 }
 
 constexpr float R = 0.70710677f;
 } // namespace
 
 TEST(QuaternionTest, FromAxisAngle) {
-    expectNear(Quaternion().setFromAxis(0, 0, 1, 90), 0, 0, R, R);
-    expectNear(Quaternion().setFromAxis(Vector3(0, 0, 1), -90), 0, 0, R, -R);
-    expectNear(Quaternion(Vector3(0, 0, 2), 90), 0, 0, R, R);
+    expectQuaternionNear(Quaternion().setFromAxis(0, 0, 1, 90), 0, 0, R, R);
+    expectQuaternionNear(Quaternion().setFromAxis(Vector3(0, 0, 1), -90), 0, 0, R, -R);
+    expectQuaternionNear(Quaternion(Vector3(0, 0, 2), 90), 0, 0, R, R);
     Quaternion zero(1, 2, 3, 4);
     EXPECT_THAT(zero.setFromAxisRad(0, 0, 0, 1), EqualsValue(Quaternion(0, 0, 0, 1)));
 }
@@ -53,7 +53,7 @@ TEST(QuaternionTest, EulerAngles) {
 
     Quaternion roll;
     roll.setEulerAngles(0, 0, 90);
-    expectNear(roll, 0, 0, R, R);
+    expectQuaternionNear(roll, 0, 0, R, R);
     EXPECT_EQ(roll.getGimbalPole(), 1);
     EXPECT_NEAR(roll.getPitch(), 90.0f, 1e-4f);
     EXPECT_EQ(roll.getYaw(), 0.0f);
@@ -71,7 +71,7 @@ TEST(QuaternionTest, NormaliseLeavesZeroAndNearUnitUntouched) {
     Quaternion nearUnit(0, 0, 0, 1.0000004f);
     EXPECT_THAT(nearUnit.nor(), EqualsValue(Quaternion(0, 0, 0, 1.0000004f)));
     Quaternion longer(0, 0, 3, 4);
-    expectNear(longer.nor(), 0, 0, 0.6f, 0.8f);
+    expectQuaternionNear(longer.nor(), 0, 0, 0.6f, 0.8f);
 }
 
 TEST(QuaternionTest, TransformRotatesVectors) {
@@ -96,7 +96,7 @@ TEST(QuaternionTest, ProductsCompose) {
     EXPECT_THAT(b.cpy().mulLeft(a), EqualsValue(ab));
     EXPECT_THAT(a.cpy().mul(b.x, b.y, b.z, b.w), EqualsValue(ab));
     EXPECT_THAT(b.cpy().mulLeft(a.x, a.y, a.z, a.w), EqualsValue(ab));
-    expectNear(a.cpy().mul(a.cpy().conjugate()), 0, 0, 0, 1);
+    expectQuaternionNear(a.cpy().mul(a.cpy().conjugate()), 0, 0, 0, 1);
     EXPECT_THAT(Quaternion(1, 2, 3, 4).add(Quaternion(1, 1, 1, 1)).mul(2), EqualsValue(Quaternion(4, 6, 8, 10)));
 }
 
@@ -114,7 +114,7 @@ TEST(QuaternionTest, Slerp) {
     // Close rotations blend linearly.
     Quaternion near = Quaternion().setFromAxis(0, 0, 1, 20);
     Quaternion linear = start.cpy().slerp(near, 0.5f);
-    expectNear(linear, 0.5f * near.x, 0.5f * near.y, 0.5f * near.z, 0.5f + 0.5f * near.w, 1e-7f);
+    expectQuaternionNear(linear, 0.5f * near.x, 0.5f * near.y, 0.5f * near.z, 0.5f + 0.5f * near.w, 1e-7f);
 }
 
 TEST(QuaternionTest, AveragesAndPowers) {

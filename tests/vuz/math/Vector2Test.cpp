@@ -17,7 +17,7 @@ using namespace vuz;
 using vuz::test::EqualsValue;
 
 namespace {
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 
 void expectVector(const Vector2 &v, float x, float y) {
     EXPECT_EQ(v.x, x);
@@ -60,7 +60,7 @@ TEST(Vector2Test, LengthControl) {
     expectVector(Vector2(0, 0).clamp(1, 2), 0, 0);
     expectVector(Vector2(3, 4).limit(10), 3, 4);
     EXPECT_FLOAT_EQ(Vector2(3, 4).limit(1).len(), 1);
-    EXPECT_THAT(Vector2(NaN, 0).limit2(1), EqualsValue(Vector2(NaN, 0))); // a NaN length does nothing
+    EXPECT_THAT(Vector2(NOT_A_NUMBER, 0).limit2(1), EqualsValue(Vector2(NOT_A_NUMBER, 0))); // a NaN length does nothing
     EXPECT_FLOAT_EQ(Vector2(3, 4).setLength(10).x, 6);
     expectVector(Vector2(0, 0).setLength(3), 0, 0);
 }
@@ -124,10 +124,10 @@ TEST(Vector2Test, Tests) {
 }
 
 TEST(Vector2Test, EqualityHashAndText) {
-    EXPECT_TRUE(Vector2(0, 0).epsilonEquals(Vector2(NaN, 0), 0.1f));
+    EXPECT_TRUE(Vector2(0, 0).epsilonEquals(Vector2(NOT_A_NUMBER, 0), 0.1f));
     EXPECT_FALSE(Vector2(0, 0).epsilonEquals(Vector2(0.2f, 0), 0.1f));
     EXPECT_TRUE(Vector2(1, 1).epsilonEquals(1.0000005f, 1));
-    Vector2 nan(NaN, 0);
+    Vector2 nan(NOT_A_NUMBER, 0);
     EXPECT_THAT(nan, EqualsValue(nan.cpy()));
     EXPECT_THAT(Vector2(0.0f, 0), testing::Not(EqualsValue(Vector2(-0.0f, 0))));
     // 31 * (31 + bits(1.0)) + bits(2.0), wrapping.

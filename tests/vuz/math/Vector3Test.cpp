@@ -22,7 +22,7 @@ using namespace vuz;
 using vuz::test::EqualsValue;
 
 namespace {
-void expectNear(const Vector3 &actual, float x, float y, float z, float tolerance = 1e-5f) {
+void expectVector3Near(const Vector3 &actual, float x, float y, float z, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.x, x, tolerance) << actual.toString();
     EXPECT_NEAR(actual.y, y, tolerance) << actual.toString();
     EXPECT_NEAR(actual.z, z, tolerance) << actual.toString();
@@ -57,7 +57,7 @@ TEST(Vector3Test, LengthChanges) {
         Vector3 v = c.start;
         Vector3 &result = c.apply(v);
         EXPECT_EQ(&result, &v);
-        expectNear(v, c.expected.x, c.expected.y, c.expected.z);
+        expectVector3Near(v, c.expected.x, c.expected.y, c.expected.z);
     }
     // An exact unit vector keeps its bits; zero keeps its signs.
     Vector3 unit(0, 0, 1);
@@ -92,7 +92,7 @@ TEST(Vector3Test, SlerpBlendsLinearlyWhenNearlyParallel) {
     EXPECT_LT(lerped.len(), 1.0f);
 
     Vector3 halfway = Vector3(1, 0, 0).slerp(Vector3(0, 1, 0), 0.5f);
-    expectNear(halfway, std::sqrt(0.5f), std::sqrt(0.5f), 0);
+    expectVector3Near(halfway, std::sqrt(0.5f), std::sqrt(0.5f), 0);
     EXPECT_NEAR(halfway.len(), 1.0f, 1e-6f);
 }
 
@@ -102,8 +102,8 @@ TEST(Vector3Test, MatrixTransforms) {
     Matrix4 rigid;
     rigid.setToRotation(Vector3(1, 1, 0).nor(), 33).trn(5, -4, 2);
     Vector3 back = Vector3(1, 2, 3).mul(rigid).untransform(rigid);
-    expectNear(back, 1, 2, 3);
-    expectNear(Vector3(1, 2, 3).rot(rigid).unrotate(rigid), 1, 2, 3);
+    expectVector3Near(back, 1, 2, 3);
+    expectVector3Near(Vector3(1, 2, 3).rot(rigid).unrotate(rigid), 1, 2, 3);
 
     // Multiplying by the transpose equals traMul, bit for bit.
     Matrix4 transposed = m.cpy().tra();
@@ -205,8 +205,8 @@ TEST(Vector3Test, ShortArraysRaiseBeforeChanging) {
 }
 
 TEST(Vector3Test, SphericalAndRandomDirections) {
-    expectNear(Vector3().setFromSpherical(0, MathUtils::HALF_PI), 1, 0, 0, 1e-3f);
-    expectNear(Vector3().setFromSpherical(MathUtils::HALF_PI, MathUtils::HALF_PI), 0, 1, 0, 1e-3f);
+    expectVector3Near(Vector3().setFromSpherical(0, MathUtils::HALF_PI), 1, 0, 0, 1e-3f);
+    expectVector3Near(Vector3().setFromSpherical(MathUtils::HALF_PI, MathUtils::HALF_PI), 0, 1, 0, 1e-3f);
 
     MathUtils::random_().setSeed(1234);
     Vector3 first = Vector3().setToRandomDirection();
@@ -230,14 +230,14 @@ TEST(Vector3Test, SphericalAndRandomDirections) {
 }
 
 TEST(Vector3Test, Rotations) {
-    expectNear(Vector3(1, 0, 0).rotate(90, 0, 0, 1), 0, 1, 0);
-    expectNear(Vector3(1, 0, 0).rotate(Vector3::Z, 90), 0, 1, 0);
-    expectNear(Vector3(1, 0, 0).rotateRad(MathUtils::HALF_PI, 0, 0, 1), 0, 1, 0);
-    expectNear(Vector3(1, 0, 0).rotateRad(Vector3::Z, MathUtils::HALF_PI), 0, 1, 0);
+    expectVector3Near(Vector3(1, 0, 0).rotate(90, 0, 0, 1), 0, 1, 0);
+    expectVector3Near(Vector3(1, 0, 0).rotate(Vector3::Z, 90), 0, 1, 0);
+    expectVector3Near(Vector3(1, 0, 0).rotateRad(MathUtils::HALF_PI, 0, 0, 1), 0, 1, 0);
+    expectVector3Near(Vector3(1, 0, 0).rotateRad(Vector3::Z, MathUtils::HALF_PI), 0, 1, 0);
     expectBits(Vector3(1.25f, -3, 7).rotate(0, 0, 0, 1), Vector3(1.25f, -3, 7));
     expectBits(Vector3(1.25f, -3, 7).rotate(Vector3::Y, 0), Vector3(1.25f, -3, 7));
     expectBits(Vector3(1.25f, -3, 7).mul(Quaternion()), Vector3(1.25f, -3, 7));
-    expectNear(Vector3(1, 0, 0).mul(Quaternion().setFromAxis(0, 0, 1, 90)), 0, 1, 0);
+    expectVector3Near(Vector3(1, 0, 0).mul(Quaternion().setFromAxis(0, 0, 1, 90)), 0, 1, 0);
 }
 
 TEST(Vector3Test, TwoDimensionalSourcesAndCurves) {

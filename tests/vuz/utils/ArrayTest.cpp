@@ -37,7 +37,7 @@ Ref<Object> named(const std::string &name) {
     return make<Named>(name);
 }
 
-std::string names(const Items &array) {
+std::string itemNames(const Items &array) {
     return array.toString("");
 }
 
@@ -89,19 +89,19 @@ TEST(ArrayTest, AddAllForms) {
     auto source = letters("abcd");
     Items array;
     array.addAll(*source, 1, 2);
-    EXPECT_EQ(names(array), "bc");
+    EXPECT_EQ(itemNames(array), "bc");
     EXPECT_EQ(errorMessageOf([&] { array.addAll(*source, 3, 2); }), "start + count must be <= size: 3 + 2 <= 4");
     std::vector<Ref<Object>> plain{named("x"), named("y")};
     array.addAll(plain);
     array.addAll(std::span<const Ref<Object>>(plain), 1, 1);
-    EXPECT_EQ(names(array), "bcxyy");
+    EXPECT_EQ(itemNames(array), "bcxyy");
     EXPECT_THROW(array.addAll(std::span<const Ref<Object>>(plain), 1, 2), IndexException);
     EXPECT_EQ(array.size, 5);
 
     // Appending an array to itself while it grows.
     auto self = letters("abc");
     self->addAll(*self);
-    EXPECT_EQ(names(*self), "abcabc");
+    EXPECT_EQ(itemNames(*self), "abcabc");
 }
 
 TEST(ArrayTest, IndexChecks) {
@@ -130,7 +130,7 @@ TEST(ArrayTest, IndexChecks) {
     for (auto &c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(errorMessageOf(c.call), c.message);
-        EXPECT_EQ(names(*array), "abc");
+        EXPECT_EQ(itemNames(*array), "abc");
         EXPECT_EQ(array->items.size(), 3u);
     }
     // Negative indexes fail at the storage, still before anything changes.
@@ -138,7 +138,7 @@ TEST(ArrayTest, IndexChecks) {
              [&] { array->get(-1); }, [&] { array->removeIndex(-1); }, [&] { array->insert(-1, nullptr); },
              [&] { array->removeRange(-1, 1); }, [&] { array->swap(-1, 0); }})
         EXPECT_THROW(call(), IndexException);
-    EXPECT_EQ(names(*array), "abc");
+    EXPECT_EQ(itemNames(*array), "abc");
     EXPECT_EQ(array->items.size(), 3u);
 }
 
@@ -164,7 +164,7 @@ TEST(ArrayTest, InsertAndRemoveByDiscipline) {
         auto array = letters("abc", c.ordered);
         c.change(*array);
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(names(*array), c.expected);
+        EXPECT_EQ(itemNames(*array), c.expected);
         for (size_t i = array->size; i < array->items.size(); i++)
             if (c.expected != "abcbc") {
                 EXPECT_EQ(array->items[i], nullptr) << i;
@@ -187,7 +187,7 @@ TEST(ArrayTest, RemoveRange) {
         SCOPED_TRACE(c.start + " " + c.expected);
         auto array = letters(c.start, c.ordered);
         array->removeRange(c.from, c.to);
-        EXPECT_EQ(names(*array), c.expected);
+        EXPECT_EQ(itemNames(*array), c.expected);
         for (size_t i = array->size; i < array->items.size(); i++)
             EXPECT_EQ(array->items[i], nullptr);
     }
@@ -255,13 +255,13 @@ TEST(ArrayTest, CapacityOperations) {
     EXPECT_EQ(array->size, 20);
     EXPECT_EQ(array->items[19], nullptr);
     array->setSize(2);
-    EXPECT_EQ(names(*array), "ab");
+    EXPECT_EQ(itemNames(*array), "ab");
     EXPECT_EQ(array->items[2], nullptr);
     EXPECT_EQ(array->shrink().size(), 2u);
     EXPECT_EQ(array->ensureCapacity(1).size(), 8u);
     EXPECT_EQ(array->ensureCapacity(10).size(), 12u);
     EXPECT_EQ(errorMessageOf([&] { array->resize(1); }), "newSize can't be < size: 1 < 2");
-    EXPECT_EQ(names(*array), "ab");
+    EXPECT_EQ(itemNames(*array), "ab");
     Items small(true, 2);
     small.setSize(3);
     EXPECT_EQ(small.items.size(), 8u);
@@ -364,13 +364,13 @@ TEST(ArrayTest, IteratorStepsAndRemoval) {
             kept += item->toString();
     }
     EXPECT_EQ(kept, "ad");
-    EXPECT_EQ(names(*array), "ad");
+    EXPECT_EQ(itemNames(*array), "ad");
     EXPECT_EQ(errorMessageOf([&] { it->next(); }), "2");
     EXPECT_THROW(it->next(), NoElementException);
 
     auto fresh = array->iterator();
     EXPECT_THROW(fresh->remove(), IndexException);
-    EXPECT_EQ(names(*array), "ad");
+    EXPECT_EQ(itemNames(*array), "ad");
     EXPECT_EQ(fresh->next()->toString(), "a");
 
     auto readOnly = make<Items::ArrayIterable>(*array, false);
@@ -464,10 +464,10 @@ TEST(ArrayTest, CopiesAndConversions) {
     Items copy(*source);
     EXPECT_FALSE(copy.ordered);
     EXPECT_EQ(copy.items.size(), 3u);
-    EXPECT_EQ(names(copy), "abc");
+    EXPECT_EQ(itemNames(copy), "abc");
     std::vector<Ref<Object>> plain{named("p"), named("q"), named("r")};
     Items part(true, std::span<const Ref<Object>>(plain), 1, 2);
-    EXPECT_EQ(names(part), "qr");
+    EXPECT_EQ(itemNames(part), "qr");
     EXPECT_EQ(part.toArray().size(), 2u);
 
     auto typed = copy.toArray<Ref<Named>>();

@@ -8,7 +8,7 @@
 namespace vuz {
 namespace {
 
-std::vector<int8_t> bytesOf(std::string_view text) {
+std::vector<int8_t> asciiBytes(std::string_view text) {
     return std::vector<int8_t>(text.begin(), text.end());
 }
 
@@ -25,8 +25,8 @@ TEST(Base64CoderTest, EncodesTheRfc4648VectorsInBothAlphabets) {
     for (const auto &[plain, encoded] : vectors) {
         SCOPED_TRACE(plain);
         for (const auto *map : {&Base64Coder::regularMap(), &Base64Coder::urlsafeMap()}) {
-            EXPECT_EQ(Base64Coder::encode(bytesOf(plain), *map), encoded);
-            EXPECT_EQ(Base64Coder::decode(encoded, *map), bytesOf(plain));
+            EXPECT_EQ(Base64Coder::encode(asciiBytes(plain), *map), encoded);
+            EXPECT_EQ(Base64Coder::decode(encoded, *map), asciiBytes(plain));
         }
         EXPECT_EQ(Base64Coder::encodeString(plain), encoded);
         EXPECT_EQ(Base64Coder::decodeString(encoded), plain);
@@ -35,7 +35,7 @@ TEST(Base64CoderTest, EncodesTheRfc4648VectorsInBothAlphabets) {
     EXPECT_EQ(Base64Coder::encode(high), "+/8=");
     EXPECT_EQ(Base64Coder::encode(high, Base64Coder::urlsafeMap()), "-_8=");
     EXPECT_EQ(Base64Coder::decode("-_8=", Base64Coder::urlsafeMap()), high);
-    EXPECT_EQ(Base64Coder::encode(bytesOf("foobar"), 4), "Zm9vYg==");
+    EXPECT_EQ(Base64Coder::encode(asciiBytes("foobar"), 4), "Zm9vYg==");
     EXPECT_EQ(Base64Coder::encodeString("\xC3\xA9", true), "w6k=");
 }
 
@@ -48,7 +48,7 @@ TEST(Base64CoderTest, EncodesInLinesWithASeparatorAfterEach) {
     EXPECT_EQ(lines.substr(77), "eA==\n");
     EXPECT_EQ(Base64Coder::encodeLines({}), "");
     EXPECT_EQ(Base64Coder::decodeLines(lines), bytes);
-    EXPECT_EQ(Base64Coder::encodeLines(bytesOf("abcd"), 0, 4, 4, "|", Base64Coder::regularMap()), "YWJj|ZA==|");
+    EXPECT_EQ(Base64Coder::encodeLines(asciiBytes("abcd"), 0, 4, 4, "|", Base64Coder::regularMap()), "YWJj|ZA==|");
     EXPECT_THROW(Base64Coder::encodeLines(bytes, 0, 58, 1, "\n", Base64Coder::regularMap()), ArgumentException);
 }
 
@@ -71,7 +71,7 @@ TEST(Base64CoderTest, RefusesWhatIsNotWholeGroupsOfTheAlphabet) {
     }
     EXPECT_THROW(Base64Coder::decode("+/8=", Base64Coder::urlsafeMap()), ArgumentException);
     // A range is counted in units too: after the e-acute, the four units "Zm9v".
-    EXPECT_EQ(Base64Coder::decode("\xC3\xA9Zm9v", 1, 4, Base64Coder::regularMap()), bytesOf("foo"));
+    EXPECT_EQ(Base64Coder::decode("\xC3\xA9Zm9v", 1, 4, Base64Coder::regularMap()), asciiBytes("foo"));
 }
 
 } // namespace

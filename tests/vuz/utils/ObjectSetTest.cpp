@@ -15,7 +15,7 @@ using vuz::test::key;
 namespace {
 using RefObjectSet = ObjectSet<Ref<Object>>;
 
-std::string order(RefObjectSet &set) {
+std::string setOrder(RefObjectSet &set) {
     std::string out;
     for (auto &item : set)
         out += item->toString();
@@ -29,7 +29,7 @@ TEST(ObjectSetTest, OrderTextAndFirst) {
     EXPECT_THROW(empty->first(), StateException);
 
     auto set = RefObjectSet::with({key("a", 1), key("b", 2), key("c", 3)});
-    EXPECT_EQ(order(*set), "bac");
+    EXPECT_EQ(setOrder(*set), "bac");
     EXPECT_EQ(set->toString(), "{c, a, b}");
     EXPECT_EQ(set->toString("|"), "c|a|b");
     EXPECT_EQ(set->first()->toString(), "b");
@@ -135,7 +135,7 @@ TEST(ObjectSetTest, ArraysInAndOut) {
     }
     EXPECT_EQ(set.size, 0);
     set.addAll(array, 1, 2);
-    EXPECT_EQ(order(set), "bc");
+    EXPECT_EQ(setOrder(set), "bc");
     set.addAll(array);
     EXPECT_EQ(set.iterator()->toArray()->toString(), "[b, d, a, c]"); // slots 15, 30, 39, 54
 }

@@ -8,16 +8,16 @@
 using namespace vuz;
 
 namespace {
-class Named : public Object {
+class NamedObject : public Object {
 public:
-    explicit Named(std::string name) : name(std::move(name)) {}
+    explicit NamedObject(std::string name) : name(std::move(name)) {}
     bool equals(const Object *other) const override {
-        auto o = dynamic_cast<const Named *>(other);
+        auto o = dynamic_cast<const NamedObject *>(other);
         return o && o->name == name;
     }
     int32_t hashCode() const override { return stringHash(name); }
     std::string toString() const override { return name; }
-    int compareTo(const Named &other) const { return compareStrings(name, other.name); }
+    int compareTo(const NamedObject &other) const { return compareStrings(name, other.name); }
     std::string name;
 };
 
@@ -46,8 +46,8 @@ TEST(ObjectTest, DefaultIdentityAndTextForm) {
 }
 
 TEST(ObjectTest, TraitsFollowEachKindOfItem) {
-    auto x = make<Named>("x"), x2 = make<Named>("x");
-    Ref<Named> none;
+    auto x = make<NamedObject>("x"), x2 = make<NamedObject>("x");
+    Ref<NamedObject> none;
     EXPECT_TRUE(equalsOf(x, x2));
     EXPECT_FALSE(equalsOf(x, none));
     EXPECT_TRUE(equalsOf(none, none));
@@ -55,7 +55,7 @@ TEST(ObjectTest, TraitsFollowEachKindOfItem) {
     EXPECT_EQ(hashOf(none), 0);
     EXPECT_EQ(textOf(none), "null");
     EXPECT_EQ(textOf(x), "x");
-    EXPECT_LT(compareOf(x, make<Named>("y")), 0);
+    EXPECT_LT(compareOf(x, make<NamedObject>("y")), 0);
 
     EXPECT_EQ(hashOf(std::string("abc")), 96354);
     EXPECT_EQ(hashOf(int64_t(0x100000001LL)), 0);

@@ -15,13 +15,13 @@ namespace {
 using StringOrderedMap = OrderedMap<std::string, int32_t>;
 using RefOrderedSet = OrderedSet<Ref<Object>>;
 
-std::string order(StringOrderedMap &map) {
+std::string orderedKeys(StringOrderedMap &map) {
     std::string out;
     for (auto &e : map)
         out += e.key;
     return out;
 }
-std::string order(RefOrderedSet &set) {
+std::string orderedKeys(RefOrderedSet &set) {
     std::string out;
     for (auto &item : set)
         out += item->toString();
@@ -39,7 +39,7 @@ Ref<StringOrderedMap> abc() {
 TEST(OrderedMapTest, InsertionOrderAndText) {
     auto map = abc();
     map->put("a", 10);
-    EXPECT_EQ(order(*map), "abc");
+    EXPECT_EQ(orderedKeys(*map), "abc");
     EXPECT_EQ(map->toString(), "{a=10, b=2, c=3}");
     EXPECT_EQ(map->toString("|"), "a=10|b=2|c=3");
     EXPECT_EQ(StringOrderedMap().toString(), "{}");
@@ -56,7 +56,7 @@ TEST(OrderedMapTest, InsertionOrderAndText) {
 
     // The live order decides iteration.
     map->orderedKeys()->reverse();
-    EXPECT_EQ(order(*map), "cba");
+    EXPECT_EQ(orderedKeys(*map), "cba");
 }
 
 TEST(OrderedMapTest, RangeForFollowsTheOrderThroughThePlainTypes) {
@@ -94,22 +94,22 @@ TEST(OrderedMapTest, RemovingTheKeyInHandDuringAWalk) {
 TEST(OrderedMapTest, AlterAndRemoveIndex) {
     auto map = abc();
     EXPECT_TRUE(map->alter("b", "d"));
-    EXPECT_EQ(order(*map), "adc");
+    EXPECT_EQ(orderedKeys(*map), "adc");
     EXPECT_EQ(map->get("d"), 2);
     EXPECT_FALSE(map->containsKey("b"));
     EXPECT_FALSE(map->alter("d", "a"));
     EXPECT_FALSE(map->alter("x", "e"));
     EXPECT_TRUE(map->alterIndex(2, "z"));
-    EXPECT_EQ(order(*map), "adz");
+    EXPECT_EQ(orderedKeys(*map), "adz");
     EXPECT_FALSE(map->alterIndex(3, "q"));
     EXPECT_FALSE(map->alterIndex(-1, "q"));
 
     auto other = abc();
     EXPECT_EQ(other->removeIndex(0), 1);
-    EXPECT_EQ(order(*other), "bc");
+    EXPECT_EQ(orderedKeys(*other), "bc");
     EXPECT_THROW(other->removeIndex(2), IndexException);
     EXPECT_EQ(other->remove("c"), 3);
-    EXPECT_EQ(order(*other), "b");
+    EXPECT_EQ(orderedKeys(*other), "b");
 
     auto objects = make<OrderedMap<Ref<Object>, Ref<Object>>>();
     objects->put(key("a", 1), nullptr);
@@ -140,7 +140,7 @@ TEST(OrderedMapTest, OrderedIteratorsRemoveAndToArray) {
     auto array = values->toArray();
     EXPECT_EQ(array->toString(), "[1, 2, 3]");
     values->remove(); // the last entry of the order
-    EXPECT_EQ(order(*map), "ab");
+    EXPECT_EQ(orderedKeys(*map), "ab");
 
     auto keys = map->keys();
     EXPECT_EQ(keys->toArray()->toString(), "[a, b]");
@@ -149,21 +149,21 @@ TEST(OrderedMapTest, OrderedIteratorsRemoveAndToArray) {
     EXPECT_EQ(keys->next(), "a");
     keys->remove();
     EXPECT_EQ(keys->next(), "b");
-    EXPECT_EQ(order(*map), "b");
+    EXPECT_EQ(orderedKeys(*map), "b");
 }
 
 TEST(OrderedMapTest, CopyPutAllAndClear) {
     auto map = abc();
     StringOrderedMap copy(*map);
-    EXPECT_EQ(order(copy), "abc");
+    EXPECT_EQ(orderedKeys(copy), "abc");
     copy.put("d", 4);
     EXPECT_EQ(map->size, 3);
     StringOrderedMap target;
     target.put("z", 0);
     target.putAll(copy);
-    EXPECT_EQ(order(target), "zabcd");
+    EXPECT_EQ(orderedKeys(target), "zabcd");
     target.clear();
-    EXPECT_EQ(order(target), "");
+    EXPECT_EQ(orderedKeys(target), "");
     target.put("q", 1);
     target.clear(0);
     EXPECT_EQ(target.orderedKeys()->size, 0);
@@ -180,12 +180,12 @@ TEST(OrderedMapTest, MapHoldingItself) {
 TEST(OrderedSetTest, PositionsAndFirst) {
     auto a = key("a", 1), b = key("b", 2), c = key("c", 3), d = key("d", 4);
     auto set = RefOrderedSet::with({a, b, c});
-    EXPECT_EQ(order(*set), "abc");
+    EXPECT_EQ(orderedKeys(*set), "abc");
     EXPECT_EQ(set->first(), b); // the lowest table slot, not the first in order
     EXPECT_FALSE(set->add(c, 0));
-    EXPECT_EQ(order(*set), "cab");
+    EXPECT_EQ(orderedKeys(*set), "cab");
     EXPECT_TRUE(set->add(d, 1));
-    EXPECT_EQ(order(*set), "cdab");
+    EXPECT_EQ(orderedKeys(*set), "cdab");
     EXPECT_EQ(set->toString(), "{c, d, a, b}");
     EXPECT_EQ(set->toString("-"), "c-d-a-b");
 
@@ -195,10 +195,10 @@ TEST(OrderedSetTest, PositionsAndFirst) {
     EXPECT_THROW(set->add(e, -1), IndexException);
     EXPECT_FALSE(set->contains(e));
     EXPECT_THROW(set->add(a, 4), IndexException);
-    EXPECT_EQ(order(*set), "cdab");
+    EXPECT_EQ(orderedKeys(*set), "cdab");
     // An equal but different object is not found in the order by identity.
     EXPECT_THROW(set->add(key("a", 1), 0), IndexException);
-    EXPECT_EQ(order(*set), "cdab");
+    EXPECT_EQ(orderedKeys(*set), "cdab");
     EXPECT_EQ(set->size, 4);
 }
 
@@ -208,12 +208,12 @@ TEST(OrderedSetTest, RemoveAlterAndIterator) {
     EXPECT_EQ(set->removeIndex(0), a);
     EXPECT_FALSE(set->contains(a));
     EXPECT_TRUE(set->alter(b, a));
-    EXPECT_EQ(order(*set), "ac");
+    EXPECT_EQ(orderedKeys(*set), "ac");
     EXPECT_FALSE(set->alter(a, c));
     EXPECT_TRUE(set->alterIndex(1, b));
-    EXPECT_EQ(order(*set), "ab");
+    EXPECT_EQ(orderedKeys(*set), "ab");
     EXPECT_TRUE(set->remove(a));
-    EXPECT_EQ(order(*set), "b");
+    EXPECT_EQ(orderedKeys(*set), "b");
 
     set = RefOrderedSet::with({a, b, c});
     auto it = set->iterator();
@@ -239,10 +239,10 @@ TEST(OrderedSetTest, RemoveAlterAndIterator) {
 
     RefOrderedSet copy(*set);
     copy.add(key("d", 4));
-    EXPECT_EQ(order(copy), "abcd");
+    EXPECT_EQ(orderedKeys(copy), "abcd");
     RefOrderedSet target;
     target.addAll(copy);
-    EXPECT_EQ(order(target), "abcd");
+    EXPECT_EQ(orderedKeys(target), "abcd");
 }
 
 TEST(OrderedSetTest, SetHoldingItself) {

@@ -8,7 +8,7 @@
 namespace vuz {
 namespace {
 
-std::string textOf(ByteArrayOutputStream &stream) {
+std::string writtenText(ByteArrayOutputStream &stream) {
     std::vector<int8_t> bytes = stream.toByteArray();
     return std::string(bytes.begin(), bytes.end());
 }
@@ -20,8 +20,8 @@ TEST(OutputStreamWriterTest, ASurrogatePairSplitAcrossWritesEncodesAsOneCharacte
     writer.write(std::u16string_view(u"\xDE00"));
     writer.write(std::string_view("b"));
     writer.close();
-    EXPECT_EQ(textOf(*bytes), "a\xF0\x9F\x98\x80"
-                              "b");
+    EXPECT_EQ(writtenText(*bytes), "a\xF0\x9F\x98\x80"
+                                   "b");
 }
 
 TEST(OutputStreamWriterTest, AnUnknownCharsetIsRefusedAndALateWriteRaises) {
@@ -31,7 +31,7 @@ TEST(OutputStreamWriterTest, AnUnknownCharsetIsRefusedAndALateWriteRaises) {
     OutputStreamWriter writer(bytes, std::string("ISO-8859-1"));
     writer.write(std::string_view("caf\xc3\xa9"));
     writer.close();
-    EXPECT_EQ(textOf(*bytes), "caf\xe9");
+    EXPECT_EQ(writtenText(*bytes), "caf\xe9");
     EXPECT_EQ(test::errorMessageOf([&] { writer.write(std::string_view("x")); }), "Stream closed");
 }
 

@@ -8,7 +8,7 @@
 
 namespace poolfixture {
 
-class Item : public vuz::Object, public vuz::Pool::Poolable {
+class PooledItem : public vuz::Object, public vuz::Pool::Poolable {
 public:
     void reset() override { resets++; }
     int resets = 0;
@@ -30,7 +30,7 @@ class Unmakeable : public vuz::Object {};
 
 } // namespace poolfixture
 
-VUZ_TYPE(poolfixture::Item) {
+VUZ_TYPE(poolfixture::PooledItem) {
     type.constructor();
 }
 VUZ_TYPE(poolfixture::Plain) {
@@ -47,25 +47,25 @@ VUZ_TYPE(poolfixture::Unmakeable) {}
 namespace vuz {
 namespace {
 
-using poolfixture::Item;
+using poolfixture::PooledItem;
 
 class ItemPool : public Pool {
 public:
     using Pool::Pool;
     Ref<Object> newObject() override {
         made++;
-        return make<Item>();
+        return make<PooledItem>();
     }
     int made = 0;
 };
 
-Ref<Item> item(const Ref<Object> &object) {
-    return std::static_pointer_cast<Item>(object);
+Ref<PooledItem> item(const Ref<Object> &object) {
+    return std::static_pointer_cast<PooledItem>(object);
 }
 
 TEST(PoolTest, FreedObjectsAreKeptUpToMaxAndResetEitherWay) {
     auto pool = make<ItemPool>(4, 2);
-    Ref<Item> a = make<Item>(), b = make<Item>(), c = make<Item>();
+    Ref<PooledItem> a = make<PooledItem>(), b = make<PooledItem>(), c = make<PooledItem>();
     pool->free(a);
     pool->free(b);
     pool->free(c);
@@ -76,7 +76,7 @@ TEST(PoolTest, FreedObjectsAreKeptUpToMaxAndResetEitherWay) {
 
     EXPECT_EQ(pool->obtain(), b) << "the last freed comes out first";
     EXPECT_EQ(pool->obtain(), a);
-    Ref<Item> fresh = pool->obtain<Item>();
+    Ref<PooledItem> fresh = pool->obtain<PooledItem>();
     EXPECT_EQ(pool->made, 1);
     EXPECT_EQ(fresh->resets, 0) << "new objects are not reset";
     EXPECT_EQ(pool->peak, 2);
@@ -98,9 +98,9 @@ TEST(PoolTest, FillFreeAllAndClear) {
     EXPECT_EQ(pool->getFree(), 0);
     EXPECT_EQ(pool->peak, 3);
 
-    Array<Ref<Item>> list;
+    Array<Ref<PooledItem>> list;
     for (int i = 0; i < 4; i++)
-        list.add(make<Item>());
+        list.add(make<PooledItem>());
     list.insert(1, nullptr);
     pool->freeAll(list);
     EXPECT_EQ(pool->getFree(), 3);
@@ -154,13 +154,13 @@ TEST(PoolsTest, PoolsAreMadePerExactTypeOnFirstUse) {
 TEST(PoolsTest, FreeAllPutsEachElementInItsOwnTypesPool) {
     class Listed : public Object {};
     auto items = make<ItemPool>(4, 10);
-    Pools::set(Class::of<Item>(), items);
+    Pools::set(Class::of<PooledItem>(), items);
     Ref<Pool> plains = Pools::get<poolfixture::Plain>();
     plains->clear();
     for (bool samePool : {true, false}) {
         SCOPED_TRACE(samePool);
         Array<Ref<Object>> list;
-        list.add(make<Listed>(), make<Item>(), make<poolfixture::Plain>(), make<Item>());
+        list.add(make<Listed>(), make<PooledItem>(), make<poolfixture::Plain>(), make<PooledItem>());
         list.add(nullptr);
         Pools::freeAll(list, samePool);
         EXPECT_EQ(items->getFree(), 2);

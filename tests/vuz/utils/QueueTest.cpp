@@ -14,11 +14,11 @@ namespace vuz {
 namespace {
 
 // An item equal to every other item of the same name.
-class Named : public Object {
+class NamedItem : public Object {
 public:
-    explicit Named(std::string name) : name(std::move(name)) {}
+    explicit NamedItem(std::string name) : name(std::move(name)) {}
     bool equals(const Object *other) const override {
-        auto *named = dynamic_cast<const Named *>(other);
+        auto *named = dynamic_cast<const NamedItem *>(other);
         return named != nullptr && named->name == name;
     }
     int32_t hashCode() const override { return stringHash(name); }
@@ -26,9 +26,9 @@ public:
     const std::string name;
 };
 
-using Item = Ref<Named>;
-Item item(const std::string &name) {
-    return make<Named>(name);
+using QueueItem = Ref<NamedItem>;
+QueueItem queueItem(const std::string &name) {
+    return make<NamedItem>(name);
 }
 
 // Opens the ring's slots to the tests, as a subclass may.
@@ -66,9 +66,9 @@ template <class E> void expectError(const std::function<void()> &action, const s
     }
 }
 
-struct AllocateIterators {
-    AllocateIterators() { Collections::allocateIterators = true; }
-    ~AllocateIterators() { Collections::allocateIterators = false; }
+struct AllocateQueueIterators {
+    AllocateQueueIterators() { Collections::allocateIterators = true; }
+    ~AllocateQueueIterators() { Collections::allocateIterators = false; }
 };
 
 TEST(QueueTest, GrowsByDoublingWithItemsFromSlotZero) {
@@ -107,8 +107,8 @@ TEST(QueueTest, ZeroSlotsGrowToOneOnTheFirstItem) {
 }
 
 TEST(QueueTest, BothEnds) {
-    OpenQueue<Item> queue(4);
-    Item a = item("a"), b = item("b"), c = item("c");
+    OpenQueue<QueueItem> queue(4);
+    QueueItem a = queueItem("a"), b = queueItem("b"), c = queueItem("c");
     queue.addLast(a);
     queue.addLast(b);
     queue.addFirst(c);
@@ -140,11 +140,11 @@ TEST(QueueTest, RemoveIndexKeepsTheOrderOfTheOthers) {
 
 TEST(QueueTest, MatchesADequeUnderRandomOperations) {
     std::mt19937 random(11);
-    OpenQueue<Item> queue(2);
-    std::deque<Item> model;
+    OpenQueue<QueueItem> queue(2);
+    std::deque<QueueItem> model;
     for (int step = 0; step < 3000; step++) {
         int op = static_cast<int>(random() % 7);
-        Item fresh = random() % 8 == 0 ? nullptr : item(std::to_string(random() % 20));
+        QueueItem fresh = random() % 8 == 0 ? nullptr : queueItem(std::to_string(random() % 20));
         if (op == 0) {
             queue.addLast(fresh);
             model.push_back(fresh);
@@ -165,7 +165,8 @@ TEST(QueueTest, MatchesADequeUnderRandomOperations) {
             model.erase(model.begin() + index);
         } else {
             // Search by value: the first item that the sought one equals (nulls by reference).
-            auto found = std::find_if(model.begin(), model.end(), [&](const Item &i) { return equalsOf(fresh, i); });
+            auto found =
+                std::find_if(model.begin(), model.end(), [&](const QueueItem &i) { return equalsOf(fresh, i); });
             int32_t expected = found == model.end() ? -1 : static_cast<int32_t>(found - model.begin());
             ASSERT_EQ(queue.indexOf(fresh, false), expected);
             if (op == 6) {
@@ -178,7 +179,7 @@ TEST(QueueTest, MatchesADequeUnderRandomOperations) {
             ASSERT_EQ(queue.get(i), model[i]) << step;
         // Every slot outside the items holds null.
         int32_t filled = 0;
-        for (const Item &slot : queue.values)
+        for (const QueueItem &slot : queue.values)
             filled += slot != nullptr;
         ASSERT_EQ(filled, static_cast<int32_t>(
                               std::count_if(model.begin(), model.end(), [](auto &i) { return i != nullptr; })));
@@ -187,8 +188,8 @@ TEST(QueueTest, MatchesADequeUnderRandomOperations) {
 }
 
 TEST(QueueTest, IndexOfCountsFromTheHead) {
-    OpenQueue<Item> queue(4);
-    Item a = item("a"), b = item("b"), c = item("c");
+    OpenQueue<QueueItem> queue(4);
+    QueueItem a = queueItem("a"), b = queueItem("b"), c = queueItem("c");
     queue.addLast(a);
     queue.addLast(nullptr);
     queue.addFirst(b);
@@ -198,21 +199,21 @@ TEST(QueueTest, IndexOfCountsFromTheHead) {
     EXPECT_EQ(queue.indexOf(b, true), 1);
     EXPECT_EQ(queue.indexOf(a, true), 2);
     EXPECT_EQ(queue.indexOf(nullptr, false), 3);
-    EXPECT_EQ(queue.indexOf(item("a"), false), 2);
-    EXPECT_EQ(queue.indexOf(item("a"), true), -1);
-    EXPECT_EQ(Queue<Item>().indexOf(nullptr, true), -1);
-    EXPECT_TRUE(queue.removeValue(item("b"), false));
-    EXPECT_FALSE(queue.removeValue(item("b"), false));
+    EXPECT_EQ(queue.indexOf(queueItem("a"), false), 2);
+    EXPECT_EQ(queue.indexOf(queueItem("a"), true), -1);
+    EXPECT_EQ(Queue<QueueItem>().indexOf(nullptr, true), -1);
+    EXPECT_TRUE(queue.removeValue(queueItem("b"), false));
+    EXPECT_FALSE(queue.removeValue(queueItem("b"), false));
     EXPECT_EQ(queue.toString(), "[c, a, null]");
 }
 
 TEST(QueueTest, EqualityAndHash) {
-    OpenQueue<Item> wrapped(4);
-    wrapped.addLast(item("y"));
-    wrapped.addFirst(item("x"));
-    Queue<Item> plain(32);
-    plain.addLast(item("x"));
-    plain.addLast(item("y"));
+    OpenQueue<QueueItem> wrapped(4);
+    wrapped.addLast(queueItem("y"));
+    wrapped.addFirst(queueItem("x"));
+    Queue<QueueItem> plain(32);
+    plain.addLast(queueItem("x"));
+    plain.addLast(queueItem("y"));
     EXPECT_TRUE(wrapped.equals(&plain));
     EXPECT_TRUE(plain.equals(&wrapped));
     EXPECT_EQ(wrapped.hashCode(), plain.hashCode());
@@ -225,15 +226,15 @@ TEST(QueueTest, EqualityAndHash) {
     wrapped.addLast(nullptr);
     EXPECT_TRUE(wrapped.equals(&plain));
     plain.removeLast();
-    plain.addLast(item("z"));
+    plain.addLast(queueItem("z"));
     EXPECT_FALSE(wrapped.equals(&plain));
     EXPECT_FALSE(plain.equals(&wrapped));
     EXPECT_FALSE(plain.equals(nullptr));
-    Named other("x");
+    NamedItem other("x");
     EXPECT_FALSE(plain.equals(&other));
 
-    EXPECT_EQ(Queue<Item>().hashCode(), 1);
-    Queue<Item> oneNull;
+    EXPECT_EQ(Queue<QueueItem>().hashCode(), 1);
+    Queue<QueueItem> oneNull;
     oneNull.addLast(nullptr);
     EXPECT_EQ(oneNull.hashCode(), 62);
 }
@@ -278,19 +279,19 @@ TEST(QueueTest, ErrorsLeaveTheQueueUnchanged) {
 }
 
 TEST(QueueTest, ClearEmptiesEverySlot) {
-    OpenQueue<Item> queue(4);
+    OpenQueue<QueueItem> queue(4);
     for (const char *name : {"a", "b", "c"})
-        queue.addLast(item(name));
+        queue.addLast(queueItem(name));
     queue.removeFirst();
-    queue.addLast(item("d"));
-    queue.addLast(item("e")); // wrapped and full
+    queue.addLast(queueItem("d"));
+    queue.addLast(queueItem("e")); // wrapped and full
     queue.clear();
     EXPECT_TRUE(queue.isEmpty());
     EXPECT_FALSE(queue.notEmpty());
     EXPECT_EQ(queue.head, 0);
     EXPECT_EQ(queue.tail, 0);
     EXPECT_EQ(std::count(queue.values.begin(), queue.values.end(), nullptr), 4);
-    queue.addLast(item("f"));
+    queue.addLast(queueItem("f"));
     EXPECT_EQ(queue.toString(), "[f]");
 }
 
@@ -357,20 +358,20 @@ TEST(QueueTest, IteratorRemoveContinuesWithTheNextItem) {
 }
 
 TEST(QueueTest, ItemsStayValidWhileTheLoopGrowsTheQueue) {
-    Queue<Item> queue(1);
-    queue.addLast(item("a"));
+    Queue<QueueItem> queue(1);
+    queue.addLast(queueItem("a"));
     std::string seen;
-    for (Item &value : queue) {
+    for (QueueItem &value : queue) {
         if (queue.size == 1)
             for (int i = 0; i < 40; i++)
-                queue.addLast(item("b"));
+                queue.addLast(queueItem("b"));
         seen += value->name;
     }
     EXPECT_EQ(seen, "a" + std::string(40, 'b'));
 }
 
 TEST(QueueTest, AllocatedIteratorsNest) {
-    AllocateIterators fresh;
+    AllocateQueueIterators fresh;
     Queue<int> queue;
     queue.addLast(1);
     queue.addLast(2);

@@ -10,7 +10,7 @@ namespace {
 
 using test::errorMessageOf;
 
-struct Case {
+struct FormatCase {
     Locale locale;
     std::string pattern;
     std::vector<Value> args;
@@ -21,7 +21,7 @@ TEST(TextFormatterTest, MessageFormatInsertsArgumentsInTheLocalesForms) {
     const std::string plural = "{0,plural,one{# item} other{# items}}";
     const std::string russian = "{0,plural,one{# \xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb} few{# \xd1\x84\xd0\xb0\xd0\xb9"
                                 "\xd0\xbb\xd0\xb0} many{# \xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb\xd0\xbe\xd0\xb2} other{#}}";
-    Case cases[] = {
+    FormatCase cases[] = {
         {Locale("en"), "it's {0}", {5}, "it's 5"},
         {Locale("en"), "{{", {}, "{"},
         {Locale("en"), "{0} of {1}", {3, 10}, "3 of 10"},
@@ -50,7 +50,7 @@ TEST(TextFormatterTest, MessageFormatInsertsArgumentsInTheLocalesForms) {
         {Locale("ru"), russian, {5}, "5 \xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb\xd0\xbe\xd0\xb2"},
         {Locale(), "{0}", {42}, "42"},
     };
-    for (const Case &c : cases) {
+    for (const FormatCase &c : cases) {
         SCOPED_TRACE(c.locale.toString() + " " + c.pattern);
         TextFormatter formatter(c.locale, true);
         EXPECT_EQ(formatter.format(c.pattern, c.args), c.expected);
@@ -66,7 +66,7 @@ TEST(TextFormatterTest, MessageFormatRefusesABadPattern) {
 }
 
 TEST(TextFormatterTest, SimpleFormatInsertsTextForms) {
-    Case cases[] = {
+    FormatCase cases[] = {
         {Locale(), "{0}-{1}", {"a", "b"}, "a-b"},
         {Locale(), "{{0}", {"x"}, "{0}"},
         {Locale(), "no braces", {}, "no braces"},
@@ -75,7 +75,7 @@ TEST(TextFormatterTest, SimpleFormatInsertsTextForms) {
         {Locale(), "{0} {1} {2}", {1.5f, nullptr, true}, "1.5 null true"},
         {Locale(), "{10}", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "ten"}, "ten"},
     };
-    for (const Case &c : cases) {
+    for (const FormatCase &c : cases) {
         SCOPED_TRACE(c.pattern);
         TextFormatter formatter(Locale("de"), false);
         EXPECT_EQ(formatter.format(c.pattern, c.args), c.expected);

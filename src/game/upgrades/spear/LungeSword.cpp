@@ -26,7 +26,7 @@ vuz::Ref<Choice> LungeSword::create() {
     return choice;
 }
 
-void LungeSword::doEffectOnTarget(Entity *target) {
+void LungeSword::doEffectOnTarget(Entity *) {
     auto sword = vuz::make<Spear::LungePassive>();
     sword->sword = true;
     World::getNotNullInstance().player->addIntrinsic(sword);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/BufferedReader.h"
@@ -361,6 +362,16 @@ Ref<BitmapFont::Glyph> BitmapFont::BitmapFontData::getGlyph(char16_t ch) const {
     return page.empty() ? nullptr : page[ch & (PAGE_SIZE - 1)];
 }
 
+namespace {
+
+// getGlyph's own lookup, without the counted reference.
+const BitmapFont::Glyph *storedGlyphOf(const BitmapFont::BitmapFontData &data, char16_t ch) {
+    const std::vector<Ref<BitmapFont::Glyph>> &page = data.glyphs[ch >> BitmapFont::LOG2_PAGE_SIZE];
+    return page.empty() ? nullptr : page[ch & (BitmapFont::PAGE_SIZE - 1)].get();
+}
+
+} // namespace
+
 void BitmapFont::BitmapFontData::getGlyphs(Array<const Glyph *> &runGlyphs, FloatArray &xAdvances,
                                            std::u16string_view text, int32_t start, int32_t end,
                                            const Glyph *lastGlyph) const {
@@ -369,11 +380,13 @@ void BitmapFont::BitmapFontData::getGlyphs(Array<const Glyph *> &runGlyphs, Floa
     bool markup = markupEnabled;
     runGlyphs.ensureCapacity(max);
     xAdvances.ensureCapacity(max + 1);
+    // A subclass may override getGlyph, so its glyphs come through it; this class's own come straight from the
+    // pages, sparing a reference count per character. The run keeps only the address.
+    bool ownLookup = typeid(*this) == typeid(BitmapFontData);
     while (start < end) {
         char16_t ch = text[static_cast<size_t>(start++)];
         if (ch == u'\r') continue;
-        // Through getGlyph, which a subclass may override; the run keeps only the address.
-        const Glyph *glyph = getGlyph(ch).get();
+        const Glyph *glyph = ownLookup ? storedGlyphOf(*this, ch) : getGlyph(ch).get();
         if (!glyph) {
             if (!missingGlyph) continue;
             glyph = missingGlyph.get();

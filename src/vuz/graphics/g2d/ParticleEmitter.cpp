@@ -23,7 +23,7 @@ constexpr int32_t GL_ONE = 1;
 constexpr int32_t GL_SRC_ALPHA = 770;
 constexpr int32_t GL_ONE_MINUS_SRC_ALPHA = 771;
 
-std::string trimmed(std::string_view text) {
+std::string trimmedEmitterText(std::string_view text) {
     size_t start = 0, end = text.size();
     while (start < end && static_cast<unsigned char>(text[start]) <= ' ')
         start++;
@@ -811,7 +811,7 @@ void ParticleEmitter::load(BufferedReader &reader) {
     // The name is the whole line, so that a name holding ": " reads back as written.
     std::optional<std::u16string> nameLine = reader.readLine();
     if (!nameLine) throw IOException("Missing value: name");
-    name_ = trimmed(toUtf8(*nameLine));
+    name_ = trimmedEmitterText(toUtf8(*nameLine));
     try {
         skipLine(reader);
         delayValue_->load(reader);
@@ -826,7 +826,7 @@ void ParticleEmitter::load(BufferedReader &reader) {
             skipLine(reader);
             value->load(reader);
         }
-        if (trimmed(requiredLine(reader)) == "- Scale -") {
+        if (trimmedEmitterText(requiredLine(reader)) == "- Scale -") {
             // Files with one scale section scale uniformly.
             xScaleValue_->load(reader);
             yScaleValue_->setActive(false);
@@ -880,7 +880,8 @@ int32_t ParticleEmitter::checkedCount(int32_t count, const std::string &name) {
 
 std::string ParticleEmitter::readString(const std::string &line) {
     size_t colon = line.find(':');
-    return trimmed(colon == std::string::npos ? std::string_view(line) : std::string_view(line).substr(colon + 1));
+    return trimmedEmitterText(colon == std::string::npos ? std::string_view(line)
+                                                         : std::string_view(line).substr(colon + 1));
 }
 
 std::string ParticleEmitter::readString(BufferedReader &reader, const std::string &name) {

@@ -124,7 +124,7 @@ const std::map<std::string, Field<Region>, std::less<>> &regionFields() {
     return fields;
 }
 
-std::optional<std::string> nextLine(BufferedReader &reader) {
+std::optional<std::string> nextAtlasLine(BufferedReader &reader) {
     std::optional<std::u16string> line = reader.readLine();
     if (!line) return std::nullopt;
     return toUtf8(*line);
@@ -178,12 +178,12 @@ void TextureAtlas::TextureAtlasData::load(const Ref<FileHandle> &packFile, const
     Ref<BufferedReader> reader;
     try {
         reader = make<BufferedReader>(make<InputStreamReader>(input), 1024);
-        std::optional<std::string> line = nextLine(*reader);
+        std::optional<std::string> line = nextAtlasLine(*reader);
         while (line && trim(*line).empty())
-            line = nextLine(*reader);
+            line = nextAtlasLine(*reader);
         // A header of key lines, whatever its keys, is skipped.
         while (!isBlank(line) && readEntry(entry, line) != 0)
-            line = nextLine(*reader);
+            line = nextAtlasLine(*reader);
 
         Ref<Page> page;
         std::vector<std::string> names;
@@ -191,12 +191,12 @@ void TextureAtlas::TextureAtlasData::load(const Ref<FileHandle> &packFile, const
         while (line) {
             if (trim(*line).empty()) {
                 page = nullptr;
-                line = nextLine(*reader);
+                line = nextAtlasLine(*reader);
             } else if (!page) {
                 page = make<Page>();
                 page->textureFile = imagesDir->child(*line);
                 int32_t count;
-                while ((count = readEntry(entry, line = nextLine(*reader))) != 0) {
+                while ((count = readEntry(entry, line = nextAtlasLine(*reader))) != 0) {
                     auto field = pageFields().find(entry[0]);
                     if (field != pageFields().end()) field->second(*page, entry, count);
                 }
@@ -207,7 +207,7 @@ void TextureAtlas::TextureAtlasData::load(const Ref<FileHandle> &packFile, const
                 region->name = trim(*line);
                 if (flip) region->flip = true;
                 int32_t count;
-                while ((count = readEntry(entry, line = nextLine(*reader))) != 0) {
+                while ((count = readEntry(entry, line = nextAtlasLine(*reader))) != 0) {
                     auto field = regionFields().find(entry[0]);
                     if (field != regionFields().end()) {
                         field->second(*region, entry, count);

@@ -26,7 +26,7 @@ int64_t encodedBytes(int64_t width, int64_t height) {
     return ((width + 3) & ~int64_t{3}) * ((height + 3) & ~int64_t{3}) / 2;
 }
 
-void checkRange(const ByteBuffer &buffer, int64_t offset, int64_t length) {
+void checkEtc1Range(const ByteBuffer &buffer, int64_t offset, int64_t length) {
     if (offset < 0 || length < 0 || offset + length > buffer.capacity())
         throw IndexException("Range [" + toText(offset) + ", " + toText(offset + length) +
                              ") out of bounds for length " + toText(buffer.capacity()));
@@ -41,7 +41,7 @@ void checkImage(int32_t width, int32_t height, int32_t pixelSize) {
 Ref<ByteBuffer> encode(const ByteBuffer &imageData, int32_t offset, int32_t width, int32_t height, int32_t pixelSize,
                        bool pkm) {
     checkImage(width, height, pixelSize);
-    checkRange(imageData, offset, static_cast<int64_t>(width) * height * pixelSize);
+    checkEtc1Range(imageData, offset, static_cast<int64_t>(width) * height * pixelSize);
     int32_t header = pkm ? ETC1::PKM_HEADER_SIZE : 0;
     auto encoded = BufferUtils::newUnsafeByteBuffer(header + static_cast<int32_t>(encodedBytes(width, height)));
     if (pkm) pkm_write_header(encoded->address(), static_cast<uint32_t>(width), static_cast<uint32_t>(height));
@@ -170,30 +170,30 @@ int32_t ETC1::getCompressedDataSize(int32_t width, int32_t height) {
 }
 
 void ETC1::formatHeader(ByteBuffer &header, int32_t offset, int32_t width, int32_t height) {
-    checkRange(header, offset, PKM_HEADER_SIZE);
+    checkEtc1Range(header, offset, PKM_HEADER_SIZE);
     pkm_write_header(header.address() + offset, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
 }
 
 int32_t ETC1::getWidthPKM(const ByteBuffer &header, int32_t offset) {
-    checkRange(header, offset, PKM_HEADER_SIZE);
+    checkEtc1Range(header, offset, PKM_HEADER_SIZE);
     return static_cast<int32_t>(pkm_width(header.address() + offset));
 }
 
 int32_t ETC1::getHeightPKM(const ByteBuffer &header, int32_t offset) {
-    checkRange(header, offset, PKM_HEADER_SIZE);
+    checkEtc1Range(header, offset, PKM_HEADER_SIZE);
     return static_cast<int32_t>(pkm_height(header.address() + offset));
 }
 
 bool ETC1::isValidPKM(const ByteBuffer &header, int32_t offset) {
-    checkRange(header, offset, PKM_HEADER_SIZE);
+    checkEtc1Range(header, offset, PKM_HEADER_SIZE);
     return pkm_is_valid(header.address() + offset);
 }
 
 void ETC1::decodeImage(const ByteBuffer &compressedData, int32_t offset, ByteBuffer &decodedData, int32_t offsetDec,
                        int32_t width, int32_t height, int32_t pixelSize) {
     checkImage(width, height, pixelSize);
-    checkRange(compressedData, offset, encodedBytes(width, height));
-    checkRange(decodedData, offsetDec, static_cast<int64_t>(width) * height * pixelSize);
+    checkEtc1Range(compressedData, offset, encodedBytes(width, height));
+    checkEtc1Range(decodedData, offsetDec, static_cast<int64_t>(width) * height * pixelSize);
     etc1_image_decode(compressedData.address() + offset, decodedData.address() + offsetDec,
                       static_cast<uint32_t>(width), static_cast<uint32_t>(height), static_cast<uint32_t>(pixelSize),
                       static_cast<uint32_t>(width * pixelSize));

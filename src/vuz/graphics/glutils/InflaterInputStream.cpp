@@ -9,16 +9,16 @@
 namespace vuz {
 namespace {
 
-constexpr size_t CHUNK = 8192;
+constexpr size_t INFLATE_CHUNK = 8192;
 
-std::string zlibMessage(const z_stream &stream, const char *fallback) {
+std::string inflateMessage(const z_stream &stream, const char *fallback) {
     return stream.msg ? stream.msg : fallback;
 }
 
 } // namespace
 
 InflaterInputStream::InflaterInputStream(Ref<InputStream> source, Wrapper wrapper)
-    : source_(std::move(source)), stream_(new z_stream{}), input_(CHUNK) {
+    : source_(std::move(source)), stream_(new z_stream{}), input_(INFLATE_CHUNK) {
     if (inflateInit2(stream_, wrapper == Wrapper::Gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK) {
         delete stream_;
         throw IOException("Cannot start inflating");
@@ -47,7 +47,7 @@ int32_t InflaterInputStream::read(std::span<int8_t> buffer) {
             finished_ = true;
             break;
         }
-        if (result != Z_OK && result != Z_BUF_ERROR) throw IOException(zlibMessage(*stream_, "Corrupt ZLIB stream"));
+        if (result != Z_OK && result != Z_BUF_ERROR) throw IOException(inflateMessage(*stream_, "Corrupt ZLIB stream"));
     }
     int32_t produced = static_cast<int32_t>(buffer.size() - stream_->avail_out);
     return produced == 0 && finished_ ? -1 : produced;

@@ -6,7 +6,7 @@ namespace vuz {
 
 namespace {
 
-Value::Array &arrayOf(const Value &array) {
+Value::Array &reflectedArray(const Value &array) {
     auto *held = dynamic_cast<Value::Array *>(array.object().get());
     if (!held) throw ArgumentException("Argument is not an array");
     return *held;
@@ -55,17 +55,17 @@ Value ArrayReflection::newInstance(const Class *elementType, int32_t size) {
 }
 
 int32_t ArrayReflection::getLength(const Value &array) {
-    return static_cast<int32_t>(arrayOf(array).items.size());
+    return static_cast<int32_t>(reflectedArray(array).items.size());
 }
 
 Value ArrayReflection::get(const Value &array, int32_t index) {
-    Value::Array &held = arrayOf(array);
+    Value::Array &held = reflectedArray(array);
     checkIndex(held, index);
     return held.items[index];
 }
 
 void ArrayReflection::set(const Value &array, int32_t index, const Value &value) {
-    Value::Array &held = arrayOf(array);
+    Value::Array &held = reflectedArray(array);
     checkIndex(held, index);
     held.items[index] = fit(held.componentType, value);
 }

@@ -395,7 +395,9 @@ TEST_F(GamePlay, AResizedWindowLaysTheGameOutAgain) {
     EXPECT_EQ(hud.stage->getHeight(), 820);
     EXPECT_EQ(hud.slotsTable->getWidth(), 500);
     EXPECT_EQ(hud.actionBar->getWidth(), 500);
-    if (hud.gameMenuVisible) EXPECT_EQ(hud.gameMenu->getWidth(), 500 - 2 * zerel::HUD::spacing);
+    if (hud.gameMenuVisible) {
+        EXPECT_EQ(hud.gameMenu->getWidth(), 500 - 2 * zerel::HUD::spacing);
+    }
     screenshot("resized-board");
 }
 

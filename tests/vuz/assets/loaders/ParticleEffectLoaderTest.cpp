@@ -19,17 +19,17 @@
 namespace vuz {
 namespace {
 
-const char *const ATLAS = "\n"
-                          "page.png\n"
-                          "size: 8, 8\n"
-                          "filter: Nearest,Nearest\n"
-                          "repeat: none\n"
-                          "fx_spark\n"
-                          "  xy: 0, 0\n"
-                          "  size: 3, 3\n"
-                          "spark\n"
-                          "  xy: 4, 4\n"
-                          "  size: 2, 2\n";
+const char *const EFFECT_ATLAS = "\n"
+                                 "page.png\n"
+                                 "size: 8, 8\n"
+                                 "filter: Nearest,Nearest\n"
+                                 "repeat: none\n"
+                                 "fx_spark\n"
+                                 "  xy: 0, 0\n"
+                                 "  size: 3, 3\n"
+                                 "spark\n"
+                                 "  xy: 4, 4\n"
+                                 "  size: 2, 2\n";
 
 // The 2D effect loader in an asset manager over files in the test's internal folder.
 class ParticleEffectLoaderTest : public ::testing::Test {
@@ -46,7 +46,7 @@ protected:
         putPng("fx/spark.png", 4);
         putPng("elsewhere/spark.png", 5);
         putPng("atlas/page.png", 8);
-        put("atlas/fx.atlas", ATLAS);
+        put("atlas/fx.atlas", EFFECT_ATLAS);
     }
     ~ParticleEffectLoaderTest() override {
         Texture::clearAllTextures(&app);

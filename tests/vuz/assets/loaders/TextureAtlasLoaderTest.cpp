@@ -43,15 +43,15 @@ const char *const ATLAS = "\n"
                           "  xy: 0, 0\n"
                           "  size: 1, 1\n";
 
-const char *const FONT = "info face=\"t\" size=8 bold=0 italic=0 padding=0,0,0,0 spacing=0,0\n"
-                         "common lineHeight=8 base=6 scaleW=4 scaleH=4 pages=2\n"
-                         "page id=0 file=\"font.png\"\n"
-                         "page id=1 file=\"font2.png\"\n"
-                         "chars count=1\n"
-                         "char id=65 x=0 y=0 width=2 height=2 xoffset=0 yoffset=0 xadvance=3 page=0\n";
+const char *const LOADER_FONT = "info face=\"t\" size=8 bold=0 italic=0 padding=0,0,0,0 spacing=0,0\n"
+                                "common lineHeight=8 base=6 scaleW=4 scaleH=4 pages=2\n"
+                                "page id=0 file=\"font.png\"\n"
+                                "page id=1 file=\"font2.png\"\n"
+                                "chars count=1\n"
+                                "char id=65 x=0 y=0 width=2 height=2 xoffset=0 yoffset=0 xadvance=3 page=0\n";
 
-const char *const VERTEX = "attribute vec4 a_position;\nvoid main() { gl_Position = a_position; }\n";
-const char *const FRAGMENT = "precision mediump float;\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+const char *const PLAIN_VERTEX = "attribute vec4 a_position;\nvoid main() { gl_Position = a_position; }\n";
+const char *const PLAIN_FRAGMENT = "precision mediump float;\nvoid main() { gl_FragColor = vec4(1.0); }\n";
 
 // The loaders of atlases, fonts and shaders on a real GL context over files in the test's internal folder.
 class TextureAtlasLoaderTest : public ::testing::Test {
@@ -114,7 +114,7 @@ TEST_F(TextureAtlasLoaderTest, anAtlasIsStoredLastAndReleasesItsPagesWithItself)
 }
 
 TEST_F(TextureAtlasLoaderTest, aFontLoadsItsPagesOrTakesItsPageFromAnAtlas) {
-    put("fonts/font.fnt", FONT);
+    put("fonts/font.fnt", LOADER_FONT);
     putPng("fonts/font.png");
     putPng("fonts/font2.png");
     manager.load<BitmapFont>("fonts/font.fnt");
@@ -129,14 +129,14 @@ TEST_F(TextureAtlasLoaderTest, aFontLoadsItsPagesOrTakesItsPageFromAnAtlas) {
     putPng("atlas/page2.png");
     auto fromAtlas = make<BitmapFontLoader::BitmapFontParameter>();
     fromAtlas->atlasName = "atlas/pack.atlas";
-    put("fonts2/font.fnt", FONT);
+    put("fonts2/font.fnt", LOADER_FONT);
     manager.load<BitmapFont>("fonts2/font.fnt", fromAtlas);
     manager.finishLoading();
     auto atlasFont = manager.get<BitmapFont>("fonts2/font.fnt");
     EXPECT_EQ(manager.get<TextureAtlas>("atlas/pack.atlas")->findRegion("font")->getTexture(),
               atlasFont->getRegion()->getTexture());
 
-    put("fonts3/dot.fnt", std::string(FONT).replace(std::string(FONT).find("font.png"), 8, "none.png"));
+    put("fonts3/dot.fnt", std::string(LOADER_FONT).replace(std::string(LOADER_FONT).find("font.png"), 8, "none.png"));
     fromAtlas = make<BitmapFontLoader::BitmapFontParameter>();
     fromAtlas->atlasName = "atlas/pack.atlas";
     manager.load<BitmapFont>("fonts3/dot.fnt", fromAtlas);
@@ -145,12 +145,12 @@ TEST_F(TextureAtlasLoaderTest, aFontLoadsItsPagesOrTakesItsPageFromAnAtlas) {
 }
 
 TEST_F(TextureAtlasLoaderTest, eitherFileOfAShaderPairFindsTheOtherAndFailuresAreOnlyLogged) {
-    put("shader/plain.vert", VERTEX);
-    put("shader/plain.frag", FRAGMENT);
+    put("shader/plain.vert", PLAIN_VERTEX);
+    put("shader/plain.frag", PLAIN_FRAGMENT);
     put("shader/bad.vert", "this is no shader");
-    put("shader/bad.frag", FRAGMENT);
-    put("shader/custom.vs", VERTEX);
-    put("shader/custom.fs", FRAGMENT);
+    put("shader/bad.frag", PLAIN_FRAGMENT);
+    put("shader/custom.vs", PLAIN_VERTEX);
+    put("shader/custom.fs", PLAIN_FRAGMENT);
     manager.setLoader(Class::of<ShaderProgram>(), ".vs", make<ShaderProgramLoader>(resolver, ".vs", ".fs"));
     manager.load<ShaderProgram>("shader/plain.frag");
     manager.load<ShaderProgram>("shader/custom.vs");

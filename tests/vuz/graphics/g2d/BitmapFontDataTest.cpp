@@ -232,6 +232,29 @@ TEST_F(BitmapFontDataTest, GlyphsOfTextCarryFirstOffsetStepsWithKerningAndLastWi
     EXPECT_EQ(advances.size, 0);
 }
 
+// A subclass's own lookup (here every small letter drawn with its capital's glyph) is what getGlyphs lays out.
+TEST_F(BitmapFontDataTest, GlyphsComeThroughAnOverriddenGetGlyph) {
+    class Capitals : public BitmapFontData {
+    public:
+        Ref<Glyph> getGlyph(char16_t ch) const override {
+            return BitmapFontData::getGlyph(ch >= u'a' && ch <= u'z' ? static_cast<char16_t>(ch - u'a' + u'A') : ch);
+        }
+    };
+    Capitals data;
+    Ref<Glyph> a = make<Glyph>();
+    a->id = u'A';
+    a->width = 5;
+    a->xadvance = 6;
+    data.setGlyph(u'A', a);
+
+    Array<const Glyph *> glyphs;
+    FloatArray advances;
+    data.getGlyphs(glyphs, advances, u"aA", 0, 2, nullptr);
+    ASSERT_EQ(glyphs.size, 2);
+    EXPECT_EQ(glyphs.items[0], a.get());
+    EXPECT_EQ(glyphs.items[1], a.get());
+}
+
 TEST_F(BitmapFontDataTest, WrapIndexFindsTheLastBreakBeforeTheOverflow) {
     BitmapFontData data;
     data.breakChars = {u'-'};

@@ -20,7 +20,7 @@ namespace {
 
 using Mode = ParticleEmitter::SpriteMode;
 using Shape = ParticleEmitter::SpawnShape;
-using Side = ParticleEmitter::SpawnEllipseSide;
+using EllipseSide = ParticleEmitter::SpawnEllipseSide;
 
 // Emitters over sprites of a real texture, drawn into a recording batch. Every range is a single number unless
 // a test says otherwise, so only spawn shapes and random sprites draw anything that matters from the generator.
@@ -158,28 +158,28 @@ TEST_F(ParticleEmitterTest, SpawnShapesPlaceParticlesInTheirArea) {
         Shape shape;
         float width, height;
         bool edges;
-        Side side;
+        EllipseSide side;
         std::function<bool(float dx, float dy, float angle)> inside;
     };
     auto near = [](float a, float b) { return std::fabs(a - b) < 2e-3f; };
     const Case cases[] = {
-        {"point", Shape::point, 10, 20, false, Side::both,
+        {"point", Shape::point, 10, 20, false, EllipseSide::both,
          [&](float dx, float dy, float) { return dx == 0 && dy == 0; }},
-        {"square", Shape::square, 10, 20, false, Side::both,
+        {"square", Shape::square, 10, 20, false, EllipseSide::both,
          [](float dx, float dy, float) { return std::fabs(dx) <= 5 && std::fabs(dy) <= 10; }},
-        {"line", Shape::line, 10, 20, false, Side::both,
+        {"line", Shape::line, 10, 20, false, EllipseSide::both,
          [&](float dx, float dy, float) { return dx >= 0 && dx <= 10 && near(dy, 2 * dx); }},
-        {"vertical line", Shape::line, 0, 20, false, Side::both,
+        {"vertical line", Shape::line, 0, 20, false, EllipseSide::both,
          [](float dx, float dy, float) { return dx == 0 && dy >= 0 && dy <= 20; }},
-        {"flat ellipse", Shape::ellipse, 10, 0, false, Side::both,
+        {"flat ellipse", Shape::ellipse, 10, 0, false, EllipseSide::both,
          [](float dx, float dy, float) { return dx == 0 && dy == 0; }},
-        {"ellipse", Shape::ellipse, 20, 10, false, Side::both,
+        {"ellipse", Shape::ellipse, 20, 10, false, EllipseSide::both,
          [](float dx, float dy, float) { return dx * dx / 100 + dy * dy / 25 <= 1 + 1e-4f; }},
-        {"edges", Shape::ellipse, 20, 10, true, Side::both,
+        {"edges", Shape::ellipse, 20, 10, true, EllipseSide::both,
          [&](float dx, float dy, float a) { return near(dx * dx / 100 + dy * dy / 25, 1) && a >= 0 && a < 360; }},
-        {"top edge", Shape::ellipse, 20, 10, true, Side::top,
+        {"top edge", Shape::ellipse, 20, 10, true, EllipseSide::top,
          [&](float dx, float dy, float a) { return near(dx * dx / 100 + dy * dy / 25, 1) && a > -179 && a <= 0; }},
-        {"bottom edge", Shape::ellipse, 20, 10, true, Side::bottom,
+        {"bottom edge", Shape::ellipse, 20, 10, true, EllipseSide::bottom,
          [&](float dx, float dy, float a) { return near(dx * dx / 100 + dy * dy / 25, 1) && a >= 0 && a < 179; }},
     };
     for (const Case &c : cases) {

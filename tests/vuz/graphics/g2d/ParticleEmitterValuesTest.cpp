@@ -26,7 +26,7 @@ Ref<BufferedReader> readerOf(const std::string &text) {
     return make<BufferedReader>(make<InputStreamReader>(input), 512);
 }
 
-std::string saved(Value &value) {
+std::string savedValue(Value &value) {
     StringWriter out;
     value.save(out);
     return out.toString();
@@ -130,11 +130,11 @@ TEST(ParticleEmitterValuesTest, EachKindWritesItsLinesAndReadsThemBack) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Ref<Value> written = c.make();
-        EXPECT_EQ(saved(*written), c.text);
+        EXPECT_EQ(savedValue(*written), c.text);
         Ref<Value> read = blank(*written);
         auto reader = readerOf(c.text + "- next -\n");
         read->load(*reader);
-        EXPECT_EQ(saved(*read), c.text);
+        EXPECT_EQ(savedValue(*read), c.text);
         EXPECT_EQ(rest(*reader), "- next -\n");
     }
 }

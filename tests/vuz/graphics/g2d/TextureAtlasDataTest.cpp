@@ -221,7 +221,9 @@ TEST_F(TextureAtlasDataTest, FailuresNameTheFileAndKeepWhatWasRead) {
         EXPECT_EQ(errorMessageOf(load), "Error reading texture atlas file: bad/pack.atlas");
         EXPECT_EQ(causeMessageOf(load), c.cause);
         // What was read before the failure stays: a page is kept once its key lines are read.
-        if (c.text.find("\nr\n") != std::string::npos) EXPECT_GE(data.getPages().size, 1);
+        if (c.text.find("\nr\n") != std::string::npos) {
+            EXPECT_GE(data.getPages().size, 1);
+        }
     }
     // Filter names are exact.
     Ref<FileHandle> file = write("bad/filter.atlas", "p.png\nfilter: linear, Linear\n");

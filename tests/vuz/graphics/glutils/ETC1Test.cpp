@@ -173,6 +173,8 @@ TEST(ETC1TextureDataTest, MipmapsAreMadeOnTheTexturesOwnTarget) {
     EXPECT_EQ(6, recorder.count("glCompressedTexImage2D"));
     ASSERT_EQ(6, recorder.count("glGenerateMipmap"));
     for (const auto &call : recorder.calls)
-        if (call.name == "glGenerateMipmap") EXPECT_EQ("34067", call.args); // GL_TEXTURE_CUBE_MAP
+        if (call.name == "glGenerateMipmap") {
+            EXPECT_EQ("34067", call.args); // GL_TEXTURE_CUBE_MAP
+        }
     cubemap->dispose();
 }

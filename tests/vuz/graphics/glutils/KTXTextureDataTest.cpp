@@ -83,7 +83,7 @@ Ref<FileHandle> zipped(const std::string &name, const std::vector<int8_t> &ktx, 
     return fileOf(name, std::vector<int8_t>(out.begin(), out.end()));
 }
 
-const std::vector<uint32_t> QUAD = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
+const std::vector<uint32_t> KTX_QUAD = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF};
 
 Ktx quadKtx() {
     Ktx ktx;
@@ -105,7 +105,7 @@ TEST(KTXTextureDataTest, PlainAndZippedFilesUploadIn2D) {
         auto data = make<KTXTextureData>(file, false);
         EXPECT_EQ(-1, data->getWidth());
         auto texture = make<Texture>(data);
-        EXPECT_EQ(QUAD, scope.read(*texture, 2, 2));
+        EXPECT_EQ(KTX_QUAD, scope.read(*texture, 2, 2));
         EXPECT_FALSE(data->isPrepared());
         EXPECT_TRUE(texture->isManaged());
         texture->dispose();
@@ -193,7 +193,9 @@ TEST(KTXTextureDataTest, CubeFilesFillEveryFaceOrOne) {
     data->consumeCustomData(0x8518);
     ASSERT_EQ(1, recorder.count("glTexImage2D"));
     for (const auto &call : recorder.calls)
-        if (call.name == "glTexImage2D") EXPECT_EQ("34072", call.args.substr(0, 5));
+        if (call.name == "glTexImage2D") {
+            EXPECT_EQ("34072", call.args.substr(0, 5));
+        }
 }
 
 TEST(KTXTextureDataTest, Errors) {

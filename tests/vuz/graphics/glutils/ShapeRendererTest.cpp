@@ -13,10 +13,10 @@ namespace vuz {
 namespace {
 
 using test::errorMessageOf;
-using Type = ShapeRenderer::ShapeType;
+using ShapeType = ShapeRenderer::ShapeType;
 
-constexpr uint32_t RED = 0xff0000ffu;
-constexpr uint32_t NONE = 0u;
+constexpr uint32_t SHAPE_RED = 0xff0000ffu;
+constexpr uint32_t SHAPE_NONE = 0u;
 
 class ShapeRendererTest : public ::testing::Test {
 protected:
@@ -31,55 +31,55 @@ protected:
 
 TEST_F(ShapeRendererTest, FilledShapesReachThePixels) {
     shapes->setColor(Color::RED);
-    shapes->begin(Type::Filled);
+    shapes->begin(ShapeType::Filled);
     shapes->rect(0, 0, 8, 8);
     shapes->circle(12, 12, 2, 16);
     shapes->end();
-    EXPECT_EQ(context.pixel(2, 2), RED);
-    EXPECT_EQ(context.pixel(12, 12), RED);
-    EXPECT_EQ(context.pixel(12, 3), NONE);
-    EXPECT_EQ(context.pixel(3, 12), NONE);
+    EXPECT_EQ(context.pixel(2, 2), SHAPE_RED);
+    EXPECT_EQ(context.pixel(12, 12), SHAPE_RED);
+    EXPECT_EQ(context.pixel(12, 3), SHAPE_NONE);
+    EXPECT_EQ(context.pixel(3, 12), SHAPE_NONE);
 }
 
 TEST_F(ShapeRendererTest, ProjectionChangeDrawsEarlierShapesWithTheOldMatrix) {
     shapes->setColor(Color::RED);
-    shapes->begin(Type::Filled);
+    shapes->begin(ShapeType::Filled);
     shapes->rect(0, 0, 4, 4);
     // The same coordinates, now twice as far from the origin.
     shapes->setProjectionMatrix(Matrix4().setToOrtho2D(0, 0, 8, 8));
     shapes->rect(4, 4, 2, 2);
     shapes->end();
-    EXPECT_EQ(context.pixel(1, 1), RED);
-    EXPECT_EQ(context.pixel(5, 5), NONE);
-    EXPECT_EQ(context.pixel(9, 9), RED);
+    EXPECT_EQ(context.pixel(1, 1), SHAPE_RED);
+    EXPECT_EQ(context.pixel(5, 5), SHAPE_NONE);
+    EXPECT_EQ(context.pixel(9, 9), SHAPE_RED);
 }
 
 TEST_F(ShapeRendererTest, VerticesPerShape) {
     struct Case {
         const char *name;
-        Type type;
+        ShapeType type;
         std::function<void()> draw;
         int vertices;
     } cases[] = {
-        {"rect as lines", Type::Line, [&] { shapes->rect(0, 0, 1, 1); }, 8},
-        {"rect filled", Type::Filled, [&] { shapes->rect(0, 0, 1, 1); }, 6},
-        {"point in a line batch", Type::Line, [&] { shapes->point(1, 1, 0); }, 2},
-        {"point in a filled batch", Type::Filled, [&] { shapes->point(1, 1, 0); }, 36},
-        {"line in a filled batch", Type::Filled, [&] { shapes->line(0, 0, 5, 5); }, 6},
-        {"circle of radius 8 has 12 segments", Type::Line, [&] { shapes->circle(0, 0, 8); }, 26},
-        {"circle of radius 0 has 1 segment", Type::Filled, [&] { shapes->circle(0, 0, 0); }, 3},
-        {"arc as lines", Type::Line, [&] { shapes->arc(0, 0, 5, 0, 90, 7); }, 18},
-        {"cone filled", Type::Filled, [&] { shapes->cone(0, 0, 0, 5, 5, 5); }, 30},
-        {"cone as lines", Type::Line, [&] { shapes->cone(0, 0, 0, 5, 5, 5); }, 22},
-        {"ellipse filled", Type::Filled, [&] { shapes->ellipse(0, 0, 4, 2, 8); }, 24},
-        {"rotated ellipse as lines", Type::Line, [&] { shapes->ellipse(0, 0, 4, 2, 30.0f, 8); }, 16},
-        {"curve", Type::Line, [&] { shapes->curve(0, 0, 1, 1, 2, 1, 3, 0, 5); }, 12},
-        {"polyline", Type::Line,
+        {"rect as lines", ShapeType::Line, [&] { shapes->rect(0, 0, 1, 1); }, 8},
+        {"rect filled", ShapeType::Filled, [&] { shapes->rect(0, 0, 1, 1); }, 6},
+        {"point in a line batch", ShapeType::Line, [&] { shapes->point(1, 1, 0); }, 2},
+        {"point in a filled batch", ShapeType::Filled, [&] { shapes->point(1, 1, 0); }, 36},
+        {"line in a filled batch", ShapeType::Filled, [&] { shapes->line(0, 0, 5, 5); }, 6},
+        {"circle of radius 8 has 12 segments", ShapeType::Line, [&] { shapes->circle(0, 0, 8); }, 26},
+        {"circle of radius 0 has 1 segment", ShapeType::Filled, [&] { shapes->circle(0, 0, 0); }, 3},
+        {"arc as lines", ShapeType::Line, [&] { shapes->arc(0, 0, 5, 0, 90, 7); }, 18},
+        {"cone filled", ShapeType::Filled, [&] { shapes->cone(0, 0, 0, 5, 5, 5); }, 30},
+        {"cone as lines", ShapeType::Line, [&] { shapes->cone(0, 0, 0, 5, 5, 5); }, 22},
+        {"ellipse filled", ShapeType::Filled, [&] { shapes->ellipse(0, 0, 4, 2, 8); }, 24},
+        {"rotated ellipse as lines", ShapeType::Line, [&] { shapes->ellipse(0, 0, 4, 2, 30.0f, 8); }, 16},
+        {"curve", ShapeType::Line, [&] { shapes->curve(0, 0, 1, 1, 2, 1, 3, 0, 5); }, 12},
+        {"polyline", ShapeType::Line,
          [&] {
              shapes->polyline(std::vector<float>{0, 0, 1, 1, 2, 0});
          },
          4},
-        {"x", Type::Line, [&] { shapes->x(3, 3, 1); }, 4},
+        {"x", ShapeType::Line, [&] { shapes->x(3, 3, 1); }, 4},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,24 +93,24 @@ TEST_F(ShapeRendererTest, VerticesPerShape) {
 TEST_F(ShapeRendererTest, AutomaticTypeSwitches) {
     shapes->setAutoShapeType(true);
     shapes->begin();
-    EXPECT_EQ(shapes->getCurrentType(), Type::Line);
-    shapes->set(Type::Point);
+    EXPECT_EQ(shapes->getCurrentType(), ShapeType::Line);
+    shapes->set(ShapeType::Point);
     shapes->circle(0, 0, 8);
-    EXPECT_EQ(shapes->getCurrentType(), Type::Line);
+    EXPECT_EQ(shapes->getCurrentType(), ShapeType::Line);
     EXPECT_EQ(held(), 26);
-    shapes->set(Type::Filled);
+    shapes->set(ShapeType::Filled);
     shapes->rect(0, 0, 1, 1);
     EXPECT_EQ(held(), 6);
     shapes->end();
 }
 
 TEST_F(ShapeRendererTest, FullRendererRestartsBeforeTheShape) {
-    shapes->begin(Type::Point);
+    shapes->begin(ShapeType::Point);
     for (int i = 0; i < 95; i++)
         shapes->point(0, 0, 0);
     shapes->end();
     shapes->setAutoShapeType(true);
-    shapes->begin(Type::Line);
+    shapes->begin(ShapeType::Line);
     for (int i = 0; i < 95; i++)
         shapes->line(0, 0, 1, 1);
     EXPECT_EQ(held(), 190 - 100);
@@ -126,13 +126,13 @@ TEST_F(ShapeRendererTest, FullRendererRestartsBeforeTheShape) {
 }
 
 TEST_F(ShapeRendererTest, PolygonClosesOverItsRange) {
-    shapes->begin(Type::Line);
+    shapes->begin(ShapeType::Line);
     std::vector<float> values{9, 9, 0, 0, 4, 0, 4, 4, 9, 9};
     shapes->polygon(values, 2, 6);
     EXPECT_EQ(held(), 6);
     shapes->end();
     EXPECT_EQ(errorMessageOf([&] {
-                  shapes->begin(Type::Line);
+                  shapes->begin(ShapeType::Line);
                   shapes->polygon(values, 6, 6);
               }),
               "Range [6, 6 + 6) out of bounds for length 10");
@@ -146,9 +146,9 @@ TEST_F(ShapeRendererTest, ErrorsLeaveTheBatchAsItWas) {
         std::function<void()> call;
         const char *message;
     } cases[] = {
-        {[&] { shapes->begin(Type::Line); }, "Call end() before beginning a new shape batch."},
+        {[&] { shapes->begin(ShapeType::Line); }, "Call end() before beginning a new shape batch."},
         {[&] { shapes->begin(); }, "autoShapeType must be true to use this method."},
-        {[&] { shapes->set(Type::Filled); }, "autoShapeType must be enabled."},
+        {[&] { shapes->set(ShapeType::Filled); }, "autoShapeType must be enabled."},
         {[&] { shapes->line(0, 0, 1, 1); }, "Must call begin(ShapeType.Line)."},
         {[&] { shapes->box(0, 0, 0, 1, 1, 1); }, "Must call begin(ShapeType.Line) or begin(ShapeType.Filled)."},
         {[&] { shapes->circle(0, 0, 1, 0); }, "segments must be > 0."},
@@ -157,18 +157,18 @@ TEST_F(ShapeRendererTest, ErrorsLeaveTheBatchAsItWas) {
         {[&] { shapes->polyline(std::vector<float>(2)); }, "Polylines must contain at least 2 points."},
         {[&] { shapes->polyline(five); }, "Polylines must have an even number of vertices."},
     };
-    shapes->begin(Type::Point);
+    shapes->begin(ShapeType::Point);
     shapes->point(1, 1, 0);
     for (auto &c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(errorMessageOf(c.call), c.message);
         EXPECT_TRUE(shapes->isDrawing());
-        EXPECT_EQ(shapes->getCurrentType(), Type::Point);
+        EXPECT_EQ(shapes->getCurrentType(), ShapeType::Point);
         EXPECT_EQ(held(), 1);
     }
     shapes->end();
     EXPECT_EQ(errorMessageOf([&] { shapes->rect(0, 0, 1, 1); }), "begin must be called first.");
-    EXPECT_EQ(errorMessageOf([&] { shapes->set(Type::Line); }), "begin must be called first.");
+    EXPECT_EQ(errorMessageOf([&] { shapes->set(ShapeType::Line); }), "begin must be called first.");
 }
 
 } // namespace

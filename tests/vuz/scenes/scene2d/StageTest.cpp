@@ -465,7 +465,7 @@ TEST_F(StageDebugTest, DebugTableUnderMouseOutlinesTheNearestTableInItsMode) {
 namespace vuz {
 namespace {
 
-constexpr uint32_t RED = 0xff0000ffu, BLACK = 0x000000ffu;
+constexpr uint32_t STAGE_RED = 0xff0000ffu, BLACK = 0x000000ffu;
 
 // Stages drawing with real sprite batches into a 16 x 16 frame that fills the window.
 class StageDrawTest : public ::testing::Test {
@@ -489,9 +489,9 @@ protected:
     }
 
     void expectQuadDrawn() {
-        EXPECT_EQ(gl.count(RED), 16);
-        EXPECT_EQ(gl.pixel(6, 6), RED);
-        EXPECT_EQ(gl.pixel(9, 9), RED);
+        EXPECT_EQ(gl.count(STAGE_RED), 16);
+        EXPECT_EQ(gl.pixel(6, 6), STAGE_RED);
+        EXPECT_EQ(gl.pixel(9, 9), STAGE_RED);
         EXPECT_EQ(gl.pixel(5, 6), BLACK);
         EXPECT_EQ(gl.pixel(10, 9), BLACK);
     }

@@ -48,9 +48,9 @@ private:
 enum class Mode { EASY = 3, HARD = 9 };
 
 // A value class: it travels boxed.
-struct Point {
+struct ReflectedPoint {
     float x = 0, y = 0;
-    bool equals(const Point &other) const { return x == other.x && y == other.y; }
+    bool equals(const ReflectedPoint &other) const { return x == other.x && y == other.y; }
 };
 
 } // namespace fixture
@@ -84,8 +84,8 @@ VUZ_TYPE(fixture::Hidden::Inner) {
     type.nested().constructor();
 }
 
-VUZ_TYPE(fixture::Point) {
-    type.constructor().field("x", &fixture::Point::x).field("y", &fixture::Point::y);
+VUZ_TYPE(fixture::ReflectedPoint) {
+    type.constructor().field("x", &fixture::ReflectedPoint::x).field("y", &fixture::ReflectedPoint::y);
 }
 
 VUZ_TYPE(fixture::Mode) {
@@ -108,7 +108,7 @@ template <class F> std::string reflectionMessage(F &&f) {
     return "";
 }
 
-std::vector<std::string> namesOf(const std::vector<Ref<Field>> &fields) {
+std::vector<std::string> fieldNamesOf(const std::vector<Ref<Field>> &fields) {
     std::vector<std::string> names;
     for (auto &field : fields)
         names.push_back(field->getName());
@@ -169,9 +169,9 @@ TEST(ClassReflectionTest, InstancesAreMadeThroughTheNoArgumentConstructor) {
 
 TEST(ClassReflectionTest, DeclaredFieldsKeepDeclarationOrderWithTheirKinds) {
     auto fields = ClassReflection::getDeclaredFields(Class::of<Item>());
-    EXPECT_EQ(namesOf(fields),
+    EXPECT_EQ(fieldNamesOf(fields),
               (std::vector<std::string>{"name", "weight", "tags", "children", "cache", "count", "secret"}));
-    EXPECT_EQ(namesOf(ClassReflection::getFields(Class::of<Item>())).back(), "id") << "public inherited fields";
+    EXPECT_EQ(fieldNamesOf(ClassReflection::getFields(Class::of<Item>())).back(), "id") << "public inherited fields";
 
     auto field = [&](const std::string &name) { return ClassReflection::getDeclaredField(Class::of<Item>(), name); };
     EXPECT_EQ(field("name")->getType(), Class::of<std::string>());
@@ -295,12 +295,12 @@ TEST(ClassReflectionTest, ArraysOfRuntimeElementTypes) {
 }
 
 TEST(ClassReflectionTest, ValueClassesAreMadeReadAndWrittenAsBoxes) {
-    const Class *point = ClassReflection::forName("fixture::Point");
+    const Class *point = ClassReflection::forName("fixture::ReflectedPoint");
     Ref<Object> made = ClassReflection::newInstance(point);
     EXPECT_EQ(Class::of(*made), point);
     EXPECT_TRUE(point->isInstance(made.get()));
     ClassReflection::getField(point, "y")->set(made.get(), Value(2.5f));
-    fixture::Point unboxed = unbox<fixture::Point>(Value(made));
+    fixture::ReflectedPoint unboxed = unbox<fixture::ReflectedPoint>(Value(made));
     EXPECT_EQ(unboxed.y, 2.5f);
     EXPECT_TRUE(box(unboxed).equals(Value(made)));
     EXPECT_EQ(box(unboxed).getType(), point);

@@ -32,7 +32,10 @@ struct ObjRead {
     ObjLoader::Group &activeGroup() { return groups[active]; }
     void setActiveGroup(const std::string &name) {
         auto [at, added] = groupAt.try_emplace(name, groups.size());
-        if (added) groups.push_back(ObjLoader::Group{name});
+        if (added) {
+            groups.emplace_back();
+            groups.back().name = name;
+        }
         active = at->second;
     }
 

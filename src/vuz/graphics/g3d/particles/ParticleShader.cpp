@@ -24,11 +24,11 @@
 namespace vuz::particles {
 namespace {
 
-using Call = std::function<void(BaseShader &, int32_t, Renderable *)>;
+using ParticleSetterCall = std::function<void(BaseShader &, int32_t, Renderable *)>;
 
-class FunctionSetter : public BaseShader::Setter {
+class ParticleFunctionSetter : public BaseShader::Setter {
 public:
-    FunctionSetter(bool global, Call call) : global_(global), call_(std::move(call)) {}
+    ParticleFunctionSetter(bool global, ParticleSetterCall call) : global_(global), call_(std::move(call)) {}
     bool isGlobal(BaseShader &, int32_t) override { return global_; }
     void set(BaseShader &shader, int32_t id, Renderable *renderable, Attributes *) override {
         call_(shader, id, renderable);
@@ -36,11 +36,11 @@ public:
 
 private:
     bool global_;
-    Call call_;
+    ParticleSetterCall call_;
 };
 
-std::shared_ptr<BaseShader::Setter> global(Call call) {
-    return std::make_shared<FunctionSetter>(true, std::move(call));
+std::shared_ptr<BaseShader::Setter> particleGlobal(ParticleSetterCall call) {
+    return std::make_shared<ParticleFunctionSetter>(true, std::move(call));
 }
 
 // Shared by the setters of every particle shader (main thread only).
@@ -57,27 +57,28 @@ const Ref<BaseShader::Uniform> ParticleShader::Inputs::screenWidth = make<Unifor
 const Ref<BaseShader::Uniform> ParticleShader::Inputs::regionSize = make<Uniform>("u_regionSize");
 
 const std::shared_ptr<BaseShader::Setter> ParticleShader::Setters::cameraRight =
-    global([](BaseShader &shader, int32_t id, Renderable *) {
+    particleGlobal([](BaseShader &shader, int32_t id, Renderable *) {
         shader.set(id, scratch().set(shader.camera->direction).crs(shader.camera->up).nor());
     });
-const std::shared_ptr<BaseShader::Setter> ParticleShader::Setters::cameraUp = global(
+const std::shared_ptr<BaseShader::Setter> ParticleShader::Setters::cameraUp = particleGlobal(
     [](BaseShader &shader, int32_t id, Renderable *) { shader.set(id, scratch().set(shader.camera->up).nor()); });
 const std::shared_ptr<BaseShader::Setter> ParticleShader::Setters::cameraInvDirection =
-    global([](BaseShader &shader, int32_t id, Renderable *) {
+    particleGlobal([](BaseShader &shader, int32_t id, Renderable *) {
         shader.set(
             id,
             scratch().set(-shader.camera->direction.x, -shader.camera->direction.y, -shader.camera->direction.z).nor());
     });
 const std::shared_ptr<BaseShader::Setter> ParticleShader::Setters::cameraPosition =
-    global([](BaseShader &shader, int32_t id, Renderable *) { shader.set(id, shader.camera->position); });
+    particleGlobal([](BaseShader &shader, int32_t id, Renderable *) { shader.set(id, shader.camera->position); });
 const std::shared_ptr<BaseShader::Setter> ParticleShader::Setters::screenWidth =
-    global([](BaseShader &shader, int32_t id, Renderable *) {
+    particleGlobal([](BaseShader &shader, int32_t id, Renderable *) {
         shader.set(id, Vuz::graphics ? static_cast<float>(Vuz::graphics->getWidth()) : 0.0f);
     });
-const std::shared_ptr<BaseShader::Setter> ParticleShader::Setters::worldViewTrans = std::make_shared<FunctionSetter>(
-    false, [temp = Matrix4()](BaseShader &shader, int32_t id, Renderable *renderable) mutable {
-        shader.set(id, temp.set(shader.camera->view).mul(renderable->worldTransform));
-    });
+const std::shared_ptr<BaseShader::Setter> ParticleShader::Setters::worldViewTrans =
+    std::make_shared<ParticleFunctionSetter>(
+        false, [temp = Matrix4()](BaseShader &shader, int32_t id, Renderable *renderable) mutable {
+            shader.set(id, temp.set(shader.camera->view).mul(renderable->worldTransform));
+        });
 
 int64_t ParticleShader::implementedFlags() {
     return BlendingAttribute::Type | TextureAttribute::Diffuse;

@@ -10,7 +10,7 @@ namespace vuz {
 
 namespace {
 
-const Ref<ui::Value> &notNull(const Ref<ui::Value> &value, const char *name) {
+const Ref<ui::Value> &sizeValueNotNull(const Ref<ui::Value> &value, const char *name) {
     if (!value) throw ArgumentException(std::string(name) + " cannot be null.");
     return value;
 }
@@ -22,94 +22,94 @@ Ref<ui::Value> fixed(float value) {
 } // namespace
 
 template <class Self> Self &SizeValues<Self>::size(const Ref<ui::Value> &size) {
-    minWidth_ = minHeight_ = prefWidth_ = prefHeight_ = maxWidth_ = maxHeight_ = notNull(size, "size");
+    minWidth_ = minHeight_ = prefWidth_ = prefHeight_ = maxWidth_ = maxHeight_ = sizeValueNotNull(size, "size");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::size(const Ref<ui::Value> &width, const Ref<ui::Value> &height) {
-    notNull(width, "width");
-    notNull(height, "height");
+    sizeValueNotNull(width, "width");
+    sizeValueNotNull(height, "height");
     minWidth_ = prefWidth_ = maxWidth_ = width;
     minHeight_ = prefHeight_ = maxHeight_ = height;
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::width(const Ref<ui::Value> &width) {
-    minWidth_ = prefWidth_ = maxWidth_ = notNull(width, "width");
+    minWidth_ = prefWidth_ = maxWidth_ = sizeValueNotNull(width, "width");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::height(const Ref<ui::Value> &height) {
-    minHeight_ = prefHeight_ = maxHeight_ = notNull(height, "height");
+    minHeight_ = prefHeight_ = maxHeight_ = sizeValueNotNull(height, "height");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::minSize(const Ref<ui::Value> &size) {
-    minWidth_ = minHeight_ = notNull(size, "size");
+    minWidth_ = minHeight_ = sizeValueNotNull(size, "size");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::minSize(const Ref<ui::Value> &width, const Ref<ui::Value> &height) {
-    notNull(width, "width");
-    notNull(height, "height");
+    sizeValueNotNull(width, "width");
+    sizeValueNotNull(height, "height");
     minWidth_ = width;
     minHeight_ = height;
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::minWidth(const Ref<ui::Value> &minWidth) {
-    minWidth_ = notNull(minWidth, "minWidth");
+    minWidth_ = sizeValueNotNull(minWidth, "minWidth");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::minHeight(const Ref<ui::Value> &minHeight) {
-    minHeight_ = notNull(minHeight, "minHeight");
+    minHeight_ = sizeValueNotNull(minHeight, "minHeight");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::prefSize(const Ref<ui::Value> &size) {
-    prefWidth_ = prefHeight_ = notNull(size, "size");
+    prefWidth_ = prefHeight_ = sizeValueNotNull(size, "size");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::prefSize(const Ref<ui::Value> &width, const Ref<ui::Value> &height) {
-    notNull(width, "width");
-    notNull(height, "height");
+    sizeValueNotNull(width, "width");
+    sizeValueNotNull(height, "height");
     prefWidth_ = width;
     prefHeight_ = height;
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::prefWidth(const Ref<ui::Value> &prefWidth) {
-    prefWidth_ = notNull(prefWidth, "prefWidth");
+    prefWidth_ = sizeValueNotNull(prefWidth, "prefWidth");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::prefHeight(const Ref<ui::Value> &prefHeight) {
-    prefHeight_ = notNull(prefHeight, "prefHeight");
+    prefHeight_ = sizeValueNotNull(prefHeight, "prefHeight");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::maxSize(const Ref<ui::Value> &size) {
-    maxWidth_ = maxHeight_ = notNull(size, "size");
+    maxWidth_ = maxHeight_ = sizeValueNotNull(size, "size");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::maxSize(const Ref<ui::Value> &width, const Ref<ui::Value> &height) {
-    notNull(width, "width");
-    notNull(height, "height");
+    sizeValueNotNull(width, "width");
+    sizeValueNotNull(height, "height");
     maxWidth_ = width;
     maxHeight_ = height;
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::maxWidth(const Ref<ui::Value> &maxWidth) {
-    maxWidth_ = notNull(maxWidth, "maxWidth");
+    maxWidth_ = sizeValueNotNull(maxWidth, "maxWidth");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::maxHeight(const Ref<ui::Value> &maxHeight) {
-    maxHeight_ = notNull(maxHeight, "maxHeight");
+    maxHeight_ = sizeValueNotNull(maxHeight, "maxHeight");
     return self();
 }
 
@@ -178,17 +178,17 @@ template <class Self> Self &SizeValues<Self>::maxHeight(float maxHeight) {
 }
 
 template <class Self> Self &SizeValues<Self>::pad(const Ref<ui::Value> &pad) {
-    padTop_ = padLeft_ = padBottom_ = padRight_ = notNull(pad, "pad");
+    padTop_ = padLeft_ = padBottom_ = padRight_ = sizeValueNotNull(pad, "pad");
     return self();
 }
 
 template <class Self>
 Self &SizeValues<Self>::pad(const Ref<ui::Value> &top, const Ref<ui::Value> &left, const Ref<ui::Value> &bottom,
                             const Ref<ui::Value> &right) {
-    notNull(top, "top");
-    notNull(left, "left");
-    notNull(bottom, "bottom");
-    notNull(right, "right");
+    sizeValueNotNull(top, "top");
+    sizeValueNotNull(left, "left");
+    sizeValueNotNull(bottom, "bottom");
+    sizeValueNotNull(right, "right");
     padTop_ = top;
     padLeft_ = left;
     padBottom_ = bottom;
@@ -197,22 +197,22 @@ Self &SizeValues<Self>::pad(const Ref<ui::Value> &top, const Ref<ui::Value> &lef
 }
 
 template <class Self> Self &SizeValues<Self>::padTop(const Ref<ui::Value> &padTop) {
-    padTop_ = notNull(padTop, "padTop");
+    padTop_ = sizeValueNotNull(padTop, "padTop");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::padLeft(const Ref<ui::Value> &padLeft) {
-    padLeft_ = notNull(padLeft, "padLeft");
+    padLeft_ = sizeValueNotNull(padLeft, "padLeft");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::padBottom(const Ref<ui::Value> &padBottom) {
-    padBottom_ = notNull(padBottom, "padBottom");
+    padBottom_ = sizeValueNotNull(padBottom, "padBottom");
     return self();
 }
 
 template <class Self> Self &SizeValues<Self>::padRight(const Ref<ui::Value> &padRight) {
-    padRight_ = notNull(padRight, "padRight");
+    padRight_ = sizeValueNotNull(padRight, "padRight");
     return self();
 }
 

@@ -25,7 +25,7 @@ namespace vuz {
 
 namespace {
 
-[[noreturn]] void useSetWidget() {
+[[noreturn]] void splitPaneUseSetWidget() {
     throw UnsupportedException("Use SplitPane#setWidget.");
 }
 
@@ -39,7 +39,7 @@ float prefHeightOf(Actor *actor) {
     if (auto *layout = dynamic_cast<Layout *>(actor)) return layout->getPrefHeight();
     return actor ? actor->getHeight() : 0;
 }
-float minWidthOf(Actor *actor) {
+float actorMinWidth(Actor *actor) {
     auto *layout = dynamic_cast<Layout *>(actor);
     return layout ? layout->getMinWidth() : 0;
 }
@@ -146,11 +146,11 @@ void SplitPane::clampSplitAmount() {
     float available = vertical_ ? getHeight() - handleThickness() : getWidth() - handleThickness();
     Actor *first = firstWidget_.get(), *second = secondWidget_.get();
     if (dynamic_cast<Layout *>(first)) {
-        float minSize = vertical_ ? minHeightOf(first) : minWidthOf(first);
+        float minSize = vertical_ ? minHeightOf(first) : actorMinWidth(first);
         effectiveMin = std::max(effectiveMin, std::min(minSize / available, 1.0f));
     }
     if (dynamic_cast<Layout *>(second)) {
-        float minSize = vertical_ ? minHeightOf(second) : minWidthOf(second);
+        float minSize = vertical_ ? minHeightOf(second) : actorMinWidth(second);
         effectiveMax = std::min(effectiveMax, 1 - std::min(minSize / available, 1.0f));
     }
     if (effectiveMin > effectiveMax)
@@ -186,15 +186,15 @@ void SplitPane::setSecondWidget(const Ref<Actor> &widget) {
 }
 
 void SplitPane::addActor(const Ref<Actor> &) {
-    useSetWidget();
+    splitPaneUseSetWidget();
 }
 
 void SplitPane::addActorAt(int, const Ref<Actor> &) {
-    useSetWidget();
+    splitPaneUseSetWidget();
 }
 
 void SplitPane::addActorBefore(const Actor *, const Ref<Actor> &) {
-    useSetWidget();
+    splitPaneUseSetWidget();
 }
 
 bool SplitPane::removeActor(const Actor *actor) {
@@ -284,7 +284,7 @@ float SplitPane::getPrefHeight() {
 }
 
 float SplitPane::getMinWidth() {
-    float first = minWidthOf(firstWidget_.get()), second = minWidthOf(secondWidget_.get());
+    float first = actorMinWidth(firstWidget_.get()), second = actorMinWidth(secondWidget_.get());
     if (vertical_) return std::max(first, second);
     return first + (style_->handle ? style_->handle->getMinWidth() : 0) + second;
 }

@@ -54,7 +54,7 @@ void ensureSize(std::vector<float> &array, int n) {
         std::fill_n(array.begin(), size, 0.0f);
 }
 
-const Ref<ui::Value> &notNull(const Ref<ui::Value> &value, const char *name) {
+const Ref<ui::Value> &tableValueNotNull(const Ref<ui::Value> &value, const char *name) {
     if (!value) throw ArgumentException(std::string(name) + " cannot be null.");
     return value;
 }
@@ -78,7 +78,7 @@ public:
     }
 };
 
-float valueAt(const std::vector<float> &array, int index) {
+float tableValueAt(const std::vector<float> &array, int index) {
     ArrayErrors::checkIndex(index, static_cast<int32_t>(array.size()), static_cast<int32_t>(array.size()));
     return array[static_cast<size_t>(index)];
 }
@@ -338,7 +338,7 @@ void Table::reset() {
 // Padding and alignment
 
 Table &Table::pad(const Ref<ui::Value> &pad) {
-    notNull(pad, "pad");
+    tableValueNotNull(pad, "pad");
     padTop_ = padLeft_ = padBottom_ = padRight_ = pad;
     sizeInvalid_ = true;
     return *this;
@@ -346,10 +346,10 @@ Table &Table::pad(const Ref<ui::Value> &pad) {
 
 Table &Table::pad(const Ref<ui::Value> &top, const Ref<ui::Value> &left, const Ref<ui::Value> &bottom,
                   const Ref<ui::Value> &right) {
-    notNull(top, "top");
-    notNull(left, "left");
-    notNull(bottom, "bottom");
-    notNull(right, "right");
+    tableValueNotNull(top, "top");
+    tableValueNotNull(left, "left");
+    tableValueNotNull(bottom, "bottom");
+    tableValueNotNull(right, "right");
     padTop_ = top;
     padLeft_ = left;
     padBottom_ = bottom;
@@ -359,25 +359,25 @@ Table &Table::pad(const Ref<ui::Value> &top, const Ref<ui::Value> &left, const R
 }
 
 Table &Table::padTop(const Ref<ui::Value> &padTop) {
-    padTop_ = notNull(padTop, "padTop");
+    padTop_ = tableValueNotNull(padTop, "padTop");
     sizeInvalid_ = true;
     return *this;
 }
 
 Table &Table::padLeft(const Ref<ui::Value> &padLeft) {
-    padLeft_ = notNull(padLeft, "padLeft");
+    padLeft_ = tableValueNotNull(padLeft, "padLeft");
     sizeInvalid_ = true;
     return *this;
 }
 
 Table &Table::padBottom(const Ref<ui::Value> &padBottom) {
-    padBottom_ = notNull(padBottom, "padBottom");
+    padBottom_ = tableValueNotNull(padBottom, "padBottom");
     sizeInvalid_ = true;
     return *this;
 }
 
 Table &Table::padRight(const Ref<ui::Value> &padRight) {
-    padRight_ = notNull(padRight, "padRight");
+    padRight_ = tableValueNotNull(padRight, "padRight");
     sizeInvalid_ = true;
     return *this;
 }
@@ -542,32 +542,32 @@ int Table::getRow(float y) {
 
 float Table::getRowHeight(int index) const {
     if (rowHeight_.empty()) return 0;
-    return valueAt(rowHeight_, index);
+    return tableValueAt(rowHeight_, index);
 }
 
 float Table::getRowMinHeight(int index) {
     if (sizeInvalid_) computeSize();
-    return valueAt(rowMinHeight_, index);
+    return tableValueAt(rowMinHeight_, index);
 }
 
 float Table::getRowPrefHeight(int index) {
     if (sizeInvalid_) computeSize();
-    return valueAt(rowPrefHeight_, index);
+    return tableValueAt(rowPrefHeight_, index);
 }
 
 float Table::getColumnWidth(int index) const {
     if (columnWidth_.empty()) return 0;
-    return valueAt(columnWidth_, index);
+    return tableValueAt(columnWidth_, index);
 }
 
 float Table::getColumnMinWidth(int index) {
     if (sizeInvalid_) computeSize();
-    return valueAt(columnMinWidth_, index);
+    return tableValueAt(columnMinWidth_, index);
 }
 
 float Table::getColumnPrefWidth(int index) {
     if (sizeInvalid_) computeSize();
-    return valueAt(columnPrefWidth_, index);
+    return tableValueAt(columnPrefWidth_, index);
 }
 
 void Table::invalidate() {

@@ -20,10 +20,10 @@ namespace vuz {
 
 namespace {
 
-constexpr int32_t LEFT = 8;
+constexpr int32_t ALIGN_LEFT = 8;
 using Keys = Input::Keys;
 
-int32_t lengthOf(const std::u16string &text) {
+int32_t areaLengthOf(const std::u16string &text) {
     return static_cast<int32_t>(text.size());
 }
 
@@ -73,7 +73,7 @@ bool TextArea::newLineAtEnd() const {
 }
 
 float TextArea::lineGlyphOffset(int32_t lineStart) const {
-    if (lineStart < 0 || lineStart >= lengthOf(displayText_)) return 0;
+    if (lineStart < 0 || lineStart >= areaLengthOf(displayText_)) return 0;
     const BitmapFont::BitmapFontData &data = style_->font->getData();
     Ref<BitmapFont::Glyph> glyph = data.getGlyph(displayText_[static_cast<size_t>(lineStart)]);
     if (!glyph || glyph->fixedWidth) return 0;
@@ -152,7 +152,7 @@ void TextArea::updateFirstLineShowing() {
 
 void TextArea::moveCursorLine(int32_t line) {
     int32_t lines = getLines();
-    int32_t length = lengthOf(text_);
+    int32_t length = areaLengthOf(text_);
     if (line < 0) {
         cursorLine_ = 0;
         cursor_ = 0;
@@ -215,7 +215,7 @@ bool TextArea::continueCursor(int32_t index, int32_t offset) {
 int32_t TextArea::letterUnderCursor(float x) {
     if (linesBreak_.size == 0) return 0;
     int32_t entry = cursorLine_ * 2;
-    if (entry < 0 || entry >= linesBreak_.size) return lengthOf(text_);
+    if (entry < 0 || entry >= linesBreak_.size) return areaLengthOf(text_);
     int32_t lineStart = linesBreak_.items[static_cast<size_t>(entry)];
     int32_t lineEnd = linesBreak_.items[static_cast<size_t>(entry + 1)];
     const float *positions = glyphPositions_.items.data();
@@ -238,7 +238,7 @@ void TextArea::calculateOffsets() {
         maxWidthLine -= background->getLeftWidth() + background->getRightWidth();
     linesBreak_.clear();
     int32_t lineStart = 0, lastSpace = 0;
-    int32_t length = lengthOf(text_);
+    int32_t length = areaLengthOf(text_);
     GlyphLayout &layout = measureLayout();
     std::u16string_view text = text_;
     for (int32_t i = 0; i < length; i++) {
@@ -291,7 +291,7 @@ void TextArea::drawText(Batch &batch, BitmapFont &font, float x, float y) {
     int32_t last = std::min(linesBreak_.size, (firstLineShowing_ + shownLines()) * 2);
     for (int32_t i = firstLineShowing_ * 2; i + 1 < last; i += 2) {
         font.draw(batch, displayText_, x, y + offsetY, linesBreak_.items[static_cast<size_t>(i)],
-                  linesBreak_.items[static_cast<size_t>(i + 1)], 0, LEFT, false);
+                  linesBreak_.items[static_cast<size_t>(i + 1)], 0, ALIGN_LEFT, false);
         offsetY -= lineHeight;
     }
 }
@@ -361,7 +361,7 @@ void TextArea::TextAreaListener::goHome(bool jump) {
 
 void TextArea::TextAreaListener::goEnd(bool jump) {
     if (jump || area_.cursorLine_ >= area_.getLines()) {
-        area_.cursor_ = lengthOf(area_.text_);
+        area_.cursor_ = areaLengthOf(area_.text_);
     } else if (area_.cursorLine_ * 2 + 1 < area_.linesBreak_.size) {
         area_.cursor_ = area_.linesBreak_.items[static_cast<size_t>(area_.cursorLine_ * 2 + 1)];
     }

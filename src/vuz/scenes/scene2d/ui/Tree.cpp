@@ -64,7 +64,7 @@ void checkNode(const Ref<Node> &node) {
     if (!node) throw ArgumentException("node cannot be null.");
 }
 
-float minWidthOf(const Ref<Drawable> &drawable) {
+float treeMinWidthOf(const Ref<Drawable> &drawable) {
     return drawable ? drawable->getMinWidth() : 0;
 }
 
@@ -325,7 +325,7 @@ void Tree::setStyle(const Ref<TreeStyle> &style) {
 }
 
 float Tree::plusMinusWidth() const {
-    float width = std::max(minWidthOf(style_->plus), minWidthOf(style_->minus));
+    float width = std::max(treeMinWidthOf(style_->plus), treeMinWidthOf(style_->minus));
     if (style_->plusOver) width = std::max(width, style_->plusOver->getMinWidth());
     if (style_->minusOver) width = std::max(width, style_->minusOver->getMinWidth());
     return width;

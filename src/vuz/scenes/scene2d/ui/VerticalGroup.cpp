@@ -15,7 +15,7 @@ using namespace align_bits;
 
 // The height a child takes in a column: its preferred height, shrunk towards its minimum height (never below
 // it) when taller than the usable height; a plain actor keeps its size.
-void wrappedSize(Actor &child, float usableHeight, float &width, float &height) {
+void verticalWrappedSize(Actor &child, float usableHeight, float &width, float &height) {
     if (auto *layout = dynamic_cast<Layout *>(&child)) {
         width = layout->getPrefWidth();
         height = layout->getPrefHeight();
@@ -127,7 +127,7 @@ void VerticalGroup::computeSize() {
         for (int k = 0; k < n; k++) {
             Actor &child = *children.items[reverse_ ? n - 1 - k : k];
             float width, height;
-            wrappedSize(child, usableHeight, width, height);
+            verticalWrappedSize(child, usableHeight, width, height);
             float step = height + (y > 0 ? space_ : 0);
             if (y + step > usableHeight && y > 0) {
                 closeColumn();
@@ -216,7 +216,7 @@ void VerticalGroup::layoutWrapped() {
     for (int k = 0; k < n; k++) {
         Actor &child = *children.items[reverse_ ? n - 1 - k : k];
         float childWidth, childHeight;
-        wrappedSize(child, usableHeight, childWidth, childHeight);
+        verticalWrappedSize(child, usableHeight, childWidth, childHeight);
         if (r == 0 || y - childHeight - space_ < padBottom_) {
             // A child may have grown since the sizes were measured: stay on the last measured column.
             r = std::min(r, columnSizes_.size - 2);

@@ -11,7 +11,7 @@ using scene_detail::refOf;
 
 namespace {
 // Shared by every gesture listener; the scene runs on the main thread only.
-Vector2 &tmpCoords() {
+Vector2 &gestureTmpCoords() {
     static Vector2 coords;
     return coords;
 }
@@ -38,8 +38,8 @@ bool ActorGestureListener::handle(Event &e) {
         actor_ = refOf(listenerActor);
         touchDownTarget_ = refOf(event.getTarget());
         detector_->touchDown(event.getStageX(), event.getStageY(), event.getPointer(), event.getButton());
-        listenerActor->stageToLocalCoordinates(tmpCoords().set(event.getStageX(), event.getStageY()));
-        touchDown(event, tmpCoords().x, tmpCoords().y, event.getPointer(), event.getButton());
+        listenerActor->stageToLocalCoordinates(gestureTmpCoords().set(event.getStageX(), event.getStageY()));
+        touchDown(event, gestureTmpCoords().x, gestureTmpCoords().y, event.getPointer(), event.getButton());
         if (event.getTouchFocus() && event.getStage())
             event.getStage()->addTouchFocus(std::dynamic_pointer_cast<EventListener>(shared_from_this()), listenerActor,
                                             event.getTarget(), event.getPointer(), event.getButton());
@@ -53,8 +53,8 @@ bool ActorGestureListener::handle(Event &e) {
         event_ = &event;
         actor_ = refOf(listenerActor);
         detector_->touchUp(event.getStageX(), event.getStageY(), event.getPointer(), event.getButton());
-        listenerActor->stageToLocalCoordinates(tmpCoords().set(event.getStageX(), event.getStageY()));
-        touchUp(event, tmpCoords().x, tmpCoords().y, event.getPointer(), event.getButton());
+        listenerActor->stageToLocalCoordinates(gestureTmpCoords().set(event.getStageX(), event.getStageY()));
+        touchUp(event, gestureTmpCoords().x, gestureTmpCoords().y, event.getPointer(), event.getButton());
         return true;
     }
     case InputEvent::Type::touchDragged:
@@ -82,42 +82,42 @@ void ActorGestureListener::pinch(InputEvent &, const Vector2 &, const Vector2 &,
 bool ActorGestureListener::GestureForwarder::tap(float x, float y, int count, int button) {
     Ref<Actor> actor = owner_.actor_.lock();
     if (!actor || !owner_.event_) return true;
-    actor->stageToLocalCoordinates(tmpCoords().set(x, y));
-    owner_.tap(*owner_.event_, tmpCoords().x, tmpCoords().y, count, button);
+    actor->stageToLocalCoordinates(gestureTmpCoords().set(x, y));
+    owner_.tap(*owner_.event_, gestureTmpCoords().x, gestureTmpCoords().y, count, button);
     return true;
 }
 
 bool ActorGestureListener::GestureForwarder::longPress(float x, float y) {
     Ref<Actor> actor = owner_.actor_.lock();
     if (!actor) return false;
-    actor->stageToLocalCoordinates(tmpCoords().set(x, y));
-    return owner_.longPress(actor.get(), tmpCoords().x, tmpCoords().y);
+    actor->stageToLocalCoordinates(gestureTmpCoords().set(x, y));
+    return owner_.longPress(actor.get(), gestureTmpCoords().x, gestureTmpCoords().y);
 }
 
 bool ActorGestureListener::GestureForwarder::fling(float velocityX, float velocityY, int button) {
     Ref<Actor> actor = owner_.actor_.lock();
     if (!actor || !owner_.event_) return true;
-    stageToLocalAmount(*actor, tmpCoords().set(velocityX, velocityY));
-    owner_.fling(*owner_.event_, tmpCoords().x, tmpCoords().y, button);
+    stageToLocalAmount(*actor, gestureTmpCoords().set(velocityX, velocityY));
+    owner_.fling(*owner_.event_, gestureTmpCoords().x, gestureTmpCoords().y, button);
     return true;
 }
 
 bool ActorGestureListener::GestureForwarder::pan(float x, float y, float deltaX, float deltaY) {
     Ref<Actor> actor = owner_.actor_.lock();
     if (!actor || !owner_.event_) return true;
-    stageToLocalAmount(*actor, tmpCoords().set(deltaX, deltaY));
-    deltaX = tmpCoords().x;
-    deltaY = tmpCoords().y;
-    actor->stageToLocalCoordinates(tmpCoords().set(x, y));
-    owner_.pan(*owner_.event_, tmpCoords().x, tmpCoords().y, deltaX, deltaY);
+    stageToLocalAmount(*actor, gestureTmpCoords().set(deltaX, deltaY));
+    deltaX = gestureTmpCoords().x;
+    deltaY = gestureTmpCoords().y;
+    actor->stageToLocalCoordinates(gestureTmpCoords().set(x, y));
+    owner_.pan(*owner_.event_, gestureTmpCoords().x, gestureTmpCoords().y, deltaX, deltaY);
     return true;
 }
 
 bool ActorGestureListener::GestureForwarder::panStop(float x, float y, int pointer, int button) {
     Ref<Actor> actor = owner_.actor_.lock();
     if (!actor || !owner_.event_) return true;
-    actor->stageToLocalCoordinates(tmpCoords().set(x, y));
-    owner_.panStop(*owner_.event_, tmpCoords().x, tmpCoords().y, pointer, button);
+    actor->stageToLocalCoordinates(gestureTmpCoords().set(x, y));
+    owner_.panStop(*owner_.event_, gestureTmpCoords().x, gestureTmpCoords().y, pointer, button);
     return true;
 }
 

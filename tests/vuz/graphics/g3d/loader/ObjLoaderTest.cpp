@@ -94,7 +94,9 @@ TEST_F(ObjLoaderTest, LargeGroupsGoWithoutIndices) {
         Ref<ModelData> data = read(obj);
         const auto &part = *data->meshes[0]->parts[0];
         ASSERT_EQ(part.indices.size(), static_cast<size_t>(indices));
-        if (indices > 0) EXPECT_EQ(part.indices.back(), 29999);
+        if (indices > 0) {
+            EXPECT_EQ(part.indices.back(), 29999);
+        }
         EXPECT_EQ(data->meshes[0]->vertices.size(), static_cast<size_t>(triangles * 9));
     }
 }

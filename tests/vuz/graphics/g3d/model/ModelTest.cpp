@@ -233,7 +233,9 @@ TEST_F(ModelTest, AFailedBuildNamesTheCauseAndReleasesWhatItMade) {
         EXPECT_EQ(errorMessageOf([&] { make<Model>(data, textures); }), c.message);
         EXPECT_EQ(Mesh::getNumManagedMeshes(&app), 0);
         // The texture the build loaded was released with it.
-        if (textures.made.size() > before) EXPECT_EQ(textures.made.back()->getTextureObjectHandle(), 0);
+        if (textures.made.size() > before) {
+            EXPECT_EQ(textures.made.back()->getTextureObjectHandle(), 0);
+        }
     }
 }
 

@@ -14,7 +14,7 @@ namespace {
 using test::errorMessageOf;
 using test::stub;
 
-constexpr int CENTER = 1, TOP = 2, BOTTOM = 4, LEFT = 8, RIGHT = 16;
+using namespace test::align;
 
 TEST(CellTest, ANewCellStartsFromTheDefaults) {
     Ref<Cell> cell = make<Cell>();

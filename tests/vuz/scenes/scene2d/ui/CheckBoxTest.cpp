@@ -15,14 +15,14 @@ namespace {
 
 using test::errorMessageOf;
 
-Ref<Drawable> named(const std::string &name) {
+Ref<Drawable> namedDrawable(const std::string &name) {
     auto drawable = make<BaseDrawable>();
     drawable->setName(name);
     drawable->setMinSize(8, 8);
     return drawable;
 }
 
-std::string nameOf(const Ref<Drawable> &drawable) {
+std::string drawableName(const Ref<Drawable> &drawable) {
     auto base = std::dynamic_pointer_cast<BaseDrawable>(drawable);
     return base ? base->getName().value_or("?") : "null";
 }
@@ -64,49 +64,49 @@ TEST_F(CheckBoxTest, TheCheckImageFollowsTheState) {
         SCOPED_TRACE(c.name);
         auto style = make<CheckBox::CheckBoxStyle>(nullptr, nullptr, font, Color(1, 1, 1, 1));
         for (const std::string &name : c.drawables) {
-            if (name == "off") style->checkboxOff = named(name);
-            if (name == "on") style->checkboxOn = named(name);
-            if (name == "onOver") style->checkboxOnOver = named(name);
-            if (name == "over") style->checkboxOver = named(name);
-            if (name == "onDisabled") style->checkboxOnDisabled = named(name);
-            if (name == "offDisabled") style->checkboxOffDisabled = named(name);
+            if (name == "off") style->checkboxOff = namedDrawable(name);
+            if (name == "on") style->checkboxOn = namedDrawable(name);
+            if (name == "onOver") style->checkboxOnOver = namedDrawable(name);
+            if (name == "over") style->checkboxOver = namedDrawable(name);
+            if (name == "onDisabled") style->checkboxOnDisabled = namedDrawable(name);
+            if (name == "offDisabled") style->checkboxOffDisabled = namedDrawable(name);
         }
         auto box = make<Hover<CheckBox>>("A", style);
         box->setDisabled(c.disabled);
         box->setChecked(c.checked);
         box->over = c.over;
         box->draw(*batch, 1);
-        EXPECT_EQ(nameOf(box->getImage()->getDrawable()), c.expected);
+        EXPECT_EQ(drawableName(box->getImage()->getDrawable()), c.expected);
     }
 }
 
 TEST_F(CheckBoxTest, TheImageComesFirstThenTheLeftAlignedLabel) {
-    auto style = make<CheckBox::CheckBoxStyle>(named("off"), named("on"), font, std::nullopt);
+    auto style = make<CheckBox::CheckBoxStyle>(namedDrawable("off"), namedDrawable("on"), font, std::nullopt);
     auto box = make<CheckBox>("AbM", style);
     ASSERT_EQ(box->getCells().size, 2);
     EXPECT_EQ(box->getCells().items[0]->getActor(), box->getImage());
     EXPECT_EQ(box->getImageCell(), box->getCells().items[0].get());
     EXPECT_EQ(box->getCells().items[1]->getActor(), box->getLabel());
     EXPECT_EQ(box->getLabel()->getLineAlign(), 8);
-    EXPECT_EQ(nameOf(box->getImage()->getDrawable()), "off");
+    EXPECT_EQ(drawableName(box->getImage()->getDrawable()), "off");
     EXPECT_EQ(errorMessageOf([&] { box->setStyle(make<TextButton::TextButtonStyle>()); }),
               "style must be a CheckBoxStyle.");
 }
 
 TEST_F(CheckBoxTest, ImageButtonsPickTheirImageByState) {
-    auto only = make<ImageButton>(named("up"));
+    auto only = make<ImageButton>(namedDrawable("up"));
     for (bool checked : {false, true}) {
         only->setChecked(checked);
         only->draw(*batch, 1);
-        EXPECT_EQ(nameOf(only->getImage()->getDrawable()), "up");
+        EXPECT_EQ(drawableName(only->getImage()->getDrawable()), "up");
     }
 
     auto style = make<ImageButton::ImageButtonStyle>();
-    style->imageUp = named("up");
-    style->imageDown = named("down");
-    style->imageOver = named("over");
-    style->imageChecked = named("checked");
-    style->imageCheckedOver = named("checkedOver");
+    style->imageUp = namedDrawable("up");
+    style->imageDown = namedDrawable("down");
+    style->imageOver = namedDrawable("over");
+    style->imageChecked = namedDrawable("checked");
+    style->imageCheckedOver = namedDrawable("checkedOver");
     auto b = make<Hover<ImageButton>>(style);
     struct Case {
         bool pressed, over, checked;
@@ -117,14 +117,14 @@ TEST_F(CheckBoxTest, ImageButtonsPickTheirImageByState) {
         b->pressed = c.pressed;
         b->over = c.over;
         b->setChecked(c.checked);
-        EXPECT_EQ(nameOf(b->getImageDrawable()), c.expected);
+        EXPECT_EQ(drawableName(b->getImageDrawable()), c.expected);
     }
     EXPECT_EQ(errorMessageOf([&] { b->setStyle(make<Button::ButtonStyle>()); }), "style must be an ImageButtonStyle.");
 }
 
 TEST_F(CheckBoxTest, ImageTextButtonsPutTheImageBeforeTheLabel) {
     auto style = make<ImageTextButton::ImageTextButtonStyle>(nullptr, nullptr, nullptr, font);
-    style->imageUp = named("up");
+    style->imageUp = namedDrawable("up");
     style->fontColor = Color(1, 0, 0, 1);
     style->overFontColor = Color(0, 1, 0, 1);
     auto b = make<Hover<ImageTextButton>>("AbM", style);
@@ -135,7 +135,7 @@ TEST_F(CheckBoxTest, ImageTextButtonsPutTheImageBeforeTheLabel) {
     b->over = true;
     b->draw(*batch, 1);
     EXPECT_EQ(b->getLabel()->getStyle()->fontColor, Color(0, 1, 0, 1));
-    EXPECT_EQ(nameOf(b->getImage()->getDrawable()), "up");
+    EXPECT_EQ(drawableName(b->getImage()->getDrawable()), "up");
     EXPECT_EQ(make<ImageTextButton>("AbM", style)->toString(), "ImageTextButton: up AbM");
     EXPECT_EQ(errorMessageOf([&] { b->setStyle(make<TextButton::TextButtonStyle>()); }),
               "style must be a ImageTextButtonStyle.");

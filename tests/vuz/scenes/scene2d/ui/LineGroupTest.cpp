@@ -14,7 +14,7 @@ namespace {
 using test::stub;
 using test::StubWidget;
 
-constexpr int TOP = 2, BOTTOM = 4, LEFT = 8;
+using namespace test::align;
 
 // Children named a, b, c... of the given sizes (min width, min height, pref width, pref height, max height).
 struct Child {

@@ -16,7 +16,7 @@ namespace {
 using test::stub;
 using test::StubWidget;
 
-constexpr int CENTER = 1, TOP = 2, BOTTOM = 4, LEFT = 8, RIGHT = 16;
+using namespace test::align;
 
 // One layout case: builds a table of named stubs, sizes it (packs it when no size is given), and lists where
 // the named actors must land.

@@ -31,11 +31,11 @@ public:
     void keyTyped(TextField &, char16_t c) override { typed += c; }
 };
 
-std::vector<float> box(float x, float y, float width, float height) {
+std::vector<float> fieldBox(float x, float y, float width, float height) {
     return {x, y, width, height};
 }
-std::vector<float> box(const Rectangle &r) {
-    return box(r.x, r.y, r.width, r.height);
+std::vector<float> fieldBox(const Rectangle &r) {
+    return fieldBox(r.x, r.y, r.width, r.height);
 }
 
 // Records the colour the message text is drawn in.
@@ -505,9 +505,9 @@ TEST_F(TextFieldTest, DrawingPlacesTheSelectionAndTheCursorUnderTheText) {
     textField->draw(*batch, 1);
     // textY = 11 / 2 - 2 + 20 / 2; the boxes start textHeight + descent below it.
     ASSERT_EQ(selection->draws.size(), 1u);
-    EXPECT_EQ(box(selection->draws[0]), box(16, 24.5f, 12, 11));
+    EXPECT_EQ(fieldBox(selection->draws[0]), fieldBox(16, 24.5f, 12, 11));
     ASSERT_EQ(cursor->draws.size(), 1u);
-    EXPECT_EQ(box(cursor->draws[0]), box(28, 24.5f, 1, 11));
+    EXPECT_EQ(fieldBox(cursor->draws[0]), fieldBox(28, 24.5f, 1, 11));
 
     // A background moves the content box; a disabled field draws no cursor.
     Ref<StubDrawable> background = make<StubDrawable>(2, 3, 4, 5, 0, 30);
@@ -518,7 +518,7 @@ TEST_F(TextFieldTest, DrawingPlacesTheSelectionAndTheCursorUnderTheText) {
     textField->draw(*batch, 1);
     ASSERT_EQ(cursor->draws.size(), 1u);
     EXPECT_EQ(cursor->draws[0].x, 31);
-    EXPECT_EQ(box(background->draws.back()), box(10, 20, 60, 20));
+    EXPECT_EQ(fieldBox(background->draws.back()), fieldBox(10, 20, 60, 20));
     textField->setDisabled(true);
     cursor->draws.clear();
     textField->draw(*batch, 1);

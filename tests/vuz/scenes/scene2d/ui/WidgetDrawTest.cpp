@@ -15,7 +15,7 @@
 namespace vuz {
 namespace {
 
-constexpr uint32_t RED = 0xff0000ff, GREEN = 0x00ff00ff, YELLOW = 0xffff00ff, CLEAR = 0;
+constexpr uint32_t WIDGET_RED = 0xff0000ff, WIDGET_GREEN = 0x00ff00ff, YELLOW = 0xffff00ff, CLEAR = 0;
 
 class WidgetDrawTest : public test::SkinFixture {
 protected:
@@ -48,9 +48,9 @@ TEST_F(WidgetDrawTest, ALabelAndANinePatchButtonReachTheFrame) {
     screenshot("widget_draw.png");
 
     // The frame's red border stretches around the button, its green centre fills the middle.
-    EXPECT_EQ(context.pixel(3, 3), RED);
-    EXPECT_EQ(context.pixel(30, 24), RED);
-    EXPECT_EQ(context.pixel(8, 20), GREEN);
+    EXPECT_EQ(context.pixel(3, 3), WIDGET_RED);
+    EXPECT_EQ(context.pixel(30, 24), WIDGET_RED);
+    EXPECT_EQ(context.pixel(8, 20), WIDGET_GREEN);
     EXPECT_EQ(context.pixel(1, 1), CLEAR);
     // The button's label is yellow on the green, the label's text green; nothing else is drawn.
     int yellow = 0;
@@ -61,7 +61,7 @@ TEST_F(WidgetDrawTest, ALabelAndANinePatchButtonReachTheFrame) {
     int green = 0;
     for (int y = 36; y < 64; y++)
         for (int x = 36; x < 64; x++)
-            green += context.pixel(x, y) == GREEN;
+            green += context.pixel(x, y) == WIDGET_GREEN;
     EXPECT_GT(green, 30);
     EXPECT_EQ(context.pixel(63, 0), CLEAR);
 }

@@ -14,7 +14,7 @@ using test::stub;
 using test::StubWidget;
 
 // Counts its layouts; can keep asking for more, and can grow its preferred width with each one.
-class CountingGroup : public WidgetGroup {
+class CountingWidgetGroup : public WidgetGroup {
 public:
     int layouts = 0;
     bool nagging = false;
@@ -32,7 +32,7 @@ class WidgetGroupTest : public test::SceneTest {};
 TEST_F(WidgetGroupTest, FillParentUnderTheRootTakesTheStageSize) {
     stage->getRoot().setSize(10, 20);
     Ref<StubWidget> widget = stub(0, 0);
-    Ref<CountingGroup> group = make<CountingGroup>();
+    Ref<CountingWidgetGroup> group = make<CountingWidgetGroup>();
     for (Layout *layout : {static_cast<Layout *>(widget.get()), static_cast<Layout *>(group.get())}) {
         layout->setFillParent(true);
         layout->validate();
@@ -58,7 +58,7 @@ TEST_F(WidgetGroupTest, FillParentUnderTheRootTakesTheStageSize) {
 
 TEST_F(WidgetGroupTest, FillParentGroupOfTheParentsSizeStaysValid) {
     Ref<Group> holder = test::groupAt(0, 0, 30, 40);
-    Ref<CountingGroup> group = make<CountingGroup>();
+    Ref<CountingWidgetGroup> group = make<CountingWidgetGroup>();
     holder->addActor(group);
     group->setFillParent(true);
     group->validate();
@@ -72,22 +72,22 @@ TEST_F(WidgetGroupTest, FillParentGroupOfTheParentsSizeStaysValid) {
 }
 
 TEST_F(WidgetGroupTest, LayoutPassesAreBoundedAtTheRootAndSingleWhenNested) {
-    Ref<CountingGroup> root = make<CountingGroup>();
+    Ref<CountingWidgetGroup> root = make<CountingWidgetGroup>();
     root->nagging = true;
     root->validate();
     EXPECT_EQ(root->layouts, 6);
     EXPECT_TRUE(root->needsLayout());
 
-    Ref<CountingGroup> nested = make<CountingGroup>();
+    Ref<CountingWidgetGroup> nested = make<CountingWidgetGroup>();
     nested->nagging = true;
-    Ref<CountingGroup> parent = make<CountingGroup>();
+    Ref<CountingWidgetGroup> parent = make<CountingWidgetGroup>();
     parent->addActor(nested);
     nested->validate();
     EXPECT_EQ(nested->layouts, 1);
     EXPECT_TRUE(nested->needsLayout());
 
     // Under a plain group the bound is the root's again.
-    Ref<CountingGroup> underPlain = make<CountingGroup>();
+    Ref<CountingWidgetGroup> underPlain = make<CountingWidgetGroup>();
     underPlain->nagging = true;
     Ref<Group> plain = make<Group>();
     plain->addActor(underPlain);
@@ -96,8 +96,8 @@ TEST_F(WidgetGroupTest, LayoutPassesAreBoundedAtTheRootAndSingleWhenNested) {
 }
 
 TEST_F(WidgetGroupTest, DisabledLayoutStopsAWidgetsInvalidationButNotAGroups) {
-    Ref<CountingGroup> outer = make<CountingGroup>();
-    Ref<CountingGroup> inner = make<CountingGroup>();
+    Ref<CountingWidgetGroup> outer = make<CountingWidgetGroup>();
+    Ref<CountingWidgetGroup> inner = make<CountingWidgetGroup>();
     Ref<StubWidget> widget = stub(0, 0);
     outer->addActor(inner);
     inner->addActor(widget);
@@ -127,10 +127,10 @@ TEST_F(WidgetGroupTest, DisabledLayoutStopsAWidgetsInvalidationButNotAGroups) {
 }
 
 TEST_F(WidgetGroupTest, DisablingReachesLayoutsInsidePlainGroups) {
-    Ref<CountingGroup> group = make<CountingGroup>();
+    Ref<CountingWidgetGroup> group = make<CountingWidgetGroup>();
     Ref<Group> plain = make<Group>();
     Ref<StubWidget> deep = stub(0, 0);
-    Ref<CountingGroup> deepGroup = make<CountingGroup>();
+    Ref<CountingWidgetGroup> deepGroup = make<CountingWidgetGroup>();
     group->addActor(plain);
     plain->addActor(deep);
     plain->addActor(deepGroup);
@@ -144,7 +144,7 @@ TEST_F(WidgetGroupTest, DisablingReachesLayoutsInsidePlainGroups) {
 }
 
 TEST_F(WidgetGroupTest, PackValidatesAGroupTwiceAndAWidgetOnce) {
-    Ref<CountingGroup> group = make<CountingGroup>();
+    Ref<CountingWidgetGroup> group = make<CountingWidgetGroup>();
     group->growing = true;
     group->pack();
     // The first layout changed the preferred width; the second pack step applied it.
@@ -159,7 +159,7 @@ TEST_F(WidgetGroupTest, PackValidatesAGroupTwiceAndAWidgetOnce) {
 }
 
 TEST_F(WidgetGroupTest, ChangesMakeTheTreeStaleAndDrawingValidatesIt) {
-    Ref<CountingGroup> group = make<CountingGroup>();
+    Ref<CountingWidgetGroup> group = make<CountingWidgetGroup>();
     Ref<StubWidget> widget = stub(5, 5);
     group->addActor(widget);
     group->draw(*batch, 1);

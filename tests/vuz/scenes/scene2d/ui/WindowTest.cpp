@@ -18,7 +18,7 @@ using test::builtInFont;
 using test::errorMessageOf;
 using test::StubDrawable;
 
-constexpr int LEFT = 8, RIGHT = 16, BOTTOM = 4;
+using namespace test::align;
 
 // A 150 x 150 window at (100, 100) whose background pads it by 20 at the top (the title bar) and 10 elsewhere.
 class WindowTest : public test::SceneTest {

@@ -14,27 +14,27 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::seconds;
 
-std::string at(float x, float y) {
+std::string gestureAt(float x, float y) {
     return std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));
 }
 
 class Gestures : public ActorGestureListener {
 public:
     explicit Gestures(std::vector<std::string> &log) : log_(log) {}
-    void touchDown(InputEvent &, float x, float y, int, int) override { log_.push_back("down " + at(x, y)); }
-    void touchUp(InputEvent &, float x, float y, int, int) override { log_.push_back("up " + at(x, y)); }
+    void touchDown(InputEvent &, float x, float y, int, int) override { log_.push_back("down " + gestureAt(x, y)); }
+    void touchUp(InputEvent &, float x, float y, int, int) override { log_.push_back("up " + gestureAt(x, y)); }
     void tap(InputEvent &, float x, float y, int count, int) override {
-        log_.push_back("tap " + at(x, y) + " x" + std::to_string(count));
+        log_.push_back("tap " + gestureAt(x, y) + " x" + std::to_string(count));
     }
     bool longPress(Actor *actor, float x, float y) override {
-        log_.push_back("long " + actor->getName() + " " + at(x, y));
+        log_.push_back("long " + actor->getName() + " " + gestureAt(x, y));
         return true;
     }
     void fling(InputEvent &, float velocityX, float velocityY, int) override {
-        log_.push_back("fling " + at(velocityX, velocityY));
+        log_.push_back("fling " + gestureAt(velocityX, velocityY));
     }
     void pan(InputEvent &, float x, float y, float deltaX, float deltaY) override {
-        log_.push_back("pan " + at(x, y) + " by " + at(deltaX, deltaY));
+        log_.push_back("pan " + gestureAt(x, y) + " by " + gestureAt(deltaX, deltaY));
     }
 
 private:

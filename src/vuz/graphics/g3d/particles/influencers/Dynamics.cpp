@@ -58,7 +58,7 @@ Ref<Float> add(ParticleController &controller, const ParallelArray::ChannelDescr
 size_t at(const Float &channel, int32_t particle) {
     return static_cast<size_t>(particle) * static_cast<size_t>(channel.strideSize);
 }
-void addTo(Float &channel, int32_t particle, const Vector3 &v) {
+void addToChannel(Float &channel, int32_t particle, const Vector3 &v) {
     const size_t k = at(channel, particle);
     channel.data[k + PC::XOffset] += v.x;
     channel.data[k + PC::YOffset] += v.y;
@@ -189,7 +189,7 @@ void DynamicsModifier::BrownianAcceleration::update() {
         const float x = MathUtils::random(-1.0f, 1.0f);
         const float y = MathUtils::random(-1.0f, 1.0f);
         const float z = MathUtils::random(-1.0f, 1.0f);
-        addTo(*accelerationChannel, p, TMP_V3.set(x, y, z).nor().scl(strength));
+        addToChannel(*accelerationChannel, p, TMP_V3.set(x, y, z).nor().scl(strength));
     }
 }
 
@@ -212,7 +212,7 @@ void DynamicsModifier::CentripetalAcceleration::update() {
         const size_t k = at(*positionChannel, p);
         const auto &pos = positionChannel->data;
         TMP_V3.set(pos[k + PC::XOffset] - cx, pos[k + PC::YOffset] - cy, pos[k + PC::ZOffset] - cz).nor().scl(strength);
-        addTo(*accelerationChannel, p, TMP_V3);
+        addToChannel(*accelerationChannel, p, TMP_V3);
     }
 }
 
@@ -228,7 +228,7 @@ void DynamicsModifier::PolarAcceleration::update() {
         const float strength = strengthAt(p, percent);
         directionAt(p, percent, TMP_V3).nor().scl(strength);
         if (!isGlobal) TMP_V3.mul(TMP_Q);
-        addTo(*directionalVelocityChannel, p, TMP_V3);
+        addToChannel(*directionalVelocityChannel, p, TMP_V3);
     }
 }
 
@@ -255,7 +255,7 @@ void DynamicsModifier::TangentialAcceleration::update() {
             TMP_V3.mul(TMP_Q);
         }
         TMP_V3.crs(TMP_V2).nor().scl(strength);
-        addTo(*directionalVelocityChannel, p, TMP_V3);
+        addToChannel(*directionalVelocityChannel, p, TMP_V3);
     }
 }
 
@@ -281,7 +281,7 @@ void DynamicsModifier::Rotational3D::update() {
         const float percent = lifePercent(*lifeChannel, p);
         const float strength = strengthAt(p, percent);
         directionAt(p, percent, TMP_V3).scl(strength * 0.017453292f);
-        addTo(*rotationalForceChannel, p, TMP_V3);
+        addToChannel(*rotationalForceChannel, p, TMP_V3);
     }
 }
 
