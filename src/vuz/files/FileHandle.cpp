@@ -46,6 +46,27 @@ private:
     Closeable *closeable_;
 };
 
+// Counts the bytes of a text file as they are read and refuses more than the limit: a file may hold more than
+// its stated length (a file still growing, a class-path resource).
+class TextSizeLimit : public InputStream {
+public:
+    TextSizeLimit(Ref<InputStream> input, int64_t limit, std::string refusal)
+        : input_(std::move(input)), limit_(limit), refusal_(std::move(refusal)) {}
+    int32_t read(std::span<int8_t> buffer) override {
+        int32_t n = input_->read(buffer);
+        if (n > 0 && (count_ += n) > limit_) throw IOException(refusal_);
+        return n;
+    }
+    int32_t available() override { return input_->available(); }
+    void close() override { input_->close(); }
+
+private:
+    Ref<InputStream> input_;
+    int64_t limit_;
+    int64_t count_ = 0;
+    std::string refusal_;
+};
+
 // Refuses offset and count outside an array before any file is opened for it.
 void checkRange(size_t length, int32_t offset, int32_t count) {
     int64_t size = static_cast<int64_t>(std::min<size_t>(length, INT32_MAX));
@@ -206,7 +227,10 @@ Ref<Reader> FileHandle::reader() const {
 }
 
 Ref<Reader> FileHandle::reader(const std::optional<std::string> &charset) const {
-    Ref<InputStream> stream = read();
+    return readerOf(read(), charset);
+}
+
+Ref<Reader> FileHandle::readerOf(const Ref<InputStream> &stream, const std::optional<std::string> &charset) const {
     try {
         return make<InputStreamReader>(stream, charset);
     } catch (const IOException &) {
@@ -224,8 +248,29 @@ Ref<Reader> FileHandle::reader(int32_t bufferSize, const std::optional<std::stri
 }
 
 int32_t FileHandle::estimateLength() const {
-    int32_t length = static_cast<int32_t>(this->length());
-    return length != 0 ? length : 512;
+    int64_t length = this->length();
+    return length > 0 ? static_cast<int32_t>(std::min<int64_t>(length, INT32_MAX)) : 512;
+}
+
+Ref<InputStream> FileHandle::readText() const {
+    const int64_t limit = textLimits().maxBytes;
+    const std::string refusal =
+        "Text file larger than the limit of " + toText(limit) + " bytes (FileHandle::textLimits): " + describe();
+    // A file known to be too long is refused before a byte of it is read.
+    if (length() > limit) throw VuzRuntimeException(refusal);
+    return make<TextSizeLimit>(read(), limit, refusal);
+}
+
+Ref<Reader> FileHandle::textReader(const std::optional<std::string> &charset) const {
+    return readerOf(readText(), charset);
+}
+
+Ref<BufferedReader> FileHandle::lineReader(int32_t bufferSize, const std::optional<std::string> &charset) const {
+    // Checked before the file is opened.
+    StreamUtils::checkBufferSize(bufferSize);
+    auto reader = make<BufferedReader>(textReader(charset), bufferSize);
+    reader->setMaxLineLength(textLimits().maxLineLength);
+    return reader;
 }
 
 std::string FileHandle::readString() const {
@@ -234,7 +279,7 @@ std::string FileHandle::readString() const {
 
 std::string FileHandle::readString(const std::optional<std::string> &charset) const {
     int32_t estimate = estimateLength();
-    Ref<InputStream> stream = read();
+    Ref<InputStream> stream = readText();
     QuietClose closing(stream.get());
     try {
         return StreamUtils::copyStreamToString(*stream, estimate, charset);
@@ -246,6 +291,9 @@ std::string FileHandle::readString(const std::optional<std::string> &charset) co
 }
 
 std::vector<int8_t> FileHandle::readBytes() const {
+    // An array holds less than 2 GiB: a longer file would be read for nothing.
+    if (int64_t length = this->length(); length > INT32_MAX)
+        throw VuzRuntimeException("File too large to read whole (" + toText(length) + " bytes): " + describe());
     Ref<InputStream> stream = read();
     QuietClose closing(stream.get());
     try {
@@ -595,6 +643,11 @@ int32_t FileHandle::hashCode() const {
 }
 
 // Statics
+
+FileHandle::TextLimits &FileHandle::textLimits() {
+    static TextLimits limits;
+    return limits;
+}
 
 Ref<FileHandle> FileHandle::tempFile(const std::string &prefix) {
     try {

@@ -6,6 +6,7 @@
 // class-path resource of the same name instead. A platform that roots kinds in folders of its own derives
 // from this class and overrides file(), child(), sibling() and parent() (using the protected path helpers).
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,6 +19,7 @@
 
 namespace vuz {
 
+class BufferedReader;
 class ByteBuffer;
 class InputStream;
 class OutputStream;
@@ -28,6 +30,19 @@ class FileHandle : public Object {
 public:
     // How map() maps a file: read-only, shared read-write, or private (changes stay in memory).
     enum class MapMode { READ_ONLY, READ_WRITE, PRIVATE };
+    // The limits of the engine's text readers (atlases, fonts, 2D and 3D particle effects, OBJ models and their
+    // material libraries, G3D and other JSON documents, skins), which read through readString(), textReader()
+    // and lineReader(): a file of more than maxBytes bytes, or a line of more than maxLineLength characters, is
+    // refused at once with an error naming the limit, where a broken or hostile file would otherwise be read
+    // for minutes into gigabytes. The defaults are 64 MiB and 1 Mi characters; an application that reads
+    // larger text raises them before loading it, e.g. FileHandle::textLimits().maxBytes = int64_t(256) << 20.
+    // Binary reads (read(), readBytes(), map()) do not apply them.
+    struct TextLimits {
+        static constexpr int64_t DEFAULT_MAX_BYTES = int64_t(64) << 20;
+        static constexpr int32_t DEFAULT_MAX_LINE_LENGTH = 1 << 20;
+        std::atomic<int64_t> maxBytes{DEFAULT_MAX_BYTES};
+        std::atomic<int32_t> maxLineLength{DEFAULT_MAX_LINE_LENGTH};
+    };
 
     // Construction: Absolute handles; other kinds come from a Files service or from child, sibling and parent.
     explicit FileHandle(const std::string &path);
@@ -57,9 +72,15 @@ public:
     virtual Ref<Reader> reader(const std::optional<std::string> &charset) const;
     virtual Ref<Reader> reader(int32_t bufferSize) const;
     virtual Ref<Reader> reader(int32_t bufferSize, const std::optional<std::string> &charset) const;
-    // The whole file as UTF-8 text.
+    // The whole file as UTF-8 text, within the text limits.
     virtual std::string readString() const;
     virtual std::string readString(const std::optional<std::string> &charset) const;
+    // A reader of the whole file as text, refusing (before opening, or once read so far) more bytes than the
+    // text limits allow.
+    Ref<Reader> textReader(const std::optional<std::string> &charset) const;
+    // A reader of the file line by line within the text limits: its readLine() refuses an overlong line.
+    Ref<BufferedReader> lineReader(int32_t bufferSize, const std::optional<std::string> &charset = std::nullopt) const;
+    // The whole file; one of 2 GiB or more, more than an array holds, is refused before it is read.
     virtual std::vector<int8_t> readBytes() const;
     // Reads up to size bytes into bytes from offset on; returns the count read. A range outside the array
     // raises an index error before the file is opened.
@@ -113,6 +134,8 @@ public:
     std::string toString() const override { return path(); }
 
     // Statics
+    // The text limits of every handle; see TextLimits.
+    static TextLimits &textLimits();
     // A new empty file or directory in the system's temporary folder whose name begins with prefix; Absolute.
     static Ref<FileHandle> tempFile(const std::string &prefix);
     static Ref<FileHandle> tempDirectory(const std::string &prefix);
@@ -145,6 +168,9 @@ public:
 
 private:
     int32_t estimateLength() const;
+    // read() within the text limits.
+    Ref<InputStream> readText() const;
+    Ref<Reader> readerOf(const Ref<InputStream> &stream, const std::optional<std::string> &charset) const;
     // Raises the refusal of a Classpath or Internal handle: the message for its kind + the stored path.
     void refuseReadOnly(const char *classpathMessage, const char *internalMessage) const;
     static void emptyDirectory(const File &file, bool preserveTree);

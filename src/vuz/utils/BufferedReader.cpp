@@ -5,6 +5,7 @@
 
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/StreamUtils.h"
+#include "vuz/utils/Text.h"
 
 namespace vuz {
 
@@ -66,11 +67,18 @@ std::optional<std::u16string> BufferedReader::readLine() {
             i++;
         line.append(units_.data() + start_, i - start_);
         start_ = i;
+        if (line.size() > maxLineLength_)
+            throw IOException("Line longer than " + toText(static_cast<int64_t>(maxLineLength_)) + " characters");
         if (i == end_) continue;
         char16_t ending = units_[start_++];
         if (ending == u'\r' && (start_ < end_ || fill()) && units_[start_] == u'\n') start_++;
         return line;
     }
+}
+
+void BufferedReader::setMaxLineLength(int32_t maxLength) {
+    if (maxLength < 0) throw ArgumentException("Line length < 0");
+    maxLineLength_ = static_cast<size_t>(maxLength);
 }
 
 int32_t BufferedReader::read(std::span<char16_t> buffer) {

@@ -2,6 +2,7 @@
 // Reads another reader in large blocks so that reading unit by unit stays cheap, and can return to a marked
 // position. Closing it closes the reader it reads.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,11 @@ public:
         if (start_ == end_ && !fill()) return -1;
         return units_[start_++];
     }
-    // The next line without its end ("\n", "\r" or "\r\n"), or none at the end of the input.
+    // The next line without its end ("\n", "\r" or "\r\n"), or none at the end of the input. A line longer
+    // than the longest allowed raises IOException "Line longer than <n> characters" once that much is read.
     std::optional<std::u16string> readLine();
+    // The longest line readLine() gives; no limit unless set. A size below 0 raises an argument error.
+    void setMaxLineLength(int32_t maxLength);
     void close() override { input_.close(); }
     // The mark holds while at most readAheadLimit units are read past it (the buffer grows to keep them).
     bool markSupported() const override { return true; }
@@ -42,6 +46,7 @@ private:
     Reader &input_;
     std::vector<char16_t> units_;
     size_t start_ = 0, end_ = 0;
+    size_t maxLineLength_ = SIZE_MAX;
     size_t mark_ = 0, markLimit_ = 0;
     bool marked_ = false, markLapsed_ = false;
 };

@@ -1003,7 +1003,7 @@ Ref<JsonValue> JsonReader::parse(Reader &reader) {
 Ref<JsonValue> JsonReader::parse(const FileHandle &file) {
     Ref<Reader> reader;
     try {
-        reader = file.reader(std::optional<std::string>("UTF-8"));
+        reader = file.textReader(std::optional<std::string>("UTF-8"));
     } catch (...) {
         throw SerializationException("Error reading file: " + file.toString(), std::current_exception());
     }

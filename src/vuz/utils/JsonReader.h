@@ -43,8 +43,9 @@ public:
     Ref<JsonValue> parse(InputStream &input) override;
     // The whole text of the reader, which is closed in every case; an I/O error is "Error reading input.".
     Ref<JsonValue> parse(Reader &reader);
-    // Through the file's UTF-8 reader: "Error reading file: " when it cannot be opened, "Error parsing file: "
-    // for any later failure, each followed by the handle's text form.
+    // Through the file's UTF-8 text reader, within the file handles' text limits: "Error reading file: " when it
+    // cannot be opened or is known to be too long, "Error parsing file: " for any later failure, each followed by
+    // the handle's text form.
     Ref<JsonValue> parse(const FileHandle &file) override;
     // The UTF-8 text data[offset, end) (end is an index, not a count). Line numbers count from data's start.
     Ref<JsonValue> parse(std::string_view data, int32_t offset, int32_t end);

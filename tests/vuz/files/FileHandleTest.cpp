@@ -1,5 +1,6 @@
 #include "vuz/files/FileHandle.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/CountingFile.h"
 #include "support/ErrorMessage.h"
 #include "support/TempFiles.h"
 #include "vuz/files/ClasspathResources.h"
+#include "vuz/utils/BufferedReader.h"
 #include "vuz/utils/ByteArrayInputStream.h"
 #include "vuz/utils/ByteBuffer.h"
 #include "vuz/utils/InputStream.h"
@@ -320,6 +323,64 @@ TEST_F(FileHandleTest, DevicesAndPipesAreRefusedBeforeReading) {
         EXPECT_EQ(errorMessageOf(c.call), c.message);
     }
     ::close(ends);
+}
+
+TEST_F(FileHandleTest, TextReadsRefuseAFileOverTheLimitBeforeReadingIt) {
+    // 3 GiB of nothing: refused from its length alone, whichever way the text is read.
+    const fs::path big = files.absoluteRoot() / "big.txt";
+    test::putSparse(big, int64_t(3) << 30);
+    auto file = make<test::CountingFile>(big);
+    const std::string refusal =
+        "Text file larger than the limit of 67108864 bytes (FileHandle::textLimits): " + big.string() + " (Absolute)";
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"readString", [&] { file->readString(); }},
+        {"textReader", [&] { file->textReader(std::nullopt); }},
+        {"lineReader", [&] { file->lineReader(64); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorMessageOf(c.call), refusal);
+    }
+    // Binary reads take no text limit, but an array holds less than 2 GiB.
+    EXPECT_EQ(errorMessageOf([&] { file->readBytes(); }),
+              "File too large to read whole (3221225472 bytes): " + big.string() + " (Absolute)");
+    EXPECT_EQ(file->count(), 0);
+}
+
+TEST_F(FileHandleTest, TextLimitsHoldWhileReadingAndCanBeRaised) {
+    test::TextLimitsScope limits(1000, 100);
+    // A handle that cannot tell its length (as a resource stream) is stopped once it passed the limit.
+    class Unmeasured : public test::CountingFile {
+    public:
+        using CountingFile::CountingFile;
+        int64_t length() const override { return 0; }
+    };
+    const fs::path text = files.absoluteRoot() / "text.txt";
+    TempFiles::put(text, std::string(200, 'a') + "\n" + std::string(5000, 'b'));
+    auto unmeasured = make<Unmeasured>(text);
+    EXPECT_THAT(test::errorChainOf([&] { unmeasured->readString(); }),
+                ::testing::HasSubstr("Text file larger than the limit of 1000 bytes"));
+    EXPECT_LE(unmeasured->count(), 1000 + 8192);
+
+    // A line longer than the limit is refused once that much of it is read, long before the file ends.
+    test::TextLimitsScope lines(int64_t(1) << 30, 100);
+    const fs::path endless = files.absoluteRoot() / "endless.txt";
+    test::putSparse(endless, int64_t(512) << 20, "short line\n");
+    auto file = make<test::CountingFile>(endless);
+    Ref<BufferedReader> reader = file->lineReader(64);
+    EXPECT_EQ(toUtf8(*reader->readLine()), "short line");
+    EXPECT_EQ(errorMessageOf([&] { reader->readLine(); }), "Line longer than 100 characters");
+    EXPECT_LT(file->count(), 64 * 1024);
+    reader->close();
+
+    // Raised, the same text reads whole.
+    test::TextLimitsScope raised(int64_t(1) << 30, 10000);
+    EXPECT_EQ(unmeasured->readString().size(), 5201u);
+    EXPECT_EQ(file->lineReader(64)->readLine()->size(), 10u);
 }
 
 TEST_F(FileHandleTest, AnUnknownEncodingIsAReadError) {

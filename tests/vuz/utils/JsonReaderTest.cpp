@@ -6,6 +6,7 @@
 
 #include "support/ErrorMessage.h"
 #include "support/TempFiles.h"
+#include "support/TextLimitChecks.h"
 #include "vuz/utils/ByteArrayInputStream.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/Text.h"
@@ -437,6 +438,12 @@ TEST(JsonReaderTest, CallbacksComeInTextOrder) {
     Recorder recorder;
     EXPECT_EQ(recorder.parse("{a:[1,2.0,x],b:{c:true},d:null}"), nullptr);
     EXPECT_EQ(recorder.log, "{- [a l:-=1 d:-=2.0 s:-=x pop {b b:c=t pop s:d=- pop ");
+}
+
+TEST(JsonReaderTest, AnOversizedFileIsRefusedBeforeItIsRead) {
+    test::TempDir dir;
+    test::expectOversizedTextRefused(dir.path(), "big.json", test::TextReading::WHOLE,
+                                     [](const Ref<FileHandle> &file) { JsonReader().parse(*file); });
 }
 
 } // namespace

@@ -42,7 +42,7 @@ std::optional<AssetDescriptors> PolygonRegionLoader::getDependencies(const std::
     if (!params) params = defaultParameters_;
     std::optional<std::string> image;
     try {
-        ClosedAtEnd reader{make<BufferedReader>(file->reader(params->readerBuffer), params->readerBuffer)};
+        ClosedAtEnd reader{file->lineReader(params->readerBuffer)};
         while (auto line = reader.reader->readLine()) {
             std::string text = toUtf8(*line);
             if (text.starts_with(params->texturePrefix)) {
@@ -73,7 +73,7 @@ Ref<PolygonRegion> PolygonRegionLoader::load(AssetManager &manager, const std::s
 Ref<PolygonRegion> PolygonRegionLoader::load(const Ref<TextureRegion> &textureRegion, const Ref<FileHandle> &file) {
     std::optional<std::string> shape;
     try {
-        ClosedAtEnd reader{make<BufferedReader>(file->reader(256), 256)};
+        ClosedAtEnd reader{file->lineReader(256)};
         while (auto line = reader.reader->readLine()) {
             std::string text = toUtf8(*line);
             if (text.starts_with("s")) {

@@ -8,7 +8,6 @@
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/BufferedReader.h"
 #include "vuz/utils/FloatArray.h"
-#include "vuz/utils/InputStreamReader.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/Text.h"
@@ -143,10 +142,8 @@ void BitmapFont::BitmapFontData::load(const Ref<FileHandle> &fontFile, bool flip
 }
 
 void BitmapFont::BitmapFontData::parse(const Ref<FileHandle> &fontFile, bool flip) {
-    Ref<InputStream> input = fontFile->read();
-    Ref<BufferedReader> reader;
+    Ref<BufferedReader> reader = fontFile->lineReader(512);
     try {
-        reader = make<BufferedReader>(make<InputStreamReader>(input), 512);
 
         std::optional<std::string> line = nextLine(*reader);
         if (!line) throw VuzRuntimeException("File is empty.");
@@ -325,10 +322,7 @@ void BitmapFont::BitmapFontData::parse(const Ref<FileHandle> &fontFile, bool fli
             xHeight = (*metrics)[6];
         }
     } catch (const std::exception &) {
-        if (reader)
-            StreamUtils::closeQuietly(reader.get());
-        else
-            StreamUtils::closeQuietly(input.get());
+        StreamUtils::closeQuietly(reader.get());
         throw VuzRuntimeException("Error loading font file: " + fontFile->toString(), std::current_exception());
     }
     StreamUtils::closeQuietly(reader.get());

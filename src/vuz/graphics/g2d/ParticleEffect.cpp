@@ -7,8 +7,6 @@
 #include "vuz/graphics/Texture.h"
 #include "vuz/graphics/g2d/TextureAtlas.h"
 #include "vuz/utils/BufferedReader.h"
-#include "vuz/utils/InputStream.h"
-#include "vuz/utils/InputStreamReader.h"
 #include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/VuzRuntimeException.h"
 #include "vuz/utils/Writer.h"
@@ -145,26 +143,25 @@ void ParticleEffect::load(const Ref<FileHandle> &effectFile, const TextureAtlas 
 }
 
 void ParticleEffect::loadEmitters(const Ref<FileHandle> &effectFile) {
-    Ref<InputStream> input = effectFile->read();
+    Ref<BufferedReader> reader = effectFile->lineReader(512, "UTF-8");
     // The emitters that used the textures of an earlier folder load go now, and the textures with them.
     releaseTextures();
     emitters_.clear();
     std::exception_ptr failure;
     try {
-        BufferedReader reader(make<InputStreamReader>(input, "UTF-8"), 512);
         do {
-            emitters_.add(newEmitter(reader));
-        } while (reader.readLine());
+            emitters_.add(newEmitter(*reader));
+        } while (reader->readLine());
     } catch (const IOException &) {
         failure = std::current_exception();
     } catch (const std::bad_alloc &) {
-        StreamUtils::closeQuietly(input.get());
+        StreamUtils::closeQuietly(reader.get());
         throw VuzRuntimeException("Out of memory loading effect: " + effectFile->toString());
     } catch (...) {
-        StreamUtils::closeQuietly(input.get());
+        StreamUtils::closeQuietly(reader.get());
         throw;
     }
-    StreamUtils::closeQuietly(input.get());
+    StreamUtils::closeQuietly(reader.get());
     if (failure) throw VuzRuntimeException("Error loading effect: " + effectFile->toString(), failure);
 }
 

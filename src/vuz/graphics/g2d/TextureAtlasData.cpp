@@ -7,7 +7,6 @@
 
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/BufferedReader.h"
-#include "vuz/utils/InputStreamReader.h"
 #include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/Text.h"
 
@@ -174,10 +173,8 @@ void TextureAtlas::TextureAtlasData::load(const Ref<FileHandle> &packFile, const
                                           bool flip) {
     Entry entry;
     bool hasIndexes = false;
-    Ref<InputStream> input = packFile->read();
-    Ref<BufferedReader> reader;
+    Ref<BufferedReader> reader = packFile->lineReader(1024);
     try {
-        reader = make<BufferedReader>(make<InputStreamReader>(input), 1024);
         std::optional<std::string> line = nextAtlasLine(*reader);
         while (line && trim(*line).empty())
             line = nextAtlasLine(*reader);
@@ -241,10 +238,7 @@ void TextureAtlas::TextureAtlasData::load(const Ref<FileHandle> &packFile, const
             }
         }
     } catch (const std::exception &) {
-        if (reader)
-            StreamUtils::closeQuietly(reader.get());
-        else
-            StreamUtils::closeQuietly(input.get());
+        StreamUtils::closeQuietly(reader.get());
         throw VuzRuntimeException("Error reading texture atlas file: " + packFile->toString(),
                                   std::current_exception());
     }

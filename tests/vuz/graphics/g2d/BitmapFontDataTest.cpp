@@ -6,6 +6,7 @@
 
 #include "support/ErrorMessage.h"
 #include "support/TempFiles.h"
+#include "support/TextLimitChecks.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/FloatArray.h"
 
@@ -298,6 +299,12 @@ TEST_F(BitmapFontDataTest, ScalingChangesMetricsInPlaceAndRefusesZero) {
     EXPECT_EQ(errorMessageOf([&] { data.setScale(0, 1); }), "scaleX cannot be 0.");
     EXPECT_EQ(errorMessageOf([&] { data.setScale(1, 0); }), "scaleY cannot be 0.");
     EXPECT_EQ(data.scaleX, 2);
+}
+
+TEST_F(BitmapFontDataTest, OversizedFilesAreRefusedBeforeTheyAreRead) {
+    test::expectOversizedTextRefused(
+        files_.absoluteRoot(), "big.fnt", test::TextReading::LINES,
+        [](const Ref<FileHandle> &file) { make<BitmapFont::BitmapFontData>(file, false); });
 }
 
 } // namespace

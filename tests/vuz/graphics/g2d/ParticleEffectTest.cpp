@@ -8,6 +8,7 @@
 #include "support/RecordingApplication.h"
 #include "support/TempFiles.h"
 #include "support/TestGraphics.h"
+#include "support/TextLimitChecks.h"
 #include "support/gl/GLContext.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/Pixmap.h"
@@ -420,6 +421,11 @@ TEST_F(ParticleEffectTest, AParticleIsDrawnThroughTheSpriteBatch) {
     EXPECT_EQ(context_.pixel(8, 10), 0x000000ffu);
     batch->dispose();
     effect.dispose();
+}
+
+TEST_F(ParticleEffectTest, OversizedFilesAreRefusedBeforeTheyAreRead) {
+    test::expectOversizedTextRefused(files_.absoluteRoot(), "big.p", test::TextReading::LINES,
+                                     [](const Ref<FileHandle> &file) { make<ParticleEffect>()->loadEmitters(file); });
 }
 
 } // namespace

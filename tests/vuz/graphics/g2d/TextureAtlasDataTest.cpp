@@ -4,6 +4,7 @@
 
 #include "support/ErrorMessage.h"
 #include "support/TempFiles.h"
+#include "support/TextLimitChecks.h"
 #include "vuz/files/FileHandle.h"
 
 namespace vuz {
@@ -233,6 +234,11 @@ TEST_F(TextureAtlasDataTest, FailuresNameTheFileAndKeepWhatWasRead) {
     Data data;
     EXPECT_EQ(causeMessageOf([&] { data.load(files_.internal("absent.atlas"), files_.internal(""), false); }),
               "(no cause)");
+}
+
+TEST_F(TextureAtlasDataTest, OversizedFilesAreRefusedBeforeTheyAreRead) {
+    test::expectOversizedTextRefused(files_.absoluteRoot(), "big.atlas", test::TextReading::LINES,
+                                     [](const Ref<FileHandle> &file) { make<Data>(file, file->parent(), false); });
 }
 
 } // namespace

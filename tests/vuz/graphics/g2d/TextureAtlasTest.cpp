@@ -1,7 +1,9 @@
 #include "vuz/graphics/g2d/TextureAtlas.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/CountingFile.h"
 #include "support/ErrorMessage.h"
 #include "support/TempFiles.h"
 #include "support/gl/GLContext.h"
@@ -151,6 +153,15 @@ TEST_F(TextureAtlasTest, FlippedReadingMovesTheStrippedMargins) {
     EXPECT_TRUE(stripped->isFlipY());
     EXPECT_EQ(stripped->offsetY, 12 - 2 - 8);
     atlas.dispose();
+}
+
+TEST_F(TextureAtlasTest, APageTooLargeForAnArrayIsRefusedBeforeItIsRead) {
+    test::putSparse(files_.absoluteRoot() / "big.png", int64_t(3) << 30);
+    TempFiles::put(files_.absoluteRoot() / "big.atlas", "big.png\nsize: 4, 4\nregion\n  xy: 0, 0\n  size: 4, 4\n");
+    auto file = make<test::CountingFile>(files_.absoluteRoot() / "big.atlas");
+    EXPECT_THAT(test::errorChainOf([&] { make<TextureAtlas>(file); }),
+                ::testing::HasSubstr("File too large to read whole (3221225472 bytes)"));
+    EXPECT_LT(file->count(), 100);
 }
 
 } // namespace

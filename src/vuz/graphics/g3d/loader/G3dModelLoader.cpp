@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_set>
 
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/Color.h"
@@ -137,13 +138,13 @@ void G3dModelLoader::parseMeshes(ModelData &model, const JsonValue &json) {
         jsonMesh->attributes = parseAttributes(*mesh.require("attributes"));
         jsonMesh->vertices = verticesOf(*mesh.require("vertices"));
         const int64_t vertexCount = checkedVertexCount(*jsonMesh);
+        std::unordered_set<std::string> partIds;
         eachChild(*mesh.require("parts"), [&](const JsonValue &meshPart) {
             auto jsonPart = make<ModelMeshPart>();
             std::optional<std::string> partId = optionalString(meshPart, "id");
             if (!partId) throw VuzRuntimeException("Not id given for mesh part");
-            for (const auto &other : jsonMesh->parts)
-                if (other->id == partId)
-                    throw VuzRuntimeException("Mesh part with id '" + *partId + "' already in defined");
+            if (!partIds.insert(*partId).second)
+                throw VuzRuntimeException("Mesh part with id '" + *partId + "' already in defined");
             jsonPart->id = partId;
             std::optional<std::string> type = optionalString(meshPart, "type");
             if (!type) throw VuzRuntimeException("No primitive type given for mesh part '" + *partId + "'");

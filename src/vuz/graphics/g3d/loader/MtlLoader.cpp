@@ -1,5 +1,7 @@
 #include "vuz/graphics/g3d/loader/MtlLoader.h"
 
+#include "vuz/Application.h"
+#include "vuz/Vuz.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/g3d/loader/ObjTokens.h"
 #include "vuz/graphics/g3d/model/data/ModelData.h"
@@ -63,7 +65,10 @@ void MtlLoader::load(const Ref<FileHandle> &file) {
     try {
         text = file->readString();
     } catch (const Exception &) {
-        // An unreadable material file leaves the materials read so far.
+        // An unreadable material file (a device, a pipe, one over the text limits) leaves the materials read so
+        // far, and says why.
+        if (Vuz::app)
+            Vuz::app->error("MtlLoader", "Material library not read: " + file->toString(), std::current_exception());
         return;
     }
     ObjMaterial current;
@@ -105,8 +110,16 @@ void MtlLoader::load(const Ref<FileHandle> &file) {
 }
 
 Ref<ModelMaterial> MtlLoader::getMaterial(const std::string &name) {
-    for (const auto &material : materials)
-        if (material->id == name) return material;
+    // A list shortened or changed in place since is indexed anew.
+    auto found = materialAt_.find(name);
+    if (indexed_ > materials.size() || (found != materialAt_.end() && materials[found->second]->id != name)) {
+        materialAt_.clear();
+        indexed_ = 0;
+    }
+    for (; indexed_ < materials.size(); indexed_++)
+        if (const auto &id = materials[indexed_]->id) materialAt_.try_emplace(*id, indexed_);
+    found = materialAt_.find(name);
+    if (found != materialAt_.end()) return materials[found->second];
     auto material = make<ModelMaterial>();
     material->id = name;
     material->diffuse = Color::WHITE;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vuz/graphics/Color.h"
@@ -44,6 +45,12 @@ public:
 
     // Tokens 1 to 3 (and 4 as alpha when present), clamped to 0..1.
     static Color parseColor(const std::vector<std::string> &tokens);
+
+private:
+    // Where the first material of each id sits in materials, kept up with what was appended since, so that a
+    // model naming many materials finds them in linear time.
+    std::unordered_map<std::string, size_t> materialAt_;
+    size_t indexed_ = 0;
 };
 
 } // namespace vuz

@@ -1,5 +1,7 @@
 #include "vuz/graphics/g3d/loader/ObjLoader.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <new>
 #include <unordered_map>
 
@@ -18,6 +20,25 @@
 namespace vuz {
 
 namespace {
+
+std::filesystem::path realPathOf(const FileHandle &file, std::error_code &error) {
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(file.file().getPath()), error);
+}
+
+// Whether a material library name stays in the model's folder, so that a model cannot make the engine read other
+// files of the system: no absolute path, no way up with "..", and no link in the folder that leads out of it.
+bool staysInFolder(const FileHandle &folder, const std::string &name) {
+    const std::filesystem::path path(name);
+    if (path.has_root_path()) return false;
+    const std::filesystem::path normal = path.lexically_normal();
+    if (!normal.empty() && *normal.begin() == "..") return false;
+    // Class-path resources have no links.
+    if (folder.type() == Files::FileType::Classpath) return true;
+    std::error_code error;
+    const std::filesystem::path base = realPathOf(folder, error);
+    const std::filesystem::path target = error ? base : realPathOf(*folder.child(name), error);
+    return !error && std::mismatch(base.begin(), base.end(), target.begin(), target.end()).first == base.end();
+}
 
 // The state of one read.
 struct ObjRead {
@@ -95,7 +116,12 @@ struct ObjRead {
             } else if (firstChar == 'o' || firstChar == 'g') {
                 setActiveGroup(tokens.size() > 1 ? tokens[1] : "default");
             } else if (first == "mtllib") {
-                mtl.load(file->parent()->child(obj::token(tokens, 1)));
+                const std::string &name = obj::token(tokens, 1);
+                Ref<FileHandle> folder = file->parent();
+                if (staysInFolder(*folder, name))
+                    mtl.load(folder->child(name));
+                else if (Vuz::app)
+                    Vuz::app->error("ObjLoader", "Material library outside the model's folder not read: " + name);
             } else if (first == "usemtl") {
                 std::string name = tokens.size() > 1 ? tokens[1] : "default";
                 std::replace(name.begin(), name.end(), '.', '_');
@@ -190,7 +216,8 @@ Ref<ModelData> ObjLoader::loadModelData(const Ref<FileHandle> &file, bool flipV)
     try {
         text = file->readString();
     } catch (const Exception &) {
-        // A file that cannot be read holds no model.
+        // A file that cannot be read holds no model; one refused for its size says so.
+        if (file->exists() && file->length() > FileHandle::textLimits().maxBytes) throw;
         return nullptr;
     }
     try {

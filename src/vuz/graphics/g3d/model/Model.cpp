@@ -1,6 +1,8 @@
 #include "vuz/graphics/g3d/model/Model.h"
 
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "vuz/graphics/Mesh.h"
 #include "vuz/graphics/Texture.h"
@@ -57,6 +59,28 @@ int64_t textureTypeOf(int32_t usage) {
     }
 }
 
+// Nodes by id, each id standing for the node Node::getNode finds first: a list's own nodes before the nodes
+// below them, in list order.
+using NodesById = std::unordered_map<std::string_view, Node *>;
+
+void indexNodes(const Array<Ref<Node>> &nodes, NodesById &index) {
+    for (int32_t i = 0; i < nodes.size; i++)
+        if (const Ref<Node> &node = nodes.items[i]; node->id) index.try_emplace(*node->id, node.get());
+    for (int32_t i = 0; i < nodes.size; i++)
+        indexNodes(nodes.items[i]->getChildren(), index);
+}
+
+NodesById nodesById(const Array<Ref<Node>> &nodes) {
+    NodesById index;
+    indexNodes(nodes, index);
+    return index;
+}
+
+Node *nodeOf(const NodesById &index, const std::string &id) {
+    auto found = index.find(id);
+    return found == index.end() ? nullptr : found->second;
+}
+
 template <class T, class V>
 NodeAnimation::Track<T> trackOf(const std::optional<std::vector<ModelNodeKeyframe<V>>> &keys, const T &own,
                                 float &duration) {
@@ -70,6 +94,49 @@ NodeAnimation::Track<T> trackOf(const std::optional<std::vector<ModelNodeKeyfram
 }
 
 } // namespace
+
+// The first mesh part and the first material of each id, as a search in list order finds them.
+struct Model::PartIndex {
+    std::unordered_map<std::string_view, Ref<MeshPart>> meshParts;
+    std::unordered_map<std::string_view, Ref<Material>> materials;
+
+    explicit PartIndex(const Model &model) {
+        meshParts.reserve(static_cast<size_t>(model.meshParts.size));
+        for (int32_t i = 0; i < model.meshParts.size; i++)
+            if (const Ref<MeshPart> &part = model.meshParts.items[i]; part->id) meshParts.try_emplace(*part->id, part);
+        materials.reserve(static_cast<size_t>(model.materials.size));
+        for (int32_t i = 0; i < model.materials.size; i++)
+            materials.try_emplace(model.materials.items[i]->id, model.materials.items[i]);
+    }
+    template <class T>
+    static Ref<T> find(const std::unordered_map<std::string_view, Ref<T>> &index,
+                       const std::optional<std::string> &id) {
+        if (!id) return nullptr;
+        auto found = index.find(*id);
+        return found == index.end() ? nullptr : found->second;
+    }
+
+    class Scope;
+};
+
+// Indexes the model for the scope unless an index is in place already.
+class Model::PartIndex::Scope {
+public:
+    explicit Scope(Model &model) : model_(model) {
+        if (model.partIndex_) return;
+        own_.emplace(model);
+        model.partIndex_ = &*own_;
+    }
+    ~Scope() {
+        if (own_) model_.partIndex_ = nullptr;
+    }
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+
+private:
+    Model &model_;
+    std::optional<PartIndex> own_;
+};
 
 Model::Model(const ModelData &data) {
     TextureProvider::FileTextureProvider provider;
@@ -99,14 +166,15 @@ void Model::load(const ModelData &data, TextureProvider &textureProvider) {
 }
 
 void Model::loadAnimations(const std::vector<Ref<ModelAnimation>> &modelAnimations) {
+    const NodesById byId = nodesById(nodes);
     for (const auto &anim : modelAnimations) {
         auto animation = make<Animation>();
         animation->id = anim->id;
         for (const auto &nanim : anim->nodeAnimations) {
-            Ref<Node> node = nanim->nodeId ? getNode(*nanim->nodeId) : nullptr;
+            Node *node = nanim->nodeId ? nodeOf(byId, *nanim->nodeId) : nullptr;
             if (!node) continue;
             auto nodeAnim = make<NodeAnimation>();
-            nodeAnim->node = node.get();
+            nodeAnim->node = node;
             nodeAnim->translation = trackOf(nanim->translation, node->translation, animation->duration);
             nodeAnim->rotation = trackOf(nanim->rotation, node->rotation, animation->duration);
             nodeAnim->scaling = trackOf(nanim->scaling, node->scale, animation->duration);
@@ -121,15 +189,19 @@ void Model::loadAnimations(const std::vector<Ref<ModelAnimation>> &modelAnimatio
 
 void Model::loadNodes(const std::vector<Ref<ModelNode>> &modelNodes) {
     nodePartBones_.clear();
-    for (const auto &node : modelNodes)
-        nodes.add(loadNode(*node));
+    {
+        PartIndex::Scope indexed(*this);
+        for (const auto &node : modelNodes)
+            nodes.add(loadNode(*node));
+    }
+    const NodesById byId = nodesById(nodes);
     for (auto &[part, bones] : nodePartBones_) {
         part->invBoneBindTransforms.emplace();
         for (const auto &[boneId, bind] : bones) {
-            Ref<Node> bone = getNode(boneId);
+            Node *bone = nodeOf(byId, boneId);
             // A bone that names no node could never be posed.
             if (!bone) throw VuzRuntimeException("Bone node not found: " + boneId);
-            part->invBoneBindTransforms->emplace_back(bone.get(), std::make_shared<const Matrix4>(Matrix4(bind).inv()));
+            part->invBoneBindTransforms->emplace_back(bone, std::make_shared<const Matrix4>(Matrix4(bind).inv()));
         }
     }
 }
@@ -140,15 +212,11 @@ Ref<Node> Model::loadNode(const ModelNode &modelNode) {
     if (modelNode.translation) node->translation.set(*modelNode.translation);
     if (modelNode.rotation) node->rotation.set(*modelNode.rotation);
     if (modelNode.scale) node->scale.set(*modelNode.scale);
+    PartIndex::Scope indexed(*this);
+    const PartIndex &index = *partIndex_;
     for (const auto &modelPart : modelNode.parts) {
-        Ref<MeshPart> meshPart;
-        Ref<Material> material;
-        if (modelPart->meshPartId)
-            for (int32_t i = 0; i < meshParts.size && !meshPart; i++)
-                if (meshParts.items[i]->id == modelPart->meshPartId) meshPart = meshParts.items[i];
-        if (modelPart->materialId)
-            for (int32_t i = 0; i < materials.size && !material; i++)
-                if (materials.items[i]->id == *modelPart->materialId) material = materials.items[i];
+        Ref<MeshPart> meshPart = PartIndex::find(index.meshParts, modelPart->meshPartId);
+        Ref<Material> material = PartIndex::find(index.materials, modelPart->materialId);
         if (!meshPart || !material) throw VuzRuntimeException("Invalid node: " + node->id.value_or("null"));
         auto nodePart = make<NodePart>(meshPart, material);
         node->parts.add(nodePart);
@@ -184,6 +252,7 @@ Ref<Mesh> Model::convertMesh(const ModelMesh &modelMesh) {
     mesh->setVertices(modelMesh.vertices, 0, numVertices * floatsPerVertex);
     std::vector<int16_t> indices;
     indices.reserve(numIndices);
+    const int32_t firstPart = meshParts.size;
     int32_t offset = 0;
     for (const auto &part : modelMesh.parts) {
         int32_t size = hasIndices ? static_cast<int32_t>(part->indices.size()) : numVertices;
@@ -192,7 +261,8 @@ Ref<Mesh> Model::convertMesh(const ModelMesh &modelMesh) {
         offset += size;
     }
     if (hasIndices) mesh->setIndices(indices);
-    for (int32_t i = 0; i < meshParts.size; i++)
+    // Only this mesh's parts: the earlier ones have their bounds, and redoing them made loading quadratic.
+    for (int32_t i = firstPart; i < meshParts.size; i++)
         meshParts.items[i]->update();
     return mesh;
 }

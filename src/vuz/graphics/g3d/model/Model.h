@@ -76,6 +76,10 @@ private:
     std::vector<std::shared_ptr<Disposable>> disposables_;
     // The node parts with bones met while loading nodes, resolved once the whole tree is there.
     std::vector<std::pair<Ref<NodePart>, BoneMap>> nodePartBones_;
+    // Mesh parts and materials by id while nodes load, so that a model of many meshes links its node parts in
+    // linear time; null between loads.
+    struct PartIndex;
+    const PartIndex *partIndex_ = nullptr;
     bool disposed_ = false;
 
     void build(const ModelData &data, TextureProvider &textureProvider);

@@ -2,6 +2,7 @@
 
 #include "vuz/assets/AssetDescriptor.h"
 #include "vuz/graphics/g3d/particles/ParticleJson.h"
+#include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
 #include "vuz/utils/reflect/ClassReflection.h"
 
@@ -153,6 +154,17 @@ void ResourceData::read(Json &json, const Ref<JsonValue> &jsonData) {
         if (!asset) throw SerializationException("Asset expected");
         sharedAssets.add(asset);
     }
+    // Checked before the effect is read: a component would take an asset the document does not list.
+    auto checkAssets = [&](const SaveData &saveData) {
+        for (int32_t i = 0; i < saveData.assets.size; i++)
+            if (int32_t index = saveData.assets.get(i); index < 0 || index >= sharedAssets.size)
+                throw SerializationException("Asset index " + toText(index) + " out of range: the document lists " +
+                                             toText(sharedAssets.size) + " assets");
+    };
+    for (const auto &entry : uniqueData)
+        checkAssets(*entry.second);
+    for (const Ref<SaveData> &saveData : data)
+        checkAssets(*saveData);
     resource = unbox<Ref<Object>>(json.readValue(nullptr, nullptr, json::required(jsonData, "resource")));
 }
 

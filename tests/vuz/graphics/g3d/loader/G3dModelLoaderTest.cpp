@@ -4,6 +4,7 @@
 
 #include "support/ErrorMessage.h"
 #include "support/TempFiles.h"
+#include "support/TextLimitChecks.h"
 #include "vuz/graphics/g3d/loader/ModelDescription.h"
 #include "vuz/utils/JsonReader.h"
 #include "vuz/utils/UBJsonReader.h"
@@ -278,6 +279,12 @@ TEST_F(G3dModelLoaderTest, VerticesAndIndicesAreReadWholeAndChecked) {
         TempFiles::put(files.internalRoot() / path, c.file);
         EXPECT_EQ(errorMessageOf([&] { (isBinary ? binary : text).loadModelData(files.internal(path)); }), c.message);
     }
+}
+
+TEST_F(G3dModelLoaderTest, AnOversizedTextModelIsRefusedBeforeItIsRead) {
+    G3dModelLoader loader(std::make_shared<JsonReader>());
+    expectOversizedTextRefused(files.absoluteRoot(), "big.g3dj", TextReading::WHOLE,
+                               [&](const Ref<FileHandle> &file) { loader.loadModelData(file, nullptr); });
 }
 
 } // namespace

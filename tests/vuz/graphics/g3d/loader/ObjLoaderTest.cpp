@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/ErrorMessage.h"
 #include "support/RecordingApplication.h"
 #include "support/TempFiles.h"
+#include "support/TextLimitChecks.h"
 #include "vuz/graphics/g3d/loader/ModelDescription.h"
 #include "vuz/graphics/g3d/loader/MtlLoader.h"
 
@@ -178,6 +184,59 @@ TEST_F(ObjLoaderTest, WarningsAndForeignParametersOfTheAssetEntry) {
               "(nothing raised)");
     auto flip = make<ObjLoader::ObjLoaderParameters>(true);
     EXPECT_NE(loader.loadModelData(files.internal("models/test.obj"), flip), nullptr);
+}
+
+TEST_F(ObjLoaderTest, AnOversizedModelIsRefusedBeforeItIsRead) {
+    expectOversizedTextRefused(files.absoluteRoot(), "big.obj", TextReading::WHOLE,
+                               [&](const Ref<FileHandle> &file) { loader.loadModelData(file, false); });
+}
+
+TEST_F(ObjLoaderTest, AMaterialLibraryOutsideTheFolderOrUnreadableIsSkippedWithALogLine) {
+    // Each library would paint "x" black if it were read.
+    const std::filesystem::path root = files.absoluteRoot();
+    const std::string black = "newmtl x\nKd 0 0 0\n";
+    TempFiles::put(root / "outside.mtl", black);
+    TempFiles::put(root / "models/inside.mtl", black);
+    std::filesystem::create_symlink(root / "outside.mtl", root / "models/link.mtl");
+    putSparse(root / "models/big.mtl", int64_t(3) << 30);
+    // The pipe's ends are held open, so that reading it would fail the test rather than wait for a writer.
+    ASSERT_EQ(::mkfifo((root / "models/pipe.mtl").c_str(), 0600), 0);
+    int ends = ::open((root / "models/pipe.mtl").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(ends, 0);
+    const struct {
+        std::string library;
+        std::string tag;
+        std::string message;
+    } cases[] = {
+        {"../outside.mtl", "ObjLoader", "Material library outside the model's folder not read: ../outside.mtl"},
+        {(root / "outside.mtl").string(), "ObjLoader",
+         "Material library outside the model's folder not read: " + (root / "outside.mtl").string()},
+        {"/etc/passwd", "ObjLoader", "Material library outside the model's folder not read: /etc/passwd"},
+        {"link.mtl", "ObjLoader", "Material library outside the model's folder not read: link.mtl"},
+        {"sub/../../outside.mtl", "ObjLoader",
+         "Material library outside the model's folder not read: sub/../../outside.mtl"},
+        {"pipe.mtl", "MtlLoader", "Material library not read: " + (root / "models/pipe.mtl").string()},
+        {"big.mtl", "MtlLoader", "Material library not read: " + (root / "models/big.mtl").string()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.library);
+        RecordingApplication app;
+        TempFiles::put(root / "models/m.obj", square + "mtllib " + c.library + "\nusemtl x\nf 1 2 3\n");
+        auto file = make<CountingFile>(root / "models/m.obj");
+        Ref<ModelData> data = loader.loadModelData(file, false);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(*data->materials[0]->diffuse, Color::WHITE);
+        // Nothing but the model itself was read.
+        EXPECT_EQ(file->count(), static_cast<int64_t>(std::filesystem::file_size(root / "models/m.obj")));
+        ASSERT_EQ(app.lines().size(), 1u);
+        EXPECT_EQ(app.lines()[0].tag, c.tag);
+        EXPECT_EQ(app.lines()[0].message, c.message);
+    }
+    // A library inside the folder is read.
+    TempFiles::put(root / "models/m.obj", square + "mtllib ./inside.mtl\nusemtl x\nf 1 2 3\n");
+    EXPECT_EQ(*loader.loadModelData(make<FileHandle>((root / "models/m.obj").string()), false)->materials[0]->diffuse,
+              Color(0, 0, 0, 1));
+    ::close(ends);
 }
 
 } // namespace

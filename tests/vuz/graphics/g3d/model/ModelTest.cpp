@@ -196,6 +196,40 @@ TEST_F(ModelTest, NodesBonesAndAnimationsResolveByIdAndDurationsTakeTheLatestKey
     model->dispose();
 }
 
+TEST_F(ModelTest, RepeatedIdsResolveToWhatASearchInListOrderFindsFirst) {
+    // Two meshes with a part "p" each, two materials "m", and nodes "b" below the first root and beside it.
+    ModelData data;
+    data.meshes = {quad("near", "p", 0, 0, 1, 1), quad("far", "p", 5, 5, 7, 7)};
+    auto painted = material("m");
+    painted->diffuse = Color::RED;
+    data.materials = {painted, material("m")};
+    auto skinned = nodePart("p", "m");
+    skinned->bones.emplace().emplace_back("b", Matrix4());
+    data.nodes = {node("root", {skinned}, {node("b")}), node("b", {nodePart("p", "m")})};
+    auto move = make<ModelAnimation>();
+    move->id = "move";
+    auto track = make<ModelNodeAnimation>();
+    track->nodeId = "b";
+    track->translation.emplace(std::vector{key(1)});
+    move->nodeAnimations = {track};
+    data.animations = {move};
+    auto model = make<Model>(data, textures);
+
+    const Node &root = *model->nodes.items[0];
+    const Node &besideRoot = *model->nodes.items[1];
+    for (const Node *node : {&root, &besideRoot}) {
+        EXPECT_EQ(node->parts.items[0]->meshPart, model->meshParts.items[0]);
+        EXPECT_EQ(node->parts.items[0]->material, model->materials.items[0]);
+    }
+    // A node of the list itself comes before one below it.
+    EXPECT_EQ(root.parts.items[0]->invBoneBindTransforms->at(0).first, &besideRoot);
+    EXPECT_EQ(model->animations.items[0]->nodeAnimations.items[0]->node, &besideRoot);
+    // Each mesh's parts have the bounds of their own mesh.
+    EXPECT_TRUE(model->meshParts.items[0]->center.equals(Vector3(0.5f, 0.5f, 0)));
+    EXPECT_TRUE(model->meshParts.items[1]->center.equals(Vector3(6, 6, 0)));
+    model->dispose();
+}
+
 TEST_F(ModelTest, AFailedBuildNamesTheCauseAndReleasesWhatItMade) {
     struct Case {
         const char *name;

@@ -7,6 +7,7 @@
 #include "support/ErrorMessage.h"
 #include "support/RecordingApplication.h"
 #include "support/TempFiles.h"
+#include "support/TextLimitChecks.h"
 #include "support/gl/GraphicsScope.h"
 #include "vuz/Vuz.h"
 #include "vuz/assets/AssetDescriptor.h"
@@ -247,6 +248,12 @@ TEST_F(ParticleEffectLoaderTest, BrokenFilesAreRefusedWithTheirCause) {
                 c.cause);
         }
     }
+}
+
+TEST_F(ParticleEffectLoaderTest, AnOversizedEffectIsRefusedBeforeItIsRead) {
+    ParticleEffectLoader loader(std::make_shared<InternalFileHandleResolver>());
+    expectOversizedTextRefused(files.absoluteRoot(), "big.json", TextReading::WHOLE,
+                               [&](const Ref<FileHandle> &file) { loader.getDependencies("big.json", file, nullptr); });
 }
 
 TEST_F(ParticleEffectLoaderTest, SavingRefusesWhatCouldNotLoadAgain) {

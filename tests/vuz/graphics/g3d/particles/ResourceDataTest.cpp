@@ -1,7 +1,9 @@
 #include "vuz/graphics/g3d/particles/ResourceData.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/CountingFile.h"
 #include "support/ErrorMessage.h"
 #include "vuz/assets/AssetDescriptor.h"
 #include "vuz/graphics/g3d/particles/ParticleEffect.h"
@@ -65,6 +67,22 @@ TEST(ResourceDataTest, TheDocumentRoundTripsWithTypedValues) {
     EXPECT_EQ(errorMessageOf([&] { json.fromJson(Class::of<ResourceData>(), unknown); }),
               "Class not found: vuz::NoSuchThing");
     EXPECT_NE(causeMessageOf([&] { json.fromJson(Class::of<ResourceData>(), unknown); }), "(no cause)");
+}
+
+TEST(ResourceDataTest, AnAssetIndexOutsideTheListIsRefusedWhenRead) {
+    const std::string cases[][2] = {
+        {"{unique:{},data:[{data:{},indices:[0,1]}],assets:[{filename:a.g3dj,type:vuz::Model}],resource:null}",
+         "Asset index 1 out of range: the document lists 1 assets"},
+        {"{unique:{k:{class:vuz::particles::ResourceData::SaveData,data:{},indices:[-1]}},data:[],assets:[],"
+         "resource:null}",
+         "Asset index -1 out of range: the document lists 0 assets"},
+    };
+    for (const auto &[text, message] : cases) {
+        SCOPED_TRACE(text);
+        Json json;
+        EXPECT_THAT(vuz::test::errorChainOf([&] { json.fromJson(Class::of<ResourceData>(), text); }),
+                    ::testing::HasSubstr(message));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ErrorMessage.h"
+#include "support/TextLimitChecks.h"
 #include "support/scene/SkinFixture.h"
 #include "vuz/graphics/g2d/BitmapFont.h"
 #include "vuz/graphics/g2d/TextureAtlas.h"
@@ -202,6 +203,29 @@ TEST_F(SkinJsonTest, EntriesBeforeAFailureStayRegistered) {
     loadError("{ Color: { red: { r: 1 } }, TestStyle: { a: { background: nothing } } }");
     EXPECT_TRUE(skin->has("red", Class::of<Color>()));
     EXPECT_FALSE(skin->has("a", Class::of<TestStyle>()));
+}
+
+TEST_F(SkinJsonTest, AnOversizedSkinOrFontIsRefusedBeforeItIsRead) {
+    test::expectOversizedTextRefused(files.absoluteRoot(), "big.json", test::TextReading::WHOLE,
+                                     [&](const Ref<FileHandle> &file) { skin->load(file); });
+    // The font a skin names is read line by line within the same limits.
+    const std::string json = "{ BitmapFont: { big: { file: big.fnt } } }";
+    test::TempFiles::put(files.absoluteRoot() / "ui/skin.json", json);
+    const struct {
+        int64_t length;
+        std::string refusal;
+        int64_t mostRead;
+    } cases[] = {
+        {int64_t(3) << 30, "Text file larger than the limit of 67108864 bytes", 0},
+        {int64_t(32) << 20, "Line longer than 1048576 characters", int64_t(2) << 20},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        test::putSparse(files.absoluteRoot() / "ui/big.fnt", c.length);
+        auto file = make<test::CountingFile>(files.absoluteRoot() / "ui/skin.json");
+        EXPECT_THAT(errorChainOf([&] { skin->load(file); }), HasSubstr(c.refusal));
+        EXPECT_LE(file->count(), static_cast<int64_t>(json.size()) + c.mostRead);
+    }
 }
 
 } // namespace
