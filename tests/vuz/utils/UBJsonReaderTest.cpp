@@ -37,14 +37,14 @@ std::string failureOf(std::vector<int8_t> bytes) {
     return "(nothing raised)";
 }
 
-struct Case {
+struct UBJsonCase {
     std::vector<int8_t> bytes;
     bool oldFormat;
     const char *tree;
 };
 
 TEST(UBJsonReaderTest, ReadsEachMarker) {
-    const Case cases[] = {
+    const UBJsonCase cases[] = {
         {bytesOf({'i', 0x80}), false, "longValue -128"},
         {bytesOf({'i', 0x80, 0x00}), true, "longValue -32768"},
         {bytesOf({'I', 0x80, 0x00}), false, "longValue -32768"},
@@ -84,7 +84,7 @@ TEST(UBJsonReaderTest, ReadsEachMarker) {
         {bytesOf({'[', '[', '{', '}', ']', ']'}), true, "array [[{}]]"},
         {bytesOf({'T', 'x', 'y'}), true, "booleanValue true"},
     };
-    for (const Case &c : cases) {
+    for (const UBJsonCase &c : cases) {
         SCOPED_TRACE(c.tree);
         EXPECT_EQ(readAs(c.bytes, c.oldFormat), c.tree);
     }
