@@ -110,7 +110,6 @@ void JsonDocument::limitPositions(uint64_t most) {
 JsonDocument::~JsonDocument() {
     // Only nodes in the full form own anything: the others end with their storage. (None of them was ever
     // owned on its own, so their shared_from_this link is empty too.)
-    dying_ = true;
     for (size_t i = 0; i < fullNodes_.size(); i++)
         fullNodes_[i]->JsonValue::~JsonValue();
     for (const Block &memory : blocks_)

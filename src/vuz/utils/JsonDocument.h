@@ -74,8 +74,6 @@ public:
         node.hasText_ = true;
         node.derivedText_ = true;
     }
-    // Whether the document is being destroyed: all its nodes die together.
-    bool dying() const { return dying_; }
     // Notes a node that took the full form, to be destroyed with the document (compact nodes own nothing).
     void keepFull(JsonValue &node) { fullNodes_.push_back(&node); }
     void setName(JsonValue &node, std::string_view name);
@@ -157,7 +155,6 @@ private:
     std::vector<Block> blocks_;
     size_t bytes_ = 0;
     std::vector<JsonValue *> fullNodes_;
-    bool dying_ = false;
     // Recently kept names, while the document is read.
     std::unique_ptr<NameCache> names_;
 };

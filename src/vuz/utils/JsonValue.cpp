@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/JsonDocument.h"
@@ -12,14 +13,22 @@
 
 namespace vuz {
 
-// The full form. child and next own their targets unless those lie in the node's own document (then their
-// use_count() is 0); parent and prev are raw, or weak once no list keeps them in step.
+// A link in the full form. It keeps its target alive (a node on its own, linked from a list by child or next),
+// only points at it (a node of the same document, which lives as long as the link's own node), or watches it
+// (anything else: it reads as null once the target is gone, so it can neither dangle nor keep anything alive).
+struct JsonValue::Link {
+    enum class Hold : uint8_t { points, keeps, watches };
+    JsonValue *node = nullptr;
+    Ref<JsonValue> kept;
+    std::weak_ptr<JsonValue> watched;
+    Hold hold = Hold::points;
+
+    JsonValue *get() const { return hold == Hold::watches && watched.expired() ? nullptr : node; }
+};
+
 struct JsonValue::Links {
-    Ref<JsonValue> child, next;
-    JsonValue *parent = nullptr, *prev = nullptr;
+    Link child, next, parent, prev;
     std::string name, text;
-    bool weak = false;
-    std::weak_ptr<JsonValue> weakParent, weakPrev;
 };
 
 // Lays a tree out as text. Only containers that hold other containers nest, and those never get a second
@@ -304,45 +313,21 @@ JsonValue::~JsonValue() {
     std::unique_ptr<Links> links(links_);
     full_ = false;
     at_ = {};
-    if (!links->child && !links->next) return;
-    // Nodes owned by nothing but this subtree are emptied before they die, so each dies without children;
-    // nodes that someone else still holds keep their own children and siblings, and lose their back links
-    // into what dies. Each entry carries the node it was reached from and, where known, the dying parent of
-    // its list.
-    struct Pending {
-        Ref<JsonValue> node;
-        JsonValue *from;
-        JsonValue *dyingParent;
+    // Nodes kept by nothing but this subtree are emptied before they die, so each dies without children:
+    // neither long sibling lists nor deep nesting recurse. Nodes held elsewhere keep what they have.
+    std::vector<Ref<JsonValue>> pending;
+    auto take = [&pending](Link &link) {
+        if (link.kept) pending.push_back(std::move(link.kept));
     };
-    std::vector<Pending> pending;
-    // A link within one document owns nothing: its target dies with the document.
-    auto push = [&pending](Ref<JsonValue> &link, JsonValue *from, JsonValue *dyingParent) {
-        if (link.use_count() != 0) pending.push_back({std::move(link), from, dyingParent});
-    };
-    if (links->child) push(links->child, this, this);
-    // A node dying with its whole document takes its parent there along: held successors must let go of it.
-    JsonValue *parent =
-        !links->weak && links->parent && sameDocument(links->parent) && JsonDocument::headerOf(*this).document->dying()
-            ? links->parent
-            : nullptr;
-    if (links->next) push(links->next, this, parent);
+    take(links->child);
+    take(links->next);
+    links.reset();
     while (!pending.empty()) {
-        Pending item = std::move(pending.back());
+        Ref<JsonValue> node = std::move(pending.back());
         pending.pop_back();
-        JsonValue &node = *item.node;
-        if (item.node.use_count() == 1) {
-            if (!node.full_) continue;
-            Links &own = *node.links_;
-            if (own.child) push(own.child, &node, &node);
-            if (own.next) {
-                bool sameParent = !own.weak && own.parent == item.dyingParent;
-                push(own.next, &node, sameParent ? item.dyingParent : nullptr);
-            }
-        } else if (!node.weak()) {
-            if (node.listPrev() == item.from) node.setPrevLink(nullptr);
-            if (item.dyingParent && node.listParent() == item.dyingParent)
-                for (JsonValue *s = &node; s; s = s->nextNode())
-                    if (!s->weak() && s->listParent() == item.dyingParent) s->setParentLink(nullptr);
+        if (node.use_count() == 1 && node->full_) {
+            take(node->links_->child);
+            take(node->links_->next);
         }
     }
 }
@@ -377,25 +362,21 @@ JsonValue *JsonValue::childNode() const {
 JsonValue *JsonValue::nextNode() const {
     return full_ ? links_->next.get() : nodeAt(at_.next);
 }
-JsonValue *JsonValue::listParent() const {
-    return full_ ? links_->parent : nodeAt(at_.parent);
+JsonValue *JsonValue::parentNode() const {
+    return full_ ? links_->parent.get() : nodeAt(at_.parent);
 }
-JsonValue *JsonValue::listPrev() const {
-    return full_ ? links_->prev : nodeAt(at_.prev);
-}
-bool JsonValue::weak() const {
-    return full_ && links_->weak;
+JsonValue *JsonValue::prevNode() const {
+    return full_ ? links_->prev.get() : nodeAt(at_.prev);
 }
 
 void JsonValue::makeFull() {
     if (full_) return;
     if (JsonDocument *owner = document()) owner->keepFull(*this);
     auto links = std::make_unique<Links>();
-    auto within = [](JsonValue *target) { return Ref<JsonValue>(Ref<JsonValue>(), target); };
-    links->child = within(nodeAt(at_.child));
-    links->next = within(nodeAt(at_.next));
-    links->parent = nodeAt(at_.parent);
-    links->prev = nodeAt(at_.prev);
+    links->child.node = nodeAt(at_.child);
+    links->next.node = nodeAt(at_.next);
+    links->parent.node = nodeAt(at_.parent);
+    links->prev.node = nodeAt(at_.prev);
     if (hasName_) links->name = nameView();
     if (hasText_) {
         std::array<char, 24> scratch;
@@ -406,64 +387,102 @@ void JsonValue::makeFull() {
     derivedText_ = false;
 }
 
-bool JsonValue::setPosition(uint32_t Positions::*position, JsonValue *target) {
-    if (full_ || (target && !sameDocument(target))) return false;
-    at_.*position = target ? JsonDocument::indexOf(*target) : 0;
-    return true;
-}
-
-void JsonValue::setOwningLink(uint32_t Positions::*position, Ref<JsonValue> Links::*slot, JsonValue *target) {
-    if (setPosition(position, target)) return;
+void JsonValue::setLink(uint32_t Positions::*position, Link Links::*slot, JsonValue *target, bool keeps) {
+    bool within = target && sameDocument(target);
+    if (!full_ && (!target || within)) {
+        at_.*position = target ? JsonDocument::indexOf(*target) : 0;
+        return;
+    }
     makeFull();
-    links_->*slot = target && sameDocument(target) ? Ref<JsonValue>(Ref<JsonValue>(), target) : refOf(target);
+    Link link;
+    link.node = target;
+    if (target && !within) {
+        // Only a node on its own is ever kept: a document is kept by the references into it alone, so no
+        // chain of links can lead back to what keeps it.
+        if (keeps && !target->slot_) {
+            link.hold = Link::Hold::keeps;
+            link.kept = refOf(target);
+        } else {
+            link.hold = Link::Hold::watches;
+            link.watched = refOf(target);
+        }
+    }
+    // The old target is let go only after the new one is held: it may be what holds the new one.
+    links_->*slot = std::move(link);
 }
 
 void JsonValue::setChildLink(JsonValue *target) {
-    setOwningLink(&Positions::child, &Links::child, target);
+    setLink(&Positions::child, &Links::child, target, true);
 }
-
-void JsonValue::setNextLink(JsonValue *target) {
-    setOwningLink(&Positions::next, &Links::next, target);
+void JsonValue::setNextLink(JsonValue *target, bool keeps) {
+    setLink(&Positions::next, &Links::next, target, keeps);
 }
-
 void JsonValue::setParentLink(JsonValue *target) {
-    if (setPosition(&Positions::parent, target)) return;
-    makeFull();
-    links_->parent = target;
+    setLink(&Positions::parent, &Links::parent, target, false);
 }
-
 void JsonValue::setPrevLink(JsonValue *target) {
-    if (weak()) {
-        links_->weakPrev = refOf(target);
-        return;
-    }
-    if (setPosition(&Positions::prev, target)) return;
-    makeFull();
-    links_->prev = target;
+    setLink(&Positions::prev, &Links::prev, target, false);
 }
 
 Ref<JsonValue> JsonValue::parent() const {
-    return weak() ? links_->weakParent.lock() : refOf(listParent());
+    return refOf(parentNode());
 }
 
 Ref<JsonValue> JsonValue::prev() const {
-    return weak() ? links_->weakPrev.lock() : refOf(listPrev());
+    return refOf(prevNode());
+}
+
+void JsonValue::checkLinkable(const JsonValue *target, bool withNext) const {
+    if (!target) return;
+    // Whether this node lies in the target's subtree (and, for a next link, among its successors' subtrees).
+    bool under = target == this;
+    std::vector<const JsonValue *> pending;
+    std::unordered_set<const JsonValue *> seen;
+    auto push = [&pending](const JsonValue *node) {
+        if (node) pending.push_back(node);
+    };
+    push(target->childNode());
+    if (withNext) push(target->nextNode());
+    while (!under && !pending.empty()) {
+        const JsonValue *node = pending.back();
+        pending.pop_back();
+        if (node == this) under = true;
+        // Links set by hand may share a node between lists; each is walked once.
+        if (!under && seen.insert(node).second) {
+            push(node->childNode());
+            push(node->nextNode());
+        }
+    }
+    // Nor may the target be among this node's parents (a removed node's old parent is not one).
+    for (const JsonValue *p = this; !under && !p->detached_ && (p = p->parentNode());)
+        under = p == target;
+    if (under)
+        throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + target->trace());
+}
+
+void JsonValue::setChild(const Ref<JsonValue> &child) {
+    checkLinkable(child.get(), true);
+    setChildLink(child.get());
+}
+
+void JsonValue::setNext(const Ref<JsonValue> &next) {
+    checkLinkable(next.get(), true);
+    setNextLink(next.get());
+}
+
+void JsonValue::setParent(const Ref<JsonValue> &parent) {
+    if (parent) {
+        bool cycle = false;
+        for (const JsonValue *p = parent.get(); !cycle && p; p = p->detached_ ? nullptr : p->parentNode())
+            cycle = p == this;
+        if (cycle)
+            throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + trace());
+    }
+    setParentLink(parent.get());
 }
 
 void JsonValue::setPrev(const Ref<JsonValue> &prev) {
-    // A link set from outside is not kept in step by any list, so it is held weakly.
-    weakenLinks();
-    links_->weakPrev = prev;
-}
-
-void JsonValue::weakenLinks() {
-    if (weak()) return;
-    makeFull();
-    links_->weakParent = refOf(links_->parent);
-    links_->weakPrev = refOf(links_->prev);
-    links_->parent = nullptr;
-    links_->prev = nullptr;
-    links_->weak = true;
+    setPrevLink(prev.get());
 }
 
 // --- Name and text ---
@@ -854,6 +873,8 @@ void JsonValue::setName(std::optional<std::string_view> name) {
 
 void JsonValue::addChild(std::optional<std::string_view> name, const Ref<JsonValue> &value) {
     if (!name) throw ArgumentException("name cannot be null.");
+    // A refused value keeps its old name too.
+    checkLinkable(value.get(), false);
     value->setName(name);
     addChild(value);
 }
@@ -861,72 +882,121 @@ void JsonValue::addChild(std::optional<std::string_view> name, const Ref<JsonVal
 void JsonValue::addChild(const Ref<JsonValue> &value) {
     if (type() == ValueType::object && !value->hasName_)
         throw StateException("An object child requires a name: " + value->toString());
+    checkLinkable(value.get(), false);
+    // A value still in a list leaves it first, so both containers keep their sizes right.
+    value->leaveList();
+    // Parsed nodes sit only in lists of their own document: a document then never keeps another one alive.
+    Ref<JsonValue> child = value->slot_ && !sameDocument(value.get()) ? copyOf(*value) : value;
     JsonValue *last = childNode();
     if (last)
         while (JsonValue *next = last->nextNode())
             last = next;
-    // A value taken from a list it is still in leaves its successors held by it alone; their raw back links
-    // would no longer be kept in step.
-    if (JsonValue *next = value->nextNode(); next && next->prev().get() == value.get())
-        for (JsonValue *s = next; s; s = s->nextNode())
-            s->weakenLinks();
-    if (value->weak()) {
-        value->links_->weak = false;
-        value->links_->weakParent.reset();
-        value->links_->weakPrev.reset();
-    }
-    value->setParentLink(this);
+    child->detached_ = false;
+    child->setParentLink(this);
     // A value that was removed elsewhere still points at its old successor; appending it as it is would
     // splice the rest of that list in here.
-    value->setNextLink(nullptr);
-    value->setPrevLink(last);
+    child->setNextLink(nullptr);
+    child->setPrevLink(last);
     if (last)
-        last->setNextLink(value.get());
+        last->setNextLink(child.get());
     else
-        setChildLink(value.get());
+        setChildLink(child.get());
     size_++;
 }
 
-bool JsonValue::isChildOf(const JsonValue &parent) const {
-    Ref<JsonValue> prev = this->prev();
-    if (prev) return prev->nextNode() == this;
-    return parent.childNode() == this;
+bool JsonValue::findInList(const JsonValue &node, JsonValue *&before) const {
+    before = nullptr;
+    for (JsonValue *c = childNode(); c; before = c, c = c->nextNode())
+        if (c == &node) return true;
+    return false;
 }
 
-void JsonValue::unlink(JsonValue &parent) {
-    Ref<JsonValue> prev = this->prev();
-    // Out of the list, nothing keeps this node's own back links in step any more.
-    weakenLinks();
-    JsonValue *next = nextNode();
-    if (!prev) {
-        parent.setChildLink(next);
-        if (next) next->setPrevLink(nullptr);
-    } else {
-        prev->setNextLink(next);
-        if (next) next->setPrevLink(prev.get());
-    }
-    parent.size_--;
+void JsonValue::unlinkChild(JsonValue &child, JsonValue *before) {
+    // A node linked into this list by hand from another container's list is that container's to unlink.
+    if (child.parentNode() != this) throw StateException("Value belongs to another container's list.");
+    Ref<JsonValue> self = refOf(&child); // the list may have been all that kept it
+    JsonValue *next = child.nextNode();
+    if (before)
+        before->setNextLink(next);
+    else
+        setChildLink(next);
+    if (next && next->parentNode() == this) next->setPrevLink(before);
+    size_--;
+    // Out of the list, the node keeps its old neighbours only to look at: it no longer keeps its successor.
+    child.detached_ = true;
+    child.setNextLink(next, false);
+}
+
+void JsonValue::leaveList() {
+    if (detached_) return;
+    JsonValue *parent = parentNode();
+    JsonValue *before;
+    if (parent && parent->findInList(*this, before)) parent->unlinkChild(*this, before);
 }
 
 Ref<JsonValue> JsonValue::remove(int32_t index) {
-    Ref<JsonValue> child = refOf(find(index));
-    if (child) child->unlink(*this);
-    return child;
+    JsonValue *before = nullptr, *child = childNode();
+    for (; child && index-- > 0; child = child->nextNode())
+        before = child;
+    if (!child) return nullptr;
+    Ref<JsonValue> removed = refOf(child);
+    unlinkChild(*child, before);
+    return removed;
 }
 
 Ref<JsonValue> JsonValue::remove(std::string_view name) {
-    Ref<JsonValue> child = refOf(find(name));
-    if (child) child->unlink(*this);
-    return child;
+    JsonValue *before = nullptr, *child = childNode();
+    for (; child; before = child, child = child->nextNode())
+        if (child->hasName_) {
+            std::string_view own = child->nameView();
+            if (own == name || equalsIgnoreCase(own, name)) break;
+        }
+    if (!child) return nullptr;
+    Ref<JsonValue> removed = refOf(child);
+    unlinkChild(*child, before);
+    return removed;
 }
 
 void JsonValue::remove() {
     Ref<JsonValue> parent = this->parent();
     if (!parent) throw StateException();
     // Unlinking a node that already left the list would cut its old neighbours out instead.
-    if (!isChildOf(*parent)) throw StateException("Value is no longer in its parent's list.");
-    Ref<JsonValue> self = refOf(this);
-    unlink(*parent);
+    JsonValue *before;
+    if (detached_ || !parent->findInList(*this, before))
+        throw StateException("Value is no longer in its parent's list.");
+    parent->unlinkChild(*this, before);
+}
+
+Ref<JsonValue> JsonValue::copyOf(const JsonValue &source) {
+    auto single = [](const JsonValue &from) {
+        Ref<JsonValue> made = make<JsonValue>(from.type());
+        made->number_ = from.number_;
+        made->numberIsDouble_ = from.numberIsDouble_;
+        if (from.hasText_) made->setText(from.text());
+        if (from.hasName_) made->setName(from.nameView());
+        return made;
+    };
+    Ref<JsonValue> root = single(source);
+    // An explicit stack: a document may nest as deep as its reader allows.
+    std::vector<std::pair<const JsonValue *, JsonValue *>> pending{{&source, root.get()}};
+    while (!pending.empty()) {
+        auto [from, to] = pending.back();
+        pending.pop_back();
+        JsonValue *last = nullptr;
+        for (const JsonValue *c = from->childNode(); c; c = c->nextNode()) {
+            Ref<JsonValue> made = single(*c);
+            made->setParentLink(to);
+            made->setPrevLink(last);
+            if (last)
+                last->setNextLink(made.get());
+            else
+                to->setChildLink(made.get());
+            to->size_++;
+            last = made.get();
+            if (c->childNode()) pending.emplace_back(c, last);
+        }
+    }
+    return root;
 }
 
 // --- Iteration ---
@@ -936,6 +1006,7 @@ JsonValue::JsonIterator::JsonIterator(Ref<JsonValue> owner)
 
 Ref<JsonValue> JsonValue::JsonIterator::next() {
     if (!entry) throw NoElementException();
+    if (current) before_ = std::move(current);
     current = entry;
     entry = refOf(entry->nextNode());
     return current;
@@ -943,8 +1014,11 @@ Ref<JsonValue> JsonValue::JsonIterator::next() {
 
 void JsonValue::JsonIterator::remove() {
     if (!current) throw StateException("next() must be called before remove().");
-    if (!current->isChildOf(*owner_)) throw StateException("Value is no longer in its parent's list.");
-    current->unlink(*owner_);
+    JsonValue *before = before_.get();
+    // The list may have changed since next(): then the child is looked for again.
+    if ((before ? before->nextNode() : owner_->childNode()) != current.get() && !owner_->findInList(*current, before))
+        throw StateException("Value is no longer in its parent's list.");
+    owner_->unlinkChild(*current, before);
     current = nullptr;
 }
 
@@ -991,8 +1065,11 @@ std::string JsonValue::toString() const {
 std::string JsonValue::trace() const {
     std::vector<std::string> parts;
     Ref<const JsonValue> node = refOf(this);
+    // A removed node's old parent may since have gone under it: the path ends where it would repeat.
+    std::unordered_set<const JsonValue *> seen{this};
     while (true) {
         Ref<JsonValue> parent = node->parent();
+        if (parent && !seen.insert(parent.get()).second) parent = nullptr;
         if (!parent) {
             parts.push_back(node->isArray() ? "[]" : node->isObject() ? "{}" : "");
             break;

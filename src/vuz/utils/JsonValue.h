@@ -3,15 +3,17 @@
 // children as a doubly linked list, so a tree is built one child at a time, walked without indexes and edited
 // in place; values are read out by name or index with typed conversions and defaults.
 //
-// A container owns its children; parent and prev are back links, cleared by a dying node in whatever still points
-// back at it, so a child that a caller still holds stays valid, and merely reports no parent, once its tree is
-// gone. A node out of a list (removed) keeps its back links in weak form.
-//
 // The nodes of a document that JsonReader parses live in storage the document owns and releases in whole
 // chunks, 64 bytes each: their links, name and value text are 32-bit positions in that storage. A node that
 // links out of its document, or is made on its own, keeps them in a full form beside it instead. A node of a
 // document held outside its tree (any Ref from get, child, next, parent, iteration or remove) keeps its whole
 // document alive; take nodes through the accessors to hold them.
+//
+// Ownership runs one way only, so that no two documents or nodes can keep each other alive: a container keeps
+// its children made on their own (through child and next), a document keeps its own nodes, and nothing else
+// keeps anything. A parsed node therefore sits only in lists of its own document: added anywhere else it goes in
+// as a copy. Every other link (parent, prev, and links into another document or out of a list) only watches its
+// target and reads as null once the target is gone.
 
 #include <array>
 #include <cstdint>
@@ -161,20 +163,30 @@ public:
     void set(int64_t value, std::optional<std::string> stringValue);
     void set(bool value);
     void setName(std::optional<std::string_view> name);
-    void setNext(const Ref<JsonValue> &next) { setNextLink(next.get()); }
+    // Plain stores of one link, as a reader links nodes: nothing else is relinked and size stays as it is, so
+    // keeping the list in step is the caller's part. A link that would put a node under itself (or make it its
+    // own parent) is refused with an argument error; child and next keep a target made on its own alive, any
+    // other target only while something else keeps it.
+    void setChild(const Ref<JsonValue> &child);
+    void setNext(const Ref<JsonValue> &next);
+    void setParent(const Ref<JsonValue> &parent);
     void setPrev(const Ref<JsonValue> &prev);
 
     // Editing
     // Names the value and appends it; a null name is an argument error.
     void addChild(std::optional<std::string_view> name, const Ref<JsonValue> &value);
-    // Appends the value as the last child; it leaves any list it was in before only in name, since its own
-    // next is cleared and its prev set to the new neighbour. An object's child needs a name (state error).
+    // Appends the value as the last child, after taking it out of the list it is still in (its old container's
+    // size drops). A node of a parsed document added outside that document goes in as a copy, and the caller's
+    // node stays out of any list. An object's child needs a name (state error); the node itself or one of its
+    // ancestors cannot go under it (argument error).
     void addChild(const Ref<JsonValue> &value);
-    // Unlinks and returns the child; null when there is none.
+    // Unlinks and returns the child; null when there is none. A node met along the list that belongs to
+    // another container's list (linked in by setNext) is not unlinked: state error.
     Ref<JsonValue> remove(int32_t index);
     Ref<JsonValue> remove(std::string_view name);
-    // Unlinks this node from its parent (the node keeps its own parent, next and prev). A node without a
-    // parent, or one no longer in its parent's list, raises a state error.
+    // Unlinks this node from its parent (the node keeps its own parent, next and prev, which then only watch
+    // their targets). A node without a parent raises a state error, one no longer in its parent's list one
+    // with a message.
     void remove();
 
     // Text forms
@@ -198,7 +210,8 @@ private:
     friend class JsonPrinter;
     friend class JsonDocument;
 
-    // The links, name and value text in their full form; see below.
+    // One link in the full form, and the links, name and value text in that form; see below.
+    struct Link;
     struct Links;
     // The same as positions in the node's document: node indices (0 for none) and text positions.
     struct Positions {
@@ -211,22 +224,19 @@ private:
     // An owning reference: into the node's document for a node of one, else the node's own.
     static Ref<JsonValue> refOf(const JsonValue *node);
 
-    // The links as they stand (the back links as the list keeps them, null in their weak form).
+    // The links as they stand (null once a watched target is gone).
     JsonValue *childNode() const;
     JsonValue *nextNode() const;
-    JsonValue *listParent() const;
-    JsonValue *listPrev() const;
-    // Each points one link at the target, as a position when both lie in one document, else in the full form
-    // (child and next then owning unless both lie in one document).
+    JsonValue *parentNode() const;
+    JsonValue *prevNode() const;
+    // Each points one link at the target: a position while the node is compact and the target lies in its
+    // document, else the full form. child and next keep a target made on its own alive (unless told not to,
+    // for a node out of its list); every other link to another document or to a node on its own watches.
     void setChildLink(JsonValue *target);
-    void setNextLink(JsonValue *target);
-    // The step all four share: the link as a position, while the node is compact and the target (if any) lies in
-    // its document; false when the link needs the full form.
-    bool setPosition(uint32_t Positions::*position, JsonValue *target);
-    // The step child and next share: a position, or an owning reference in the full form.
-    void setOwningLink(uint32_t Positions::*position, Ref<JsonValue> Links::*slot, JsonValue *target);
+    void setNextLink(JsonValue *target, bool keeps = true);
     void setParentLink(JsonValue *target);
     void setPrevLink(JsonValue *target);
+    void setLink(uint32_t Positions::*position, Link Links::*slot, JsonValue *target, bool keeps);
     // The node at a position in this node's document.
     JsonValue *nodeAt(uint32_t index) const;
     // The document whose storage holds this node, or null.
@@ -242,17 +252,17 @@ private:
     std::string_view nameView() const;
     std::string_view textView(std::array<char, 24> &scratch) const;
     void setText(std::optional<std::string> text);
-    // Whether this node is (still) in the given container's list.
-    bool isChildOf(const JsonValue &parent) const;
-    // Takes this node out of its parent's list; the node's own links stay.
-    void unlink(JsonValue &parent);
+    // The predecessor of a node in this node's list (null for the first), or false when it is not there.
+    bool findInList(const JsonValue &node, JsonValue *&before) const;
+    // Takes a child out of this node's list, given its predecessor; the child keeps its own links, watched.
+    void unlinkChild(JsonValue &child, JsonValue *before);
+    // Takes this node out of the list it is still in, if any.
+    void leaveList();
+    // Refuses a child or next link from this node to the target that would put a node under itself.
+    void checkLinkable(const JsonValue *target, bool withNext) const;
+    // A copy of the subtree made of nodes on their own, for a parsed node added outside its document.
+    static Ref<JsonValue> copyOf(const JsonValue &source);
     [[noreturn]] void conversionFailure(const char *text) const;
-    // The back links, from their weak form when the node has one.
-    JsonValue *parentNode() const;
-    JsonValue *prevNode() const;
-    // Moves the back links to their weak form, for a node that no list keeps in step any more.
-    void weakenLinks();
-    bool weak() const;
 
     // A number keeps the form it was set in; the other form is derived from it when read.
     void setDoubleValue(double value) {
@@ -274,6 +284,8 @@ private:
     uint32_t derivedText_ : 1 = false;
     uint32_t numberIsDouble_ : 1 = false;
     uint32_t full_ : 1 = false;
+    // Whether the node was taken out of its list: its links are what they were then, and it is in no list.
+    uint32_t detached_ : 1 = false;
     // The node's place in its document's chunk, whose first place holds the chunk's header; 0 outside one.
     uint32_t slot_ : 16 = 0;
     // Positions while the node is compact (all 0 for a node on its own with nothing linked or named), else
@@ -307,12 +319,13 @@ public:
     using reference = Ref<JsonValue>;
 
     ChildIterator() = default;
-    explicit ChildIterator(JsonValue *node) : node_(node) {}
-    // An owning reference, so a child kept from the walk keeps its document alive.
-    reference operator*() const { return refOf(node_); }
-    pointer operator->() const { return node_; }
+    explicit ChildIterator(JsonValue *node) : node_(refOf(node)) {}
+    // An owning reference, so a child kept from the walk keeps its document alive; the walk holds the child
+    // it stands on, so the loop may remove it and go on with its successor.
+    reference operator*() const { return node_; }
+    pointer operator->() const { return node_.get(); }
     ChildIterator &operator++() {
-        node_ = node_->nextNode();
+        node_ = refOf(node_->nextNode());
         return *this;
     }
     ChildIterator operator++(int) {
@@ -323,7 +336,7 @@ public:
     bool operator==(const ChildIterator &other) const { return node_ == other.node_; }
 
 private:
-    JsonValue *node_ = nullptr;
+    Ref<JsonValue> node_;
 };
 
 // Walks one node's children and may remove the one it returned last; iteration goes on with its successor.
@@ -358,6 +371,8 @@ public:
 
 private:
     Ref<JsonValue> owner_;
+    // The child before current in the list, so that removing current need not search for it.
+    Ref<JsonValue> before_;
 };
 
 } // namespace vuz

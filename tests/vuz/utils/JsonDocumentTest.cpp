@@ -147,7 +147,8 @@ TEST(JsonDocumentTest, ARemovedNodeOfADocumentKeepsItsBackLinks) {
     }
 }
 
-// A node made on its own in a parsed tree, and a parsed node in a tree made by hand or in another document.
+// A node made on its own in a parsed tree, and a parsed node in a tree made by hand or in another document: the
+// latter goes in as a copy, so no document keeps another alive.
 TEST(JsonDocumentTest, NodesLinkAcrossDocumentsAndHandMadeTrees) {
     for (const char *text : DOCUMENT_TEXTS) {
         SCOPED_TRACE(text);
@@ -160,23 +161,93 @@ TEST(JsonDocumentTest, NodesLinkAcrossDocumentsAndHandMadeTrees) {
         hand->addChild("x", other->get("a")->get(0));
         EXPECT_EQ(compactOf(root), R"({"a":[1,2,3,4,{"c":"x"}],"b":{"c":"x"}})");
         EXPECT_EQ(compactOf(hand), R"({"x":1})");
+        EXPECT_EQ(compactOf(other), R"({"a":[2,3]})"); // the node left its list for the copy
         expectWellLinked(root->get("a"));
         expectWellLinked(hand);
+        expectWellLinked(other->get("a"));
         EXPECT_EQ(mine->parent(), root->get("a"));
-        EXPECT_EQ(moved->prev(), mine);
+        Ref<JsonValue> copy = root->get("a")->get(4);
+        EXPECT_NE(copy, moved);
+        EXPECT_EQ(copy->prev(), mine);
+        EXPECT_EQ(moved->parent(), other);
         std::weak_ptr<JsonValue> otherAlive = other;
         other.reset();
         moved.reset();
-        EXPECT_FALSE(otherAlive.expired()); // its nodes sit in both trees
-        EXPECT_EQ(root->get("a")->get(4)->getString("c"), "x");
+        EXPECT_TRUE(otherAlive.expired());
+        EXPECT_EQ(copy->getString("c"), "x");
+        EXPECT_EQ(compactOf(hand), R"({"x":1})");
+        copy.reset();
         root.reset();
         EXPECT_EQ(mine->parent(), nullptr);
         EXPECT_EQ(mine->prev(), nullptr);
         EXPECT_EQ(mine->next()->parent(), nullptr); // a held node keeps its successors, which let go too
+    }
+}
+
+// A subtree of one document added under a node made on its own that sits in another document: every node dies
+// once, in whatever order the holders let go.
+TEST(JsonDocumentTest, ASubtreeMovedThroughAHandMadeNodeOutlivesNeitherDocument) {
+    for (int order = 0; order < 3; order++) {
+        SCOPED_TRACE(order);
+        Ref<JsonValue> d1 = readDocument(R"({"a":[1]})"), d2 = readDocument(R"({"b":{"k":2}})");
+        Ref<JsonValue> hand = make<JsonValue>(Type::array);
+        d1->get("a")->addChild(hand);
+        hand->addChild(d2->remove("b"));
+        EXPECT_EQ(compactOf(d1), R"({"a":[1,[{"k":2}]]})");
+        std::weak_ptr<JsonValue> alive1 = d1, alive2 = d2, handAlive = hand;
+        Ref<JsonValue> *drops[3][3] = {{&d2, &hand, &d1}, {&d1, &d2, &hand}, {&hand, &d1, &d2}};
+        for (Ref<JsonValue> *drop : drops[order])
+            drop->reset();
+        EXPECT_TRUE(alive1.expired());
+        EXPECT_TRUE(alive2.expired());
+        EXPECT_TRUE(handAlive.expired());
+    }
+}
+
+// Two documents that each take a subtree of the other: neither keeps the other alive.
+TEST(JsonDocumentTest, DocumentsThatTradeSubtreesDieWithTheirHolders) {
+    for (const char *text : DOCUMENT_TEXTS) {
+        SCOPED_TRACE(text);
+        Ref<JsonValue> first = readDocument(text), second = readDocument(text);
+        first->get("a")->addChild(second->remove("b"));
+        second->get("a")->addChild(first->remove("b"));
+        Ref<JsonValue> hand = make<JsonValue>(Type::array);
+        first->get("a")->addChild(hand);
+        hand->addChild(second->get("a")->get(0));
+        EXPECT_EQ(compactOf(first), R"({"a":[1,2,3,{"c":"x"},[1]]})");
+        EXPECT_EQ(compactOf(second), R"({"a":[2,3,{"c":"x"}]})");
+        expectWellLinked(first->get("a"));
+        expectWellLinked(second->get("a"));
+        std::weak_ptr<JsonValue> firstAlive = first, secondAlive = second;
+        first.reset();
+        EXPECT_TRUE(firstAlive.expired()); // the node made on its own only looks back at it
+        EXPECT_EQ(hand->parent(), nullptr);
+        EXPECT_EQ(compactOf(hand), "[1]");
         hand.reset();
-        EXPECT_FALSE(otherAlive.expired());
-        mine.reset();
-        EXPECT_TRUE(otherAlive.expired());
+        second.reset();
+        EXPECT_TRUE(firstAlive.expired());
+        EXPECT_TRUE(secondAlive.expired());
+    }
+}
+
+// A next link set by hand into another document's list: removing through it touches nothing over there.
+TEST(JsonDocumentTest, RemovingLeavesAnotherDocumentsListAlone) {
+    for (const char *text : DOCUMENT_TEXTS) {
+        SCOPED_TRACE(text);
+        Ref<JsonValue> mine = readDocument(text), theirs = readDocument(text);
+        Ref<JsonValue> list = mine->get("a"), foreign = theirs->get("a");
+        list->get(2)->setNext(foreign->get(1));
+        EXPECT_EQ(list->get(3)->asInt(), 2);
+        EXPECT_THROW(list->remove(3), StateException);
+        EXPECT_EQ(list->size(), 3);
+        EXPECT_EQ(compactOf(theirs), R"({"a":[1,2,3],"b":{"c":"x"}})");
+        expectWellLinked(foreign);
+        // A link into another document does not keep it.
+        std::weak_ptr<JsonValue> theirsAlive = theirs;
+        theirs.reset();
+        foreign.reset();
+        EXPECT_TRUE(theirsAlive.expired());
+        EXPECT_EQ(list->get(3), nullptr);
     }
 }
 

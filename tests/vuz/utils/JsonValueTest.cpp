@@ -264,7 +264,8 @@ TEST(JsonValueTest, AHeldNodeOfAParsedDocumentKeepsTheWholeDocument) {
     }
 }
 
-// Nodes of two documents and nodes made on their own link into each other's trees and die with their owners.
+// Nodes of two documents and nodes made on their own link into each other's trees and die with their owners; a
+// parsed node goes into a tree outside its document as a copy.
 TEST(JsonValueTest, TreesMixNodesOfDocumentsAndHandMadeNodes) {
     Ref<JsonValue> first = read(R"({"a":[1,2,3]})"), second = read("[4,5]");
     Ref<JsonValue> mine = make<JsonValue>(Type::array);
@@ -274,18 +275,19 @@ TEST(JsonValueTest, TreesMixNodesOfDocumentsAndHandMadeNodes) {
     mine.reset();
     std::weak_ptr<JsonValue> secondAlive = second;
     second.reset();
-    EXPECT_FALSE(secondAlive.expired()); // its node 4 is in the tree
+    EXPECT_TRUE(secondAlive.expired()); // the tree holds a copy of its node 4
     expectWellLinked(first->get("a"));
     expectWellLinked(first->get("a")->get(3));
     EXPECT_EQ(*first->toJson(JsonWriter::OutputType::json), R"({"a":[1,2,3,[4,6]]})");
     Ref<JsonValue> two = first->get("a")->remove(1);
     expectWellLinked(first->get("a"));
     EXPECT_EQ(*first->toJson(JsonWriter::OutputType::json), R"({"a":[1,3,[4,6]]})");
+    std::weak_ptr<JsonValue> firstAlive = first;
     first.reset();
-    EXPECT_FALSE(secondAlive.expired());
+    EXPECT_FALSE(firstAlive.expired());
     EXPECT_EQ(two->asInt(), 2);
     two.reset();
-    EXPECT_TRUE(secondAlive.expired());
+    EXPECT_TRUE(firstAlive.expired());
 }
 
 TEST(JsonValueTest, TheIteratorRemovesWhatItReturned) {
@@ -309,6 +311,87 @@ TEST(JsonValueTest, TheIteratorRemovesWhatItReturned) {
     EXPECT_EQ(root->child(), nullptr);
     EXPECT_EQ(root->size(), 0);
     EXPECT_THROW(all.next(), NoElementException);
+}
+
+// A value added while still in another list leaves that list first, whichever kinds of node take part.
+TEST(JsonValueTest, AValueStillInAListLeavesItWhenAddedElsewhere) {
+    const std::function<Ref<JsonValue>(const char *)> makers[] = {
+        read, [](const char *text) { return handMade(read(text)); }};
+    for (size_t from = 0; from < 2; from++)
+        for (size_t to = 0; to < 2; to++) {
+            SCOPED_TRACE("from " + std::to_string(from) + " to " + std::to_string(to));
+            Ref<JsonValue> source = makers[from]("[1,2,3]"), target = makers[to]("[9]");
+            target->addChild(source->get(1));
+            EXPECT_EQ(*source->toJson(JsonWriter::OutputType::json), "[1,3]");
+            EXPECT_EQ(*target->toJson(JsonWriter::OutputType::json), "[9,2]");
+            expectWellLinked(source);
+            expectWellLinked(target);
+            // Within one list the value moves to the end.
+            source->addChild(source->get(0));
+            EXPECT_EQ(*source->toJson(JsonWriter::OutputType::json), "[3,1]");
+            expectWellLinked(source);
+        }
+}
+
+// A node under itself would never print and would keep itself alive: every way of linking it there is refused
+// before anything changes.
+TEST(JsonValueTest, ANodeCannotGoUnderItselfOrItsDescendants) {
+    for (bool parsed : {true, false}) {
+        SCOPED_TRACE(parsed ? "parsed" : "hand-made");
+        Ref<JsonValue> root = parsed ? read("{a:{b:[1]}}") : handMade(read("{a:{b:[1]}}"));
+        Ref<JsonValue> a = root->get("a"), b = a->get("b"), one = b->get(0);
+        const std::function<void()> refused[] = {
+            [&] { b->addChild(root); }, [&] { b->addChild(a); },     [&] { a->addChild("a", a); },
+            [&] { b->setChild(a); },    [&] { one->setNext(root); }, [&] { a->setParent(one); },
+        };
+        for (size_t i = 0; i < std::size(refused); i++) {
+            SCOPED_TRACE(i);
+            EXPECT_THROW(refused[i](), ArgumentException);
+            EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), R"({"a":{"b":[1]}})");
+            expectWellLinked(root);
+            expectWellLinked(b);
+        }
+        EXPECT_EQ(errorMessageOf([&] { b->addChild(a); }),
+                  "A value cannot be placed under itself or one of its descendants: {}.a");
+    }
+}
+
+// The loop holds the child it stands on, so removing it goes on with its successor.
+TEST(JsonValueTest, ARangeLoopMayRemoveTheChildItVisits) {
+    for (bool parsed : {true, false}) {
+        SCOPED_TRACE(parsed ? "parsed" : "hand-made");
+        Ref<JsonValue> root = parsed ? read("[1,2,3,4,5]") : handMade(read("[1,2,3,4,5]"));
+        int32_t seen = 0;
+        for (const Ref<JsonValue> &c : *root) {
+            seen++;
+            if (c->asInt() % 2 == 1) c->remove();
+        }
+        EXPECT_EQ(seen, 5);
+        EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[2,4]");
+        expectWellLinked(root);
+    }
+}
+
+// Links set by hand, as a reader sets them, make a list like addChild does.
+TEST(JsonValueTest, ChildAndParentLinksCanBeSetByHand) {
+    Ref<JsonValue> list = make<JsonValue>(Type::array);
+    Ref<JsonValue> one = make<JsonValue>(int64_t(1)), two = make<JsonValue>(int64_t(2));
+    list->setChild(one);
+    one->setParent(list);
+    one->setNext(two);
+    two->setParent(list);
+    two->setPrev(one);
+    list->size_ = 2;
+    EXPECT_EQ(*list->toJson(JsonWriter::OutputType::json), "[1,2]");
+    expectWellLinked(list);
+    std::weak_ptr<JsonValue> twoAlive = two;
+    one.reset();
+    two.reset();
+    EXPECT_EQ(list->get(1)->asInt(), 2); // child and next keep what they link
+    EXPECT_EQ(list->remove(0)->asInt(), 1);
+    expectWellLinked(list);
+    list.reset();
+    EXPECT_TRUE(twoAlive.expired());
 }
 
 TEST(JsonValueTest, SettingAValueKeepsTheRest) {
