@@ -3,11 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
-<<<<<<< HEAD
 #include <variant>
-=======
 #include <vector>
->>>>>>> wstores
 
 #include "platform/Foundation/NSBundle.h"
 #include "platform/Foundation/NSLog.h"
