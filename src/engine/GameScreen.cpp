@@ -103,7 +103,8 @@ bool GameScreen::boardStillUnderMenu(HUD &display) const {
 }
 
 void GameScreen::drawBoardUnderMenu(HUD &display, float delta) {
-    int width = vuz::Vuz::graphics->getWidth(), height = vuz::Vuz::graphics->getHeight();
+    // As many pixels as the screen has, so a dense display keeps the board as sharp as the full frame.
+    int width = vuz::Vuz::graphics->getBackBufferWidth(), height = vuz::Vuz::graphics->getBackBufferHeight();
     if (width <= 0 || height <= 0) return;
     // Drawing goes back to the target bound now, which need not be the one the frame buffers take as the screen.
     auto *gl = vuz::Vuz::gl;
@@ -135,8 +136,7 @@ void GameScreen::drawMenuOverBoard(HUD &display) {
         // The picture is opaque: nothing under it needs blending.
         batch.disableBlending();
         batch.setColor(vuz::Color::WHITE);
-        batch.draw(boardUnderMenu->getColorBufferTexture(), 0, 0, static_cast<float>(boardUnderMenu->getWidth()),
-                   static_cast<float>(boardUnderMenu->getHeight()), 0, 0, 1, 1);
+        batch.draw(boardUnderMenu->getColorBufferTexture(), 0, 0, stage.getWidth(), stage.getHeight(), 0, 0, 1, 1);
         batch.enableBlending();
     }
     // The dimming table lies at the stage's origin, so the panel draws in stage coordinates.
