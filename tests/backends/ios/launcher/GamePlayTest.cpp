@@ -438,9 +438,9 @@ TEST_F(GamePlay, TheFirstLessonWalksOnOneClick) {
     EXPECT_TRUE(lesson->currentPuzzle != &zerel::PuzzleEnum::BASIC_MOVE() || world.player->getTile() == exit);
 }
 
-// The pause menu, opened with the HUD's menu button over the first lesson's board, shows over the board standing still
-// as one picture: the launched game's frame shows the dimmed board and the panel, and the picture goes when
-// the menu closes.
+// The pause menu, opened with the HUD's menu button over the first lesson's board, shows over the board
+// standing still as one picture: the launched game's frame shows the dimmed board and the panel, and the
+// picture goes when the menu closes.
 TEST_F(GamePlay, ThePauseMenuShowsOverTheStillBoard) {
     harness_.launch();
     frames(40);
