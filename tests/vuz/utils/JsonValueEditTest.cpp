@@ -50,7 +50,8 @@ protected:
     int randomTree(int depth, int document, bool named, int kind = -1) {
         int id = static_cast<int>(model_.size());
         if (kind < 0) kind = depth > 0 ? below(3) : 2;
-        model_.push_back({kind == 0 ? Type::object : kind == 1 ? Type::array : Type::longValue});
+        model_.emplace_back();
+        model_[id].type = kind == 0 ? Type::object : kind == 1 ? Type::array : Type::longValue;
         model_[id].document = document;
         if (named) model_[id].name = freshName();
         if (kind == 2) {
