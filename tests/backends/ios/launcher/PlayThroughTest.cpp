@@ -374,9 +374,11 @@ protected:
         ASSERT_TRUE(hud().gameMenuVisible) << "stepping there offers nothing";
         frames(15);
     }
-    // The menu row (a choice or a button) whose text reads the given one.
+    // The menu row (a choice or a button) whose text reads the given one: among the scrolling rows, or the
+    // buttons kept under them.
     void chooseRow(const std::string &text) {
         Actor *label = find(*hud().gameMenu->scrollingTable, text);
+        if (label == nullptr) label = find(*hud().gameMenu->buttonTable, text);
         ASSERT_NE(label, nullptr) << text;
         Actor *row = label;
         while (row != nullptr && dynamic_cast<zerel::BaseMenu::Selection *>(row) == nullptr &&
