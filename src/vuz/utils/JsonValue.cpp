@@ -434,7 +434,10 @@ Ref<JsonValue> JsonValue::prev() const {
 
 void JsonValue::checkLinkable(const JsonValue *target, bool withNext) const {
     if (!target) return;
-    // Whether this node lies in the target's subtree (and, for a next link, among its successors' subtrees).
+    // Whether this node lies in the target's subtree (and, for a next link, among its successors' subtrees), or
+    // the target among this node's parents (a removed node's old parent is not one). In a tree both walks answer
+    // the same question, so they take turns and the first to end decides: a node added to the end of a long
+    // chain, or a long chain added under a new root, costs a step or two, not the chain's length.
     bool under = target == this;
     std::vector<const JsonValue *> pending;
     std::unordered_set<const JsonValue *> seen;
@@ -443,7 +446,14 @@ void JsonValue::checkLinkable(const JsonValue *target, bool withNext) const {
     };
     push(target->childNode());
     if (withNext) push(target->nextNode());
-    while (!under && !pending.empty()) {
+    const JsonValue *up = this;
+    bool upEnded = false;
+    auto stepUp = [&] {
+        upEnded = up->detached_ || !(up = up->parentNode());
+        under = !upEnded && up == target;
+    };
+    // A next link also reaches the successors' subtrees, which the parents do not: only the walk down decides.
+    while (!under && !pending.empty() && (withNext || !upEnded)) {
         const JsonValue *node = pending.back();
         pending.pop_back();
         if (node == this) under = true;
@@ -452,10 +462,10 @@ void JsonValue::checkLinkable(const JsonValue *target, bool withNext) const {
             push(node->childNode());
             push(node->nextNode());
         }
+        if (!under && !upEnded) stepUp();
     }
-    // Nor may the target be among this node's parents (a removed node's old parent is not one).
-    for (const JsonValue *p = this; !under && !p->detached_ && (p = p->parentNode());)
-        under = p == target;
+    while (withNext && !under && !upEnded)
+        stepUp();
     if (under)
         throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + target->trace());
 }
