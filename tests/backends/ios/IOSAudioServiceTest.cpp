@@ -342,6 +342,11 @@ TEST_F(AudioTest, TheEndOfATrackReachesItsListenerOnTheMainThread) {
     tone->setOnCompletionListener(nullptr);
     tone->play();
     ASSERT_TRUE(waitFor([&] { return !tone->isPlaying(); }, 5000ms, &harness_));
+    // The track reads as stopped a moment before the audio thread hands its end on; a listener set
+    // inside that moment would take this end, as one set before the main thread runs it would.
+    std::this_thread::sleep_for(300ms);
+    for (int i = 0; i < 3; i++)
+        harness_.frame();
     tone->setOnCompletionListener(ends);
     tone->setLooping(true);
     tone->play();
