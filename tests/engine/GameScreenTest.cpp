@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/HUD/HUD.h"
 #include "engine/HUD/ItemSlot.h"
+#include "engine/Mode.h"
+#include "engine/menu/GameMenu.h"
 #include "engine/utility/GestureDetector.h"
 #include "engine/world/BoardGestureHandler.h"
 #include "engine/world/World.h"
@@ -31,7 +34,7 @@ public:
 };
 
 struct BoardFixture : ScreenFixture {
-    BoardFixture() {
+    explicit BoardFixture(bool saTiles = true) : ScreenFixture(saTiles) {
         base.buildLevel(nullptr);
         board = vuz::make<BoardInput>(base.world->gestureListener);
         base.world->gestureDector = board;
@@ -154,6 +157,90 @@ TEST(GameScreenTest, HidesThroughTheHudsFade) {
     EXPECT_EQ(runs, 0);
     fixture.run(0.3f);
     EXPECT_EQ(runs, 1);
+}
+
+// The board waiting for the player under the pause menu, its fade-in over, drawn straight to the screen.
+struct PausedFixture : BoardFixture {
+    explicit PausedFixture(bool saTiles = true) : BoardFixture(saTiles) {
+        game().iosLayout = true;
+        screen = show(vuz::make<GameScreen>(&game()));
+        base.world->turn = World::TurnState::WAITING_FOR_PLAYER;
+        frames(20);
+        mode->basePauseMenu = true;
+        mode->showPauseMenu();
+        frames(60);
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; i++)
+            screen->render(1 / 60.0f);
+    }
+    vuz::Ref<GameScreen> screen;
+};
+
+// Pixels of two frames that differ.
+int differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+    int count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        count += a[i] != b[i];
+    return count + static_cast<int>(std::max(a.size(), b.size()) - std::min(a.size(), b.size()));
+}
+
+// The art: the current tiles or the classic ones.
+class GameScreenPausedTest : public testing::TestWithParam<bool> {};
+
+// Under the open pause menu the frame copies one still picture of the board, the HUD and the dimming, and draws
+// the panel over it: it looks as the frame drawn in full does.
+TEST_P(GameScreenPausedTest, StillBoardUnderTheMenuLooksAsTheFullFrame) {
+    PausedFixture fixture(GetParam());
+    std::string art = GetParam() ? "sa" : "classic";
+    ASSERT_TRUE(HUD::getInstance().gameMenuVisible);
+    ASSERT_NE(fixture.screen->boardUnderMenu, nullptr);
+    fixture.screen->render(1 / 60.0f);
+    auto still = fixture.base.scope.context.pixels();
+    // The same frame drawn in full, the world not advanced.
+    auto *gl = vuz::Vuz::gl;
+    gl->glClearColor(0.1f, 0.1f, 0.1f, 1);
+    gl->glClear(vuz::GL20::GL_COLOR_BUFFER_BIT);
+    fixture.base.world->render(0);
+    HUD::getInstance().render(0);
+    auto full = fixture.base.scope.context.pixels();
+    // The dimmed board and the panel; the dimming leaves the alpha under one, so they are told by colour alone.
+    EXPECT_GT(
+        std::count_if(full.begin(), full.end(), [](uint32_t p) { return (p >> 8) != 0x1a1a1au && (p >> 8) != 0; }),
+        256 * 320 / 2);
+    EXPECT_EQ(differing(still, full), 0);
+    // The screen shows no alpha: the pictures are kept opaque.
+    for (auto *frame : {&still, &full}) {
+        for (uint32_t &p : *frame)
+            p |= 0xffu;
+    }
+    fixture.save("paused-still-" + art, still);
+    fixture.save("paused-full-" + art, full);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arts, GameScreenPausedTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "Sa" : "Classic"; });
+
+// The still picture is drawn once while the menu stays open, drawn again at a resized window's size, and
+// released (its GL names deleted) when the menu closes.
+TEST(GameScreenTest, StillBoardUnderTheMenuFollowsResizeAndGoesWithTheMenu) {
+    PausedFixture fixture;
+    auto first = fixture.screen->boardUnderMenu;
+    ASSERT_NE(first, nullptr);
+    fixture.frames(5);
+    EXPECT_EQ(fixture.screen->boardUnderMenu, first);
+    fixture.screen->resize(200, 300);
+    EXPECT_EQ(first->getFramebufferHandle(), 0);
+    fixture.frames(1);
+    auto second = fixture.screen->boardUnderMenu;
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    HUD::getInstance().gameMenu->hide();
+    fixture.frames(1);
+    EXPECT_EQ(fixture.screen->boardUnderMenu, nullptr);
+    EXPECT_EQ(second->getFramebufferHandle(), 0);
+    // A second release on the screen's own disposal finds nothing left to delete.
+    fixture.screen->dispose();
 }
 
 } // namespace

@@ -720,5 +720,31 @@ TEST_F(GamePlay, TheFirstLessonWalksOnOneClick) {
     EXPECT_TRUE(lesson->currentPuzzle != &zerel::PuzzleEnum::BASIC_MOVE() || world.player->getTile() == exit);
 }
 
+// The pause menu, opened with the HUD's menu button over the first lesson's board, shows over the board
+// standing still as one picture: the launched game's frame shows the dimmed board and the panel, and the
+// picture goes when the menu closes.
+TEST_F(GamePlay, ThePauseMenuShowsOverTheStillBoard) {
+    harness_.launch();
+    frames(40);
+    zerel::HUD &hud = zerel::HUD::getInstance();
+    if (hud.gameMenuVisible) hud.gameMenu->hide();
+    frames(40);
+    auto *board = screen<zerel::GameScreen>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(hud.gameMenuVisible);
+    EXPECT_EQ(board->boardUnderMenu, nullptr);
+    // The menu button ends the action bar.
+    auto &bar = hud.actionBar->getChildren();
+    click(*hud.stage, *bar.get(bar.size - 1));
+    frames(60);
+    ASSERT_TRUE(hud.gameMenuVisible);
+    EXPECT_NE(board->boardUnderMenu, nullptr);
+    EXPECT_GE(screenshot("play-paused"), 8u);
+    click(*hud.stage, zerel::MM::format("MENU_PAUSE_RESUME"));
+    frames(30);
+    EXPECT_FALSE(hud.gameMenuVisible);
+    EXPECT_EQ(board->boardUnderMenu, nullptr);
+}
+
 } // namespace
 } // namespace vuz
