@@ -12,6 +12,7 @@
 #include "engine/entity/Player.h"
 #include "engine/managers/MM.h"
 #include "engine/world/World.h"
+#include "game/upgrades/Choice.h"
 #include "vuz/Application.h"
 #include "vuz/Files.h"
 #include "vuz/Input.h"
@@ -152,6 +153,9 @@ void ZerelGame::create() {
 
     MM::INSTANCE().init(this);
     HUD::create(this);
+    // The upgrade catalogue is built now, before any run: building it reseeds the shared generator, which in the
+    // middle of a seeded level would give that seed another board than it gives once the catalogue exists.
+    Choice::values();
     prefs->putInteger("lastVersion", VERSION);
     prefs->flush();
 

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -190,11 +193,19 @@ protected:
     // A returning player's seeded descent, on its first board with the menus closed.
     void embarkSeeded() {
         launchReturning();
+        seededBoard();
+    }
+    // From the main menu, a descent on seed 46; its first board as one character per tile.
+    std::string seededBoard() {
         choose("MENU_MAIN_FLEECE");
         MathUtils::random_().setSeed(46);
         choose("MENU_FLEECE_EMBARK");
-        ASSERT_TRUE(onTheBoard());
+        if (!onTheBoard()) throw std::runtime_error("the descent did not start");
         dismissMenus();
+        std::string board;
+        for (auto &tile : zerel::Level::sortedTileList())
+            board += tile->getChar();
+        return board;
     }
 
     int32_t depth() {
@@ -202,10 +213,14 @@ protected:
         return mode != nullptr && mode->hz ? mode->hz->depth : 0;
     }
     // Walks the warrior to the level's ladder by tapping it, again whenever the walk stops, until the next
-    // level shows. False when the warrior died on the way.
+    // level shows. Where taps on the ladder leave the warrior standing (a demon in the way), every other tap goes
+    // to a free neighbouring tile, nearest the ladder first, as a player steps around or past it. False when the
+    // warrior died on the way.
     bool walkToTheLadder() {
         int32_t start = depth();
         zerel::Level *level = World::getNotNullInstance().level.get();
+        zerel::Tile *tappedFrom = nullptr;
+        int stuck = 0;
         for (int turn = 0; turn < 400; turn++) {
             World &world = World::getNotNullInstance();
             if (world.getState() == World::TurnState::GAMEOVER) return false;
@@ -222,8 +237,21 @@ protected:
             for (auto &tile : zerel::Level::sortedTileList())
                 if (tile->hasExit()) ladder = tile.get();
             if (ladder == nullptr) throw std::runtime_error("the level has no ladder");
+            zerel::Tile *here = world.player->getTile();
+            stuck = here == tappedFrom ? stuck + 1 : 0;
+            tappedFrom = here;
+            zerel::Tile *target = ladder;
+            if (stuck >= 4 && stuck % 2 == 0) {
+                std::vector<zerel::Tile *> free;
+                for (const auto &next : here->getNeighbours())
+                    if (next->isWalkable() && !next->isBlocked()) free.push_back(next.get());
+                std::stable_sort(free.begin(), free.end(), [&](zerel::Tile *a, zerel::Tile *b) {
+                    return a->getRange(ladder) < b->getRange(ladder);
+                });
+                if (!free.empty()) target = free[static_cast<size_t>(stuck / 2 - 2) % free.size()];
+            }
             int x = 0, y = 0;
-            if (!tilePoint(hud(), *ladder, x, y)) throw std::runtime_error("the ladder is not in view");
+            if (!tilePoint(hud(), *target, x, y)) throw std::runtime_error("the ladder or the way to it is not in view");
             clickAt(x, y);
             frames(6);
         }
@@ -286,6 +314,8 @@ TEST_F(PlayThrough, TheSeededDescentToTheFirstLadderAndEveryPauseMenuEntry) {
         EXPECT_GE(screenshot(std::string("play-through-board-") + (pass == 0 ? "classic" : "art")), 4u);
     }
 
+    // The demons' moves draw on the generator the animations draw on, so the frames drawn so far would steer them.
+    MathUtils::random_().setSeed(46);
     ASSERT_TRUE(walkToTheLadder()) << "the seeded warrior dies on the way";
     EXPECT_EQ(depth(), 2);
     settle();
@@ -297,6 +327,22 @@ TEST_F(PlayThrough, TheSeededDescentToTheFirstLadderAndEveryPauseMenuEntry) {
     ASSERT_NE(menuScreen(), nullptr);
     EXPECT_FALSE(fs::exists(saveFile()));
     upToMainMenu();
+}
+
+// A seed gives one board, in the session's first run as in any later one. Run in a fresh process, where the game
+// builds what it builds once for the whole session.
+TEST_F(PlayThrough, ASeedGivesItsBoardInTheSessionsFirstRunAsLater) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            launchReturning();
+            std::string first = seededBoard();
+            choosePaused("MENU_MISC_ABANDON");
+            upToMainMenu();
+            std::string later = seededBoard();
+            std::_Exit(!first.empty() && first == later ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Settings of the wrong kind, as a hand-edited file holds them, read as their defaults: the game starts.
@@ -478,3 +524,4 @@ TEST_F(PlayThrough, ASavedRunThatCannotBeRestoredIsSetAside) {
 
 } // namespace
 } // namespace vuz
+
