@@ -15,16 +15,12 @@
 
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/launcher/IOSLauncher.h"
-#include "engine/Achievements.h"
 #include "engine/HUD/HUD.h"
-#include "engine/Hint.h"
 #include "engine/Mode.h"
-#include "engine/common/Unlock.h"
-#include "engine/managers/MM.h"
 #include "engine/menu/GameMenu.h"
 #include "engine/world/World.h"
+#include "support/game/GameState.h"
 #include "support/ios/IOSHarness.h"
-#include "vuz/utils/Timer.h"
 
 namespace {
 
@@ -45,13 +41,7 @@ public:
     }
     // The game's process-wide state goes while the application and its GL context are still there.
     ~IdleBoard() {
-        zerel::World::I = nullptr;
-        zerel::HUD::reset();
-        zerel::MM::reset();
-        zerel::Achievements::reset();
-        zerel::Hint::resetStore();
-        zerel::Unlock::resetStore();
-        Timer::reset();
+        test::resetGameState();
     }
     IdleBoard(const IdleBoard &) = delete;
     IdleBoard &operator=(const IdleBoard &) = delete;

@@ -6,18 +6,15 @@
 
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/launcher/IOSLauncher.h"
-#include "engine/Achievements.h"
 #include "engine/HUD/HUD.h"
-#include "engine/Hint.h"
 #include "engine/WorldCamera.h"
-#include "engine/common/Unlock.h"
-#include "engine/managers/MM.h"
 #include "engine/menu/BaseMenu.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/World.h"
 #include "game/screens/BaseMenuScreen.h"
 #include "platform/GLKit/GLKView.h"
 #include "support/TempDir.h"
+#include "support/game/GameState.h"
 #include "support/ios/DesktopEvents.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/Pixmap.h"
@@ -27,7 +24,6 @@
 #include "vuz/scenes/scene2d/Stage.h"
 #include "vuz/scenes/scene2d/ui/Button.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
-#include "vuz/utils/Timer.h"
 
 namespace vuz::test {
 
@@ -47,17 +43,7 @@ GameDriver::GameDriver() : harness_(std::make_unique<IOSHarness>(std::make_share
 }
 
 GameDriver::~GameDriver() {
-    resetGame();
-}
-
-void GameDriver::resetGame() {
-    zerel::World::I = nullptr;
-    zerel::HUD::reset();
-    zerel::MM::reset();
-    zerel::Achievements::reset();
-    zerel::Hint::resetStore();
-    zerel::Unlock::resetStore();
-    Timer::reset();
+    resetGameState();
 }
 
 zerel::BaseMenuScreen *GameDriver::menuScreen() {
@@ -181,7 +167,7 @@ void GameDriver::relaunch(const std::function<void(const fs::path &home)> &befor
     // The files outlive the process: kept aside while the old home folder goes with its harness.
     TempDir kept;
     fs::copy(harness_->home() / "Library", kept.path() / "Library", fs::copy_options::recursive);
-    resetGame();
+    resetGameState();
     harness_.reset();
     harness_ = std::make_unique<IOSHarness>(std::make_shared<IOSLauncher>());
     harness_->useDefaultInput();

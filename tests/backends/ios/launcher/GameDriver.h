@@ -72,8 +72,6 @@ protected:
     static constexpr int MENU_KEY = 0x65; // the application key: the menu key
 
 private:
-    static void resetGame();
-
     struct Bundle {
         Bundle();
         ~Bundle();

@@ -49,6 +49,7 @@
 #include "game/screens/OptionsScreen.h"
 #include "platform/GLKit/GLKView.h"
 #include "support/ios/DesktopEvents.h"
+#include "support/game/GameState.h"
 #include "support/ios/IOSHarness.h"
 #include "vuz/Files.h"
 #include "vuz/Vuz.h"
@@ -88,13 +89,7 @@ protected:
     }
     // The game's process-wide state goes while the application and its GL context are still there.
     ~GamePlay() override {
-        zerel::World::I = nullptr;
-        zerel::HUD::reset();
-        zerel::MM::reset();
-        zerel::Achievements::reset();
-        zerel::Hint::resetStore();
-        zerel::Unlock::resetStore();
-        Timer::reset();
+        test::resetGameState();
     }
 
     zerel::ZerelGame &game() { return zerel::ZerelGame::getInstance(); }
