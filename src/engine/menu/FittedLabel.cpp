@@ -29,6 +29,12 @@ float FittedLabel::widestWord(vuz::BitmapFont &font, vuz::GlyphLayout &measure) 
     return widest;
 }
 
+void FittedLabel::setFitsHeight(bool fitsHeight) {
+    if (fitsHeight == fitsHeight_) return;
+    fitsHeight_ = fitsHeight;
+    invalidateHierarchy();
+}
+
 void FittedLabel::layout() {
     vuz::BitmapFont &font = *getStyle()->font;
     const float styleScale = font.getScaleX();
@@ -42,7 +48,7 @@ void FittedLabel::layout() {
             font.getData().setScale(static_cast<float>(trial), static_cast<float>(trial));
             measure.setText(font, getTextView(), vuz::Color::WHITE, width, 8, getWrap());
             bool inside = measure.width <= width + 0.5f;
-            if (getWrap() && height > 0) inside = inside && measure.height <= height + 0.5f;
+            if (getWrap() && fitsHeight_ && height > 0) inside = inside && measure.height <= height + 0.5f;
             // Wrapping goes between words only: a word wider than the label is broken by the layout, which
             // then fits, so each word is measured on its own.
             if (getWrap() && inside) inside = widestWord(font, measure) <= width + 0.5f;

@@ -3,7 +3,8 @@
 // wider than the label, or its lines taller, at the style font's whole scale, it draws at the largest smaller whole
 // scale at which they fit, down to 1; a wrapping label steps down until no word is wider than itself, so that
 // lines break between words only. It asks for no minimum width, so a row of the menus or the HUD may give it
-// less than its preferred width.
+// less than its preferred width. A label whose row grows with its lines (a menu's button) is let off the height:
+// it takes another line rather than a smaller scale.
 
 #include <cstdint>
 #include <string_view>
@@ -25,6 +26,8 @@ public:
     int32_t getDrawnScale() const { return drawnScale_; }
 
     float getMinWidth() override { return 0; }
+    // False where the label's row grows to the wrapped lines' height: only the width then steps the scale down.
+    void setFitsHeight(bool fitsHeight);
     void layout() override;
 
 private:
@@ -32,6 +35,7 @@ private:
     float widestWord(vuz::BitmapFont &font, vuz::GlyphLayout &measure);
 
     int32_t drawnScale_;
+    bool fitsHeight_ = true;
 };
 
 } // namespace zerel

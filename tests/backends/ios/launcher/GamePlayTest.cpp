@@ -525,6 +525,28 @@ protected:
         std::vector<std::string> outside;
         textsOutside(stage.getRoot(), stage.getWidth(), static_cast<float>(zerel::HUD::spacing), outside);
         EXPECT_EQ(outside, std::vector<std::string>{});
+        // Texts that step down to fit stay at a readable size (the score table's headers, a long menu button), but
+        // for one word wider than its row, which nothing else would show whole, and the status line, which keeps to
+        // the action bar's height.
+        zerel::HUD *shownHud = zerel::HUD::getInstanceOrNull();
+        const Actor *status = shownHud ? shownHud->statusLabel.get() : nullptr;
+        std::vector<std::string> small;
+        std::function<void(Group &)> walk = [&](Group &group) {
+            auto &children = group.getChildren();
+            for (int32_t i = 0; i < children.size; i++) {
+                Actor *child = children.get(i).get();
+                if (!child->isVisible()) continue;
+                if (auto *label = dynamic_cast<zerel::FittedLabel *>(child); label && label != status) {
+                    label->validate();
+                    std::string text = label->getText().toString();
+                    if (label->getDrawnScale() < zerel::HUD::textScale && text.find(' ') != std::string::npos)
+                        small.push_back(text);
+                }
+                if (auto *inner = dynamic_cast<Group *>(child)) walk(*inner);
+            }
+        };
+        walk(stage.getRoot());
+        EXPECT_EQ(small, std::vector<std::string>{}) << "drawn below the text scale";
         // An open dialog shows its buttons without scrolling: it fits, or they stay in view while it scrolls.
         zerel::HUD *hud = zerel::HUD::getInstanceOrNull();
         if (hud && hud->stage.get() == &stage && hud->gameMenuVisible) {
@@ -533,7 +555,7 @@ protected:
             EXPECT_EQ(hidden, std::vector<std::string>{}) << "buttons out of view";
         }
         // Pictures of four of the languages, for a look by eye.
-        for (const char *shown : {"en-", "de-", "ru-", "pt_BR-"})
+        for (const char *shown : {"en-", "de-", "fr-", "ru-", "pt_BR-"})
             if (name.rfind(shown, 0) == 0) screenshot("texts-" + name);
     }
 };
@@ -575,20 +597,6 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
             auto *lobby = dynamic_cast<zerel::BaseMenuScreen *>(g.getScreen().get());
             ASSERT_NE(lobby, nullptr) << name;
             check(*lobby->stage, prefix + name);
-            // Texts that step down to fit stay at a readable size: the descent's score table headers.
-            std::vector<zerel::FittedLabel *> fitted;
-            std::function<void(Group &)> walk = [&](Group &group) {
-                auto &children = group.getChildren();
-                for (int32_t i = 0; i < children.size; i++) {
-                    if (auto *label = dynamic_cast<zerel::FittedLabel *>(children.get(i).get()))
-                        fitted.push_back(label);
-                    if (auto *inner = dynamic_cast<Group *>(children.get(i).get())) walk(*inner);
-                }
-            };
-            walk(lobby->stage->getRoot());
-            for (auto *label : fitted)
-                EXPECT_GE(label->getDrawnScale(), zerel::HUD::textScale)
-                    << prefix + name << " " << label->getText().toString();
         }
 
         // The descent: its first panels, the pause menu, and the status line with every prompt.
@@ -669,6 +677,23 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
         ASSERT_NE(screen<zerel::GameScreen>(), nullptr);
         EXPECT_TRUE(hud.gameMenuVisible);
         check(*zerel::HUD::getInstance().stage, prefix + "gifts");
+        if (hud.gameMenuVisible) hud.gameMenu->hide();
+        frames(20);
+
+        // A lesson's pause menu, which offers to restart the lesson.
+        g.firstPlay();
+        frames(60);
+        zerel::World &lessonWorld = zerel::World::getNotNullInstance();
+        ASSERT_NE(dynamic_cast<zerel::PuzzleMode *>(lessonWorld.mode.get()), nullptr);
+        for (int shown = 0; hud.gameMenuVisible && shown < 4; shown++) {
+            hud.gameMenu->hide();
+            frames(20);
+        }
+        lessonWorld.mode->showPauseMenu();
+        frames(20);
+        check(*hud.stage, prefix + "lesson-pause");
+        hud.gameMenu->hide();
+        frames(20);
     }
 }
 
