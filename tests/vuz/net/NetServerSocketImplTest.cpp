@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <thread>
 
 #include "support/ErrorMessage.h"
 #include "support/TestHttpServer.h"
@@ -58,8 +60,15 @@ TEST(NetServerSocketImplTest, AcceptGivesUpAfterTheTimeOutOfTheServerHints) {
 TEST(NetServerSocketImplTest, DisposeWakesAWaitingAcceptAndEndsTheServer) {
     int port = test::TestHttpServer::unusedPort();
     auto server = serverOn(port, 0);
-    auto accepting = std::async(std::launch::async, [&] { return causeMessageOf([&] { server->accept(nullptr); }); });
-    EXPECT_EQ(accepting.wait_for(50ms), std::future_status::timeout);
+    std::atomic<bool> started{false};
+    auto accepting = std::async(std::launch::async, [&] {
+        started = true;
+        return causeMessageOf([&] { server->accept(nullptr); });
+    });
+    // On a loaded machine the thread may start late; an accept begun after the dispose reads "Socket is closed".
+    while (!started)
+        std::this_thread::yield();
+    EXPECT_EQ(accepting.wait_for(100ms), std::future_status::timeout);
     server->dispose();
     ASSERT_EQ(accepting.wait_for(ACCEPT_WAIT), std::future_status::ready);
     EXPECT_EQ(accepting.get(), "Socket closed");
