@@ -40,9 +40,7 @@ public:
         frames(40);
     }
     // The game's process-wide state goes while the application and its GL context are still there.
-    ~IdleBoard() {
-        test::resetGameState();
-    }
+    ~IdleBoard() { test::resetGameState(); }
     IdleBoard(const IdleBoard &) = delete;
     IdleBoard &operator=(const IdleBoard &) = delete;
 

@@ -48,8 +48,8 @@
 #include "game/screens/ModeTypes.h"
 #include "game/screens/OptionsScreen.h"
 #include "platform/GLKit/GLKView.h"
-#include "support/ios/DesktopEvents.h"
 #include "support/game/GameState.h"
+#include "support/ios/DesktopEvents.h"
 #include "support/ios/IOSHarness.h"
 #include "vuz/Files.h"
 #include "vuz/Vuz.h"
@@ -88,9 +88,7 @@ protected:
         harness_.useDefaultInput();
     }
     // The game's process-wide state goes while the application and its GL context are still there.
-    ~GamePlay() override {
-        test::resetGameState();
-    }
+    ~GamePlay() override { test::resetGameState(); }
 
     zerel::ZerelGame &game() { return zerel::ZerelGame::getInstance(); }
     template <class S> S *screen() { return dynamic_cast<S *>(game().getScreen().get()); }
@@ -528,8 +526,8 @@ protected:
         // Texts that step down to fit stay at a readable size (the score table's headers, a long menu button), but
         // for one word wider than its row, which nothing else would show whole, and the status line, which keeps to
         // the action bar's height.
-        zerel::HUD *shownHud = zerel::HUD::getInstanceOrNull();
-        const Actor *status = shownHud ? shownHud->statusLabel.get() : nullptr;
+        zerel::HUD *hud = zerel::HUD::getInstanceOrNull();
+        const Actor *status = hud ? hud->statusLabel.get() : nullptr;
         std::vector<std::string> small;
         std::function<void(Group &)> walk = [&](Group &group) {
             auto &children = group.getChildren();
@@ -548,7 +546,6 @@ protected:
         walk(stage.getRoot());
         EXPECT_EQ(small, std::vector<std::string>{}) << "drawn below the text scale";
         // An open dialog shows its buttons without scrolling: it fits, or they stay in view while it scrolls.
-        zerel::HUD *hud = zerel::HUD::getInstanceOrNull();
         if (hud && hud->stage.get() == &stage && hud->gameMenuVisible) {
             std::vector<std::string> hidden;
             buttonsOutOfView(*hud->gameMenu, Rectangle(0, 0, stage.getWidth(), stage.getHeight()), hidden);

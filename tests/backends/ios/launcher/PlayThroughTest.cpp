@@ -251,7 +251,8 @@ protected:
                 if (!free.empty()) target = free[static_cast<size_t>(stuck / 2 - 2) % free.size()];
             }
             int x = 0, y = 0;
-            if (!tilePoint(hud(), *target, x, y)) throw std::runtime_error("the ladder or the way to it is not in view");
+            if (!tilePoint(hud(), *target, x, y))
+                throw std::runtime_error("the ladder or the way to it is not in view");
             clickAt(x, y);
             frames(6);
         }
@@ -524,4 +525,3 @@ TEST_F(PlayThrough, ASavedRunThatCannotBeRestoredIsSetAside) {
 
 } // namespace
 } // namespace vuz
-
