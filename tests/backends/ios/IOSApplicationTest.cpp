@@ -465,6 +465,14 @@ TEST(IOSApplicationTest, AMailAddressThatNoDesktopProgramTakesOpensTheSystemsCom
             EXPECT_FALSE(harness.system().openURL("https://example.org/"));
             harness.frame();
             EXPECT_EQ(platform::SystemViewController::shown(), nullptr);
+            // One line says why.
+            std::vector<std::string> said;
+            for (const std::string &line : harness.log())
+                if (line.rfind("openURL", 0) == 0) said.push_back(line);
+            EXPECT_EQ(said, std::vector<std::string>{std::string("openURL failed: ") +
+                                                     (c.replaced ? "the opener failed"
+                                                                 : "cannot start xdg-open: No such file or directory") +
+                                                     " for https://example.org/"});
         }
 
         EXPECT_TRUE(harness.system().openURL("mailto:support@example.org?subject=Bug%20report&body=It%20froze."));

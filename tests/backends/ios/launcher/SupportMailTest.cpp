@@ -134,6 +134,31 @@ TEST_F(SupportMail, TheSupportAddressOpensTheSystemsMailWindowWhereThePlayerWrit
                                                  "same way \xe2\x80\x94 \xc3\xa9t\xc3\xa9 save."});
 }
 
+// The web links of the credits, when no desktop program opens them: one line in the log each, whether the opener
+// is missing or finds no program, and no window.
+TEST_F(SupportMail, AWebLinkThatNoDesktopProgramOpensIsLogged) {
+    test::ScopedVariables desktopPath({{"PATH", bin_.path().string()}});
+    openCredits();
+    const std::string link = "https://social.zerel.example/@hexwright";
+    fs::rename(bin_.path() / "xdg-open", bin_.path() / "kept");
+    click(*menuScreen()->stage, "@hexwright");
+    EXPECT_EQ(logged("openURL"),
+              std::vector<std::string>{"openURL failed: cannot start xdg-open: No such file or directory for " + link});
+
+    fs::rename(bin_.path() / "kept", bin_.path() / "xdg-open");
+    click(*menuScreen()->stage, "@hexwright");
+    // The opener fails after the click, on a thread of its own.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (logged("openURL").size() < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    frames(2);
+    EXPECT_EQ(logged("openURL"),
+              (std::vector<std::string>{"openURL failed: cannot start xdg-open: No such file or directory for " + link,
+                                        "openURL failed: xdg-open exited with status 3 for " + link}));
+    EXPECT_EQ(platform::SystemViewController::shown(), nullptr);
+    EXPECT_NE(screen<zerel::CreditScreen>(), nullptr);
+}
+
 struct FullDisk {
     const char *name;
     const char *lang;
