@@ -1,16 +1,26 @@
 #include "platform/MessageUI/MFMailComposeViewController.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
+
+#include "platform/Foundation/NSLog.h"
+#include "platform/UIKit/UTF16.h"
 
 namespace platform {
 
 namespace {
+
+// Enough for a short message without scrolling.
+constexpr int BODY_ROWS = 8;
 
 // Header values on one line: a line break in them would start another header.
 std::string oneLine(std::string text) {
@@ -52,6 +62,18 @@ void addRecipients(std::vector<std::string> &recipients, std::string_view list) 
 
 } // namespace
 
+MFMailComposeViewController::MFMailComposeViewController()
+    : subject_(CGRectMake(0, 0, 0, 0)), body_(CGRectMake(0, 0, 0, 0)) {}
+
+void MFMailComposeViewController::setSubject(const std::string &subject) {
+    subject_.setText(utf::toUtf16(oneLine(subject)));
+}
+
+void MFMailComposeViewController::setMessageBody(const std::string &body, bool isHTML) {
+    body_.setText(utf::toUtf16(body));
+    html_ = isHTML;
+}
+
 std::shared_ptr<MFMailComposeViewController>
 MFMailComposeViewController::composerForAddress(const std::string &mailto) {
     auto composer = std::make_shared<MFMailComposeViewController>();
@@ -71,9 +93,9 @@ MFMailComposeViewController::composerForAddress(const std::string &mailto) {
         if (name == "to")
             addRecipients(composer->recipients_, value);
         else if (name == "subject")
-            composer->subject_ = percentDecoded(value);
+            composer->setSubject(percentDecoded(value));
         else if (name == "body")
-            composer->body_ = percentDecoded(value);
+            composer->setMessageBody(percentDecoded(value), false);
         if (amp == std::string_view::npos) break;
         fields.remove_prefix(amp + 1);
     }
@@ -101,20 +123,9 @@ std::string MFMailComposeViewController::recipients() const {
 SystemViewController::Content MFMailComposeViewController::content() {
     Content shown;
     shown.title = SystemViewText::text("New Message", language_);
-    std::string to = recipients();
-    shown.lines = {Line{SystemViewText::text("To:", language_) + " " + to},
-                   Line{SystemViewText::text("Subject:", language_) + " " + oneLine(subject_)}, Line{""}};
-    size_t start = 0;
-    while (start <= body_.size()) {
-        size_t end = body_.find('\n', start);
-        std::string line = body_.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        for (char &c : line)
-            if (c == '\t') c = ' ';
-        shown.lines.push_back(Line{line});
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    shown.lines = {Line{SystemViewText::text("To:", language_) + " " + recipients()}};
+    if (!failure_.empty()) shown.lines.push_back(Line{failure_, LineStyle::Error});
+    shown.fields = {Field{&subject_, SystemViewText::text("Subject:", language_)}, Field{&body_, "", BODY_ROWS}};
     shown.buttons = {SystemViewText::text("Cancel", language_), SystemViewText::text("Send", language_)};
     shown.cancel = 0;
     shown.confirm = 1;
@@ -124,35 +135,46 @@ SystemViewController::Content MFMailComposeViewController::content() {
 bool MFMailComposeViewController::write() const {
     static std::atomic<int> sent{0};
     namespace fs = std::filesystem;
-    std::error_code error;
-    fs::create_directories(outbox(), error);
-    fs::path path;
+    std::error_code ignored;
+    fs::create_directories(outbox(), ignored);
+    std::string mail = "To: " + recipients() + "\r\nSubject: " + oneLine(utf::toUtf8(subject_.text())) +
+                       "\r\nContent-Type: text/" + (html_ ? "html" : "plain") + "; charset=utf-8\r\n\r\n" +
+                       utf::toUtf8(body_.text());
+    // A new file each time, never one that is there already.
+    std::string path;
+    int fd = -1;
     do {
-        path = fs::path(outbox()) / ("mail-" + std::to_string(++sent) + ".eml");
-    } while (fs::exists(path, error));
-    std::string to = recipients();
-    std::ofstream out(path, std::ios::binary);
-    out << "To: " << to << "\r\nSubject: " << oneLine(subject_) << "\r\nContent-Type: text/"
-        << (html_ ? "html" : "plain") << "; charset=utf-8\r\n\r\n"
-        << body_;
-    out.close();
-    return static_cast<bool>(out);
+        path = (fs::path(outbox()) / ("mail-" + std::to_string(++sent) + ".eml")).string();
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EEXIST);
+    int error = fd < 0 ? errno : 0;
+    for (size_t done = 0; error == 0 && done < mail.size();) {
+        ssize_t written = ::write(fd, mail.data() + done, mail.size() - done);
+        if (written >= 0)
+            done += static_cast<size_t>(written);
+        else if (errno != EINTR)
+            error = errno;
+    }
+    // A full disk may tell only when the data reaches it.
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return true;
+    if (fd >= 0) ::unlink(path.c_str());
+    NSLog("MFMailComposeViewController: cannot write the mail " + path + ": " + std::strerror(error));
+    return false;
+}
+
+bool MFMailComposeViewController::perform(int button) {
+    if (button != 1) return true;
+    if (write()) return true;
+    failure_ = SystemViewText::text("The message could not be sent.", language_);
+    return false;
 }
 
 void MFMailComposeViewController::answer(int button) {
     std::shared_ptr<MFMailComposeViewControllerDelegate> delegate = delegate_;
-    if (button != 1) {
-        if (delegate != nullptr) delegate->didFinish(*this, MFMailComposeResult::Cancelled, nullptr);
-        return;
-    }
-    bool written = write();
-    if (delegate == nullptr) return;
-    if (written)
-        delegate->didFinish(*this, MFMailComposeResult::Sent, nullptr);
-    else
-        delegate->didFinish(
-            *this, MFMailComposeResult::Failed,
-            std::make_shared<NSError>(NSError{"MFMailComposeErrorDomain", 1, "The mail was not sent."}));
+    if (delegate != nullptr)
+        delegate->didFinish(*this, button == 1 ? MFMailComposeResult::Sent : MFMailComposeResult::Cancelled, nullptr);
 }
 
 } // namespace platform

@@ -32,6 +32,7 @@ constexpr uint32_t DIM = 0xFF6C6C70;
 constexpr uint32_t FIELD = 0xFFFFFFFF;
 constexpr uint32_t BORDER = 0xFFB0B0B8;
 constexpr uint32_t ACCENT = 0xFF0A60D0;
+constexpr uint32_t ERROR_TEXT = 0xFFC0261F;
 constexpr uint32_t BUTTON = 0xFFDCDCE2;
 
 const SystemViewFont &titleFont() {
@@ -134,7 +135,8 @@ public:
         if (native != nullptr) SDL_DestroyWindow(native);
     }
 
-    void render(const Content &content) {
+    // Draws the content, the field of that index with the focus.
+    void render(const Content &content, size_t focus) {
         const SystemViewFont &body = bodyFont();
         int inner = WIDTH - 2 * PADDING;
         struct Row {
@@ -156,10 +158,13 @@ public:
         maxScroll = std::max(0, static_cast<int>(rows.size()) - VISIBLE_ROWS);
         scroll = std::clamp(scroll, 0, maxScroll);
 
+        int fieldsHeight = 0;
+        for (const Field &field : content.fields)
+            fieldsHeight += fieldHeight(field, rowHeight) + GAP;
         std::vector<std::string> titleRows = wrap(titleFont(), content.title, inner);
         int titleHeight = static_cast<int>(titleRows.size()) * (titleFont().lineHeight() + 2);
-        height = PADDING + titleHeight + GAP + visible * rowHeight + (visible > 0 ? GAP : 0) +
-                 (content.field != nullptr ? FIELD_HEIGHT + GAP : 0) + BUTTON_HEIGHT + PADDING;
+        height = PADDING + titleHeight + GAP + visible * rowHeight + (visible > 0 ? GAP : 0) + fieldsHeight +
+                 BUTTON_HEIGHT + PADDING;
         pixels.assign(static_cast<size_t>(WIDTH) * height, BACKGROUND);
 
         int y = PADDING;
@@ -171,7 +176,7 @@ public:
         for (int i = 0; i < visible; i++) {
             const Row &row = rows[static_cast<size_t>(scroll + i)];
             const SystemViewFont &font = row.style == LineStyle::Heading ? headingFont() : body;
-            uint32_t color = row.style == LineStyle::Dim ? DIM : TEXT;
+            uint32_t color = row.style == LineStyle::Dim ? DIM : row.style == LineStyle::Error ? ERROR_TEXT : TEXT;
             std::vector<std::string> parts = columns(row.text);
             int baseline = y + body.ascent();
             font.draw(pixels, WIDTH, PADDING, baseline, parts.front(), color);
@@ -190,28 +195,17 @@ public:
         }
         if (visible > 0) y += GAP;
 
-        field = Rect{};
-        if (content.field != nullptr) {
-            field = Rect{PADDING, y, inner, FIELD_HEIGHT};
-            frame(pixels, WIDTH, field, ACCENT, FIELD);
-            const UITextField &edited = *content.field;
-            std::u16string units = edited.text();
-            if (edited.secureTextEntry) units.assign(units.size(), u'\u2022');
-            std::string shown = utf::toUtf8(units);
-            int room = inner - 16;
-            // The end of a long text, where the caret is.
-            while (!units.empty() && body.width(shown) > room) {
-                units.erase(0, units.size() >= 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF ? 2 : 1);
-                shown = utf::toUtf8(units);
+        fields.assign(content.fields.size(), Rect{});
+        for (size_t i = 0; i < content.fields.size(); i++) {
+            const Field &field = content.fields[i];
+            int left = PADDING;
+            if (!field.label.empty()) {
+                body.draw(pixels, WIDTH, left, y + (FIELD_HEIGHT + body.ascent()) / 2 - 2, field.label, TEXT);
+                left += body.width(field.label) + 8;
             }
-            int baseline = y + (FIELD_HEIGHT + body.ascent()) / 2 - 2;
-            if (units.empty() && !edited.placeholder.empty())
-                body.draw(pixels, WIDTH, PADDING + 8, baseline, edited.placeholder, DIM);
-            else
-                body.draw(pixels, WIDTH, PADDING + 8, baseline, shown, TEXT);
-            int caret = PADDING + 8 + (units.empty() ? 0 : body.width(shown)) + 1;
-            fill(pixels, WIDTH, Rect{caret, y + 8, 2, FIELD_HEIGHT - 16}, ACCENT);
-            y += FIELD_HEIGHT + GAP;
+            fields[i] = Rect{left, y, WIDTH - PADDING - left, fieldHeight(field, rowHeight)};
+            drawField(fields[i], field, i == focus, rowHeight);
+            y += fields[i].height + GAP;
         }
 
         buttons.assign(content.buttons.size(), Rect{});
@@ -230,6 +224,58 @@ public:
                       y + (BUTTON_HEIGHT + body.ascent()) / 2 - 2, label, confirm ? 0xFFFFFFFF : TEXT);
             right -= width + GAP;
         }
+    }
+
+    static int fieldHeight(const Field &field, int rowHeight) {
+        return field.rows > 1 ? field.rows * rowHeight + 12 : FIELD_HEIGHT;
+    }
+
+    // The field's box with its text; the focused one framed in the accent colour, with the caret at the end.
+    void drawField(Rect box, const Field &field, bool focused, int rowHeight) {
+        const SystemViewFont &body = bodyFont();
+        frame(pixels, WIDTH, box, focused ? ACCENT : BORDER, FIELD);
+        const UITextField &edited = *field.text;
+        int room = box.width - 16;
+        int x = box.x + 8;
+        if (field.rows > 1) {
+            // Each line wrapped; the last rows shown, where the caret is.
+            std::vector<std::string> rows;
+            std::string text = utf::toUtf8(edited.text());
+            size_t start = 0;
+            while (true) {
+                size_t end = text.find('\n', start);
+                std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                for (std::string &row : wrap(body, line, room))
+                    rows.push_back(std::move(row));
+                if (end == std::string::npos) break;
+                start = end + 1;
+            }
+            size_t first = rows.size() > static_cast<size_t>(field.rows) ? rows.size() - field.rows : 0;
+            int baseline = box.y + 6 + body.ascent();
+            for (size_t i = first; i < rows.size(); i++, baseline += rowHeight)
+                body.draw(pixels, WIDTH, x, baseline, rows[i], TEXT);
+            if (focused)
+                fill(pixels, WIDTH,
+                     Rect{x + body.width(rows.back()) + 1, baseline - rowHeight - body.ascent(), 2, body.lineHeight()},
+                     ACCENT);
+            return;
+        }
+        std::u16string units = edited.text();
+        if (edited.secureTextEntry) units.assign(units.size(), u'\u2022');
+        std::string shown = utf::toUtf8(units);
+        // The end of a long text, where the caret is.
+        while (!units.empty() && body.width(shown) > room) {
+            units.erase(0, units.size() >= 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF ? 2 : 1);
+            shown = utf::toUtf8(units);
+        }
+        int baseline = box.y + (FIELD_HEIGHT + body.ascent()) / 2 - 2;
+        if (units.empty() && !edited.placeholder.empty())
+            body.draw(pixels, WIDTH, x, baseline, edited.placeholder, DIM);
+        else
+            body.draw(pixels, WIDTH, x, baseline, shown, TEXT);
+        int caret = x + (units.empty() ? 0 : body.width(shown)) + 1;
+        if (focused) fill(pixels, WIDTH, Rect{caret, box.y + 8, 2, FIELD_HEIGHT - 16}, ACCENT);
     }
 
     // Opens the window over the application's, or shows the new pixels in it.
@@ -262,9 +308,10 @@ public:
         SDL_UpdateWindowSurface(native);
     }
 
-    int hit(int x, int y) const {
-        for (size_t i = 0; i < buttons.size(); i++)
-            if (buttons[i].contains(x, y)) return static_cast<int>(i);
+    // The button, or the field, at a point; -1 for none.
+    static int hit(const std::vector<Rect> &rects, int x, int y) {
+        for (size_t i = 0; i < rects.size(); i++)
+            if (rects[i].contains(x, y)) return static_cast<int>(i);
         return -1;
     }
 
@@ -272,7 +319,7 @@ public:
     int height = 0;
     std::vector<uint32_t> pixels;
     std::vector<Rect> buttons;
-    Rect field;
+    std::vector<Rect> fields;
     int scroll = 0;
     int maxScroll = 0;
     int pressed = -1;
@@ -291,10 +338,10 @@ void SystemViewController::viewDidAppear(bool animated) {
     window_ = std::make_unique<Window>();
     changed_->store(false);
     Content shown = content();
-    window_->render(shown);
+    window_->render(shown, focus_);
     window_->present(shown.title);
     // Typing reaches the desktop window only while the keyboard's text input is on.
-    if (shown.field != nullptr && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+    if (!shown.fields.empty() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
 }
 
 void SystemViewController::viewDidDisappear(bool animated) {
@@ -313,10 +360,11 @@ void SystemViewController::closeWindow() {
 
 void SystemViewController::press(int button) {
     if (answered_ || button < 0) return;
-    answered_ = true;
     changed_->store(true);
     // The answer may dismiss the view and so end it, when only its presenter held it.
     std::shared_ptr<SystemViewController> keep = weak_from_this().lock();
+    if (!perform(button)) return;
+    answered_ = true;
     answer(button);
     // Never left up with nothing more to answer.
     if (presentingViewController() != nullptr) dismissViewController(false, nullptr);
@@ -347,6 +395,13 @@ bool SystemViewController::buttonCentre(const std::string &button, int &x, int &
     return false;
 }
 
+bool SystemViewController::fieldCentre(size_t field, int &x, int &y) const {
+    if (window_ == nullptr || field >= window_->fields.size()) return false;
+    x = window_->fields[field].x + window_->fields[field].width / 2;
+    y = window_->fields[field].y + window_->fields[field].height / 2;
+    return true;
+}
+
 std::vector<uint32_t> SystemViewController::windowPixels(int &width, int &height) const {
     width = height = 0;
     SDL_Surface *surface =
@@ -373,19 +428,44 @@ SystemViewController *SystemViewController::shown() {
     return views.empty() ? nullptr : views.back();
 }
 
+UITextField *SystemViewController::focused(const Content &shown) {
+    if (shown.fields.empty()) return nullptr;
+    focus_ = std::min(focus_, shown.fields.size() - 1);
+    return shown.fields[focus_].text;
+}
+
 void SystemViewController::key(const SDL_Event &event) {
     Content shown = content();
     SDL_Scancode code = event.key.keysym.scancode;
     bool repeat = event.key.repeat != 0;
     SDL_Keymod mod = static_cast<SDL_Keymod>(event.key.keysym.mod);
     int only = shown.buttons.size() == 1 ? 0 : -1;
+    UITextField *field = focused(shown);
+    bool lines = field != nullptr && shown.fields[focus_].rows > 1;
     switch (code) {
     case SDL_SCANCODE_ESCAPE:
         if (!repeat) press(shown.cancel >= 0 ? shown.cancel : only);
         return;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-        if (!repeat) press(shown.confirm >= 0 ? shown.confirm : only);
+        // With Ctrl held it confirms from any field, as a desktop's mail program sends.
+        if ((mod & KMOD_CTRL) != 0) field = nullptr;
+        if (field != nullptr && lines) {
+            field->insertText(u"\n");
+            changed_->store(true);
+        } else if (field != nullptr && focus_ + 1 < shown.fields.size()) {
+            focus_++;
+            changed_->store(true);
+        } else if (!repeat) {
+            press(shown.confirm >= 0 ? shown.confirm : only);
+        }
+        return;
+    case SDL_SCANCODE_TAB:
+        if (field != nullptr) {
+            size_t count = shown.fields.size();
+            focus_ = (focus_ + ((mod & KMOD_SHIFT) != 0 ? count - 1 : 1)) % count;
+            changed_->store(true);
+        }
         return;
     case SDL_SCANCODE_UP:
     case SDL_SCANCODE_DOWN:
@@ -400,17 +480,17 @@ void SystemViewController::key(const SDL_Event &event) {
     default:
         break;
     }
-    if (shown.field == nullptr) return;
+    if (field == nullptr) return;
     bool paste =
         (code == SDL_SCANCODE_V && (mod & KMOD_CTRL) != 0) || (code == SDL_SCANCODE_INSERT && (mod & KMOD_SHIFT) != 0);
     if (code == SDL_SCANCODE_BACKSPACE) {
-        shown.field->deleteBackward();
+        field->deleteBackward();
     } else if (paste) {
-        // One line: the clipboard's line breaks become spaces.
+        // Into a field of one line, the clipboard's line breaks become spaces.
         std::string text = UIPasteboard::generalPasteboard().string().value_or("");
         for (char &c : text)
-            if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-        if (!text.empty()) shown.field->insertText(utf::toUtf16(text));
+            if (c == '\t' || (!lines && (c == '\r' || c == '\n'))) c = ' ';
+        if (!text.empty()) field->insertText(utf::toUtf16(text));
     } else {
         return;
     }
@@ -442,7 +522,8 @@ bool SystemViewController::route(const SDL_Event &event) {
         if (top != nullptr && top->window_ != nullptr && event.button.windowID == top->windowId()) {
             int pressed = std::exchange(top->window_->pressed, -1);
             top->changed_->store(true);
-            if (pressed >= 0 && pressed == top->window_->hit(event.button.x, event.button.y)) top->press(pressed);
+            if (pressed >= 0 && pressed == Window::hit(top->window_->buttons, event.button.x, event.button.y))
+                top->press(pressed);
         }
         return true;
     }
@@ -456,7 +537,7 @@ bool SystemViewController::route(const SDL_Event &event) {
         top->key(event);
         return true;
     case SDL_TEXTINPUT:
-        if (UITextField *field = top->content().field) {
+        if (UITextField *field = top->focused(top->content())) {
             field->insertText(utf::toUtf16(event.text.text));
             top->changed_->store(true);
         }
@@ -465,7 +546,9 @@ bool SystemViewController::route(const SDL_Event &event) {
         if (event.button.button != SDL_BUTTON_LEFT) return true;
         heldMouse = true;
         if (top->window_ != nullptr && event.button.windowID == top->windowId()) {
-            top->window_->pressed = top->window_->hit(event.button.x, event.button.y);
+            top->window_->pressed = Window::hit(top->window_->buttons, event.button.x, event.button.y);
+            int field = Window::hit(top->window_->fields, event.button.x, event.button.y);
+            if (field >= 0) top->focus_ = static_cast<size_t>(field);
             top->changed_->store(true);
         }
         return true;
@@ -494,7 +577,7 @@ void SystemViewController::displayShown() {
     for (SystemViewController *view : views) {
         if (view->window_ == nullptr || !view->changed_->exchange(false)) continue;
         Content shown = view->content();
-        view->window_->render(shown);
+        view->window_->render(shown, view->focus_);
         view->window_->present(shown.title);
     }
 }

@@ -1,12 +1,15 @@
 #pragma once
 // Internal to the stand-ins: a view the system itself shows over the application (an alert, the game service's
 // views and its sign-in, the mail composer). While presented on the desktop it is drawn in a modal window of its
-// own (a title, lines of text, at most one text field and a row of buttons) and takes the desktop's input: the
-// mouse presses its buttons, Enter the confirming one, Escape (or closing the window) the cancelling one, and
-// typing, Backspace and pasting edit its field. However it goes (a button, or its presenter dismissing it), it
-// answers exactly once and is dismissed, so the next presentation goes through.
+// own (a title, lines of text, its text fields and a row of buttons) and takes the desktop's input: the mouse
+// presses its buttons, Enter the confirming one, Escape (or closing the window) the cancelling one. Typing,
+// Backspace and pasting edit the field that has the focus: the first, or the one last clicked or reached by Tab
+// (Shift+Tab back). Enter in a field of one line moves on to the next field, and in the last confirms; in a field
+// of several lines it starts a new line; Ctrl+Enter confirms from any field. However it goes (a button, or its
+// presenter dismissing it), it answers exactly once and is dismissed, so the next presentation goes through.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,17 +25,26 @@ class UITextField;
 
 class SystemViewController : public UIViewController, public std::enable_shared_from_this<SystemViewController> {
 public:
-    enum class LineStyle { Plain, Heading, Dim };
+    // Error: what went wrong, in red.
+    enum class LineStyle { Plain, Heading, Dim, Error };
     // A line of text; its tab-separated columns go to the left, the middle and the right.
     struct Line {
         std::string text;
         LineStyle style = LineStyle::Plain;
     };
+    // A text field shown below the lines.
+    struct Field {
+        // Not owned.
+        UITextField *text = nullptr;
+        // Shown on the field's left; may be empty.
+        std::string label;
+        // More than one: text of several lines, shown wrapped, its last rows in view.
+        int rows = 1;
+    };
     struct Content {
         std::string title;
         std::vector<Line> lines;
-        // Not owned; may be null.
-        UITextField *field = nullptr;
+        std::vector<Field> fields;
         std::vector<std::string> buttons;
         // The buttons of Enter and of Escape, or -1.
         int confirm = -1;
@@ -51,10 +63,11 @@ public:
 
     // The system's side: presses the button of that title; false when there is none or the view has answered.
     bool tap(const std::string &button);
-    // The desktop window while the view is shown (0 without one), the centre of a button in its pixels, and the
-    // pixels last drawn into it (ARGB, rows from the top).
+    // The desktop window while the view is shown (0 without one), the centre of a button or of a field (by its
+    // index) in its pixels, and the pixels last drawn into it (ARGB, rows from the top).
     uint32_t windowId() const;
     bool buttonCentre(const std::string &button, int &x, int &y) const;
+    bool fieldCentre(size_t field, int &x, int &y) const;
     std::vector<uint32_t> windowPixels(int &width, int &height) const;
 
     // The application's side, on the main thread. The view on top, null when none is shown.
@@ -68,6 +81,9 @@ public:
     static void closeWindows();
 
 protected:
+    // What the button does before the view answers, if anything can fail there: false keeps the view up and
+    // unanswered (it shows why), so the user may try again or cancel.
+    virtual bool perform(int) { return true; }
     // The answer of the button of that index; runs once. A view dismissed unanswered answers as its cancel
     // button.
     virtual void answer(int button) = 0;
@@ -81,9 +97,12 @@ private:
 
     void key(const SDL_Event &event);
     void closeWindow();
+    // The field that typing edits, or null.
+    UITextField *focused(const Content &shown);
 
     std::unique_ptr<Window> window_;
     bool answered_ = false;
+    size_t focus_ = 0;
     std::shared_ptr<std::atomic<bool>> changed_;
 };
 

@@ -54,6 +54,10 @@ constexpr SystemViewWords SYSTEM_VIEW_WORDS[] = {
     {"Subject:", {"Betreff:", "Objet\u00a0:", "Temat:", "Assunto:", "Assunto:", "Тема:"}},
     {"Cancel", {"Abbrechen", "Annuler", "Anuluj", "Cancelar", "Cancelar", "Отменить"}},
     {"Send", {"Senden", "Envoyer", "Wyślij", "Enviar", "Enviar", "Отправить"}},
+    {"The message could not be sent.",
+     {"Die Nachricht konnte nicht gesendet werden.", "Le message n\u2019a pas pu être envoyé.",
+      "Nie udało się wysłać wiadomości.", "Não foi possível enviar a mensagem.", "Não foi possível enviar a mensagem.",
+      "Не удалось отправить сообщение."}},
 };
 
 } // namespace

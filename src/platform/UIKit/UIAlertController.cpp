@@ -12,7 +12,7 @@ SystemViewController::Content UIAlertController::content() {
     Content shown;
     shown.title = title;
     if (!message.empty()) shown.lines.push_back(Line{message});
-    if (!textFields_.empty()) shown.field = textFields_.front().get();
+    if (!textFields_.empty()) shown.fields.push_back(Field{textFields_.front().get(), "", 1});
     for (size_t i = 0; i < actions_.size(); i++) {
         shown.buttons.push_back(actions_[i].title);
         int index = static_cast<int>(i);

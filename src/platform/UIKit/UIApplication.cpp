@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Foundation/NSLog.h"
 #include "platform/GLKit/GLKViewController.h"
 #include "platform/MessageUI/MFMailComposeViewController.h"
 #include "platform/UIKit/SimulatedDevice.h"
@@ -62,6 +64,11 @@ std::string schemeOf(const std::string &url) {
     for (char &c : scheme)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return scheme;
+}
+
+// One line for an address that no desktop program opened; from any thread.
+void logUnopened(const std::string &url, const std::string &reason) {
+    NSLog("openURL failed: " + reason + " for " + url);
 }
 
 GLKViewController *frameController(const std::shared_ptr<UIWindow> &window) {
@@ -167,6 +174,7 @@ bool UIApplication::openURL(const std::string &url) {
     bool mail = schemeOf(url) == "mailto" && MFMailComposeViewController::canSendMail();
     if (urlOpener_) {
         if (urlOpener_(url)) return true;
+        logUnopened(url, "the opener failed");
         if (mail) composeMail(url);
         return mail;
     }
@@ -174,7 +182,8 @@ bool UIApplication::openURL(const std::string &url) {
     const char *opener = "xdg-open";
     char *const argv[] = {const_cast<char *>(opener), const_cast<char *>(url.c_str()), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
+    if (int error = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ); error != 0) {
+        logUnopened(url, std::string("cannot start xdg-open: ") + std::strerror(error));
         if (mail) composeMail(url);
         return mail;
     }
@@ -184,7 +193,10 @@ bool UIApplication::openURL(const std::string &url) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        if (!mail || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+        logUnopened(url, WIFEXITED(status) ? "xdg-open exited with status " + std::to_string(WEXITSTATUS(status))
+                                           : "xdg-open ended by signal " + std::to_string(WTERMSIG(status)));
+        if (!mail) return;
         {
             std::lock_guard guard(unopenedMail().lock);
             unopenedMail().addresses.push_back(url);

@@ -43,10 +43,10 @@ public:
     // Whether the desktop can open the address: http, https and mailto addresses only.
     bool canOpenURL(const std::string &url) const;
     // Hands an address the desktop can open to its opener (xdg-open from PATH, started without a shell) and
-    // returns at once; false for the others, or when the opener cannot start. A mailto: address that the
-    // opener cannot start for, or that it fails to open (no desktop program takes mail), goes to the system's
-    // own mail composer instead, shown over the key window's views (from the next frame, when the opener
-    // fails later).
+    // returns at once; false for the others, or when the opener cannot start. An address that the opener cannot
+    // start for, or that it fails to open (no desktop program takes it), is logged in one line; a mailto: one
+    // then goes to the system's own mail composer instead, shown over the key window's views (from the next
+    // frame, when the opener fails later).
     bool openURL(const std::string &url);
     // Replaces the desktop's opener (tests record the addresses instead; false stands for the opener's
     // failure); empty for xdg-open.

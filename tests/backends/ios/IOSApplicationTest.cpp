@@ -465,6 +465,14 @@ TEST(IOSApplicationTest, AMailAddressThatNoDesktopProgramTakesOpensTheSystemsCom
             EXPECT_FALSE(harness.system().openURL("https://example.org/"));
             harness.frame();
             EXPECT_EQ(platform::SystemViewController::shown(), nullptr);
+            // One line says why.
+            std::vector<std::string> said;
+            for (const std::string &line : harness.log())
+                if (line.rfind("openURL", 0) == 0) said.push_back(line);
+            EXPECT_EQ(said, std::vector<std::string>{std::string("openURL failed: ") +
+                                                     (c.replaced ? "the opener failed"
+                                                                 : "cannot start xdg-open: No such file or directory") +
+                                                     " for https://example.org/"});
         }
 
         EXPECT_TRUE(harness.system().openURL("mailto:support@example.org?subject=Bug%20report&body=It%20froze."));
@@ -477,10 +485,12 @@ TEST(IOSApplicationTest, AMailAddressThatNoDesktopProgramTakesOpensTheSystemsCom
         auto *composer = dynamic_cast<platform::MFMailComposeViewController *>(platform::SystemViewController::shown());
         ASSERT_NE(composer, nullptr);
         EXPECT_EQ(harness.viewController().presentedViewController().get(), composer);
-        std::vector<std::string> lines;
-        for (const auto &line : composer->content().lines)
-            lines.push_back(line.text);
-        EXPECT_EQ(lines, (std::vector<std::string>{"To: support@example.org", "Subject: Bug report", "", "It froze."}));
+        platform::SystemViewController::Content shown = composer->content();
+        ASSERT_EQ(shown.lines.size(), 1u);
+        EXPECT_EQ(shown.lines[0].text, "To: support@example.org");
+        ASSERT_EQ(shown.fields.size(), 2u);
+        EXPECT_EQ(shown.fields[0].text->text(), u"Bug report");
+        EXPECT_EQ(shown.fields[1].text->text(), u"It froze.");
 
         EXPECT_TRUE(test::systemview::click(*composer, "Send"));
         harness.frame();

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 
 #include "backends/ios/IOSApplication.h"
 #include "support/ErrorMessage.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingApplication.h"
 #include "support/ios/IOSHarness.h"
 #include "support/ios/RecordingListener.h"
@@ -231,18 +230,13 @@ TEST_F(IOSPreferencesTest, AFlushThatCannotWriteLogsAndKeepsTheStore) {
 
 TEST_F(IOSPreferencesTest, AWriteThatRunsOutOfRoomLogsTheReasonAndLeavesNoTemporaryFile) {
     IOSPreferences::open("x")->putInteger("old", 1).flush();
-    // A file size limit stands in for a full disk: the write fails part way through.
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 512;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     auto store = IOSPreferences::open("x");
     store->putString("long", std::string(4096, 'a'));
-    store->flush();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    {
+        // The write fails part way through.
+        test::FileSizeLimit full(512);
+        store->flush();
+    }
     ASSERT_EQ(app.lines().size(), 1u);
     EXPECT_EQ(app.lines()[0].kind, "error");
     EXPECT_EQ(app.lines()[0].message,

@@ -70,10 +70,10 @@ TEST(SystemViewTextTest, TheViewsWordsInEachLanguageWithTheirArguments) {
         EXPECT_EQ(SystemViewText::text(c.english, c.language, c.arguments), c.shown);
     }
     // Every word the system's views show has its own form in each language but English.
-    for (const char *english :
-         {"Sign In", "Not Now", "Sign in to keep your achievements and scores.", "Done", "Leaderboards", "Achievements",
-          "Loading\u2026", "Not signed in.", "No scores yet.", "No achievements yet.", "Your rank: {0} of {1}",
-          "Completed", "In progress", "New Message", "To:", "Subject:", "Cancel", "Send"})
+    for (const char *english : {"Sign In", "Not Now", "Sign in to keep your achievements and scores.", "Done",
+                                "Leaderboards", "Achievements", "Loading\u2026", "Not signed in.", "No scores yet.",
+                                "No achievements yet.", "Your rank: {0} of {1}", "Completed", "In progress",
+                                "New Message", "To:", "Subject:", "Cancel", "Send", "The message could not be sent."})
         for (const char *language : SystemViewText::LANGUAGES) {
             SCOPED_TRACE(std::string(language) + " " + english);
             EXPECT_EQ(SystemViewText::text(english, language) == english, std::string(language) == "en");

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -66,10 +67,17 @@ void closeWindow(uint32_t window) {
 }
 
 void text(const std::string &utf8) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    std::snprintf(event.text.text, sizeof(event.text.text), "%s", utf8.c_str());
-    push(event);
+    // As SDL sends it: text longer than one event holds goes in several, split between characters.
+    for (size_t at = 0; at < utf8.size();) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        size_t end = std::min(utf8.size(), at + sizeof(event.text.text) - 1);
+        while (end < utf8.size() && end > at + 1 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+            end--;
+        std::snprintf(event.text.text, sizeof(event.text.text), "%s", utf8.substr(at, end - at).c_str());
+        push(event);
+        at = end;
+    }
 }
 
 } // namespace vuz::test::desktop

@@ -21,7 +21,7 @@ void key(bool down, int usage, int symbol = 0, uint16_t modifiers = 0);
 void keyStroke(int usage, uint16_t modifiers = 0);
 // The close button of the window of that SDL id.
 void closeWindow(uint32_t window);
-// Text the keyboard typed, UTF-8.
+// Text the keyboard typed, UTF-8; in several events when long, as SDL sends it.
 void text(const std::string &utf8);
 
 } // namespace vuz::test::desktop

@@ -14,11 +14,26 @@ platform::SystemViewController *shown() {
     return platform::SystemViewController::shown();
 }
 
+namespace {
+
+void clickAt(const platform::SystemViewController &view, int x, int y) {
+    desktop::mouseButton(true, x, y, view.windowId());
+    desktop::mouseButton(false, x, y, view.windowId());
+}
+
+} // namespace
+
 bool click(const platform::SystemViewController &view, const std::string &button) {
     int x = 0, y = 0;
     if (!view.buttonCentre(button, x, y)) return false;
-    desktop::mouseButton(true, x, y, view.windowId());
-    desktop::mouseButton(false, x, y, view.windowId());
+    clickAt(view, x, y);
+    return true;
+}
+
+bool clickField(const platform::SystemViewController &view, size_t field) {
+    int x = 0, y = 0;
+    if (!view.fieldCentre(field, x, y)) return false;
+    clickAt(view, x, y);
     return true;
 }
 

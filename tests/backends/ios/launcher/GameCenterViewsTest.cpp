@@ -18,6 +18,7 @@
 #include "platform/GameKit/GKLocalPlayer.h"
 #include "platform/GameKit/GameCenterService.h"
 #include "platform/MessageUI/MFMailComposeViewController.h"
+#include "platform/UIKit/UTF16.h"
 #include "support/ios/DesktopEvents.h"
 #include "support/ios/IOSHarness.h"
 #include "support/ios/ScopedVariables.h"
@@ -33,7 +34,8 @@ using SigninStatus = zerel::ZerelBackend::SigninStatus;
 namespace desktop = test::desktop;
 namespace systemview = test::systemview;
 
-constexpr int RETURN = 0x28, ESCAPE = 0x29;
+constexpr int RETURN = 0x28, ESCAPE = 0x29, BACKSPACE = 0x2A, TAB = 0x2B;
+constexpr uint16_t LEFT_SHIFT = 0x0001, LEFT_CTRL = 0x0040;
 
 // The game object without its art: these tests follow only the views the platform shows for it.
 class BareGame : public zerel::ZerelGame {
@@ -109,10 +111,14 @@ protected:
         EXPECT_EQ(systemview::shown(), nullptr);
         EXPECT_EQ(harness_->viewController().presentedViewController(), nullptr);
     }
+    // The lines, then each field's label and text.
     static std::vector<std::string> lines(SystemViewController &view) {
+        SystemViewController::Content shown = view.content();
         std::vector<std::string> texts;
-        for (const SystemViewController::Line &line : view.content().lines)
+        for (const SystemViewController::Line &line : shown.lines)
             texts.push_back(line.text);
+        for (const SystemViewController::Field &field : shown.fields)
+            texts.push_back((field.label.empty() ? "" : field.label + " ") + platform::utf::toUtf8(field.text->text()));
         return texts;
     }
     void signIn() {
@@ -327,7 +333,7 @@ TEST_F(SystemViewsTest, TheMailComposerSendsOnlyWhenSentAndClosesEveryWay) {
         {"dismissed by the game",
          [this](SystemViewController &) { harness_->viewController().dismissViewController(false, nullptr); }, false},
         {"Send clicked", [](SystemViewController &view) { EXPECT_TRUE(systemview::click(view, "Send")); }, true},
-        {"Enter", [](SystemViewController &) { desktop::keyStroke(RETURN); }, true},
+        {"Ctrl+Enter", [](SystemViewController &) { desktop::keyStroke(RETURN, LEFT_CTRL); }, true},
     };
     size_t sent = 0;
     for (const Case &c : cases) {
@@ -336,10 +342,7 @@ TEST_F(SystemViewsTest, TheMailComposerSendsOnlyWhenSentAndClosesEveryWay) {
         harness_->frame();
         SystemViewController *view = shown();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(lines(*view), (std::vector<std::string>{"To: support@example.org", "Subject: " + subject, "",
-                                                          "Zo\xc3\xab \xc3\xa9"
-                                                          "crit:",
-                                                          "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"}));
+        EXPECT_EQ(lines(*view), (std::vector<std::string>{"To: support@example.org", "Subject: " + subject, body}));
         if (sent == 0 && c.sends) {
             EXPECT_GT(systemview::screenshot(*view, ZEREL_SCREENSHOT_DIR "/system-view-mail.png"), 200);
         }
@@ -352,6 +355,33 @@ TEST_F(SystemViewsTest, TheMailComposerSendsOnlyWhenSentAndClosesEveryWay) {
     }
     EXPECT_EQ(outbox().front(), "To: support@example.org\r\nSubject: " + subject +
                                     "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body);
+}
+
+// The keyboard alone: typing goes to the subject first; Enter there moves on to the message, where it starts a
+// line; Tab and Shift+Tab go between the two; Ctrl+Enter sends.
+TEST_F(SystemViewsTest, TheMailComposersKeysWriteTheSubjectAndAMessageOfSeveralLines) {
+    backend().mailTo("support@example.org", "", "");
+    harness_->frame();
+    SystemViewController *view = shown();
+    ASSERT_NE(view, nullptr);
+    desktop::text("Bug!");
+    desktop::keyStroke(BACKSPACE);
+    desktop::keyStroke(RETURN);
+    desktop::text("One");
+    desktop::keyStroke(RETURN);
+    desktop::keyStroke(RETURN);
+    desktop::text("Three");
+    desktop::keyStroke(TAB);
+    desktop::text(" report");
+    desktop::keyStroke(TAB, LEFT_SHIFT);
+    desktop::text(".");
+    harness_->frame();
+    EXPECT_EQ(lines(*view),
+              (std::vector<std::string>{"To: support@example.org", "Subject: Bug report", "One\n\nThree."}));
+    EXPECT_GT(systemview::screenshot(*view, ZEREL_SCREENSHOT_DIR "/system-view-mail-keys.png"), 200);
+    desktop::keyStroke(RETURN, LEFT_CTRL);
+    harness_->frame();
+    expectGone();
 }
 
 } // namespace
