@@ -32,8 +32,9 @@ int32_t WorldCamera::resize(int32_t width, int32_t height, const vuz::Rectangle 
     viewportWidth = safeArea.width / z;
     viewportHeight = safeArea.height / z;
     camera = vuz::make<vuz::OrthographicCamera>(static_cast<float>(width / zoom), static_cast<float>(height / zoom));
-    setLimitsAndIterator(true);
+    // The tiles take their places for the chosen size first: the limits are measured from those places.
     world->resize();
+    setLimitsAndIterator(true);
     return zoom;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/HUD/HUD.h"
+#include "engine/entity/Player.h"
+#include "engine/graphics/TileSprite.h"
 #include "engine/tile/Tile.h"
 #include "support/game/Board.h"
 #include "vuz/graphics/OrthographicCamera.h"
@@ -56,6 +58,28 @@ TEST_F(WorldCameraTest, LargeTilesNeedTheWholeBoardToFit) {
         camera().resize(400, 400, vuz::Rectangle(0, 0, c.width, c.height));
         EXPECT_EQ(Tile::large, c.large);
     }
+    Tile::resize(false);
+}
+
+// The large tiles after a detour through a size with normal ones: the board's middle and the tutorial's hand are
+// where a first resize to the large tiles puts them, not where the normal tiles stood.
+TEST_F(WorldCameraTest, ASizeChoosingLargeTilesAfterNormalOnesCentresTheLargeBoard) {
+    const vuz::Rectangle large(0, 0, 400, 400), normal(0, 0, 200, 400);
+    board.player->setTutorialTileTappy(board.at(4, 8));
+    // Settled at the large tiles: the second resize starts from them.
+    camera().resize(400, 400, large);
+    camera().resize(400, 400, large);
+    ASSERT_TRUE(Tile::large);
+    const float x = camera().cameraXOffset, y = camera().cameraYOffset;
+    const Ref<Tile> middle = camera().getTileAtScreen(200, 200);
+    camera().resize(400, 400, normal);
+    ASSERT_FALSE(Tile::large);
+    camera().resize(400, 400, large);
+    EXPECT_FLOAT_EQ(camera().cameraXOffset, x);
+    EXPECT_FLOAT_EQ(camera().cameraYOffset, y);
+    EXPECT_EQ(camera().getTileAtScreen(200, 200), middle);
+    EXPECT_EQ(Player::tappySprite->x, board.at(4, 8)->x);
+    EXPECT_EQ(Player::tappySprite->y, board.at(4, 8)->y);
     Tile::resize(false);
 }
 

@@ -606,9 +606,6 @@ void Player::resize(bool large) {
         selectedSprite->overrideDimensions(40, 34, 20, 17);
         tappySprite->overrideDimensions(40, 42, 20, 17);
     }
-    if (World::isInstanceMidGame())
-        if (World *world = World::getInstance(); world && world->player)
-            world->player->setTutorialTileTappy(world->player->tutorialTargetTile);
 }
 
 // The stab

@@ -180,7 +180,8 @@ public:
     bool addEntity(const vuz::Ref<Entity> &entity) override;
     bool removeEntity(const vuz::Ref<Entity> &entity) override;
 
-    // Lays out the shared overlay sprites for the tile size; the hand goes back on the tutorial's tile.
+    // Lays out the shared overlay sprites for the tile size; the world puts the hand back on its tile once the
+    // tiles stand at their new places (World::resize).
     static void resize(bool large);
 
     // Fields

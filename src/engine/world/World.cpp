@@ -332,6 +332,8 @@ void World::placePlayer(Tile *tile) {
 void World::resize() {
     for (auto &tile : Level::sortedTileList())
         tile->resize();
+    // The tutorial's hand follows its tile to the tile's new place.
+    if (player) player->setTutorialTileTappy(player->tutorialTargetTile);
 }
 
 void World::popEffect() {

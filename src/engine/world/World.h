@@ -107,7 +107,7 @@ public:
     virtual void setState(TurnState s);
     virtual void onNewLevel();
     virtual void placePlayer(Tile *tile);
-    // Lays every tile out again after the tile metrics changed.
+    // Lays every tile out again after the tile metrics changed, and the tutorial's hand on its tile.
     virtual void resize();
 
     // Fields

@@ -1,0 +1,208 @@
+// A window resized by the player lays the game out by its last size alone, whatever sizes it went through on the
+// way: the first lesson's board under the window's points, its hand, the HUD and its open welcome dialog, and the
+// main menu, each as the window resized straight there shows them. The board and the hand are also those of a
+// window opened at that size. Played through the launcher, headless.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backends/ios/IOSGraphics.h"
+#include "backends/ios/IOSPreferences.h"
+#include "backends/ios/launcher/GameDriver.h"
+#include "engine/HUD/HUD.h"
+#include "engine/WorldCamera.h"
+#include "engine/entity/Player.h"
+#include "engine/graphics/TileSprite.h"
+#include "engine/tile/Tile.h"
+#include "engine/world/World.h"
+#include "game/screens/BaseMenuScreen.h"
+#include "game/screens/MainMenuScreen.h"
+#include "platform/UIKit/SimulatedDevice.h"
+#include "vuz/Preferences.h"
+#include "vuz/graphics/OrthographicCamera.h"
+#include "vuz/graphics/g2d/Sprite.h"
+#include "vuz/math/Vector2.h"
+#include "vuz/math/Vector3.h"
+#include "vuz/scenes/scene2d/Group.h"
+#include "vuz/scenes/scene2d/Stage.h"
+
+namespace vuz {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Size {
+    int width, height;
+};
+
+// Opened at the first size, then resized to each of the others in turn.
+struct Path {
+    const char *name;
+    std::vector<Size> sizes;
+};
+
+std::ostream &operator<<(std::ostream &out, const Path &path) {
+    return out << path.name;
+}
+
+// What the player sees, in window terms.
+struct Layout {
+    // The tile under each sampled window point ("r,s", or "-" for none).
+    std::vector<std::string> tiles;
+    // The hand's picture on the window and the tile it points at.
+    std::string hand;
+    // Every visible actor of the stage shown over the board or of the menu screen, with its place and size.
+    std::vector<std::string> actors;
+};
+
+class ResizeLayout : public test::GameDriver, public ::testing::WithParamInterface<Path> {
+protected:
+    // The game launched on fresh files in a window of the path's first size (the first lesson, or for a
+    // returning player the main menu), then resized along the path.
+    void play(const std::vector<Size> &sizes, bool lesson) {
+        auto open = [&] {
+            platform::SimulatedDevice device;
+            device.width = sizes.front().width;
+            device.height = sizes.front().height;
+            platform::SimulatedDevice::use(device);
+            if (lesson) return;
+            auto prefs = IOSPreferences::open(".tavrino");
+            prefs->putBoolean("doneFirstPlay", true);
+            prefs->flush();
+        };
+        if (!launched_) {
+            open();
+            harness().launch();
+            launched_ = true;
+        } else {
+            relaunch([&](const fs::path &home) {
+                fs::remove_all(home / "Library");
+                open();
+            });
+        }
+        frames(40);
+        for (size_t i = 1; i < sizes.size(); i++) {
+            harness().resize(sizes[i].width, sizes[i].height);
+            frames(5);
+        }
+    }
+
+    // The board's tile under every eighth window point, the hand, and the actors of the HUD's stage.
+    Layout board() {
+        Layout out;
+        zerel::World &world = zerel::World::getNotNullInstance();
+        IOSGraphics &graphics = harness().graphics();
+        for (int y = 0; y < graphics.getHeight(); y += 8)
+            for (int x = 0; x < graphics.getWidth(); x += 8) {
+                Ref<zerel::Tile> tile =
+                    world.camera->getTileAtScreen(static_cast<float>(x), static_cast<float>(y), true);
+                out.tiles.push_back(tile ? std::to_string(tile->r) + "," + std::to_string(tile->s) : "-");
+            }
+        zerel::Player *player = world.player.get();
+        if (player != nullptr && player->tutorialTargetTile != nullptr) {
+            Sprite &sprite = *zerel::Player::tappySprite->sprite;
+            Vector3 low(sprite.getX(), sprite.getY(), 0);
+            Vector3 high(sprite.getX() + sprite.getWidth(), sprite.getY() + sprite.getHeight(), 0);
+            world.camera->camera->project(low);
+            world.camera->camera->project(high);
+            std::ostringstream text;
+            text << "on " << player->tutorialTargetTile->r << "," << player->tutorialTargetTile->s << " from " << low.x
+                 << "," << low.y << " to " << high.x << "," << high.y;
+            out.hand = text.str();
+        }
+        out.actors = actors(*zerel::HUD::getInstance().stage);
+        return out;
+    }
+
+    Layout mainMenu() {
+        Layout out;
+        if (auto *menu = screen<zerel::MainMenuScreen>()) out.actors = actors(*menu->stage);
+        return out;
+    }
+
+    static std::vector<std::string> actors(Stage &stage) {
+        std::vector<std::string> out;
+        std::function<void(Group &, const std::string &)> walk = [&](Group &group, const std::string &path) {
+            auto &children = group.getChildren();
+            for (int32_t i = 0; i < children.size; i++) {
+                Actor *child = children.get(i).get();
+                if (!child->isVisible()) continue;
+                Vector2 corner(0, 0);
+                child->localToStageCoordinates(corner);
+                std::ostringstream text;
+                std::string here = path + "/" + std::to_string(i);
+                text << here << " at " << corner.x << "," << corner.y << " " << child->getWidth() << "x"
+                     << child->getHeight();
+                out.push_back(text.str());
+                if (auto *inner = dynamic_cast<Group *>(child)) walk(*inner, here);
+            }
+        };
+        walk(stage.getRoot(), "");
+        return out;
+    }
+
+    std::string name(const std::string &what) { return "resize-" + what + "-" + GetParam().name; }
+
+private:
+    bool launched_ = false;
+};
+
+void expectSameBoard(const Layout &seen, const Layout &expected) {
+    ASSERT_EQ(seen.tiles.size(), expected.tiles.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < seen.tiles.size(); i++)
+        differing += seen.tiles[i] != expected.tiles[i];
+    EXPECT_EQ(differing, 0u) << "of " << seen.tiles.size() << " window points show another tile";
+    EXPECT_NE(seen.hand, "");
+    EXPECT_EQ(seen.hand, expected.hand);
+}
+
+TEST_P(ResizeLayout, TheFirstLessonShowsAsWhenResizedStraightToTheLastSize) {
+    const std::vector<Size> &sizes = GetParam().sizes;
+    play(sizes, true);
+    ASSERT_TRUE(zerel::HUD::getInstance().gameMenuVisible) << "the lesson's welcome";
+    Layout detour = board();
+    screenshot(name("lesson"));
+    play({sizes.front(), sizes.back()}, true);
+    Layout straight = board();
+    screenshot(name("lesson-straight"));
+    play({sizes.back()}, true);
+    Layout opened = board();
+    screenshot(name("lesson-opened"));
+    {
+        SCOPED_TRACE("resized straight there");
+        expectSameBoard(detour, straight);
+        EXPECT_EQ(detour.actors, straight.actors);
+    }
+    {
+        // The HUD and its dialogs keep the text scales and spacing of the size the game opened at, so only the
+        // board and the hand are those of a window opened there.
+        SCOPED_TRACE("opened there");
+        expectSameBoard(detour, opened);
+    }
+}
+
+TEST_P(ResizeLayout, TheMainMenuShowsAsWhenResizedStraightToTheLastSize) {
+    const std::vector<Size> &sizes = GetParam().sizes;
+    play(sizes, false);
+    Layout detour = mainMenu();
+    play({sizes.front(), sizes.back()}, false);
+    Layout straight = mainMenu();
+    EXPECT_NE(detour.actors, std::vector<std::string>{});
+    EXPECT_EQ(detour.actors, straight.actors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ResizeLayout,
+                         ::testing::Values(Path{"ThroughASmallWindow", {{330, 720}, {240, 520}, {300, 650}}},
+                                           Path{"PhoneThroughATablet", {{390, 844}, {834, 1194}, {390, 844}}},
+                                           Path{"TabletThroughASmallWindow", {{834, 1194}, {240, 520}, {834, 1194}}},
+                                           Path{"PhoneThroughLandscape", {{390, 844}, {844, 390}, {390, 844}}}),
+                         [](const ::testing::TestParamInfo<Path> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace vuz
