@@ -13,6 +13,7 @@
 #include "engine/world/J.h"
 #include "engine/world/Level.h"
 #include "engine/world/World.h"
+#include "support/UnreadableFolder.h"
 #include "support/game/AppFixture.h"
 #include "vuz/Preferences.h"
 #include "vuz/ScreenAdapter.h"
@@ -616,6 +617,21 @@ TEST(SavedRun, AWriteThatFailsKeepsTheLastRunAndRaisesNothing) {
             EXPECT_EQ(app.saveContent(), "the last run");
         }
     }
+}
+
+// After the rename the folder is flushed, so a power cut cannot bring the old run back; a folder that cannot be
+// flushed is logged, and the run is written all the same.
+TEST(SavedRun, AFolderThatCannotBeFlushedIsLoggedAndTheRunWritten) {
+    AppFixture app;
+    auto &game = app.start();
+    app.makeWorld("descent");
+    {
+        vuz::test::UnreadableFolder unreadable(app.savePath().parent_path());
+        EXPECT_NO_THROW(game.saveWorldToFile());
+    }
+    EXPECT_EQ(app.saveContent(), game.saveText + std::to_string(ZerelGame::checkValue(game.saveText)));
+    EXPECT_EQ(app.lines("error"), (Strings{"could not flush the folder " + app.savePath().parent_path().string() +
+                                           " to the disk: Permission denied"}));
 }
 
 TEST(SavedRun, SavingWithoutAWorldFails) {

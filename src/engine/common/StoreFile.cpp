@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/common/L.h"
 #include "vuz/files/File.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/Exceptions.h"
@@ -67,6 +68,16 @@ void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, co
         temporary.delete_();
         throw vuz::IOException("could not replace " + target.getPath() + ": " + reason);
     }
+    syncFolder(file);
+}
+
+void StoreFile::syncFolder(const vuz::FileHandle &file) {
+    const std::string folder = file.file().getParent().value_or(".");
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool synced = fd >= 0 && ::fsync(fd) == 0;
+    std::string reason = synced ? "" : storeFileReason();
+    if (fd >= 0) ::close(fd);
+    if (!synced) L::errorTagged("StoreFile", "could not flush the folder " + folder + " to the disk: " + reason);
 }
 
 std::string StoreFile::setAside(const vuz::FileHandle &file) {
