@@ -110,6 +110,24 @@ TEST_F(GameCenterServiceTest, TitlesComeFromTheGamesConfigurationInTheLanguageEl
     }
 }
 
+// A store that cannot be written: the request's error and the log line give the system's reason.
+TEST_F(GameCenterServiceTest, AStoreThatCannotBeWrittenGivesTheSystemsReason) {
+    std::filesystem::path path = service().storePath();
+    std::filesystem::create_directories(path.parent_path().parent_path());
+    std::ofstream(path.parent_path()) << "a file where the folder should be";
+    auto score = std::make_shared<GKScore>();
+    score->leaderboardIdentifier = "DEEP";
+    score->value = 7;
+    NSErrorRef error;
+    GKScore::reportScores({score}, [&error](NSErrorRef reported) { error = std::move(reported); });
+    service().drain();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->localizedDescription,
+              "The file \u201cgamecenter.plist\u201d couldn\u2019t be saved: Not a directory.");
+    EXPECT_EQ(log_, (std::vector<std::string>{"GameCenterService: cannot write the store " + path.string() +
+                                              ": Not a directory"}));
+}
+
 // After the rename the folder is flushed, so a power cut cannot bring the old store back; a folder that cannot be
 // flushed is logged, and the store is written all the same.
 TEST_F(GameCenterServiceTest, AFolderThatCannotBeFlushedIsLoggedAndTheStoreWritten) {
