@@ -12,6 +12,7 @@
 #include "engine/entity/Player.h"
 #include "engine/managers/MM.h"
 #include "engine/world/World.h"
+#include "game/mode/ScoreList.h"
 #include "game/upgrades/Choice.h"
 #include "vuz/Application.h"
 #include "vuz/Files.h"
@@ -159,6 +160,9 @@ void ZerelGame::create() {
     prefs->putInteger("lastVersion", VERSION);
     prefs->flush();
 
+    // A write cut short (a kill, a power cut) may have left the score list's temporary file; it holds nothing
+    // to keep. (The run's is removed as the run is read.)
+    ScoreList(vuz::Vuz::files->local(ScoreList::DESCENT_FILE)).removeLeftover();
     // A run on disk means a returning player, whatever the settings hold: settings lost or set aside as
     // damaged must not start the tutorial, whose first save would replace the run.
     bool returning = prefs->getBoolean("doneFirstPlay", false);

@@ -454,13 +454,16 @@ TEST(SavedRun, RoundTripRestoresTheRunAndWritesItAgain) {
     EXPECT_EQ(app.saveContent(), written);
     EXPECT_TRUE(app.made.empty());
 
-    // A write cut short by a kill left its temporary file and no run: reading the run removes it.
+    // Writes cut short by a kill left their temporary files (the run's and the score list's) and no run: the
+    // start removes them.
     app.restart();
     std::filesystem::remove(app.savePath());
     vuz::test::TempFiles::put(app.savePath("world.json.part"), "{\"lev");
+    vuz::test::TempFiles::put(app.savePath("fleece-scores.json.tmp"), "[{\"tot");
     app.stored()->putBoolean("doneFirstPlay", true).flush();
     app.start();
     EXPECT_FALSE(std::filesystem::exists(app.savePath("world.json.part")));
+    EXPECT_FALSE(std::filesystem::exists(app.savePath("fleece-scores.json.tmp")));
 }
 
 // A way to play the save text can name; it records being shown.
