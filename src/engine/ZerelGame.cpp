@@ -166,7 +166,8 @@ void ZerelGame::create() {
     // A run on disk means a returning player, whatever the settings hold: settings lost or set aside as
     // damaged must not start the tutorial, whose first save would replace the run.
     bool returning = prefs->getBoolean("doneFirstPlay", false);
-    if (!returning && vuz::Vuz::files->local(SAVE_FILE)->exists()) {
+    if (!returning && (vuz::Vuz::files->local(SAVE_FILE)->exists() ||
+                       vuz::Vuz::files->local(std::string(SAVE_FILE) + LOADING_SUFFIX)->exists())) {
         putBoolean("doneFirstPlay", true);
         returning = true;
     }
@@ -443,6 +444,15 @@ void ZerelGame::loadFromFile() {
     // A write cut short (a kill, a power cut) may have left its temporary file; it holds nothing to keep.
     vuz::Vuz::files->local(std::string(SAVE_FILE) + TEMPORARY_SUFFIX)->delete_();
     auto file = vuz::Vuz::files->local(SAVE_FILE);
+    auto loading = vuz::Vuz::files->local(std::string(SAVE_FILE) + LOADING_SUFFIX);
+    // A run still under its loading name brought the game down as it loaded: it is set aside rather than loaded
+    // again, and what that load wrote of it goes.
+    if (loading->exists()) {
+        file->delete_();
+        L::error(this, "the saved run brought the game down as it loaded; " + StoreFile::setAside(*file, *loading));
+        exitToMainMenu();
+        return;
+    }
     if (!file->exists()) {
         L::debug(this, "no save file to load");
         exitToMainMenu();
@@ -464,15 +474,23 @@ void ZerelGame::loadFromFile() {
         exitToMainMenu();
         return;
     }
-    // Deleted before the run is rebuilt: a run that brings the game down as it loads is never loaded twice.
-    deleteSaveFile();
+    // Kept under its loading name while the run is rebuilt (which writes it again): a run that brings the game
+    // down as it loads is never loaded twice, and a run whose rebuilt form cannot be written is not lost.
+    file->file().renameTo(loading->file());
     try {
         restoreWorld(body);
     } catch (const std::exception &e) {
         L::error(this, std::string("could not restore the saved run: ") + e.what() + "; " +
-                           StoreFile::keepAside(*file, content));
+                           StoreFile::setAside(*file, *loading));
         exitToMainMenu();
+        return;
     }
+    // Written again, the rebuilt run replaces the old one; not written (a full disk), the old one is the run.
+    if (file->exists())
+        loading->delete_();
+    else
+        loading->file().renameTo(file->file());
+    StoreFile::syncFolder(*file);
 }
 
 // The online game service

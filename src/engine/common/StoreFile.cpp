@@ -81,19 +81,12 @@ void StoreFile::syncFolder(const vuz::FileHandle &file) {
 }
 
 std::string StoreFile::setAside(const vuz::FileHandle &file) {
-    const vuz::File damaged = file.file();
-    const vuz::File aside = freeAsideFile(damaged);
-    if (!damaged.renameTo(aside)) return "could not set it aside: " + storeFileReason();
-    return "set aside as " + aside.getName();
+    return setAside(file, file);
 }
 
-std::string StoreFile::keepAside(const vuz::FileHandle &file, const std::string &text) {
+std::string StoreFile::setAside(const vuz::FileHandle &file, const vuz::FileHandle &from) {
     const vuz::File aside = freeAsideFile(file.file());
-    try {
-        vuz::FileHandle(aside).writeString(text, false);
-    } catch (const std::exception &e) {
-        return std::string("could not set it aside: ") + e.what();
-    }
+    if (!from.file().renameTo(aside)) return "could not set it aside: " + storeFileReason();
     return "set aside as " + aside.getName();
 }
 

@@ -24,12 +24,10 @@ public:
     // power cut can undo a rename. A failure is logged with the system's reason and raises nothing, since the
     // files themselves are in place.
     static void syncFolder(const vuz::FileHandle &file);
-    // Renames the file to the first free set-aside name; what became of it, for the log line: "set aside as
-    // <name>", or "could not set it aside: <reason>".
+    // Renames the file, or the sibling it is kept under for now (from), to the first free set-aside name of the
+    // file; what became of it, for the log line: "set aside as <name>", or "could not set it aside: <reason>".
     static std::string setAside(const vuz::FileHandle &file);
-    // Writes the text to the first free set-aside name beside the file (when the file itself is already gone);
-    // what became of it, as setAside tells it.
-    static std::string keepAside(const vuz::FileHandle &file, const std::string &text);
+    static std::string setAside(const vuz::FileHandle &file, const vuz::FileHandle &from);
 };
 
 } // namespace zerel
