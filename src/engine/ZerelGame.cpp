@@ -72,6 +72,13 @@ std::optional<int32_t> parseCheck(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
+// An error's message on one line, as every log entry is: a serialization error lists its trace below it.
+std::string oneLine(std::string text) {
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+        text.replace(at, 1, at > 0 && text[at - 1] == ':' ? " " : "; ");
+    return text;
+}
+
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20)
         text.remove_prefix(1);
@@ -464,7 +471,7 @@ void ZerelGame::loadFromFile() {
     try {
         content = file->readString();
     } catch (const std::exception &e) {
-        L::error(this, std::string("could not read the saved run: ") + e.what() + "; " + StoreFile::setAside(*file));
+        L::error(this, "could not read the saved run: " + oneLine(e.what()) + "; " + StoreFile::setAside(*file));
         exitToMainMenu();
         return;
     }
@@ -480,8 +487,8 @@ void ZerelGame::loadFromFile() {
     try {
         restoreWorld(body);
     } catch (const std::exception &e) {
-        L::error(this, std::string("could not restore the saved run: ") + e.what() + "; " +
-                           StoreFile::setAside(*file, *loading));
+        L::error(this,
+                 "could not restore the saved run: " + oneLine(e.what()) + "; " + StoreFile::setAside(*file, *loading));
         exitToMainMenu();
         return;
     }

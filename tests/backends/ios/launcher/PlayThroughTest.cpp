@@ -490,9 +490,9 @@ TEST_F(PlayThrough, ASavedRunThatCannotBeRestoredIsSetAside) {
     const std::string run = readFile(saveFile());
     const std::string body = ZerelGame::checkedBody(run);
     ASSERT_FALSE(body.empty());
-    // The run with one member of the mode changed, under a check value that matches.
-    auto changed = [&body](const std::string &member, const std::string &value) {
-        size_t at = body.find(member + ":");
+    // The run with one member changed (the first after the text given), under a check value that matches.
+    auto changed = [&body](const std::string &member, const std::string &value, const std::string &after = "") {
+        size_t at = body.find(member + ":", body.find(after));
         if (at == std::string::npos) throw std::runtime_error("the run holds no " + member);
         size_t from = at + member.size() + 1, to = body.find_first_of(",}", from);
         std::string text = body.substr(0, from) + value + body.substr(to);
@@ -508,6 +508,7 @@ TEST_F(PlayThrough, ASavedRunThatCannotBeRestoredIsSetAside) {
         {"empty", ""},
         {"too deep", changed("depth", "2147483647")},
         {"negative turns", changed("turns", "-3")},
+        {"a tile off the board", changed("tile", "9999", "entities:")},
     };
     for (size_t i = 0; i < std::size(cases); i++) {
         SCOPED_TRACE(cases[i].first);
@@ -518,10 +519,19 @@ TEST_F(PlayThrough, ASavedRunThatCannotBeRestoredIsSetAside) {
         EXPECT_FALSE(fs::exists(saveFile()));
         const std::string aside = std::string(ZerelGame::KEPT_SAVE_FILE) + (i == 0 ? "" : "." + std::to_string(i));
         EXPECT_EQ(readFile(harness().home() / "Library/local" / aside), content);
-        int lines = 0;
+        // One entry of one line, the error's trace included.
+        std::vector<std::string> lines;
         for (const std::string &line : harness().log())
-            lines += line.find("saved run") != std::string::npos;
-        EXPECT_EQ(lines, 1);
+            if (line.find("saved run") != std::string::npos) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
+        if (i == std::size(cases) - 1) {
+            EXPECT_NE(lines[0].find("could not restore the saved run: Member tile names no playing tile: 9999; "
+                                    "Serialization trace: entities[0]; set aside as " +
+                                    aside),
+                      std::string::npos)
+                << lines[0];
+        }
     }
 }
 
