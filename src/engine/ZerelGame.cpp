@@ -12,6 +12,7 @@
 #include "engine/entity/Player.h"
 #include "engine/managers/MM.h"
 #include "engine/world/World.h"
+#include "game/mode/ScoreList.h"
 #include "game/upgrades/Choice.h"
 #include "vuz/Application.h"
 #include "vuz/Files.h"
@@ -69,6 +70,13 @@ std::optional<int32_t> parseCheck(std::string_view text) {
     if (negative) value = -value;
     if (value > INT32_MAX) return std::nullopt;
     return static_cast<int32_t>(value);
+}
+
+// An error's message on one line, as every log entry is: a serialization error lists its trace below it.
+std::string oneLine(std::string text) {
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+        text.replace(at, 1, at > 0 && text[at - 1] == ':' ? " " : "; ");
+    return text;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -159,10 +167,14 @@ void ZerelGame::create() {
     prefs->putInteger("lastVersion", VERSION);
     prefs->flush();
 
+    // A write cut short (a kill, a power cut) may have left the score list's temporary file; it holds nothing
+    // to keep. (The run's is removed as the run is read.)
+    ScoreList(vuz::Vuz::files->local(ScoreList::DESCENT_FILE)).removeLeftover();
     // A run on disk means a returning player, whatever the settings hold: settings lost or set aside as
     // damaged must not start the tutorial, whose first save would replace the run.
     bool returning = prefs->getBoolean("doneFirstPlay", false);
-    if (!returning && vuz::Vuz::files->local(SAVE_FILE)->exists()) {
+    if (!returning && (vuz::Vuz::files->local(SAVE_FILE)->exists() ||
+                       vuz::Vuz::files->local(std::string(SAVE_FILE) + LOADING_SUFFIX)->exists())) {
         putBoolean("doneFirstPlay", true);
         returning = true;
     }
@@ -439,6 +451,15 @@ void ZerelGame::loadFromFile() {
     // A write cut short (a kill, a power cut) may have left its temporary file; it holds nothing to keep.
     vuz::Vuz::files->local(std::string(SAVE_FILE) + TEMPORARY_SUFFIX)->delete_();
     auto file = vuz::Vuz::files->local(SAVE_FILE);
+    auto loading = vuz::Vuz::files->local(std::string(SAVE_FILE) + LOADING_SUFFIX);
+    // A run still under its loading name brought the game down as it loaded: it is set aside rather than loaded
+    // again, and what that load wrote of it goes.
+    if (loading->exists()) {
+        file->delete_();
+        L::error(this, "the saved run brought the game down as it loaded; " + StoreFile::setAside(*file, *loading));
+        exitToMainMenu();
+        return;
+    }
     if (!file->exists()) {
         L::debug(this, "no save file to load");
         exitToMainMenu();
@@ -450,7 +471,7 @@ void ZerelGame::loadFromFile() {
     try {
         content = file->readString();
     } catch (const std::exception &e) {
-        L::error(this, std::string("could not read the saved run: ") + e.what() + "; " + StoreFile::setAside(*file));
+        L::error(this, "could not read the saved run: " + oneLine(e.what()) + "; " + StoreFile::setAside(*file));
         exitToMainMenu();
         return;
     }
@@ -460,15 +481,23 @@ void ZerelGame::loadFromFile() {
         exitToMainMenu();
         return;
     }
-    // Deleted before the run is rebuilt: a run that brings the game down as it loads is never loaded twice.
-    deleteSaveFile();
+    // Kept under its loading name while the run is rebuilt (which writes it again): a run that brings the game
+    // down as it loads is never loaded twice, and a run whose rebuilt form cannot be written is not lost.
+    file->file().renameTo(loading->file());
     try {
         restoreWorld(body);
     } catch (const std::exception &e) {
-        L::error(this, std::string("could not restore the saved run: ") + e.what() + "; " +
-                           StoreFile::keepAside(*file, content));
+        L::error(this,
+                 "could not restore the saved run: " + oneLine(e.what()) + "; " + StoreFile::setAside(*file, *loading));
         exitToMainMenu();
+        return;
     }
+    // Written again, the rebuilt run replaces the old one; not written (a full disk), the old one is the run.
+    if (file->exists())
+        loading->delete_();
+    else
+        loading->file().renameTo(file->file());
+    StoreFile::syncFolder(*file);
 }
 
 // The online game service

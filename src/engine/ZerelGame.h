@@ -64,11 +64,12 @@ public:
     };
 
     // The local file that holds the run in progress; where a run that cannot be restored is set aside for
-    // diagnosis (numbered after the first: "world.json.bad.1", ...); and the temporary file a write goes to
-    // before it replaces the run.
+    // diagnosis (numbered after the first: "world.json.bad.1", ...); the temporary file a write goes to before
+    // it replaces the run; and the name the run is kept under while it is rebuilt ("world.json.loading").
     static constexpr const char *SAVE_FILE = "world.json";
     static constexpr const char *KEPT_SAVE_FILE = "world.json.bad";
     static constexpr const char *TEMPORARY_SUFFIX = ".part";
+    static constexpr const char *LOADING_SUFFIX = ".loading";
     // The first version that stored its first version code: older installs count as this one.
     static constexpr int32_t OLDEST_TRACKED_VERSION = 26;
 
@@ -156,7 +157,8 @@ public:
     virtual void saveWorldToFile();
     virtual void deleteSaveFile();
     // Restores the run from the save file, or goes to the main menu when there is none, or when it cannot be
-    // read, does not match its check or cannot be rebuilt (then it is set aside with an error line).
+    // read, does not match its check, cannot be rebuilt or brought the game down as it loaded last time (then
+    // it is set aside with an error line). The file stays the run until the rebuilt run has replaced it.
     virtual void loadFromFile();
 
     // The online game service, on the main thread.

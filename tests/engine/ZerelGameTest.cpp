@@ -13,6 +13,7 @@
 #include "engine/world/J.h"
 #include "engine/world/Level.h"
 #include "engine/world/World.h"
+#include "support/UnreadableFolder.h"
 #include "support/game/AppFixture.h"
 #include "vuz/Preferences.h"
 #include "vuz/ScreenAdapter.h"
@@ -453,13 +454,16 @@ TEST(SavedRun, RoundTripRestoresTheRunAndWritesItAgain) {
     EXPECT_EQ(app.saveContent(), written);
     EXPECT_TRUE(app.made.empty());
 
-    // A write cut short by a kill left its temporary file and no run: reading the run removes it.
+    // Writes cut short by a kill left their temporary files (the run's and the score list's) and no run: the
+    // start removes them.
     app.restart();
     std::filesystem::remove(app.savePath());
     vuz::test::TempFiles::put(app.savePath("world.json.part"), "{\"lev");
+    vuz::test::TempFiles::put(app.savePath("fleece-scores.json.tmp"), "[{\"tot");
     app.stored()->putBoolean("doneFirstPlay", true).flush();
     app.start();
     EXPECT_FALSE(std::filesystem::exists(app.savePath("world.json.part")));
+    EXPECT_FALSE(std::filesystem::exists(app.savePath("fleece-scores.json.tmp")));
 }
 
 // A way to play the save text can name; it records being shown.
@@ -615,6 +619,63 @@ TEST(SavedRun, AWriteThatFailsKeepsTheLastRunAndRaisesNothing) {
         } else {
             EXPECT_EQ(app.saveContent(), "the last run");
         }
+    }
+}
+
+// After the rename the folder is flushed, so a power cut cannot bring the old run back; a folder that cannot be
+// flushed is logged, and the run is written all the same.
+TEST(SavedRun, AFolderThatCannotBeFlushedIsLoggedAndTheRunWritten) {
+    AppFixture app;
+    auto &game = app.start();
+    app.makeWorld("descent");
+    {
+        vuz::test::UnreadableFolder unreadable(app.savePath().parent_path());
+        EXPECT_NO_THROW(game.saveWorldToFile());
+    }
+    EXPECT_EQ(app.saveContent(), game.saveText + std::to_string(ZerelGame::checkValue(game.saveText)));
+    EXPECT_EQ(app.lines("error"), (Strings{"could not flush the folder " + app.savePath().parent_path().string() +
+                                           " to the disk: Permission denied"}));
+}
+
+// A run that cannot be written back as it loads (a full disk) stays the run, to be loaded again at the next start.
+TEST(SavedRun, ARunThatCannotBeWrittenBackAsItLoadsStaysTheRun) {
+    AppFixture app;
+    const std::string body = "{\"level\":3}";
+    const std::string content = body + std::to_string(ZerelGame::checkValue(body));
+    vuz::test::TempFiles::put(app.savePath(), content);
+    std::filesystem::create_directories(app.savePath("world.json.part") / "in-the-way");
+    app.stored()->putBoolean("doneFirstPlay", true).flush();
+    auto &game = app.start();
+    EXPECT_EQ(game.restored, (Strings{body}));
+    EXPECT_EQ(app.saveContent(), content);
+    EXPECT_FALSE(std::filesystem::exists(app.savePath("world.json.loading")));
+    ASSERT_EQ(app.lines("error").size(), 1u);
+    EXPECT_EQ(app.lines("error")[0].rfind("could not write the saved run: ", 0), 0u);
+
+    std::filesystem::remove_all(app.savePath("world.json.part"));
+    app.restart();
+    EXPECT_EQ(app.start().restored, (Strings{body}));
+    EXPECT_EQ(app.saveContent(), content);
+}
+
+// A start that went down while it loaded the run left it under its loading name, perhaps with what that load
+// wrote: the next start does not load it again but sets it aside with one error line, and shows the main menu.
+TEST(SavedRun, ARunThatBroughtTheGameDownAsItLoadedIsSetAside) {
+    const std::string body = "{\"level\":3}";
+    const std::string content = body + std::to_string(ZerelGame::checkValue(body));
+    for (bool rewritten : {false, true}) {
+        SCOPED_TRACE(rewritten ? "after the load wrote the run again" : "before the load wrote the run");
+        AppFixture app;
+        vuz::test::TempFiles::put(app.savePath("world.json.loading"), content);
+        if (rewritten) vuz::test::TempFiles::put(app.savePath(), content);
+        auto &game = app.start();
+        EXPECT_TRUE(game.restored.empty());
+        EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
+        EXPECT_FALSE(std::filesystem::exists(app.savePath()));
+        EXPECT_FALSE(std::filesystem::exists(app.savePath("world.json.loading")));
+        EXPECT_EQ(app.saveContent(ZerelGame::KEPT_SAVE_FILE), content);
+        EXPECT_EQ(app.lines("error"),
+                  (Strings{"the saved run brought the game down as it loaded; set aside as world.json.bad"}));
     }
 }
 

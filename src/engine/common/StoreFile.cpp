@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/common/L.h"
 #include "vuz/files/File.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/Exceptions.h"
@@ -67,22 +68,25 @@ void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, co
         temporary.delete_();
         throw vuz::IOException("could not replace " + target.getPath() + ": " + reason);
     }
+    syncFolder(file);
+}
+
+void StoreFile::syncFolder(const vuz::FileHandle &file) {
+    const std::string folder = file.file().getParent().value_or(".");
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool synced = fd >= 0 && ::fsync(fd) == 0;
+    std::string reason = synced ? "" : storeFileReason();
+    if (fd >= 0) ::close(fd);
+    if (!synced) L::errorTagged("StoreFile", "could not flush the folder " + folder + " to the disk: " + reason);
 }
 
 std::string StoreFile::setAside(const vuz::FileHandle &file) {
-    const vuz::File damaged = file.file();
-    const vuz::File aside = freeAsideFile(damaged);
-    if (!damaged.renameTo(aside)) return "could not set it aside: " + storeFileReason();
-    return "set aside as " + aside.getName();
+    return setAside(file, file);
 }
 
-std::string StoreFile::keepAside(const vuz::FileHandle &file, const std::string &text) {
+std::string StoreFile::setAside(const vuz::FileHandle &file, const vuz::FileHandle &from) {
     const vuz::File aside = freeAsideFile(file.file());
-    try {
-        vuz::FileHandle(aside).writeString(text, false);
-    } catch (const std::exception &e) {
-        return std::string("could not set it aside: ") + e.what();
-    }
+    if (!from.file().renameTo(aside)) return "could not set it aside: " + storeFileReason();
     return "set aside as " + aside.getName();
 }
 

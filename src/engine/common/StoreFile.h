@@ -16,16 +16,18 @@ public:
     // What a damaged file is renamed to: its name with this suffix, then a count from 1 when that is taken.
     static constexpr const char *SET_ASIDE_SUFFIX = ".bad";
 
-    // Writes the text to the file's sibling named with temporarySuffix, flushes it to the disk and renames it
-    // over the file. A step that fails removes the temporary file and raises an I/O error with the system's
-    // reason; a failed rename says "could not replace <path>".
+    // Writes the text to the file's sibling named with temporarySuffix, flushes it to the disk, renames it over
+    // the file and flushes the folder (syncFolder). A step up to the rename that fails removes the temporary file
+    // and raises an I/O error with the system's reason; a failed rename says "could not replace <path>".
     static void replace(const vuz::FileHandle &file, const std::string &text, const std::string &temporarySuffix);
-    // Renames the file to the first free set-aside name; what became of it, for the log line: "set aside as
-    // <name>", or "could not set it aside: <reason>".
+    // Flushes the entries of the file's folder (names made, renamed or removed in it) to the disk: until then a
+    // power cut can undo a rename. A failure is logged with the system's reason and raises nothing, since the
+    // files themselves are in place.
+    static void syncFolder(const vuz::FileHandle &file);
+    // Renames the file, or the sibling it is kept under for now (from), to the first free set-aside name of the
+    // file; what became of it, for the log line: "set aside as <name>", or "could not set it aside: <reason>".
     static std::string setAside(const vuz::FileHandle &file);
-    // Writes the text to the first free set-aside name beside the file (when the file itself is already gone);
-    // what became of it, as setAside tells it.
-    static std::string keepAside(const vuz::FileHandle &file, const std::string &text);
+    static std::string setAside(const vuz::FileHandle &file, const vuz::FileHandle &from);
 };
 
 } // namespace zerel

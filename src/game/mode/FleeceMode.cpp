@@ -690,6 +690,10 @@ std::vector<vuz::Ref<Score>> FleeceMode::loadScores(vuz::Reader &reader) {
     return ScoreList::parse(reader);
 }
 
+std::string FleeceMode::scoreFileName() {
+    return ScoreList::DESCENT_FILE;
+}
+
 std::vector<vuz::Ref<Score>> FleeceMode::loadScores() {
     return ScoreList(vuz::Vuz::files->local(scoreFileName())).load();
 }

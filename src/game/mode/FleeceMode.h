@@ -129,7 +129,7 @@ public:
     int32_t getUniquePrayerStreak();
     void incPrayerCounters();
     bool isAtheist();
-    std::string scoreFileName() { return getKey() + "-scores.json"; }
+    std::string scoreFileName();
     // The records of the score file; a damaged file reads as none and is set aside.
     std::vector<vuz::Ref<Score>> loadScores();
     // Records the score in the list; a list that cannot be written keeps its records, with an error line.

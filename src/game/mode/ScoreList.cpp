@@ -147,9 +147,12 @@ ScoreList::Scores bestScoresOf(const vuz::JsonValue *root) {
 
 ScoreList::ScoreList(vuz::Ref<vuz::FileHandle> file) : file_(std::move(file)) {}
 
-ScoreList::Scores ScoreList::load() const {
-    // A write cut short (a crash, a full disk) may have left its temporary file; it holds nothing to keep.
+void ScoreList::removeLeftover() const {
     file_->sibling(file_->name() + TEMPORARY_SUFFIX)->delete_();
+}
+
+ScoreList::Scores ScoreList::load() const {
+    removeLeftover();
     if (!file_->exists()) return {};
     try {
         auto reader = file_->reader("UTF-8");

@@ -27,10 +27,15 @@ public:
     // files' ".bad", numbered when one is there already.
     static constexpr const char *SET_ASIDE_SUFFIX = StoreFile::SET_ASIDE_SUFFIX;
     // The temporary file a write goes to before it replaces the list; one left by a write cut short is removed
-    // when the list is next read.
+    // at start-up (removeLeftover) and when the list is next read.
     static constexpr const char *TEMPORARY_SUFFIX = ".tmp";
+    // The descent's list, among the local files.
+    static constexpr const char *DESCENT_FILE = "fleece-scores.json";
 
     explicit ScoreList(vuz::Ref<vuz::FileHandle> file);
+
+    // Removes the temporary file a write cut short (a crash, a full disk) left; it holds nothing to keep.
+    void removeLeftover() const;
 
     // The best LENGTH records in file order: none when the file is missing, empty, not an array or not JSON at
     // all; the last is logged and the file set aside.

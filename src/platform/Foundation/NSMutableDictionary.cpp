@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Foundation/NSLog.h"
+
 namespace platform {
 
 namespace {
@@ -97,6 +99,18 @@ bool writeAll(int fd, const char *data, size_t size) {
     return true;
 }
 
+// Flushes the entries of the path's folder to the disk, so that a rename into it outlives a power cut. The file
+// is in place whatever happens here, so a failure is only logged.
+void syncFolderOf(const std::string &path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = fd >= 0 && ::fsync(fd) == 0 ? 0 : errno;
+    if (fd >= 0) ::close(fd);
+    if (error != 0)
+        NSLog("NSMutableDictionary: could not flush the folder " + folder + " to the disk: " + std::strerror(error));
+}
+
 } // namespace
 
 std::optional<NSMutableDictionary>
@@ -163,6 +177,7 @@ bool NSMutableDictionary::writeToFile(const std::string &path, std::string *fail
     }
     if (!written && fd >= 0) ::unlink(temporary.c_str());
     if (!written && failure) *failure = std::strerror(error);
+    if (written) syncFolderOf(path);
     return written;
 }
 

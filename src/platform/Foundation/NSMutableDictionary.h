@@ -28,9 +28,10 @@ public:
     void removeAllObjects() { entries_.clear(); }
     const std::map<std::string, Value> &entries() const { return entries_; }
 
-    // Writes the XML form to a temporary file beside the path, flushes it to the disk and renames it over the
-    // path, so the file holds either the old or the new dictionary; false when any step fails, with the
-    // system's reason in failure when given. A failed write removes its temporary file.
+    // Writes the XML form to a temporary file beside the path, flushes it to the disk, renames it over the path
+    // and flushes the folder, so the file holds either the old or the new dictionary, even after a power cut;
+    // false when a step up to the rename fails, with the system's reason in failure when given (a folder that
+    // cannot be flushed is only logged). A failed write removes its temporary file.
     bool writeToFile(const std::string &path, std::string *failure = nullptr) const;
     // Removes the temporary files that writes to the path cut short (a crash, a kill) left beside it: the
     // path's name followed by a dot and six letters or digits.

@@ -97,9 +97,11 @@ NSMutableDictionary GameCenterService::readStore() {
 }
 
 NSErrorRef GameCenterService::writeStore(const NSMutableDictionary &store) {
-    if (store.writeToFile(storePath())) return nullptr;
-    return std::make_shared<NSError>(
-        NSError{"NSCocoaErrorDomain", 512, "The file \u201cgamecenter.plist\u201d couldn\u2019t be saved."});
+    std::string path = storePath(), reason;
+    if (store.writeToFile(path, &reason)) return nullptr;
+    NSLog("GameCenterService: cannot write the store " + path + ": " + reason);
+    return std::make_shared<NSError>(NSError{
+        "NSCocoaErrorDomain", 512, "The file \u201cgamecenter.plist\u201d couldn\u2019t be saved: " + reason + "."});
 }
 
 NSMutableDictionary GameCenterService::readTitles() {

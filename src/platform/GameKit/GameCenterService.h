@@ -38,7 +38,7 @@ public:
     // reads as empty. Entries it does not keep (dates, data, containers, scores or achievements held as texts)
     // are left out, with one log line naming those not told of before; the next write drops them.
     NSMutableDictionary readStore();
-    // Null, or the error to report.
+    // Null, or the error to report, which gives the system's reason; a failure is logged with it too.
     NSErrorRef writeStore(const NSMutableDictionary &store);
     // On the service's thread: the titles, under kind + "/" + identifier + "/" + language keys
     // ("leaderboard/FLEECE/ru", "achievement/ACH_WIN_NEW/pt_BR"); empty when the game configures none.

@@ -11,6 +11,7 @@
 #include "platform/Foundation/NSLog.h"
 #include "platform/GameKit/GKScore.h"
 #include "support/TempDir.h"
+#include "support/UnreadableFolder.h"
 #include "support/ios/ScopedHome.h"
 #include "support/ios/ScopedVariables.h"
 
@@ -107,6 +108,45 @@ TEST_F(GameCenterServiceTest, TitlesComeFromTheGamesConfigurationInTheLanguageEl
         SCOPED_TRACE(std::string(c.kind) + " " + c.identifier + " " + c.language);
         EXPECT_EQ(GameCenterService::titleOf(titles, c.kind, c.identifier, c.language), c.title);
     }
+}
+
+// A store that cannot be written: the request's error and the log line give the system's reason.
+TEST_F(GameCenterServiceTest, AStoreThatCannotBeWrittenGivesTheSystemsReason) {
+    std::filesystem::path path = service().storePath();
+    std::filesystem::create_directories(path.parent_path().parent_path());
+    std::ofstream(path.parent_path()) << "a file where the folder should be";
+    auto score = std::make_shared<GKScore>();
+    score->leaderboardIdentifier = "DEEP";
+    score->value = 7;
+    NSErrorRef error;
+    GKScore::reportScores({score}, [&error](NSErrorRef reported) { error = std::move(reported); });
+    service().drain();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->localizedDescription,
+              "The file \u201cgamecenter.plist\u201d couldn\u2019t be saved: Not a directory.");
+    EXPECT_EQ(log_, (std::vector<std::string>{"GameCenterService: cannot write the store " + path.string() +
+                                              ": Not a directory"}));
+}
+
+// After the rename the folder is flushed, so a power cut cannot bring the old store back; a folder that cannot be
+// flushed is logged, and the store is written all the same.
+TEST_F(GameCenterServiceTest, AFolderThatCannotBeFlushedIsLoggedAndTheStoreWritten) {
+    std::filesystem::path path = service().storePath();
+    std::filesystem::create_directories(path.parent_path());
+    NSMutableDictionary store;
+    store.setObject("score/DEEP", NSNumber::numberWithLongLong(7));
+    NSErrorRef error;
+    {
+        // Written on this thread, the one that gave up the right to read every folder.
+        vuz::test::UnreadableFolder unreadable(path.parent_path());
+        error = service().writeStore(store);
+    }
+    EXPECT_EQ(error, nullptr);
+    auto written = NSMutableDictionary::dictionaryWithContentsOfFile(path);
+    ASSERT_TRUE(written);
+    EXPECT_NE(written->objectForKey("score/DEEP"), nullptr);
+    EXPECT_EQ(log_, (std::vector<std::string>{"NSMutableDictionary: could not flush the folder " +
+                                              path.parent_path().string() + " to the disk: Permission denied"}));
 }
 
 // A store damaged again is set aside beside the first one, which stays as it was.

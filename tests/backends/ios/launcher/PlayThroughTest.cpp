@@ -4,8 +4,10 @@
 // ends the run with a report.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -488,9 +490,9 @@ TEST_F(PlayThrough, ASavedRunThatCannotBeRestoredIsSetAside) {
     const std::string run = readFile(saveFile());
     const std::string body = ZerelGame::checkedBody(run);
     ASSERT_FALSE(body.empty());
-    // The run with one member of the mode changed, under a check value that matches.
-    auto changed = [&body](const std::string &member, const std::string &value) {
-        size_t at = body.find(member + ":");
+    // The run with one member changed (the first after the text given), under a check value that matches.
+    auto changed = [&body](const std::string &member, const std::string &value, const std::string &after = "") {
+        size_t at = body.find(member + ":", body.find(after));
         if (at == std::string::npos) throw std::runtime_error("the run holds no " + member);
         size_t from = at + member.size() + 1, to = body.find_first_of(",}", from);
         std::string text = body.substr(0, from) + value + body.substr(to);
@@ -506,6 +508,7 @@ TEST_F(PlayThrough, ASavedRunThatCannotBeRestoredIsSetAside) {
         {"empty", ""},
         {"too deep", changed("depth", "2147483647")},
         {"negative turns", changed("turns", "-3")},
+        {"a tile off the board", changed("tile", "9999", "entities:")},
     };
     for (size_t i = 0; i < std::size(cases); i++) {
         SCOPED_TRACE(cases[i].first);
@@ -516,11 +519,112 @@ TEST_F(PlayThrough, ASavedRunThatCannotBeRestoredIsSetAside) {
         EXPECT_FALSE(fs::exists(saveFile()));
         const std::string aside = std::string(ZerelGame::KEPT_SAVE_FILE) + (i == 0 ? "" : "." + std::to_string(i));
         EXPECT_EQ(readFile(harness().home() / "Library/local" / aside), content);
-        int lines = 0;
+        // One entry of one line, the error's trace included.
+        std::vector<std::string> lines;
         for (const std::string &line : harness().log())
-            lines += line.find("saved run") != std::string::npos;
-        EXPECT_EQ(lines, 1);
+            if (line.find("saved run") != std::string::npos) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
+        if (i == std::size(cases) - 1) {
+            EXPECT_NE(lines[0].find("could not restore the saved run: Member tile names no playing tile: 9999; "
+                                    "Serialization trace: entities[0]; set aside as " +
+                                    aside),
+                      std::string::npos)
+                << lines[0];
+        }
     }
+}
+
+// A descent's run written larger than every other file the game keeps (lava on every free floor tile), so that
+// a file size limit just below its size fails its writes alone; its text.
+class LargeRun : public PlayThrough {
+protected:
+    std::string largeRun() {
+        embarkSeeded();
+        for (auto &tile : zerel::Level::sortedTileList())
+            if (tile->getEntities().empty() && &tile->getTerrain() == &zerel::Terrain::FLOOR())
+                tile->setTerrain(zerel::Terrain::LAVA());
+        game().saveWorldToFile();
+        const std::string run = readFile(saveFile());
+        for (auto &entry : fs::recursive_directory_iterator(harness().home() / "Library")) {
+            if (!entry.is_regular_file() || entry.path() == saveFile()) continue;
+            EXPECT_LT(entry.file_size() + 1, run.size()) << entry.path();
+        }
+        return run;
+    }
+    // Writes of the run's size fail from now on, as on a disk with no room for it.
+    static void limitFileSizesBelow(size_t size) {
+        struct rlimit limit;
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = size - 1;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+};
+
+// Launched on a disk with no room for the run's rewrite, the game plays the run, keeps its file and logs the
+// failure; closed and launched again with room, the run comes back.
+TEST_F(LargeRun, ARunThatCannotBeWrittenBackAtStartIsKept) {
+    const std::string run = largeRun();
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    // The write fails with an error rather than a signal that ends the process.
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    relaunch([&](const fs::path &) { limitFileSizesBelow(run.size()); });
+    frames(1);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    settle();
+    ASSERT_TRUE(onTheBoard());
+    EXPECT_EQ(readFile(saveFile()), run);
+    int failures = 0;
+    for (const std::string &line : harness().log())
+        failures += line.find("could not write the saved run: ") != std::string::npos;
+    EXPECT_EQ(failures, 1);
+
+    relaunch();
+    settle();
+    ASSERT_TRUE(onTheBoard());
+    EXPECT_EQ(readFile(saveFile()), run);
+}
+
+// A run that brings the game down as it loads (here the system ends the process as the run is written again) is
+// not loaded at the next launch, which opens on the main menu, but set aside whole with one error line.
+TEST_F(LargeRun, ARunThatBringsTheGameDownAsItLoadsIsSetAside) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string run = largeRun();
+    // The process that goes down is a new one that runs this test again up to here: it launches on this
+    // process's files, which it finds named in its environment.
+    const char *const FILES = "ZEREL_TEST_CRASHED_LIBRARY";
+    ::setenv(FILES, (harness().home() / "Library").c_str(), 0);
+    const fs::path library = std::getenv(FILES);
+    EXPECT_EXIT(
+        {
+            relaunch([&](const fs::path &home) {
+                fs::remove_all(home / "Library");
+                fs::create_directory_symlink(library, home / "Library");
+                // Its home folder outlives it: this process removes it.
+                std::ofstream(library.parent_path() / "crashed-home") << home.string();
+                limitFileSizesBelow(run.size());
+            });
+            frames(1);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGXFSZ), "");
+    ::unsetenv(FILES);
+    const std::string crashedHome = readFile(harness().home() / "crashed-home");
+    if (!crashedHome.empty()) fs::remove_all(crashedHome);
+
+    relaunch();
+    settle();
+    EXPECT_NE(screen<zerel::MainMenuScreen>(), nullptr);
+    EXPECT_FALSE(fs::exists(saveFile()));
+    EXPECT_EQ(readFile(harness().home() / "Library/local" / ZerelGame::KEPT_SAVE_FILE), run);
+    std::vector<std::string> lines;
+    for (const std::string &line : harness().log())
+        if (line.find("saved run") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("brought the game down as it loaded; set aside as world.json.bad"), std::string::npos)
+        << lines[0];
 }
 
 } // namespace
