@@ -69,8 +69,10 @@ struct Layout {
 class ResizeLayout : public test::GameDriver, public ::testing::WithParamInterface<Path> {
 protected:
     // The game launched on fresh files in a window of the path's first size (the first lesson, or for a
-    // returning player the main menu), then what the player does first, then resized along the path.
-    void play(const std::vector<Size> &sizes, bool lesson, const std::function<void()> &first = {}) {
+    // returning player the main menu), then what the player does first, then resized along the path, a few
+    // frames apart or (as a window manager sends them while a window is dragged) all in one frame.
+    void play(const std::vector<Size> &sizes, bool lesson, const std::function<void()> &first = {},
+              int framesApart = 5) {
         auto open = [&] {
             platform::SimulatedDevice device;
             device.width = sizes.front().width;
@@ -95,8 +97,9 @@ protected:
         if (first) first();
         for (size_t i = 1; i < sizes.size(); i++) {
             harness().resize(sizes[i].width, sizes[i].height);
-            frames(5);
+            frames(framesApart);
         }
+        frames(5);
     }
 
     // The board's tile under every eighth window point, the hand, and the actors of the HUD's stage.
@@ -201,7 +204,8 @@ TEST_P(ResizeLayout, TheFirstLessonShowsAsWhenResizedStraightToTheLastSize) {
     }
 }
 
-// The player pauses the first lesson, resizes the window with the pause menu up and then resumes.
+// The player pauses the first lesson (the welcome closed), resizes the window with the pause menu up and then
+// resumes; the sizes come a few frames apart, or all in one frame.
 TEST_P(ResizeLayout, ThePausedLessonShowsAsInAWindowOpenedAtTheLastSize) {
     const std::vector<Size> &sizes = GetParam().sizes;
     auto pause = [&] {
@@ -225,6 +229,10 @@ TEST_P(ResizeLayout, ThePausedLessonShowsAsInAWindowOpenedAtTheLastSize) {
     screenshot(name("paused"));
     resume();
     Layout resumed = board();
+    play(sizes, true, pause, 0);
+    Layout pausedAtOnce = board();
+    resume();
+    Layout resumedAtOnce = board();
     play({sizes.back()}, true, pause);
     Layout pausedOpened = board();
     screenshot(name("paused-opened"));
@@ -239,6 +247,13 @@ TEST_P(ResizeLayout, ThePausedLessonShowsAsInAWindowOpenedAtTheLastSize) {
         SCOPED_TRACE("resumed");
         expectSameBoard(resumed, resumedOpened);
         EXPECT_EQ(resumed.actors, resumedOpened.actors);
+    }
+    {
+        SCOPED_TRACE("sizes in one frame");
+        expectSameBoard(pausedAtOnce, pausedOpened);
+        EXPECT_EQ(pausedAtOnce.actors, pausedOpened.actors);
+        expectSameBoard(resumedAtOnce, resumedOpened);
+        EXPECT_EQ(resumedAtOnce.actors, resumedOpened.actors);
     }
 }
 
