@@ -235,6 +235,8 @@ void ZerelGame::relayout() {
     }
     setScreen(fresh);
     if (auto *shown = dynamic_cast<ZerelScreen *>(fresh.get())) shown->replaces(*current);
+    // Nothing shows the old screen again; its GL buffers go now.
+    current->dispose();
 }
 
 void ZerelGame::pause() {

@@ -105,7 +105,11 @@ HUD &HUD::rebuild(ZerelGame *game) {
     vuz::Ref<HUD> old = INSTANCE;
     std::array<vuz::Ref<ItemSlot>, 3> oldSlots = itemSlots;
     HUD &fresh = create(game);
-    if (old) fresh.takeOver(*old, oldSlots);
+    if (!old) return fresh;
+    fresh.takeOver(*old, oldSlots);
+    // A window being dragged rebuilds often: the old display's GL buffers go now rather than pile up.
+    old->stage->dispose();
+    old->batch->dispose();
     return fresh;
 }
 
