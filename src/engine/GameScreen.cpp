@@ -45,15 +45,25 @@ void GameScreen::startHiding(vuz::Runnable then) {
 }
 
 void GameScreen::show() {
-    hud = &HUD::getInstance();
     resize(vuz::Vuz::graphics->getWidth(), vuz::Vuz::graphics->getHeight());
+    takeInput();
+    hud->updateGameMenu();
+    hud->fadeInGameScreen();
+}
+
+vuz::Ref<vuz::Screen> GameScreen::remadeForNewHud() {
+    dropBoardUnderMenu();
+    takeInput();
+    return nullptr;
+}
+
+void GameScreen::takeInput() {
+    hud = &HUD::getInstance();
     auto input = vuz::make<vuz::InputMultiplexer>();
     vuz::Vuz::input->setInputProcessor(input);
     input->addProcessor(hud->stage);
     input->addProcessor(World::getNotNullInstance().gestureDector);
     input->addProcessor(vuz::make<KeyHandler>(game));
-    hud->updateGameMenu();
-    hud->fadeInGameScreen();
 }
 
 void GameScreen::render(float delta) {

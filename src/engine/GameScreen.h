@@ -31,6 +31,8 @@ public:
     bool keepsAwake() const override { return true; }
     void render(float delta) override;
     void resize(int width, int height) override;
+    // Goes on with the new HUD: its stage takes the input first.
+    vuz::Ref<vuz::Screen> remadeForNewHud() override;
     void show() override;
     void resume() override;
     void hide() override;
@@ -47,6 +49,8 @@ public:
     vuz::Ref<vuz::FrameBuffer> boardUnderMenu;
 
 private:
+    // The HUD's stage, then the board's gestures, then the debug keys.
+    void takeInput();
     bool boardStillUnderMenu(HUD &display) const;
     // Advances the world and the HUD one frame and draws them, the panel left out, into boardUnderMenu.
     void drawBoardUnderMenu(HUD &display, float delta);

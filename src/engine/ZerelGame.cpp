@@ -16,12 +16,14 @@
 #include "game/upgrades/Choice.h"
 #include "vuz/Application.h"
 #include "vuz/Files.h"
+#include "vuz/Graphics.h"
 #include "vuz/Input.h"
 #include "vuz/Preferences.h"
 #include "vuz/Screen.h"
 #include "vuz/Vuz.h"
 #include "vuz/files/File.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/scenes/scene2d/ui/Image.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Text.h"
 
@@ -199,7 +201,42 @@ void ZerelGame::render() {
         MM::INSTANCE().updateMusicPlaying();
         if (iosLayout && backend) backend->beginUserInitiatedSignIn();
     }
+    // Window managers send many sizes while a window is dragged: the last one of the frame counts. A fade or a
+    // switch under way runs to its end on the display it began on, its callback with it.
+    HUD *hud = HUD::getInstanceOrNull();
+    if (resized_ && hud && !switching_ && !hud->fadeScreenQuad->hasActions() && !hud->fadeWorldQuad->hasActions()) {
+        resized_ = false;
+        relayout();
+    }
     Game::render();
+}
+
+void ZerelGame::resize(int width, int height) {
+    Game::resize(width, height);
+    resized_ = true;
+}
+
+void ZerelGame::setScreen(const Ref<vuz::Screen> &next) {
+    switching_ = false;
+    Game::setScreen(next);
+}
+
+void ZerelGame::relayout() {
+    int width = vuz::Vuz::graphics->getWidth(), height = vuz::Vuz::graphics->getHeight();
+    if (width <= 0 || height <= 0 || HUD::getInstance().fitsSize(width, height)) return;
+    L::debug(this, "new HUD for " + vuz::toText(width) + "x" + vuz::toText(height));
+    HUD::rebuild(this);
+    Ref<vuz::Screen> current = getScreen();
+    auto *own = dynamic_cast<ZerelScreen *>(current.get());
+    Ref<vuz::Screen> fresh = own ? own->remadeForNewHud() : nullptr;
+    if (!fresh) {
+        if (current) current->resize(width, height);
+        return;
+    }
+    setScreen(fresh);
+    if (auto *shown = dynamic_cast<ZerelScreen *>(fresh.get())) shown->replaces(*current);
+    // Nothing shows the old screen again; its GL buffers go now.
+    current->dispose();
 }
 
 void ZerelGame::pause() {
@@ -300,9 +337,10 @@ void ZerelGame::switchScreen(const Ref<vuz::Screen> &screen, bool immediate) {
     L::debug(this, "switch screen to:" + describe(screen));
     Ref<vuz::Screen> current = getScreen();
     auto *fading = dynamic_cast<ZerelScreen *>(current.get());
-    if (!immediate && fading)
+    if (!immediate && fading) {
+        switching_ = true;
         fading->startHiding(ScreenSwitchTask(this, screen));
-    else
+    } else
         setScreen(screen);
     auto *asked = dynamic_cast<ZerelScreen *>(screen.get());
     if (backend) backend->setWakeLock(wakeLockEnabled_ && asked && asked->keepsAwake());

@@ -100,7 +100,12 @@ public:
     // Lifecycle
     // Start-up: version bookkeeping, platform flags, settings, media, HUD, then the saved run or the first play.
     void create() override;
+    // A window whose size asks for other scales than the HUD's gets the HUD and the screen built anew for it,
+    // once the frame's fades and screen switch are over, at most once a frame.
     void render() override;
+    void resize(int width, int height) override;
+    // Clears a screen switch under way.
+    void setScreen(const vuz::Ref<vuz::Screen> &next) override;
     void pause() override;
     void resume() override;
     void dispose() override;
@@ -212,6 +217,11 @@ protected:
 private:
     void putBoolean(const char *key, bool value);
     void refreshSignInLine();
+    // The HUD and the screen as a window opened at the present size shows them, the player's state kept.
+    void relayout();
+
+    // A resize since the last frame, and a faded switch waiting for its screen's fade-out.
+    bool resized_ = false, switching_ = false;
 
     bool firstFrameRendered_ = false;
     bool insetsKnown_ = false;

@@ -15,6 +15,7 @@
 #include "engine/ability/InspectAbility.h"
 #include "engine/common/C.h"
 #include "engine/common/L.h"
+#include "engine/entity/Item.h"
 #include "engine/entity/Player.h"
 #include "engine/graphics/ColoredTextureRegionDrawable.h"
 #include "engine/graphics/PixelAnimation.h"
@@ -99,6 +100,69 @@ HUD &HUD::create(ZerelGame *game) {
     return *INSTANCE;
 }
 
+HUD &HUD::rebuild(ZerelGame *game) {
+    // The old display stays alive until the new one has taken over what it showed.
+    vuz::Ref<HUD> old = INSTANCE;
+    std::array<vuz::Ref<ItemSlot>, 3> oldSlots = itemSlots;
+    HUD &fresh = create(game);
+    if (!old) return fresh;
+    fresh.takeOver(*old, oldSlots);
+    // A window being dragged rebuilds often: the old display's GL buffers go now rather than pile up.
+    old->stage->dispose();
+    old->batch->dispose();
+    return fresh;
+}
+
+void HUD::takeOver(HUD &old, const std::array<vuz::Ref<ItemSlot>, 3> &oldSlots) {
+    // Fades are not carried over (the game waits for them to end before rebuilding), only where they ended.
+    for (auto [quad, was] : {std::pair{fadeWorldQuad.get(), old.fadeWorldQuad.get()},
+                             std::pair{fadeScreenQuad.get(), old.fadeScreenQuad.get()}}) {
+        quad->setVisible(was->isVisible());
+        quad->getColor().a = was->getColor().a;
+    }
+    for (size_t i = 0; i < itemSlots.size(); i++) {
+        ItemSlot &from = *oldSlots[i], &to = *itemSlots[i];
+        vuz::Ref<Item> item = from.getItem();
+        std::string text = vuz::toUtf8(from.dummyStat->getTextView());
+        bool disabled = from.disabled;
+        // The item's resource lets go of the old slot's widget and the item is bound to the new slot.
+        from.setItem(nullptr);
+        // Known already: the item hears of no change.
+        to.disabled = disabled;
+        to.setItem(item);
+        if (!text.empty()) to.setCustomText(text);
+        for (size_t k = 0; k < to.icons.size(); k++)
+            to.icons[k]->setDrawable(from.icons[k]->getDrawable());
+        if (old.inUseSlot == &from) setSlotInUse(&to);
+    }
+    std::vector<vuz::Ref<Resource>> resources;
+    for (auto &[resource, stat] : old.resourceMap)
+        resources.push_back(resource);
+    old.setResourceBar({});
+    setResourceBar(resources);
+    auto &oldInspect = static_cast<BaseMenu::PixelButton &>(*old.inspectButton);
+    static_cast<BaseMenu::PixelButton &>(*inspectButton).setDrawable(oldInspect.image->getDrawable());
+    warnButton->setVisible(old.warnButton->isVisible());
+    statusLabel->setText(old.statusLabel->getTextView());
+    if (old.slotTappyIndex >= 0) {
+        slotTappyIndex = old.slotTappyIndex;
+        slotTappy->animTime = old.slotTappy->animTime;
+    }
+    // The menu up is shown again from its description, at once and without its sound.
+    GameMenu &menu = *old.gameMenu;
+    if (menu.builder && menu.dimTable->isVisible() && menu.isTouchable()) {
+        GameMenu &shown = menu.builder->create();
+        shown.sfxString.reset();
+        shown.show();
+        float alpha = menu.dimTable->getColor().a;
+        shown.dimTable->clearActions();
+        shown.dimTable->getColor().a = alpha;
+        if (alpha < 1)
+            shown.dimTable->addAction(
+                vuz::Actions::fadeIn(shown.fadeDuration * (1 - alpha), vuz::Interpolation::fade()));
+    }
+}
+
 HUD &HUD::getInstance() {
     if (!instance_) throw vuz::StateException("HUD has not yet been created");
     return *instance_;
@@ -144,20 +208,15 @@ void HUD::reset() {
 
 HUD::HUD(ZerelGame *game) : game_(game) {
     instance_ = this;
-    bool saTiles = game->isSaTilesEnabled();
     int32_t width = vuz::Vuz::graphics->getWidth(), height = vuz::Vuz::graphics->getHeight();
     auto insets = game->getInsets();
     float top = insets[0], bottom = insets[1];
-    int32_t usable = height - (vuz::toInt(bottom) + vuz::toInt(top));
-    scaleDimension = std::max(width, usable);
-    if (static_cast<float>(width) * 1.8f < static_cast<float>(usable))
-        scaleDimension = vuz::toInt(static_cast<float>(width) * 1.8f);
-    int32_t shorter = std::min(width, height);
     Tile::resize(false);
-    imageScale = calcZoom(width, height, saTiles);
-    textScale = std::max(scaleDimension / 256, 2);
-    largeTextScale = textScale;
-    smallTextScale = saTiles && shorter > 720 ? imageScale : std::max(scaleDimension / 320, 2);
+    built_ = scalesFor(width, height);
+    scaleDimension = built_.dimension;
+    imageScale = built_.image;
+    textScale = largeTextScale = built_.text;
+    smallTextScale = built_.smallText;
     setupSkin();
 
     batch = vuz::make<vuz::SpriteBatch>();
@@ -280,6 +339,24 @@ HUD::HUD(ZerelGame *game) : game_(game) {
         slotsTable->debugAll();
         actionBar->debugAll();
     }
+}
+
+HUD::Scales HUD::scalesFor(int32_t width, int32_t height) {
+    bool saTiles = game_->isSaTilesEnabled();
+    auto insets = game_->getInsets();
+    int32_t usable = height - (vuz::toInt(insets[1]) + vuz::toInt(insets[0]));
+    Scales scales{};
+    scales.dimension = std::max(width, usable);
+    if (static_cast<float>(width) * 1.8f < static_cast<float>(usable))
+        scales.dimension = vuz::toInt(static_cast<float>(width) * 1.8f);
+    scales.image = calcZoom(width, height, saTiles);
+    scales.text = std::max(scales.dimension / 256, 2);
+    scales.smallText = saTiles && std::min(width, height) > 720 ? scales.image : std::max(scales.dimension / 320, 2);
+    return scales;
+}
+
+bool HUD::fitsSize(int32_t width, int32_t height) {
+    return !game_ || scalesFor(width, height) == built_;
 }
 
 void HUD::setupSkin() {

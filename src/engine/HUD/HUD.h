@@ -113,6 +113,10 @@ public:
 
     // A new display as the instance; the old one is dropped.
     static HUD &create(ZerelGame *game);
+    // A new display for the window's present size in place of the current one, showing what that one showed:
+    // the slots' items, icons and texts, the resource bar, the armed slot, the tap hint, the game menu up and
+    // the fade quads. Every scale, spacing and style is chosen again, as for a window opened at this size.
+    static HUD &rebuild(ZerelGame *game);
     // The display; a state error "HUD has not yet been created" while none exists.
     static HUD &getInstance();
     static HUD *getInstanceOrNull() { return instance_; }
@@ -123,6 +127,8 @@ public:
     virtual void resume();
     virtual void render(float delta);
     virtual void resize(int32_t width, int32_t height);
+    // True when a window of that size gets the scales this display was built with.
+    virtual bool fitsSize(int32_t width, int32_t height);
     // The whole-number art scale for a screen, at least 1.
     virtual int32_t calcZoom(int32_t width, int32_t height, bool saTiles);
     virtual vuz::Rectangle getGameViewport();
@@ -168,10 +174,19 @@ protected:
     HUD();
 
 private:
+    // The scales a window's size decides; spacing and the other sizes follow from them.
+    struct Scales {
+        int32_t dimension, image, text, smallText;
+        bool operator==(const Scales &) const = default;
+    };
+    Scales scalesFor(int32_t width, int32_t height);
+    // Shows what the display it replaces showed.
+    void takeOver(HUD &old, const std::array<vuz::Ref<ItemSlot>, 3> &oldSlots);
     void setOverlays(const std::vector<vuz::Ref<vuz::Actor>> &overlays);
     void updateSlotTappyLocation();
 
     ZerelGame *game_ = nullptr;
+    Scales built_{};
     static inline HUD *instance_ = nullptr;
     static inline vuz::Ref<HUD> INSTANCE;
 };

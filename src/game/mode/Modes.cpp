@@ -34,9 +34,7 @@ void registerModes() {
     ModeTypes::fleece = typeOf<FleeceMode>();
     ModeTypes::challenge = typeOf<ChallengeMode>();
     Lobbies::lobbyScreen = [](const std::string &title, const Lobbies::Fill &fill) -> vuz::Ref<vuz::Screen> {
-        auto screen = vuz::make<LobbyScreen>(&ZerelGame::getInstance(), title);
-        fill(screen->getMenu());
-        return screen;
+        return vuz::make<LobbyScreen>(&ZerelGame::getInstance(), title, fill);
     };
     Lobbies::pickerScreen = [](const std::string &title, int64_t firstSeed) -> vuz::Ref<vuz::Screen> {
         return vuz::make<ChallengePickerScreen>(&ZerelGame::getInstance(), title, firstSeed);

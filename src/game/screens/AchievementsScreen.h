@@ -14,6 +14,9 @@ public:
     // A row whose tap opens the detail screen.
     virtual void addAchievementButton(const vuz::Ref<Achievement> &a);
     void resize(int width, int height) override;
+
+protected:
+    vuz::Ref<BaseMenuScreen> remake() override { return vuz::make<AchievementsScreen>(game); }
 };
 
 // One achievement: its description, its progress while partly done, and the upgrade completing it unlocks.
@@ -25,6 +28,9 @@ public:
     vuz::Ref<vuz::Screen> getParentScreen() override;
 
     vuz::Ref<Achievement> a;
+
+protected:
+    vuz::Ref<BaseMenuScreen> remake() override { return vuz::make<AchievementDetailScreen>(game, a); }
 };
 
 } // namespace zerel

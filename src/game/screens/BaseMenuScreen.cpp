@@ -33,7 +33,7 @@ BaseMenuScreen::BaseMenuScreen(ZerelGame *game) : BaseMenuScreen(game, std::null
 
 BaseMenuScreen::BaseMenuScreen(ZerelGame *game, const std::optional<std::string> &title, bool root)
     : game(game), stage(vuz::make<BackKeyStage>(this)), screenTable(vuz::make<vuz::Table>()),
-      screenWidth(static_cast<float>(vuz::Vuz::graphics->getWidth())) {
+      screenWidth(static_cast<float>(vuz::Vuz::graphics->getWidth())), title(title) {
     screenTable->setFillParent(true);
     std::array<float, 2> insets = game->getInsets();
     if (!root) screenTable->add().expandX().height(insets[0]).pad(0).space(0);
@@ -145,6 +145,22 @@ void BaseMenuScreen::startHiding(vuz::Runnable then) {
     screenTable->clearActions();
     screenTable->getColor().a = 1;
     screenTable->addAction(A::sequence(A::fadeOut(0.2f, vuz::Interpolation::fade()), A::run(std::move(then))));
+}
+
+vuz::Ref<vuz::Screen> BaseMenuScreen::remadeForNewHud() {
+    return remake();
+}
+
+void BaseMenuScreen::replaces(vuz::Screen &old) {
+    auto *was = dynamic_cast<BaseMenuScreen *>(&old);
+    if (!was) return;
+    float alpha = was->screenTable->getColor().a;
+    screenTable->clearActions();
+    screenTable->getColor().a = alpha;
+    if (alpha < 1) screenTable->addAction(vuz::Actions::fadeIn(0.2f * (1 - alpha), vuz::Interpolation::fade()));
+    menu->scroll->layout();
+    menu->scroll->setScrollY(was->menu->scroll->getScrollY());
+    menu->scroll->updateVisualScroll();
 }
 
 void BaseMenuScreen::dispose() {

@@ -47,6 +47,10 @@ public:
     void show() override;
     void hide() override;
     void dispose() override;
+    // The same screen made with the new HUD's scales, from remake; none when the screen cannot be made again.
+    vuz::Ref<vuz::Screen> remadeForNewHud() override;
+    // No fade-in over the screen it replaces, and the menu keeps its scroll position.
+    void replaces(vuz::Screen &old) override;
 
     // Going up: to a new parent screen, with the fade.
     virtual void goUp();
@@ -59,8 +63,12 @@ public:
     vuz::Ref<BaseMenu> menu;
     vuz::Ref<vuz::Table> screenTable;
     float screenWidth;
+    // The localised title, none for the main menu.
+    const std::optional<std::string> title;
 
 protected:
+    // A new screen showing what this one shows; none in the base.
+    virtual vuz::Ref<BaseMenuScreen> remake() { return nullptr; }
     virtual void addActionBar(const std::optional<std::string> &title, float barHeight);
 
 private:

@@ -50,6 +50,11 @@ public:
     vuz::Ref<vuz::Preferences> prefs;
     int64_t seedOffset;
 
+protected:
+    vuz::Ref<BaseMenuScreen> remake() override {
+        return vuz::make<ChallengePickerScreen>(game, title.value_or(""), seedOffset);
+    }
+
 private:
     // The entries of the page last replaced: a page is turned from inside one of its own buttons.
     std::vector<vuz::Ref<vuz::Actor>> previousPage_;

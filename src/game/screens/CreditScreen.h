@@ -23,6 +23,9 @@ public:
     int32_t clickCount1 = 0;
     int32_t clickCount2 = 0;
 
+protected:
+    vuz::Ref<BaseMenuScreen> remake() override { return vuz::make<CreditScreen>(game); }
+
 private:
     void heading(const char *key);
 };

@@ -18,6 +18,9 @@ public:
 
     explicit DebugScreen(ZerelGame *game);
 
+protected:
+    vuz::Ref<BaseMenuScreen> remake() override { return vuz::make<DebugScreen>(game); }
+
 private:
     void addTool(const char *caption, std::function<void()> action);
 };

@@ -26,6 +26,9 @@ public:
     virtual vuz::Ref<vuz::Button> addChoice(const std::string &label, const std::string &code);
 
     vuz::Ref<vuz::ButtonGroup> group;
+
+protected:
+    vuz::Ref<BaseMenuScreen> remake() override { return vuz::make<LanguagePickerScreen>(game); }
 };
 
 } // namespace zerel

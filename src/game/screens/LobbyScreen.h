@@ -1,6 +1,7 @@
 #pragma once
-// A titled, otherwise empty menu screen that a way to play fills with its lobby; its parent is the main menu.
+// A titled menu screen that a way to play fills with its lobby; its parent is the main menu.
 
+#include <functional>
 #include <string>
 
 #include "game/screens/BaseMenuScreen.h"
@@ -9,8 +10,19 @@ namespace zerel {
 
 class LobbyScreen : public BaseMenuScreen {
 public:
-    // title: localised text.
-    LobbyScreen(ZerelGame *game, const std::string &title) : BaseMenuScreen(game, title, false) {}
+    using Fill = std::function<void(BaseMenu &)>;
+
+    // title: localised text; fill, when given, adds the lobby's rows to the menu.
+    LobbyScreen(ZerelGame *game, const std::string &title, Fill fill = nullptr)
+        : BaseMenuScreen(game, title, false), fill_(std::move(fill)) {
+        if (fill_) fill_(getMenu());
+    }
+
+protected:
+    vuz::Ref<BaseMenuScreen> remake() override { return vuz::make<LobbyScreen>(game, title.value_or(""), fill_); }
+
+private:
+    const Fill fill_;
 };
 
 } // namespace zerel

@@ -27,6 +27,9 @@ public:
     // The back key on the main menu quits the application.
     void goUp() override;
     void addModeButton(const std::string &label, const ModeType &type);
+
+protected:
+    vuz::Ref<BaseMenuScreen> remake() override { return vuz::make<MainMenuScreen>(game); }
 };
 
 } // namespace zerel

@@ -28,6 +28,9 @@ public:
     vuz::Ref<vuz::Button> graphicsButton;
     vuz::Ref<vuz::Label> onlineStatus;
     bool dirtySignIn = false;
+
+protected:
+    vuz::Ref<BaseMenuScreen> remake() override { return vuz::make<OptionsScreen>(game); }
 };
 
 } // namespace zerel

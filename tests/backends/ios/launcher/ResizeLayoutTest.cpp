@@ -1,12 +1,13 @@
 // A window resized by the player lays the game out by its last size alone, whatever sizes it went through on the
-// way: the first lesson's board under the window's points, its hand, the HUD and its open welcome dialog, and the
-// main menu, each as the window resized straight there shows them. The board and the hand are also those of a
-// window opened at that size. Played through the launcher, headless.
+// way: the first lesson's board under the window's points, its hand, the HUD and its open welcome dialog, the
+// pause menu and the HUD under it, and the main menu, each as a window opened at that size shows them (every
+// visible actor's place and size, and how each text breaks into lines). Played through the launcher, headless.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/WorldCamera.h"
 #include "engine/entity/Player.h"
 #include "engine/graphics/TileSprite.h"
+#include "engine/managers/MM.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/World.h"
 #include "game/screens/BaseMenuScreen.h"
@@ -25,11 +27,14 @@
 #include "platform/UIKit/SimulatedDevice.h"
 #include "vuz/Preferences.h"
 #include "vuz/graphics/OrthographicCamera.h"
+#include "vuz/graphics/g2d/GlyphLayout.h"
 #include "vuz/graphics/g2d/Sprite.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/math/Vector3.h"
 #include "vuz/scenes/scene2d/Group.h"
 #include "vuz/scenes/scene2d/Stage.h"
+#include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/scenes/scene2d/ui/Table.h"
 
 namespace vuz {
 namespace {
@@ -56,15 +61,18 @@ struct Layout {
     std::vector<std::string> tiles;
     // The hand's picture on the window and the tile it points at.
     std::string hand;
-    // Every visible actor of the stage shown over the board or of the menu screen, with its place and size.
+    // Every visible actor of the stage shown over the board or of the menu screen, with its place and size, and
+    // for a text its lines and the size they take.
     std::vector<std::string> actors;
 };
 
 class ResizeLayout : public test::GameDriver, public ::testing::WithParamInterface<Path> {
 protected:
     // The game launched on fresh files in a window of the path's first size (the first lesson, or for a
-    // returning player the main menu), then resized along the path.
-    void play(const std::vector<Size> &sizes, bool lesson) {
+    // returning player the main menu), then what the player does first, then resized along the path, a few
+    // frames apart or (as a window manager sends them while a window is dragged) all in one frame.
+    void play(const std::vector<Size> &sizes, bool lesson, const std::function<void()> &first = {},
+              int framesApart = 5) {
         auto open = [&] {
             platform::SimulatedDevice device;
             device.width = sizes.front().width;
@@ -86,10 +94,12 @@ protected:
             });
         }
         frames(40);
+        if (first) first();
         for (size_t i = 1; i < sizes.size(); i++) {
             harness().resize(sizes[i].width, sizes[i].height);
-            frames(5);
+            frames(framesApart);
         }
+        frames(5);
     }
 
     // The board's tile under every eighth window point, the hand, and the actors of the HUD's stage.
@@ -138,6 +148,14 @@ protected:
                 std::string here = path + "/" + std::to_string(i);
                 text << here << " at " << corner.x << "," << corner.y << " " << child->getWidth() << "x"
                      << child->getHeight();
+                if (auto *label = dynamic_cast<Label *>(child)) {
+                    label->validate();
+                    const GlyphLayout &layout = *label->getGlyphLayout();
+                    std::set<float> lines;
+                    for (const Ref<GlyphLayout::GlyphRun> &run : layout.runs)
+                        lines.insert(run->y);
+                    text << " text in " << lines.size() << " lines of " << layout.width << "x" << layout.height;
+                }
                 out.push_back(text.str());
                 if (auto *inner = dynamic_cast<Group *>(child)) walk(*inner, here);
             }
@@ -180,10 +198,62 @@ TEST_P(ResizeLayout, TheFirstLessonShowsAsWhenResizedStraightToTheLastSize) {
         EXPECT_EQ(detour.actors, straight.actors);
     }
     {
-        // The HUD and its dialogs keep the text scales and spacing of the size the game opened at, so only the
-        // board and the hand are those of a window opened there.
         SCOPED_TRACE("opened there");
         expectSameBoard(detour, opened);
+        EXPECT_EQ(detour.actors, opened.actors);
+    }
+}
+
+// The player pauses the first lesson (the welcome closed), resizes the window with the pause menu up and then
+// resumes; the sizes come a few frames apart, or all in one frame.
+TEST_P(ResizeLayout, ThePausedLessonShowsAsInAWindowOpenedAtTheLastSize) {
+    const std::vector<Size> &sizes = GetParam().sizes;
+    auto pause = [&] {
+        zerel::HUD &hud = zerel::HUD::getInstance();
+        click(*hud.stage, zerel::MM::format("MENU_MISC_OK"));
+        frames(40);
+        // The menu button ends the action bar.
+        auto &bar = hud.actionBar->getChildren();
+        click(*hud.stage, *bar.get(bar.size - 1));
+        frames(40);
+    };
+    auto resume = [&] {
+        zerel::HUD &hud = zerel::HUD::getInstance();
+        ASSERT_TRUE(hud.gameMenuVisible) << "the pause menu";
+        click(*hud.stage, zerel::MM::format("MENU_PAUSE_RESUME"));
+        frames(40);
+        EXPECT_FALSE(zerel::HUD::getInstance().gameMenuVisible);
+    };
+    play(sizes, true, pause);
+    Layout paused = board();
+    screenshot(name("paused"));
+    resume();
+    Layout resumed = board();
+    play(sizes, true, pause, 0);
+    Layout pausedAtOnce = board();
+    resume();
+    Layout resumedAtOnce = board();
+    play({sizes.back()}, true, pause);
+    Layout pausedOpened = board();
+    screenshot(name("paused-opened"));
+    resume();
+    Layout resumedOpened = board();
+    {
+        SCOPED_TRACE("paused");
+        expectSameBoard(paused, pausedOpened);
+        EXPECT_EQ(paused.actors, pausedOpened.actors);
+    }
+    {
+        SCOPED_TRACE("resumed");
+        expectSameBoard(resumed, resumedOpened);
+        EXPECT_EQ(resumed.actors, resumedOpened.actors);
+    }
+    {
+        SCOPED_TRACE("sizes in one frame");
+        expectSameBoard(pausedAtOnce, pausedOpened);
+        EXPECT_EQ(pausedAtOnce.actors, pausedOpened.actors);
+        expectSameBoard(resumedAtOnce, resumedOpened);
+        EXPECT_EQ(resumedAtOnce.actors, resumedOpened.actors);
     }
 }
 
@@ -193,12 +263,16 @@ TEST_P(ResizeLayout, TheMainMenuShowsAsWhenResizedStraightToTheLastSize) {
     Layout detour = mainMenu();
     play({sizes.front(), sizes.back()}, false);
     Layout straight = mainMenu();
+    play({sizes.back()}, false);
+    Layout opened = mainMenu();
     EXPECT_NE(detour.actors, std::vector<std::string>{});
     EXPECT_EQ(detour.actors, straight.actors);
+    EXPECT_EQ(detour.actors, opened.actors);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ResizeLayout,
                          ::testing::Values(Path{"ThroughASmallWindow", {{330, 720}, {240, 520}, {300, 650}}},
+                                           Path{"HalvedThroughASmallWindow", {{600, 1000}, {240, 520}, {300, 500}}},
                                            Path{"PhoneThroughATablet", {{390, 844}, {834, 1194}, {390, 844}}},
                                            Path{"TabletThroughASmallWindow", {{834, 1194}, {240, 520}, {834, 1194}}},
                                            Path{"PhoneThroughLandscape", {{390, 844}, {844, 390}, {390, 844}}}),
