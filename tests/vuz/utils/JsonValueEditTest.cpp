@@ -30,7 +30,9 @@ struct EditModelNode {
     int64_t value = 0;
     std::optional<std::string> name;
     std::vector<int> children;
-    int parent = -1;   // the container whose list holds the node
+    int parent = -1; // the container whose list holds the node
+    // For a node outliving its container: the sibling that followed it then, which its next link still holds.
+    int keptNext = -1;
     int document = -1; // the parsed document it lies in; -1 for a node made on its own
     bool alive = true;
 };
@@ -137,7 +139,15 @@ protected:
         return -1;
     }
 
-    // What stays alive: held nodes, the whole documents they lie in, and what their lists hold.
+    // The sibling after a node in its container's list, or -1.
+    int successor(int id) const {
+        const std::vector<int> &list = model_[model_[id].parent].children;
+        auto at = std::find(list.begin(), list.end(), id) + 1;
+        return at == list.end() ? -1 : *at;
+    }
+
+    // What stays alive: held nodes, the whole documents they lie in, what their lists hold, and the siblings
+    // after a node that lives on (next links keep nodes made on their own).
     void settleModel() {
         std::vector<bool> documents(static_cast<size_t>(documents_ + 1), false);
         std::vector<int> pending;
@@ -157,9 +167,16 @@ protected:
             model_[id].alive = true;
             for (int child : model_[id].children)
                 pending.push_back(child);
+            int next = model_[id].parent >= 0 ? successor(id) : model_[id].keptNext;
+            if (next >= 0 && model_[next].document < 0) pending.push_back(next);
         }
-        for (EditModelNode &m : model_)
-            if (m.alive && m.parent >= 0 && !model_[m.parent].alive) m.parent = -1;
+        for (size_t id = 0; id < model_.size(); id++) {
+            EditModelNode &m = model_[id];
+            if (m.alive && m.parent >= 0 && !model_[m.parent].alive) {
+                m.keptNext = successor(static_cast<int>(id));
+                m.parent = -1;
+            }
+        }
     }
 
     // The first difference between a node and its twin, or nothing.
@@ -218,6 +235,7 @@ protected:
             }
             if (model_[v].parent >= 0) unlinkInModel(v);
             int added = model_[v].document >= 0 && model_[v].document != model_[c].document ? copyInModel(v) : v;
+            model_[added].keptNext = -1;
             model_[added].parent = c;
             model_[c].children.push_back(added);
             return what + (added != v ? " (copied as " + std::to_string(added) + ")" : "");
@@ -330,6 +348,7 @@ protected:
                 container->setChild(value);
             container->size_++;
             model_[v].parent = c;
+            model_[v].keptNext = -1;
             model_[c].children.push_back(v);
             return "link " + std::to_string(v) + " under " + std::to_string(c) + " by hand";
         }
