@@ -44,6 +44,8 @@ public:
 
     void print(const JsonValue &root);
     void printNested();
+    // Stops laying out once the text reaches this many bytes (0: no limit).
+    void limit(size_t bytes) { limit_ = bytes; }
 
     static void appendValueText(std::string &out, const JsonValue &value, JsonWriter::OutputType outputType);
 
@@ -67,6 +69,7 @@ private:
         return *outputType_;
     }
     bool multiLine() const { return layout_ != Layout::compact; }
+    bool full() const { return limit_ != 0 && out_.size() >= limit_; }
     void indent(int32_t level) {
         if (level > 0) out_.append(static_cast<size_t>(level), '\t');
     }
@@ -107,6 +110,7 @@ private:
     bool wrapNumericArrays_;
     // Streamed output goes out in blocks, between children, where nothing is ever taken back.
     Writer *sink_;
+    size_t limit_ = 0;
     std::vector<Frame> stack_;
 };
 
@@ -157,6 +161,10 @@ void JsonPrinter::print(const JsonValue &root) {
 
 void JsonPrinter::printNested() {
     while (!stack_.empty()) {
+        if (full()) {
+            stack_.clear();
+            return;
+        }
         if (sink_ && out_.size() >= 65536) {
             sink_->write(out_);
             out_.clear();
@@ -243,6 +251,7 @@ void JsonPrinter::flat(const JsonValue &node, int32_t level) {
                 again = true;
                 break;
             }
+            if (full()) return;
         }
     }
     if (newLines) indent(level - 1);
@@ -432,66 +441,89 @@ Ref<JsonValue> JsonValue::prev() const {
     return refOf(prevNode());
 }
 
-void JsonValue::checkLinkable(const JsonValue *target, bool withNext) const {
-    if (!target) return;
-    // Whether this node lies in the target's subtree (and, for a next link, among its successors' subtrees), or
-    // the target among this node's parents (a removed node's old parent is not one). In a tree both walks answer
-    // the same question, so they take turns and the first to end decides: a node added to the end of a long
-    // chain, or a long chain added under a new root, costs a step or two, not the chain's length.
-    bool under = target == this;
+void JsonValue::checkNotAbove(const JsonValue &value, const JsonValue &anchor, bool listTrusted) const {
+    // Appending links the anchor to the value and cuts the value from its successors, so a loop would run
+    // from the value's child down to the anchor. Two walks take turns and the first to end decides: down
+    // from the value's child (exact), and up from this node through its parents (a step or two for a node
+    // added to the end of a long chain). The walk up holds only where no node on it, nor any earlier sibling
+    // of one, was linked by hand: every link met then was set by the edits here, which keep a tree. Otherwise
+    // the walk down goes on to its end.
+    bool under = false;
     std::vector<const JsonValue *> pending;
+    // Only a node linked by hand can be met twice (edits give every other node one way in): those are
+    // remembered, so that a shared node is walked once and a loop closed by hand ends the walk.
     std::unordered_set<const JsonValue *> seen;
-    auto push = [&pending](const JsonValue *node) {
-        if (node) pending.push_back(node);
-    };
-    push(target->childNode());
-    if (withNext) push(target->nextNode());
-    const JsonValue *up = this;
-    bool upEnded = false;
+    if (const JsonValue *first = value.childNode()) pending.push_back(first);
+    enum class Up { walking, clear, unknown } up = listTrusted ? Up::walking : Up::unknown;
+    const JsonValue *at = this, *container = nullptr, *scan = nullptr;
     auto stepUp = [&] {
-        upEnded = up->detached_ || !(up = up->parentNode());
-        under = !upEnded && up == target;
+        if (!container) {
+            if (at == &value) {
+                under = true;
+            } else if (at->handLinked_) {
+                up = Up::unknown;
+            } else if (at->detached_) {
+                up = Up::clear;
+            } else if (!(container = at->parentNode())) {
+                // A root, unless its container is gone while the children before it live on and lead to it.
+                up = at->prevNode() ? Up::unknown : Up::clear;
+            } else {
+                scan = container->childNode();
+            }
+            return;
+        }
+        if (!scan || scan->handLinked_) {
+            up = Up::unknown; // not in its parent's list, or a sibling before it was linked by hand
+        } else if (scan == at) {
+            at = container;
+            container = nullptr;
+        } else {
+            scan = scan->nextNode();
+        }
     };
-    // A next link also reaches the successors' subtrees, which the parents do not: only the walk down decides.
-    while (!under && !pending.empty() && (withNext || !upEnded)) {
+    while (!under && !pending.empty() && up != Up::clear) {
         const JsonValue *node = pending.back();
         pending.pop_back();
-        if (node == this) under = true;
-        // Links set by hand may share a node between lists; each is walked once.
-        if (!under && seen.insert(node).second) {
-            push(node->childNode());
-            push(node->nextNode());
+        if (node == &anchor || node == &value) {
+            under = true;
+        } else if (!node->handLinked_ || seen.insert(node).second) {
+            if (const JsonValue *c = node->childNode()) pending.push_back(c);
+            if (const JsonValue *n = node->nextNode()) pending.push_back(n);
         }
-        if (!under && !upEnded) stepUp();
+        if (!under && up == Up::walking) stepUp();
     }
-    while (withNext && !under && !upEnded)
-        stepUp();
     if (under)
-        throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + target->trace());
+        throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + value.trace());
+}
+
+void JsonValue::linkedByHand(JsonValue *target, bool targetInList) {
+    handLinked_ = true;
+    if (target) {
+        target->handLinked_ = true;
+        if (targetInList) target->detached_ = false;
+    }
 }
 
 void JsonValue::setChild(const Ref<JsonValue> &child) {
-    checkLinkable(child.get(), true);
+    linkedByHand(child.get(), true);
     setChildLink(child.get());
 }
 
 void JsonValue::setNext(const Ref<JsonValue> &next) {
-    checkLinkable(next.get(), true);
+    linkedByHand(next.get(), true);
+    if (next) detached_ = false;
     setNextLink(next.get());
 }
 
 void JsonValue::setParent(const Ref<JsonValue> &parent) {
-    if (parent) {
-        bool cycle = false;
-        for (const JsonValue *p = parent.get(); !cycle && p; p = p->detached_ ? nullptr : p->parentNode())
-            cycle = p == this;
-        if (cycle)
-            throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + trace());
-    }
+    linkedByHand(parent.get(), false);
+    if (parent) detached_ = false;
     setParentLink(parent.get());
 }
 
 void JsonValue::setPrev(const Ref<JsonValue> &prev) {
+    linkedByHand(prev.get(), false);
+    if (prev) detached_ = false;
     setPrevLink(prev.get());
 }
 
@@ -881,26 +913,66 @@ void JsonValue::setName(std::optional<std::string_view> name) {
 
 // --- Editing ---
 
+// The list the value leaves and its predecessor there (none for a value in no list), and the child it is
+// appended after (none for an empty list). Held, so that no step of the edit frees what a later one uses.
+struct JsonValue::Placement {
+    Ref<JsonValue> from, before, last;
+};
+
 void JsonValue::addChild(std::optional<std::string_view> name, const Ref<JsonValue> &value) {
     if (!name) throw ArgumentException("name cannot be null.");
+    if (!value) throw NullReferenceException("value cannot be null.");
     // A refused value keeps its old name too.
-    checkLinkable(value.get(), false);
+    Placement placement = placeOf(value);
     value->setName(name);
-    addChild(value);
+    place(value, placement);
 }
 
 void JsonValue::addChild(const Ref<JsonValue> &value) {
+    if (!value) throw NullReferenceException("value cannot be null.");
     if (type() == ValueType::object && !value->hasName_)
-        throw StateException("An object child requires a name: " + value->toString());
-    checkLinkable(value.get(), false);
-    // A value still in a list leaves it first, so both containers keep their sizes right.
-    value->leaveList();
+        throw StateException("An object child requires a name: " + value->shortText(100));
+    place(value, placeOf(value));
+}
+
+JsonValue::Placement JsonValue::placeOf(const Ref<JsonValue> &value) {
+    if (value.get() == this)
+        throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + trace());
+    // The walk to the last child also finds the value in this list, whatever its parent link says.
+    JsonValue *last = nullptr, *before = nullptr;
+    bool here = false, trusted = true;
+    for (JsonValue *c = childNode(); c; last = c, c = c->nextNode()) {
+        if (c == value.get()) {
+            here = true;
+            before = last;
+        }
+        trusted = trusted && !c->handLinked_;
+    }
+    Placement placement;
+    if (here) {
+        if (value->parentNode() != this) throw StateException("Value belongs to another container's list.");
+        placement.from = refOf(this);
+        if (last == value.get()) last = before;
+    } else if (JsonValue *parent = value->detached_ ? nullptr : value->parentNode()) {
+        // A value still in a list leaves it first, so both containers keep their sizes right.
+        if (!parent->findInList(*value, before)) throw StateException("Value is no longer in its parent's list.");
+        placement.from = refOf(parent);
+    }
+    if (placement.from && placement.from->size_ == std::numeric_limits<int32_t>::min())
+        throw StateException("Stored size disagrees with the list: " + toText(placement.from->size_));
+    if (!here && size_ == std::numeric_limits<int32_t>::max())
+        throw StateException("Stored size disagrees with the list: " + toText(size_));
+    checkNotAbove(*value, last ? *last : *this, trusted);
+    placement.before = refOf(before);
+    placement.last = refOf(last);
+    return placement;
+}
+
+void JsonValue::place(const Ref<JsonValue> &value, const Placement &placement) {
+    if (placement.from) placement.from->unlinkChild(*value, placement.before.get());
     // Parsed nodes sit only in lists of their own document: a document then never keeps another one alive.
     Ref<JsonValue> child = value->slot_ && !sameDocument(value.get()) ? copyOf(*value) : value;
-    JsonValue *last = childNode();
-    if (last)
-        while (JsonValue *next = last->nextNode())
-            last = next;
+    JsonValue *last = placement.last.get();
     child->detached_ = false;
     child->setParentLink(this);
     // A value that was removed elsewhere still points at its old successor; appending it as it is would
@@ -924,24 +996,25 @@ bool JsonValue::findInList(const JsonValue &node, JsonValue *&before) const {
 void JsonValue::unlinkChild(JsonValue &child, JsonValue *before) {
     // A node linked into this list by hand from another container's list is that container's to unlink.
     if (child.parentNode() != this) throw StateException("Value belongs to another container's list.");
-    Ref<JsonValue> self = refOf(&child); // the list may have been all that kept it
-    JsonValue *next = child.nextNode();
+    if (size_ == std::numeric_limits<int32_t>::min())
+        throw StateException("Stored size disagrees with the list: " + toText(size_));
+    // The list may have been all that kept them.
+    Ref<JsonValue> self = refOf(&child), previous = refOf(before), next = refOf(child.nextNode());
+    // Unlinking from a loop closed by hand would link a node to itself.
+    if (next.get() == &child || (before && next.get() == before))
+        throw StateException("Value's list loops back on itself.");
     if (before)
-        before->setNextLink(next);
+        before->setNextLink(next.get());
     else
-        setChildLink(next);
+        setChildLink(next.get());
     if (next && next->parentNode() == this) next->setPrevLink(before);
     size_--;
     // Out of the list, the node keeps its old neighbours only to look at: it no longer keeps its successor.
+    // One linked by hand may still be in another list, which then leads on to that successor too: the
+    // successor is marked as well, so that no walk up through it is trusted.
+    if (child.handLinked_ && next) next->handLinked_ = true;
     child.detached_ = true;
-    child.setNextLink(next, false);
-}
-
-void JsonValue::leaveList() {
-    if (detached_) return;
-    JsonValue *parent = parentNode();
-    JsonValue *before;
-    if (parent && parent->findInList(*this, before)) parent->unlinkChild(*this, before);
+    child.setNextLink(next.get(), false);
 }
 
 Ref<JsonValue> JsonValue::remove(int32_t index) {
@@ -1072,6 +1145,28 @@ std::string JsonValue::toString() const {
     return (hasName_ ? std::string(*name()) + ": " : std::string()) + prettyPrint(JsonWriter::OutputType::minimal, 0);
 }
 
+std::string JsonValue::shortText(size_t most) const {
+    std::string out;
+    if (hasName_) out.append(nameView().substr(0, most)).append(": ");
+    if (hasText_ && (isString() || isNumber())) {
+        std::array<char, 24> scratch;
+        out.append(textView(scratch).substr(0, most + 1));
+    } else if (isValue()) {
+        out += asString().value_or("null");
+    } else {
+        JsonPrinter printer(out, JsonPrinter::Layout::pretty, JsonWriter::OutputType::minimal);
+        printer.limit(most + 1);
+        printer.print(*this);
+    }
+    if (out.size() <= most) return out;
+    // Cut on a character boundary.
+    size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
+        cut--;
+    out.resize(cut);
+    return out + "...";
+}
+
 std::string JsonValue::trace() const {
     std::vector<std::string> parts;
     Ref<const JsonValue> node = refOf(this);
@@ -1085,11 +1180,11 @@ std::string JsonValue::trace() const {
             break;
         }
         if (parent->isArray()) {
+            // A node in its list stands before the stored size; links set by hand may say otherwise, or loop.
             int32_t index = 0;
             const JsonValue *c = parent->childNode();
             while (c && c != node.get()) {
-                c = c->nextNode();
-                index++;
+                c = ++index < parent->size_ ? c->nextNode() : nullptr;
             }
             parts.push_back(c ? "[" + toText(index) + "]" : "[]");
         } else if (!node->hasName_) {

@@ -14,6 +14,11 @@
 // keeps anything. A parsed node therefore sits only in lists of its own document: added anywhere else it goes in
 // as a copy. Every other link (parent, prev, and links into another document or out of a list) only watches its
 // target and reads as null once the target is gone.
+//
+// The four link setters store one link each and check nothing, as a reader links nodes. Edits that follow
+// (addChild, remove, iteration) look at the lists themselves rather than trust such links: where the links
+// disagree they refuse with a state error, and they never put a node under itself. A loop that a caller closes
+// with the setters alone is the caller's: walking it never ends, and the nodes on it keep each other alive.
 
 #include <array>
 #include <cstdint>
@@ -163,10 +168,10 @@ public:
     void set(int64_t value, std::optional<std::string> stringValue);
     void set(bool value);
     void setName(std::optional<std::string_view> name);
-    // Plain stores of one link, as a reader links nodes: nothing else is relinked and size stays as it is, so
-    // keeping the list in step is the caller's part. A link that would put a node under itself (or make it its
-    // own parent) is refused with an argument error; child and next keep a target made on its own alive, any
-    // other target only while something else keeps it.
+    // Plain stores of one link, as a reader links nodes: nothing is checked or relinked and size stays as it
+    // is, so keeping the list in step (and free of loops) is the caller's part. child and next keep a target
+    // made on its own alive, any other target only while something else keeps it. Both nodes are marked as
+    // linked by hand for good, so that later edits around them check the lists instead of trusting links.
     void setChild(const Ref<JsonValue> &child);
     void setNext(const Ref<JsonValue> &next);
     void setParent(const Ref<JsonValue> &parent);
@@ -178,7 +183,8 @@ public:
     // Appends the value as the last child, after taking it out of the list it is still in (its old container's
     // size drops). A node of a parsed document added outside that document goes in as a copy, and the caller's
     // node stays out of any list. An object's child needs a name (state error); the node itself or one of its
-    // ancestors cannot go under it (argument error).
+    // ancestors cannot go under it (argument error). A value whose parent link and lists disagree (set by hand)
+    // is refused with a state error.
     void addChild(const Ref<JsonValue> &value);
     // Unlinks and returns the child; null when there is none. A node met along the list that belongs to
     // another container's list (linked in by setNext) is not unlinked: state error.
@@ -213,6 +219,8 @@ private:
     // One link in the full form, and the links, name and value text in that form; see below.
     struct Link;
     struct Links;
+    // Where addChild takes a value from and puts it, found before anything changes.
+    struct Placement;
     // The same as positions in the node's document: node indices (0 for none) and text positions.
     struct Positions {
         uint32_t child, next, parent, prev, name, text;
@@ -256,10 +264,16 @@ private:
     bool findInList(const JsonValue &node, JsonValue *&before) const;
     // Takes a child out of this node's list, given its predecessor; the child keeps its own links, watched.
     void unlinkChild(JsonValue &child, JsonValue *before);
-    // Takes this node out of the list it is still in, if any.
-    void leaveList();
-    // Refuses a child or next link from this node to the target that would put a node under itself.
-    void checkLinkable(const JsonValue *target, bool withNext) const;
+    // Finds where the value goes and the list it leaves, refusing what would loop or what the links disagree on.
+    Placement placeOf(const Ref<JsonValue> &value);
+    void place(const Ref<JsonValue> &value, const Placement &placement);
+    // Refuses the value when appending it after the anchor (this node's last child, or this node) would put a
+    // node under itself. listTrusted: this node's children were met and none of them was linked by hand.
+    void checkNotAbove(const JsonValue &value, const JsonValue &anchor, bool listTrusted) const;
+    // Both ends of a link stored by hand; a node linked into a list by hand is no longer a removed one.
+    void linkedByHand(JsonValue *target, bool targetInList);
+    // The text form cut after at most the given bytes, without laying out the rest ("..." marks the cut).
+    std::string shortText(size_t most) const;
     // A copy of the subtree made of nodes on their own, for a parsed node added outside its document.
     static Ref<JsonValue> copyOf(const JsonValue &source);
     [[noreturn]] void conversionFailure(const char *text) const;
@@ -286,6 +300,8 @@ private:
     uint32_t full_ : 1 = false;
     // Whether the node was taken out of its list: its links are what they were then, and it is in no list.
     uint32_t detached_ : 1 = false;
+    // Whether a link setter ever stored a link from or to the node: its links may then disagree.
+    uint32_t handLinked_ : 1 = false;
     // The node's place in its document's chunk, whose first place holds the chunk's header; 0 outside one.
     uint32_t slot_ : 16 = 0;
     // Positions while the node is compact (all 0 for a node on its own with nothing linked or named), else

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vuz/utils/Exceptions.h"
@@ -14,7 +16,10 @@
 
 // Random edits of parsed documents and trees made by hand, checked step by step against a plain model of the
 // lists; at the end every node ever seen must be gone once nothing holds it (the sanitizer build adds its own
-// checks of freed memory and leaks).
+// checks of freed memory and leaks). Lists linked by hand the way a reader links them follow the model too;
+// then raw link stores that leave the links disagreeing, mixed with every edit, where no model can follow:
+// each call either works or refuses with the class's errors, and no edit ever closes a loop of child and next
+// links (the raw stores themselves are kept from closing one, which would be the caller's own).
 namespace vuz {
 namespace {
 
@@ -25,7 +30,9 @@ struct EditModelNode {
     int64_t value = 0;
     std::optional<std::string> name;
     std::vector<int> children;
-    int parent = -1;   // the container whose list holds the node
+    int parent = -1; // the container whose list holds the node
+    // For a node outliving its container: the sibling that followed it then, which its next link still holds.
+    int keptNext = -1;
     int document = -1; // the parsed document it lies in; -1 for a node made on its own
     bool alive = true;
 };
@@ -38,6 +45,7 @@ protected:
     std::vector<std::pair<Ref<JsonValue>, int>> held_;
     std::vector<std::weak_ptr<JsonValue>> seen_;
     int documents_ = 0, names_ = 0;
+    std::string doing_;
 
     int below(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
     std::string freshName() { return "n" + std::to_string(names_++); }
@@ -131,7 +139,15 @@ protected:
         return -1;
     }
 
-    // What stays alive: held nodes, the whole documents they lie in, and what their lists hold.
+    // The sibling after a node in its container's list, or -1.
+    int successor(int id) const {
+        const std::vector<int> &list = model_[model_[id].parent].children;
+        auto at = std::find(list.begin(), list.end(), id) + 1;
+        return at == list.end() ? -1 : *at;
+    }
+
+    // What stays alive: held nodes, the whole documents they lie in, what their lists hold, and the siblings
+    // after a node that lives on (next links keep nodes made on their own).
     void settleModel() {
         std::vector<bool> documents(static_cast<size_t>(documents_ + 1), false);
         std::vector<int> pending;
@@ -151,9 +167,16 @@ protected:
             model_[id].alive = true;
             for (int child : model_[id].children)
                 pending.push_back(child);
+            int next = model_[id].parent >= 0 ? successor(id) : model_[id].keptNext;
+            if (next >= 0 && model_[next].document < 0) pending.push_back(next);
         }
-        for (EditModelNode &m : model_)
-            if (m.alive && m.parent >= 0 && !model_[m.parent].alive) m.parent = -1;
+        for (size_t id = 0; id < model_.size(); id++) {
+            EditModelNode &m = model_[id];
+            if (m.alive && m.parent >= 0 && !model_[m.parent].alive) {
+                m.keptNext = successor(static_cast<int>(id));
+                m.parent = -1;
+            }
+        }
     }
 
     // The first difference between a node and its twin, or nothing.
@@ -178,7 +201,7 @@ protected:
 
     // One random step; returns what it did.
     std::string step() {
-        switch (below(12)) {
+        switch (below(13)) {
         case 0: { // parse a document
             documents_++;
             int root = randomTree(3, documents_, false, below(2));
@@ -212,9 +235,10 @@ protected:
             }
             if (model_[v].parent >= 0) unlinkInModel(v);
             int added = model_[v].document >= 0 && model_[v].document != model_[c].document ? copyInModel(v) : v;
+            model_[added].keptNext = -1;
             model_[added].parent = c;
             model_[c].children.push_back(added);
-            return what + (added != v ? " (copied)" : "");
+            return what + (added != v ? " (copied as " + std::to_string(added) + ")" : "");
         }
         case 4: { // remove by index
             auto [container, c] = pickContainer();
@@ -297,12 +321,178 @@ protected:
             node->set(model_[n].value, std::nullopt);
             return "set " + std::to_string(n);
         }
-        default: { // rename
+        case 11: { // rename
             auto [node, n] = pick();
             model_[n].name = freshName();
             node->setName(*model_[n].name);
             return "rename " + std::to_string(n);
         }
+        default: { // link a node that is in no list to the end of a list by hand, as a reader links
+            auto [container, c] = pickContainer();
+            auto [value, v] = pick();
+            // A parsed node linked by hand into another document's list is only watched there: not modelled.
+            if (!container) return "nothing";
+            bool owned = model_[v].document < 0 || model_[v].document == model_[c].document;
+            if (model_[v].parent >= 0 || underInModel(c, v) || !owned) return "nothing";
+            if (model_[c].type == Type::object && !model_[v].name) {
+                model_[v].name = freshName();
+                value->setName(*model_[v].name);
+            }
+            Ref<JsonValue> last = model_[c].children.empty() ? nullptr : container->get(container->size() - 1);
+            value->setParent(container);
+            value->setPrev(last);
+            value->setNext(nullptr);
+            if (last)
+                last->setNext(value);
+            else
+                container->setChild(value);
+            container->size_++;
+            model_[v].parent = c;
+            model_[v].keptNext = -1;
+            model_[c].children.push_back(v);
+            return "link " + std::to_string(v) + " under " + std::to_string(c) + " by hand";
+        }
+        }
+    }
+
+    // --- Links that disagree ---
+
+    // A node from the held ones, a few random links away (any of the four), seen from now on.
+    Ref<JsonValue> wildPick() {
+        if (held_.empty()) return nullptr;
+        Ref<JsonValue> node = held_[below(static_cast<int>(held_.size()))].first;
+        for (int i = below(4); i > 0; i--) {
+            Ref<JsonValue> links[] = {node->child(), node->next(), node->parent(), node->prev()};
+            if (Ref<JsonValue> &to = links[below(4)]) node = to;
+        }
+        seen_.push_back(node);
+        return node;
+    }
+    // Whether a child or next link from the node to the target would close a loop of such links.
+    static bool reaches(const Ref<JsonValue> &from, const JsonValue *to) {
+        std::vector<Ref<JsonValue>> pending{from};
+        std::unordered_map<const JsonValue *, bool> visited;
+        while (!pending.empty()) {
+            Ref<JsonValue> node = std::move(pending.back());
+            pending.pop_back();
+            if (!node || !visited.emplace(node.get(), true).second) continue;
+            if (node.get() == to) return true;
+            pending.push_back(node->child());
+            pending.push_back(node->next());
+        }
+        return false;
+    }
+    // The first node found on a loop of child and next links among the nodes alive, or null.
+    const JsonValue *loopAmongLiveNodes() const {
+        enum State { open, done };
+        std::unordered_map<const JsonValue *, State> state;
+        for (const std::weak_ptr<JsonValue> &weak : seen_) {
+            Ref<JsonValue> root = weak.lock();
+            if (!root || state.count(root.get())) continue;
+            // Depth first with an explicit stack: each entry is a node and how many of its two links were taken.
+            std::vector<std::pair<Ref<JsonValue>, int>> stack{{root, 0}};
+            state[root.get()] = open;
+            while (!stack.empty()) {
+                auto &[node, taken] = stack.back();
+                if (taken == 2) {
+                    state[node.get()] = done;
+                    stack.pop_back();
+                    continue;
+                }
+                Ref<JsonValue> to = taken++ == 0 ? node->child() : node->next();
+                if (!to) continue;
+                auto found = state.find(to.get());
+                if (found == state.end()) {
+                    state[to.get()] = open;
+                    stack.emplace_back(to, 0);
+                } else if (found->second == open) {
+                    return to.get();
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // One random call among every edit and the raw stores; returns what it did.
+    std::string wildStep() {
+        Ref<JsonValue> node = wildPick(), other = below(4) ? wildPick() : nullptr;
+        int call = below(14);
+        doing_ = "call " + std::to_string(call);
+        switch (call) {
+        case 0:
+            if (other) node->addChild(other);
+            return "add";
+        case 1:
+            if (other) node->addChild(freshName(), other);
+            return "add named";
+        case 2:
+            node->remove(below(4) - 1);
+            return "remove at";
+        case 3: {
+            std::string name = "N" + std::to_string(below(names_ + 1));
+            node->remove(std::string_view(name));
+            return "remove named";
+        }
+        case 4:
+            node->remove();
+            return "remove itself";
+        case 5:
+            if (below(2)) {
+                for (const Ref<JsonValue> &c : *node)
+                    if (below(2)) c->remove();
+            } else {
+                for (JsonValue::JsonIterator it = node->iterator(); it.hasNext();) {
+                    it.next();
+                    if (below(2)) it.remove();
+                }
+            }
+            return "iterate";
+        case 6:
+        case 7: {
+            bool child = below(2);
+            if (other && (other == node || reaches(other, node.get()))) return "nothing"; // the caller's loop
+            child ? node->setChild(other) : node->setNext(other);
+            return child ? "setChild" : "setNext";
+        }
+        case 8:
+            node->setParent(other);
+            return "setParent";
+        case 9:
+            node->setPrev(other);
+            return "setPrev";
+        case 10: {
+            const int32_t sizes[] = {
+                0, 1, 3, -1, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
+            node->size_ = sizes[below(6)];
+            return "size";
+        }
+        case 11:
+            if (below(3) == 0)
+                node->set(static_cast<int64_t>(below(100)), std::nullopt);
+            else if (below(2))
+                node->setName(freshName());
+            else
+                node->setName(std::nullopt);
+            return "set";
+        case 12: // every reading form
+            node->toJson(JsonWriter::OutputType::json);
+            node->prettyPrint(JsonWriter::OutputType::minimal, 20);
+            node->trace();
+            node->toString();
+            node->get(below(4));
+            node->get(std::string_view("n1"));
+            return "read";
+        default:
+            if (below(2)) {
+                documents_++;
+                int root = randomTree(2, documents_, false, below(2));
+                hold(JsonReader().parse(jsonOf(root)), root);
+            } else if (below(2)) {
+                hold(node, 0);
+            } else if (held_.size() > 1) {
+                held_.erase(held_.begin() + below(static_cast<int>(held_.size())));
+            }
+            return "hold";
         }
     }
 };
@@ -317,6 +507,30 @@ TEST_P(JsonValueEditTest, RandomEditsKeepListsSizesAndLifetimes) {
         for (auto &[node, id] : held_)
             ASSERT_EQ(mismatch(node, id), "");
         if (::testing::Test::HasFailure()) return;
+    }
+    held_.clear();
+    for (const std::weak_ptr<JsonValue> &node : seen_)
+        EXPECT_TRUE(node.expired());
+}
+
+// The raw stores may leave the links saying anything; every other call then either works or refuses with a
+// state or argument error, never loops, and never links a node under itself.
+TEST_P(JsonValueEditTest, RawLinkStoresMixedWithEditsNeitherBreakNorLoop) {
+    int root = randomTree(2, -1, false, 1);
+    hold(handMade(root), root);
+    for (int i = 0; i < 60; i++) {
+        step();
+        settleModel();
+    }
+    if (::testing::Test::HasFailure()) return;
+    for (int i = 0; i < 300; i++) {
+        try {
+            wildStep();
+        } catch (const StateException &) {
+        } catch (const ArgumentException &) {
+        }
+        SCOPED_TRACE("step " + std::to_string(i) + ": " + doing_);
+        ASSERT_EQ(loopAmongLiveNodes(), nullptr);
     }
     held_.clear();
     for (const std::weak_ptr<JsonValue> &node : seen_)

@@ -333,16 +333,18 @@ TEST(JsonValueTest, AValueStillInAListLeavesItWhenAddedElsewhere) {
         }
 }
 
-// A node under itself would never print and would keep itself alive: every way of linking it there is refused
-// before anything changes.
+// A node under itself would never print and would keep itself alive: every edit that would link it there is
+// refused before anything changes.
 TEST(JsonValueTest, ANodeCannotGoUnderItselfOrItsDescendants) {
     for (bool parsed : {true, false}) {
         SCOPED_TRACE(parsed ? "parsed" : "hand-made");
         Ref<JsonValue> root = parsed ? read("{a:{b:[1]}}") : handMade(read("{a:{b:[1]}}"));
         Ref<JsonValue> a = root->get("a"), b = a->get("b"), one = b->get(0);
         const std::function<void()> refused[] = {
-            [&] { b->addChild(root); }, [&] { b->addChild(a); },     [&] { a->addChild("a", a); },
-            [&] { b->setChild(a); },    [&] { one->setNext(root); }, [&] { a->setParent(one); },
+            [&] { b->addChild(root); },
+            [&] { b->addChild(a); },
+            [&] { a->addChild("a", a); },
+            [&] { one->addChild(root); },
         };
         for (size_t i = 0; i < std::size(refused); i++) {
             SCOPED_TRACE(i);
@@ -370,6 +372,105 @@ TEST(JsonValueTest, ARangeLoopMayRemoveTheChildItVisits) {
         EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[2,4]");
         expectWellLinked(root);
     }
+}
+
+// The setters store what they are given and nothing else, in one step whatever hangs on either node.
+TEST(JsonValueTest, TheLinkSettersArePlainStores) {
+    Ref<JsonValue> root = read("{a:{b:[1]}}");
+    Ref<JsonValue> a = root->get("a"), b = a->get("b"), one = b->get(0);
+    a->setParent(one);
+    EXPECT_EQ(a->parent(), one);
+    one->setPrev(one);
+    EXPECT_EQ(one->prev(), one);
+    b->setChild(a); // a loop the caller closes is the caller's to open again
+    EXPECT_EQ(b->child(), a);
+    b->setChild(one);
+    a->setParent(root);
+    one->setPrev(nullptr);
+    EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), R"({"a":{"b":[1]}})");
+}
+
+// Where links set by hand disagree with the lists, the edits refuse instead of trusting them: nothing is read
+// after it was freed, no node is linked after itself and no loop is closed.
+TEST(JsonValueTest, EditsRefuseWhereLinksSetByHandDisagree) {
+    Ref<JsonValue> other = make<JsonValue>(Type::array);
+    auto listOf = [](std::initializer_list<int64_t> values) {
+        Ref<JsonValue> list = make<JsonValue>(Type::array);
+        for (int64_t v : values)
+            list->addChild(make<JsonValue>(v));
+        return list;
+    };
+    { // the value's parent link points elsewhere while it sits in this list, its successor held by the list only
+        Ref<JsonValue> list = listOf({1, 2, 3}), n = list->get(1);
+        n->setParent(other);
+        EXPECT_EQ(errorMessageOf([&] { list->addChild(n); }), "Value belongs to another container's list.");
+        EXPECT_EQ(*list->toJson(JsonWriter::OutputType::json), "[1,2,3]");
+    }
+    { // the only child, told it sits elsewhere, would be linked after itself
+        Ref<JsonValue> list = listOf({1}), n = list->get(0);
+        n->setParent(other);
+        EXPECT_THROW(list->addChild(n), StateException);
+        EXPECT_EQ(n->next(), nullptr);
+        EXPECT_EQ(*list->toJson(JsonWriter::OutputType::json), "[1]");
+    }
+    { // a value whose parent's list does not hold it
+        Ref<JsonValue> n = make<JsonValue>(int64_t{1});
+        n->setParent(other);
+        EXPECT_EQ(errorMessageOf([&] { listOf({})->addChild(n); }), "Value is no longer in its parent's list.");
+    }
+    { // a child link that sets no parent: the value would go under its own descendant
+        Ref<JsonValue> outer = make<JsonValue>(Type::array), inner = make<JsonValue>(Type::array);
+        outer->setChild(inner);
+        EXPECT_THROW(inner->addChild(outer), ArgumentException);
+        EXPECT_EQ(inner->child(), nullptr);
+        outer->setChild(nullptr);
+    }
+    { // a link by hand into an earlier sibling of the new parent: the parent links say nothing of it
+        Ref<JsonValue> root = listOf({}), first = listOf({}), second = listOf({7}), value = listOf({});
+        root->addChild(first);
+        root->addChild(second);
+        Ref<JsonValue> inside = make<JsonValue>(Type::array);
+        value->setChild(inside);
+        inside->setNext(first);
+        EXPECT_THROW(second->addChild(value), ArgumentException);
+        EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[[],[7]]");
+        value->setChild(nullptr);
+    }
+}
+
+// A node taken out of one list and linked into another by hand, as a reader links, is in that list for edits.
+TEST(JsonValueTest, ANodeRemovedAndLinkedByHandRemovesItselfAgain) {
+    Ref<JsonValue> from = read("[1,2]"), to = handMade(read("[9]"));
+    Ref<JsonValue> n = handMade(from)->remove(1), nine = to->get(0);
+    nine->setNext(n);
+    n->setPrev(nine);
+    n->setParent(to);
+    n->setNext(nullptr);
+    to->size_++;
+    expectWellLinked(to);
+    n->remove();
+    EXPECT_EQ(*to->toJson(JsonWriter::OutputType::json), "[9]");
+    expectWellLinked(to);
+    to->addChild(n);
+    EXPECT_EQ(*to->toJson(JsonWriter::OutputType::json), "[9,2]");
+}
+
+// The message for an unnamed object child quotes the start of the value, not all of it: a value nested deep would
+// print one line per level, each indented by its depth.
+TEST(JsonValueTest, AnUnnamedObjectChildIsQuotedOnlyInPart) {
+    Ref<JsonValue> deep = make<JsonValue>(Type::array);
+    for (int i = 0; i < 20000; i++) {
+        Ref<JsonValue> outer = make<JsonValue>(Type::array);
+        outer->addChild(deep);
+        deep = outer;
+    }
+    std::string message = errorMessageOf([&] { make<JsonValue>(Type::object)->addChild(deep); });
+    EXPECT_LE(message.size(), 200u);
+    EXPECT_EQ(message.rfind("An object child requires a name: [\n[\n\t[", 0), 0u) << message;
+    EXPECT_TRUE(message.ends_with("...")) << message;
+    Ref<JsonValue> text = make<JsonValue>(std::string(1000, 'x'));
+    EXPECT_EQ(errorMessageOf([&] { make<JsonValue>(Type::object)->addChild(text); }),
+              "An object child requires a name: " + std::string(100, 'x') + "...");
 }
 
 // Links set by hand, as a reader sets them, make a list like addChild does.
