@@ -13,6 +13,7 @@
 #include "GlyphRaster.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -608,6 +610,30 @@ std::string propertiesValue(const std::string &text) {
     return out;
 }
 
+// The spaces a line must not break at become no-break spaces (U+00A0), so that translators type plain ones:
+// in every language the space before a number or a value the game passes, which would otherwise be pushed
+// alone onto the next line ("Demons slain:" / "3"); in French also the space before ; : ! ? and », and after
+// «, which French puts there and which must not start or end a line.
+std::string withNoBreakSpaces(const std::string &text, const std::string &suffix) {
+    const bool french = suffix == "_fr";
+    auto at = [&](size_t i, std::string_view what) {
+        return i <= text.size() && text.compare(i, what.size(), what) == 0;
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] != ' ') {
+            out += text[i];
+            continue;
+        }
+        const bool beforeValue = (at(i + 1, "{") && !at(i + 1, "{{")) ||
+                                 (i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])));
+        const bool frenchMark = french && (at(i + 1, ";") || at(i + 1, ":") || at(i + 1, "!") || at(i + 1, "?") ||
+                                           at(i + 1, "\u00BB") || (i >= 2 && at(i - 2, "\u00AB")));
+        out += beforeValue || frenchMark ? "\u00A0" : " ";
+    }
+    return out;
+}
+
 // The texts of each language by key, the languages by their bundles' suffixes ("" for English).
 using BundleTexts = std::map<std::string, std::map<std::string, std::string>>;
 
@@ -630,7 +656,8 @@ BundleTexts makeBundles(const fs::path &source, const fs::path &output, const Na
             size_t equals = line.find(" = ");
             if (equals == std::string::npos) throw Failure(where + ": expected KEY = text");
             std::string key = line.substr(0, equals);
-            if (!texts.emplace(key, line.substr(equals + 3)).second) throw Failure(where + ": " + key + " twice");
+            if (!texts.emplace(key, withNoBreakSpaces(line.substr(equals + 3), suffix)).second)
+                throw Failure(where + ": " + key + " twice");
         }
         std::ostringstream out;
         out << "# Made by the asset generator from assets-src/i18n/" << path.filename().string()
