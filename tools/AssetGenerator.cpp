@@ -97,6 +97,7 @@ struct NameList {
     std::vector<std::string> sounds;
     std::vector<RegionName> regions;
     std::vector<std::pair<std::string, int>> keys; // key, argument count
+    std::set<std::string> wordKeys;                // keys whose arguments are words (names), not numbers
 };
 
 NameList readNames(const fs::path &path) {
@@ -114,8 +115,9 @@ NameList readNames(const fs::path &path) {
         } else if (w[0] == "region" && (w.size() == 3 || w.size() == 4)) {
             if (w[1] != "sa" && w[1] != "main" && w[1] != "both") throw Failure(where + ": unknown atlas " + w[1]);
             list.regions.push_back({w[1], w[2], w.size() == 4 ? toInt(w[3], where) : 1});
-        } else if (w[0] == "key" && (w.size() == 2 || w.size() == 3)) {
-            list.keys.emplace_back(w[1], w.size() == 3 ? toInt(w[2], where) : 0);
+        } else if (w[0] == "key" && (w.size() == 2 || w.size() == 3 || (w.size() == 4 && w[3] == "words"))) {
+            list.keys.emplace_back(w[1], w.size() >= 3 ? toInt(w[2], where) : 0);
+            if (w.size() == 4) list.wordKeys.insert(w[1]);
         } else {
             throw Failure(where + ": cannot read \"" + line + "\"");
         }
@@ -611,10 +613,11 @@ std::string propertiesValue(const std::string &text) {
 }
 
 // The spaces a line must not break at become no-break spaces (U+00A0), so that translators type plain ones:
-// in every language the space before a number or a value the game passes, which would otherwise be pushed
-// alone onto the next line ("Demons slain:" / "3"); in French also the space before ; : ! ? and », and after
+// in every language the space before a number, or before a value the game passes unless its values are words
+// (a long name must still wrap), which would otherwise be pushed alone onto the next line ("Demons slain:" /
+// "3"); in French also the space before ; : ! ? and », and after
 // «, which French puts there and which must not start or end a line.
-std::string withNoBreakSpaces(const std::string &text, const std::string &suffix) {
+std::string withNoBreakSpaces(const std::string &text, const std::string &suffix, bool wordValues) {
     const bool french = suffix == "_fr";
     auto at = [&](size_t i, std::string_view what) {
         return i <= text.size() && text.compare(i, what.size(), what) == 0;
@@ -625,7 +628,7 @@ std::string withNoBreakSpaces(const std::string &text, const std::string &suffix
             out += text[i];
             continue;
         }
-        const bool beforeValue = (at(i + 1, "{") && !at(i + 1, "{{")) ||
+        const bool beforeValue = (!wordValues && at(i + 1, "{") && !at(i + 1, "{{")) ||
                                  (i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])));
         const bool frenchMark = french && (at(i + 1, ";") || at(i + 1, ":") || at(i + 1, "!") || at(i + 1, "?") ||
                                            at(i + 1, "\u00BB") || (i >= 2 && at(i - 2, "\u00AB")));
@@ -656,8 +659,7 @@ BundleTexts makeBundles(const fs::path &source, const fs::path &output, const Na
             size_t equals = line.find(" = ");
             if (equals == std::string::npos) throw Failure(where + ": expected KEY = text");
             std::string key = line.substr(0, equals);
-            if (!texts.emplace(key, withNoBreakSpaces(line.substr(equals + 3), suffix)).second)
-                throw Failure(where + ": " + key + " twice");
+            if (!texts.emplace(key, line.substr(equals + 3)).second) throw Failure(where + ": " + key + " twice");
         }
         std::ostringstream out;
         out << "# Made by the asset generator from assets-src/i18n/" << path.filename().string()
@@ -681,7 +683,8 @@ BundleTexts makeBundles(const fs::path &source, const fs::path &output, const Na
                 if (index < 0 || index >= arguments)
                     throw Failure(path.filename().string() + " " + key + ": argument {" + inside + "} not passed");
             }
-            out << key << "=" << propertiesValue(text) << "\n";
+            out << key << "=" << propertiesValue(withNoBreakSpaces(text, suffix, names.wordKeys.count(key) > 0))
+                << "\n";
         }
         for (const auto &[key, text] : texts)
             if (!listed.count(key)) throw Failure(path.filename().string() + ": " + key + " is not in the list");

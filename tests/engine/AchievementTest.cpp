@@ -118,7 +118,7 @@ TEST(Achievement, TheWindowNamesTheUpgradeOnlyWhenItIsNew) {
     ASSERT_TRUE(title);
     EXPECT_EQ(title->string, "Sapper");
     EXPECT_EQ(std::get<std::string>(builder.menuObjects[2]), w.achievement->getBasicDesc());
-    EXPECT_EQ(std::get<std::string>(builder.menuObjects[3]), "Unlocked:\u00A0Bomb Bash");
+    EXPECT_EQ(std::get<std::string>(builder.menuObjects[3]), "Unlocked: Bomb Bash");
     EXPECT_EQ(std::get<vuz::Ref<vuz::Object>>(builder.menuObjects[4]), MenuEvent::OK());
 
     // The upgrade is already unlocked for the next one.
@@ -170,8 +170,8 @@ TEST(Achievement, TextsAndPicturesFollowTheProgress) {
         w.achievement->setProgress(c.progress);
         EXPECT_EQ(w.achievement->getProgressString(), c.progressText);
         EXPECT_EQ(w.achievement->getUnlockDrawable().get(), c.picture);
-        std::string want = w.achievement->getBasicDesc() + (c.progressText ? "\n" + *c.progressText : "") +
-                           "\nUnlocks:\u00A0Bomb Bash";
+        std::string want =
+            w.achievement->getBasicDesc() + (c.progressText ? "\n" + *c.progressText : "") + "\nUnlocks: Bomb Bash";
         EXPECT_EQ(w.achievement->getFullDesc(), want);
     }
     w.choice->record->setComplete();

@@ -85,7 +85,7 @@ TEST(AchievementsScreenTest, OpeningTheListUnlocksEarnedUpgrades) {
     auto detail =
         fixture.show(vuz::make<AchievementDetailScreen>(&fixture.game(), fixture.achievement("ACH_MAX_RESTO")));
     auto rows = ScreenFixture::rows(*detail->menu);
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "Unlocked:\u00A0Bomb Bash"), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Unlocked: Bomb Bash"), rows.end());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Bashes throw bombs."), rows.end());
     EXPECT_FLOAT_EQ(detail->menu->imageSize, 85);
     ScreenFixture::runStage(*detail->stage, 0.25f);
