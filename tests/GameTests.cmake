@@ -17,6 +17,9 @@ target_compile_definitions(zerel_tests PRIVATE ZEREL_SCREENSHOT_DIR="${CMAKE_BIN
 # The bundle check reads the language files and the sources that name their keys.
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/game/BundleKeysTest.cpp PROPERTIES COMPILE_DEFINITIONS
     "ZEREL_ASSETS=\"${CMAKE_SOURCE_DIR}/assets\";ZEREL_SOURCES=\"${CMAKE_SOURCE_DIR}/src\"")
+# The line-break check wraps every key of the list of names in the game's own language files.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/game/TextLineBreakTest.cpp PROPERTIES COMPILE_DEFINITIONS
+    "ZEREL_ASSETS=\"${CMAKE_SOURCE_DIR}/assets\";ZEREL_ASSET_SOURCES=\"${CMAKE_SOURCE_DIR}/assets-src\"")
 # The descriptions' counts are read from the game's own language files.
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/game/upgrades/ChoiceDescriptionsTest.cpp PROPERTIES
     COMPILE_DEFINITIONS "ZEREL_ASSETS=\"${CMAKE_SOURCE_DIR}/assets\"")

@@ -13,6 +13,7 @@
 #include "GlyphRaster.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -95,6 +97,7 @@ struct NameList {
     std::vector<std::string> sounds;
     std::vector<RegionName> regions;
     std::vector<std::pair<std::string, int>> keys; // key, argument count
+    std::set<std::string> wordKeys;                // keys whose arguments are words (names), not numbers
 };
 
 NameList readNames(const fs::path &path) {
@@ -112,8 +115,9 @@ NameList readNames(const fs::path &path) {
         } else if (w[0] == "region" && (w.size() == 3 || w.size() == 4)) {
             if (w[1] != "sa" && w[1] != "main" && w[1] != "both") throw Failure(where + ": unknown atlas " + w[1]);
             list.regions.push_back({w[1], w[2], w.size() == 4 ? toInt(w[3], where) : 1});
-        } else if (w[0] == "key" && (w.size() == 2 || w.size() == 3)) {
-            list.keys.emplace_back(w[1], w.size() == 3 ? toInt(w[2], where) : 0);
+        } else if (w[0] == "key" && (w.size() == 2 || w.size() == 3 || (w.size() == 4 && w[3] == "words"))) {
+            list.keys.emplace_back(w[1], w.size() >= 3 ? toInt(w[2], where) : 0);
+            if (w.size() == 4) list.wordKeys.insert(w[1]);
         } else {
             throw Failure(where + ": cannot read \"" + line + "\"");
         }
@@ -608,6 +612,31 @@ std::string propertiesValue(const std::string &text) {
     return out;
 }
 
+// The spaces a line must not break at become no-break spaces (U+00A0), so that translators type plain ones:
+// in every language the space before a number, or before a value the game passes unless its values are words
+// (a long name must still wrap), which would otherwise be pushed alone onto the next line ("Demons slain:" /
+// "3"); in French also the space before ; : ! ? and », and after
+// «, which French puts there and which must not start or end a line.
+std::string withNoBreakSpaces(const std::string &text, const std::string &suffix, bool wordValues) {
+    const bool french = suffix == "_fr";
+    auto at = [&](size_t i, std::string_view what) {
+        return i <= text.size() && text.compare(i, what.size(), what) == 0;
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] != ' ') {
+            out += text[i];
+            continue;
+        }
+        const bool beforeValue = (!wordValues && at(i + 1, "{") && !at(i + 1, "{{")) ||
+                                 (i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])));
+        const bool frenchMark = french && (at(i + 1, ";") || at(i + 1, ":") || at(i + 1, "!") || at(i + 1, "?") ||
+                                           at(i + 1, "\u00BB") || (i >= 2 && at(i - 2, "\u00AB")));
+        out += beforeValue || frenchMark ? "\u00A0" : " ";
+    }
+    return out;
+}
+
 // The texts of each language by key, the languages by their bundles' suffixes ("" for English).
 using BundleTexts = std::map<std::string, std::map<std::string, std::string>>;
 
@@ -654,7 +683,8 @@ BundleTexts makeBundles(const fs::path &source, const fs::path &output, const Na
                 if (index < 0 || index >= arguments)
                     throw Failure(path.filename().string() + " " + key + ": argument {" + inside + "} not passed");
             }
-            out << key << "=" << propertiesValue(text) << "\n";
+            out << key << "=" << propertiesValue(withNoBreakSpaces(text, suffix, names.wordKeys.count(key) > 0))
+                << "\n";
         }
         for (const auto &[key, text] : texts)
             if (!listed.count(key)) throw Failure(path.filename().string() + ": " + key + " is not in the list");

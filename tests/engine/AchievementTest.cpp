@@ -162,7 +162,7 @@ TEST(Achievement, TextsAndPicturesFollowTheProgress) {
     };
     AchievementWorld w;
     const Case cases[] = {{0, std::nullopt, HUD::tickEmptyDrawable.get()},
-                          {4, "Progress: 4 of 10", HUD::tickEmptyDrawable.get()},
+                          {4, "Progress:\u00A04 of\u00A010", HUD::tickEmptyDrawable.get()},
                           {10, std::nullopt, HUD::tickFilledDrawable.get()},
                           {-1, std::nullopt, HUD::lockedDrawable.get()}};
     for (const auto &c : cases) {

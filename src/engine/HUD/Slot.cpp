@@ -59,8 +59,10 @@ Slot::Slot(HUD *hud, bool menuEnabled)
     downPatch = slotPanel(HUD::slotDownBG);
     Slot::updateBackground();
     image = vuz::make<PixelImage>(HUD::baseDrawable, HUD::imageScale);
+    // The marks take the largest scale that fits their cells: the classic art's cells are half as fine as its
+    // marks, which at the picture's scale would cover the picture beside them.
     for (auto &icon : icons)
-        icon = vuz::make<PixelImage>(nullptr, HUD::imageScale);
+        icon = vuz::make<PixelImage>(nullptr, 0);
     addListener(gestureListener);
     cancelDrawable = Slot::getIcon(MM::INSTANCE().getTexture(Tile::isSA_TILES() ? "item_cancel" : "hud_cancel"));
     dummyStat = vuz::make<vuz::Label>("", HUD::hudLabelStyle);

@@ -188,14 +188,14 @@ vuz::Ref<vuz::Button> BaseMenu::addButton(const std::string &label) {
     auto button = vuz::make<vuz::TextButton>(label, HUD::buttonStyle);
     // A label longer than the menu is wide wraps inside the button between its words, the button growing a line,
     // rather than widen the whole menu; it draws smaller only where one word is wider, and keeps clear of the
-    // button's edges.
+    // button's edges on every side.
     auto fitted = vuz::make<FittedLabel>(label, button->getLabel()->getStyle());
     fitted->setWrap(true);
     fitted->setFitsHeight(false);
     fitted->setAlignment(1);
     button->setLabel(fitted);
     auto sp = static_cast<float>(HUD::spacing);
-    button->getLabelCell()->padLeft(sp).padRight(sp);
+    button->getLabelCell()->pad(sp);
     button->addListener(vuz::make<ClickCall>(click));
     return addButton(std::static_pointer_cast<vuz::Button>(button));
 }

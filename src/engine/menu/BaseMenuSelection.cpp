@@ -32,7 +32,7 @@ BaseMenu::Selection::Selection(const vuz::Ref<vuz::Drawable> &drawable, const st
 BaseMenu::Selection::Selection(const vuz::Ref<Choice> &choice) : imageScale(HUD::imageScale) {
     bool disabled = choice->isDisabled();
     leftImage = vuz::make<PixelImage>(choice->getDrawable(), imageScale);
-    if (choice->isIconDrawn()) leftIcon = vuz::make<PixelImage>(choice->getIconDrawable(), imageScale);
+    if (choice->isIconDrawn()) leftIcon = vuz::make<PixelImage>(choice->getIconDrawable(), 0);
     title = vuz::make<vuz::Label>(choice->getName(), HUD::bodyStyle);
     title->setTouchable(vuz::Touchable::disabled);
     detailLabel = vuz::make<vuz::Label>(choice->getDesc().value_or(""), HUD::hudLabelStyle);
@@ -108,7 +108,7 @@ vuz::Ref<BaseMenu::Selection> BaseMenu::Selection::createNonClickableChoice(cons
 
 vuz::Ref<BaseMenu::Selection> BaseMenu::Selection::createChoiceDetails(const vuz::Ref<Choice> &choice) {
     auto row = vuz::make<Selection>(choice->getDrawable(true), choice->getName(), choice->getDesc(), HUD::imageScale);
-    if (choice->isIconDrawn()) row->leftIcon = vuz::make<PixelImage>(choice->getIconDrawable(), row->imageScale);
+    if (choice->isIconDrawn()) row->leftIcon = vuz::make<PixelImage>(choice->getIconDrawable(), 0);
     makePlain(*row);
     row->minHeight = 0;
     return row;
@@ -159,14 +159,20 @@ void BaseMenu::Selection::layout() {
             auto corner = vuz::make<vuz::Table>();
             corner->setFillParent(true);
             corner->align(18);
-            corner->add(leftIcon);
+            // A mark's cell as in the item strip, the mark at the largest scale that fits it: it stays in the
+            // picture's corner instead of spilling over the text, and in the classic art, whose marks are finer
+            // than its pictures, it leaves the picture visible.
+            corner->add(leftIcon).size(static_cast<float>(HUD::imageScale * Tile::HUDIconSize));
             picture->add(corner);
         }
         float edge = static_cast<float>(HUD::imageScale * Tile::HUDSize);
         float pad = static_cast<float>(HUD::imageScale * 4);
         add(picture).size(edge).padLeft(pad).padRight(pad);
-        // Without a picture on the right the text keeps clear of the right edge, where the scroll bar runs.
-        auto &textCell = add(text).expand().fill();
+        // The text keeps clear of the frame above and below, however many lines it takes, and of the picture by the
+        // menus' spacing: the picture's own pad follows the art's scale, which can be much finer than the text's.
+        // Without a picture on the right it also keeps clear of the right edge, where the scroll bar runs.
+        const auto sp = static_cast<float>(HUD::spacing);
+        auto &textCell = add(text).expand().fill().padTop(sp).padBottom(sp).padLeft(sp);
         if (rightImage)
             add(rightImage).size(edge).padLeft(pad).padRight(pad);
         else

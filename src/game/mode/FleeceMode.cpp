@@ -721,14 +721,17 @@ void FleeceMode::showScoreMenu() {
     float bonus = lost ? 1.0f : calcVictoryBonus();
     auto builder = vuz::make<GameMenu::SimpleBuilder>();
     builder->title(MM::format("MENU_MISC_SCORE"));
-    builder->add(MM::format("MENU_MISC_DEPTH") + ": " + text(depth) + " (+" + text(depth * SCORE_PER_DEPTH) + ")");
-    builder->add(MM::format("MENU_SCORE_ALTARS") + ": " + text(altars) + " (+" +
-                 text(altars * SCORE_PER_ALTAR_SKIPPED) + ")");
-    builder->add(MM::format("MENU_SCORE_PORTALS") + ": " + text(portals) + " (+" +
-                 text(portals * SCORE_PER_PORTAL_SKIPPED) + ")");
-    builder->add(MM::format("MENU_SCORE_BASE") + ": " + text(progress));
-    builder->add("\n" + MM::format("MENU_SCORE_TURNS") + ": " + text(turnCount) + " (x" + U::valueOf(bonus) + ")");
-    builder->add("\n" + MM::format("MENU_SCORE_TOTAL") + ": " + text(totalScore(!lost)));
+    // A row's label, its value and the value's share of the score stay on one line: the spaces between them
+    // do not break.
+    auto row = [](const char *key, const std::string &value, const std::string &share) {
+        return MM::format(key) + ":\u00A0" + value + (share.empty() ? "" : "\u00A0(" + share + ")");
+    };
+    builder->add(row("MENU_MISC_DEPTH", text(depth), "+" + text(depth * SCORE_PER_DEPTH)));
+    builder->add(row("MENU_SCORE_ALTARS", text(altars), "+" + text(altars * SCORE_PER_ALTAR_SKIPPED)));
+    builder->add(row("MENU_SCORE_PORTALS", text(portals), "+" + text(portals * SCORE_PER_PORTAL_SKIPPED)));
+    builder->add(row("MENU_SCORE_BASE", text(progress), ""));
+    builder->add("\n" + row("MENU_SCORE_TURNS", text(turnCount), "x" + U::valueOf(bonus)));
+    builder->add("\n" + row("MENU_SCORE_TOTAL", text(totalScore(!lost)), ""));
     builder->add(menuEntry(MenuEvent::OK()));
     showMenu(builder);
 }

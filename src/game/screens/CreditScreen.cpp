@@ -30,6 +30,7 @@ CreditScreen::CreditScreen(ZerelGame *game) : BaseMenuScreen(game, MM::format("M
         menu->addText(std::optional<std::string>("Ione Marsh"));
         menu->addText(std::optional<std::string>(""));
         heading("MENU_CREDITS_FONT");
+        menu->addText(std::optional<std::string>("GNU Unifont"));
         menu->addText(std::optional<std::string>("Odo Quill"));
         menu->addText(std::optional<std::string>(""));
     }
@@ -59,7 +60,8 @@ CreditScreen::CreditScreen(ZerelGame *game) : BaseMenuScreen(game, MM::format("M
 }
 
 void CreditScreen::heading(const char *key) {
-    menu->addText(std::optional<std::string>(MM::format(key) + ":"));
+    // The colon is the language's own: French sets it off with a space.
+    menu->addText(std::optional<std::string>(MM::format("MENU_CREDITS_HEADING", {vuz::Value(MM::format(key))})));
 }
 
 vuz::Ref<vuz::Screen> CreditScreen::getParentScreen() {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <utility>
+
 #include "engine/HUD/CooldownResource.h"
 #include "engine/HUD/CooldownStat.h"
 #include "engine/graphics/PixelImage.h"
@@ -223,6 +227,42 @@ TEST_F(SlotTest, HiddenItemsLeaveTheSlotEmptyAndIconsSitBesideThePicture) {
     EXPECT_EQ(topRight.getDrawable(), icon);
     slot(0).clearIcons();
     EXPECT_EQ(topRight.getDrawable(), nullptr);
+}
+
+// The drawn part of a pixel image, on the stage: left, bottom, right, top.
+std::array<float, 4> drawnOnStage(PixelImage &image) {
+    image.validate();
+    auto low = test::HudFixture::onStage(image, image.getImageX(), image.getImageY());
+    return {low.x, low.y, low.x + image.getImageWidth(), low.y + image.getImageHeight()};
+}
+
+// The prayer marks beside a slot's picture stay clear of it, in both arts, on a phone and on a tablet (where the
+// classic art's marks, drawn at the picture's scale, covered the shield and the spear).
+TEST(SlotMarksTest, MarksKeepClearOfThePicture) {
+    for (bool saTiles : {true, false})
+        for (auto [width, height] : {std::pair{390, 844}, std::pair{834, 1194}}) {
+            SCOPED_TRACE(std::string(saTiles ? "current art " : "classic art ") + std::to_string(width));
+            test::HudFixture fixture(saTiles);
+            fixture.build(width, height);
+            auto spear = fixture.item("spear");
+            spear->graphic->set(std::string("item_spear"), vuz::Color::GREEN);
+            auto &slot = *HUD::itemSlots[2];
+            slot.setItem(spear);
+            for (int i = 0; i < 4; i++)
+                slot.setIcon(i, MM::INSTANCE().getDrawable("icon_star", vuz::Color::WHITE));
+            slot.validate();
+            auto picture = drawnOnStage(*slot.image);
+            ASSERT_GT(picture[2] - picture[0], 0);
+            const float margin = static_cast<float>(HUD::imageScale);
+            for (auto &icon : slot.icons) {
+                auto mark = drawnOnStage(*icon);
+                EXPECT_GT(mark[2] - mark[0], 0);
+                bool apart = mark[2] + margin <= picture[0] || picture[2] + margin <= mark[0] ||
+                             mark[3] + margin <= picture[1] || picture[3] + margin <= mark[1];
+                EXPECT_TRUE(apart) << "mark " << mark[0] << ".." << mark[2] << ", picture " << picture[0] << ".."
+                                   << picture[2];
+            }
+        }
 }
 
 // The full path of a finger: a touch on the slot's picture reaches its gesture listener.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
+#include <utility>
 
 #include "engine/HUD/HUD.h"
 #include "engine/HUD/ItemMenu.h"
@@ -18,6 +21,8 @@
 #include "game/upgrades/Choice.h"
 #include "support/game/HudFixture.h"
 #include "vuz/graphics/g2d/BitmapFont.h"
+#include "vuz/graphics/g2d/GlyphLayout.h"
+#include "vuz/math/Vector2.h"
 #include "vuz/scenes/scene2d/ui/Image.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
 #include "vuz/scenes/scene2d/ui/ScrollPane.h"
@@ -512,6 +517,88 @@ TEST(GameMenuPanelTest, APanelHidesTheBoardBehindItAndIsFramedAtEverySize) {
             EXPECT_EQ(gl.pixel(right, (top + bottom) / 2), frame);
             EXPECT_EQ(gl.pixel((left + right) / 2, top), frame);
             EXPECT_EQ(gl.pixel((left + right) / 2, bottom), frame);
+        }
+}
+
+// A box in the coordinates of an ancestor: left, bottom, right, top.
+struct Edges {
+    float left, bottom, right, top;
+};
+
+Edges edgesIn(vuz::Actor &within, vuz::Actor &actor, float x, float y, float width, float height) {
+    vuz::Vector2 low(x, y), high(x + width, y + height);
+    actor.localToAscendantCoordinates(&within, low);
+    actor.localToAscendantCoordinates(&within, high);
+    return {low.x, low.y, high.x, high.y};
+}
+
+Edges edgesOf(vuz::Actor &within, vuz::Actor &actor) {
+    return edgesIn(within, actor, 0, 0, actor.getWidth(), actor.getHeight());
+}
+
+// The part of a pixel image that is drawn.
+Edges drawnEdges(vuz::Actor &within, PixelImage &image) {
+    return edgesIn(within, image, image.getImageX(), image.getImageY(), image.getImageWidth(), image.getImageHeight());
+}
+
+std::ostream &operator<<(std::ostream &out, const Edges &box) {
+    return out << "(" << box.left << ", " << box.bottom << ") - (" << box.right << ", " << box.top << ")";
+}
+
+// Texts keep a margin from their frames and pictures from their texts, however many lines a text takes, in both
+// arts, on a phone and on a tablet: a two-line button, a gift's row with its picture and prayer mark, and a check
+// row. The margin is one pixel of the text's font.
+TEST(MenuMarginsTest, TextsKeepClearOfFramesAndPictures) {
+    for (bool saTiles : {true, false})
+        for (auto [width, height] : {std::pair{390, 844}, std::pair{834, 1194}}) {
+            SCOPED_TRACE(std::string(saTiles ? "current art " : "classic art ") + std::to_string(width));
+            test::HudFixture fixture(saTiles);
+            HUD &hud = fixture.build(width, height);
+            hud.fadeScreenQuad->setVisible(false);
+            auto choice = vuz::make<FakeChoice>();
+            choice->drawsIcon = true;
+            auto builder = vuz::make<GameMenu::SimpleBuilder>();
+            builder->title("Gifts");
+            fixture.mode->showMenu(builder);
+            ASSERT_TRUE(hud.gameMenuVisible);
+            GameMenu &menu = *hud.gameMenu;
+            const std::string words = "Call your thrown spear back, hitting everything in its way on the board";
+            auto button = std::dynamic_pointer_cast<vuz::TextButton>(menu.addButton(words));
+            auto gift = BaseMenu::Selection::createChoiceDetails(choice);
+            gift->leftImage->setDrawable(MM::INSTANCE().getIcon("item_spear", vuz::Color::WHITE));
+            ASSERT_TRUE(gift->leftIcon);
+            gift->leftIcon->setDrawable(MM::INSTANCE().getDrawable("icon_star", vuz::Color::WHITE));
+            gift->title->setText(words);
+            gift->invalidate();
+            menu.addButton(gift);
+            auto check = std::dynamic_pointer_cast<BaseMenu::Selection>(menu.addCheckButton(true, false, "Sound"));
+            fixture.run(0.5f);
+            fixture.draw(std::string("menu-margins-") + (saTiles ? "current-" : "classic-") + std::to_string(width));
+            const auto margin = static_cast<float>(HUD::textScale);
+
+            ASSERT_TRUE(button);
+            vuz::Label &label = *button->getLabel();
+            EXPECT_GE(label.getGlyphLayout()->runs.size, 2);
+            Edges frame{0, 0, button->getWidth(), button->getHeight()}, text = edgesOf(*button, label);
+            EXPECT_GE(text.left, frame.left + margin) << text << " in " << frame;
+            EXPECT_GE(text.bottom, frame.bottom + margin) << text << " in " << frame;
+            EXPECT_LE(text.right, frame.right - margin) << text << " in " << frame;
+            EXPECT_LE(text.top, frame.top - margin) << text << " in " << frame;
+
+            for (BaseMenu::Selection *row : {gift.get(), check.get()}) {
+                SCOPED_TRACE(row->title->getText().toString());
+                Edges rowFrame{0, 0, row->getWidth(), row->getHeight()}, title = edgesOf(*row, *row->title);
+                EXPECT_LE(title.top, rowFrame.top - margin) << title << " in " << rowFrame;
+                Edges lowest = row->detailLabel ? edgesOf(*row, *row->detailLabel) : title;
+                EXPECT_GE(lowest.bottom, rowFrame.bottom + margin) << lowest << " in " << rowFrame;
+                for (PixelImage *picture : {row->leftImage.get(), row->leftIcon.get()}) {
+                    if (!picture) continue;
+                    Edges drawn = drawnEdges(*row, *picture);
+                    EXPECT_GT(drawn.right, drawn.left);
+                    EXPECT_LE(drawn.right + margin, title.left) << drawn << " beside " << title;
+                }
+            }
+            fixture.mode->clearMenus();
         }
 }
 

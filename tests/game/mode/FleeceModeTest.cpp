@@ -30,6 +30,7 @@
 #include "support/game/HudFixture.h"
 #include "support/game/Kit.h"
 #include "support/game/ModeTexts.h"
+#include "support/game/TextLines.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
 #include "vuz/scenes/scene2d/ui/Image.h"
@@ -664,6 +665,26 @@ protected:
     vuz::Actor *question = nullptr, *ok = nullptr;
 };
 
+// Each row of the breakdown keeps its value and the value's share on the label's line, in every language and at
+// every width its menu could give it ("Altars passed by: 1" / "(+3)" was one).
+TEST_F(FleeceModeScoreTest, TheBreakdownsValuesStayWithTheirLabels) {
+    mode->hz->depth = 7;
+    mode->turnCount = 120;
+    for (const char *code : {"en", "de", "fr", "pl", "pt_BR", "pt_PT", "ru"}) {
+        SCOPED_TRACE(code);
+        MM::INSTANCE().setLocale(code, false);
+        mode->handle(FleeceMode::VIEW_SCORE);
+        auto rows = texts();
+        ASSERT_GT(rows.size(), 6u);
+        for (const std::string &row : rows) {
+            if (row.find(':') == std::string::npos) continue;
+            EXPECT_EQ(test::strayLine(*HUD::bodyFont, row), "") << row;
+        }
+        mode->clearMenus();
+    }
+    MM::INSTANCE().setLocale("en", false);
+}
+
 TEST_F(FleeceModeScoreTest, TheSummarysQuestionMarkOpensTheBreakdownAndComesBack) {
     mode->hz->depth = 5;
     mode->turnCount = 10;
@@ -672,7 +693,7 @@ TEST_F(FleeceModeScoreTest, TheSummarysQuestionMarkOpensTheBreakdownAndComesBack
     ASSERT_NE(total, withBonus);
     // Mid-run the breakdown counts the bonus a win now would bring.
     mode->handle(FleeceMode::VIEW_SCORE);
-    EXPECT_TRUE(has(texts(), "\n" + MM::format("MENU_SCORE_TOTAL") + ": " + withBonus));
+    EXPECT_TRUE(has(texts(), "\n" + MM::format("MENU_SCORE_TOTAL") + ":\u00A0" + withBonus));
     mode->clearMenus();
 
     fixture.base.world->gameOver(false, "Slain by a footman");
@@ -696,9 +717,9 @@ TEST_F(FleeceModeScoreTest, TheSummarysQuestionMarkOpensTheBreakdownAndComesBack
     auto breakdown = texts();
     ASSERT_FALSE(breakdown.empty());
     EXPECT_EQ(breakdown[0], MM::format("MENU_MISC_SCORE"));
-    EXPECT_TRUE(has(breakdown, MM::format("MENU_MISC_DEPTH") + ": 5 (+15)"));
-    EXPECT_TRUE(has(breakdown, "\n" + MM::format("MENU_SCORE_TURNS") + ": 10 (x1.00)"));
-    EXPECT_TRUE(has(breakdown, "\n" + MM::format("MENU_SCORE_TOTAL") + ": " + total));
+    EXPECT_TRUE(has(breakdown, MM::format("MENU_MISC_DEPTH") + ":\u00A05\u00A0(+15)"));
+    EXPECT_TRUE(has(breakdown, "\n" + MM::format("MENU_SCORE_TURNS") + ":\u00A010\u00A0(x1.00)"));
+    EXPECT_TRUE(has(breakdown, "\n" + MM::format("MENU_SCORE_TOTAL") + ":\u00A0" + total));
     EXPECT_EQ(test::menuTitles(*mode), (std::vector<std::string>{MM::format("MENU_MISC_SCORE"), lossTitle}));
     fixture.run(0.5f);
     fixture.draw("score-breakdown", true);

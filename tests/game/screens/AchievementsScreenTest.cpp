@@ -67,10 +67,10 @@ TEST(AchievementsScreenTest, ProgressLineOnlyWhilePartlyDone) {
         auto bombs = fixture.achievement("ACH_BOMB_KILLS");
         std::string row = rowOf(*list, bombs->getName());
         ASSERT_FALSE(row.empty());
-        EXPECT_EQ(row.find("Progress: 4 of 10") != std::string::npos, progress == 4) << row;
+        EXPECT_EQ(row.find("Progress:\u00A04 of\u00A010") != std::string::npos, progress == 4) << row;
         auto detail = fixture.show(vuz::make<AchievementDetailScreen>(&fixture.game(), bombs));
         auto rows = ScreenFixture::rows(*detail->menu);
-        EXPECT_EQ(std::find(rows.begin(), rows.end(), "Progress: 4 of 10") != rows.end(), progress == 4);
+        EXPECT_EQ(std::find(rows.begin(), rows.end(), "Progress:\u00A04 of\u00A010") != rows.end(), progress == 4);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/managers/MM.h"
 #include "engine/menu/BaseMenu.h"
 #include "game/screens/OptionsScreen.h"
 #include "support/game/ScreenFixture.h"
@@ -68,8 +69,7 @@ TEST(CreditScreenTest, HiddenSwitchTurnsDebugModeOn) {
         for (char click : c.clicks)
             fixture.tapOn(*credits->stage, *blanks[click == '1' ? 0 : 1]);
         EXPECT_EQ(ZerelGame::debug, c.debug);
-        EXPECT_EQ(vuz::Vuz::app->getLogLevel(),
-                  c.debug ? vuz::Application::LOG_DEBUG : vuz::Application::LOG_ERROR);
+        EXPECT_EQ(vuz::Vuz::app->getLogLevel(), c.debug ? vuz::Application::LOG_DEBUG : vuz::Application::LOG_ERROR);
     }
 }
 
@@ -96,7 +96,7 @@ TEST(CreditScreenTest, ChallengeOnlyBuildsLeaveOutArtMusicAndFont) {
     fixture.game().allowSATiles = false;
     auto rows = ScreenFixture::rows(*vuz::make<CreditScreen>(&fixture.game())->menu);
     EXPECT_GT(full.size(), rows.size());
-    for (const char *heading : {"Graphics:", "Music and sound:", "Font: GNU Unifont:"}) {
+    for (const char *heading : {"Graphics:", "Music and sound:", "Font:"}) {
         EXPECT_NE(std::find(full.begin(), full.end(), heading), full.end()) << heading;
         EXPECT_EQ(std::find(rows.begin(), rows.end(), heading), rows.end()) << heading;
     }
@@ -104,6 +104,32 @@ TEST(CreditScreenTest, ChallengeOnlyBuildsLeaveOutArtMusicAndFont) {
     ASSERT_NE(special, rows.end());
     EXPECT_EQ(*(special - 1), "");
     EXPECT_EQ(std::count(rows.begin(), special, ""), 2);
+}
+
+// Every heading is its section's name and the language's own colon, once: the font's name is a line of its
+// own under its heading, and French sets the colon off with a space that does not break.
+TEST(CreditScreenTest, HeadingsReadAsTheLanguageWritesThem) {
+    ScreenFixture fixture;
+    for (const char *code : {"en", "de", "fr", "pl", "pt_BR", "pt_PT", "ru"}) {
+        SCOPED_TRACE(code);
+        MM::INSTANCE().setLocale(code, false);
+        auto rows = ScreenFixture::rows(*vuz::make<CreditScreen>(&fixture.game())->menu);
+        auto font = std::find(rows.begin(), rows.end(), "GNU Unifont");
+        ASSERT_NE(font, rows.end());
+        ASSERT_NE(font, rows.begin());
+        EXPECT_EQ(*(font - 1), MM::format("MENU_CREDITS_HEADING", {vuz::Value(MM::format("MENU_CREDITS_FONT"))}));
+        int headings = 0;
+        for (const std::string &row : rows) {
+            if (row.empty() || row.back() != ':') continue;
+            headings++;
+            EXPECT_EQ(std::count(row.begin(), row.end(), ':'), 1) << row;
+            EXPECT_EQ(row.find("Unifont"), std::string::npos) << row;
+            bool spaced = row.size() > 3 && row.compare(row.size() - 3, 3, "\u00A0:") == 0;
+            EXPECT_EQ(spaced, std::string(code) == "fr") << row;
+        }
+        EXPECT_EQ(headings, 5);
+    }
+    MM::INSTANCE().setLocale("en", false);
 }
 
 TEST(CreditScreenTest, GoesUpToTheOptionsAndShowsTheCredits) {

@@ -107,7 +107,8 @@ const std::vector<Language> &languages() {
 
 // The text's words, lower case; punctuation, apostrophes and blanks part them.
 std::vector<std::string> wordsOf(const std::string &text) {
-    static const std::u16string parts = u" .,;:!?'’\"()«»{}-";
+    // The no-break space the bundles put before numbers separates words too.
+    static const std::u16string parts = u" \u00A0.,;:!?'’\"()«»{}-";
     std::vector<std::string> words;
     std::u16string word;
     for (char16_t unit : vuz::toUtf16(text) + u" ") {
