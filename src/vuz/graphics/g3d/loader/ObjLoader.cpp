@@ -1,13 +1,13 @@
 #include "vuz/graphics/g3d/loader/ObjLoader.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <new>
 #include <unordered_map>
 
 #include "vuz/Application.h"
 #include "vuz/Vuz.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/files/InFolder.h"
 #include "vuz/graphics/VertexAttribute.h"
 #include "vuz/graphics/g3d/loader/MtlLoader.h"
 #include "vuz/graphics/g3d/loader/ObjTokens.h"
@@ -20,25 +20,6 @@
 namespace vuz {
 
 namespace {
-
-std::filesystem::path realPathOf(const FileHandle &file, std::error_code &error) {
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(file.file().getPath()), error);
-}
-
-// Whether a material library name stays in the model's folder, so that a model cannot make the engine read other
-// files of the system: no absolute path, no way up with "..", and no link in the folder that leads out of it.
-bool staysInFolder(const FileHandle &folder, const std::string &name) {
-    const std::filesystem::path path(name);
-    if (path.has_root_path()) return false;
-    const std::filesystem::path normal = path.lexically_normal();
-    if (!normal.empty() && *normal.begin() == "..") return false;
-    // Class-path resources have no links.
-    if (folder.type() == Files::FileType::Classpath) return true;
-    std::error_code error;
-    const std::filesystem::path base = realPathOf(folder, error);
-    const std::filesystem::path target = error ? base : realPathOf(*folder.child(name), error);
-    return !error && std::mismatch(base.begin(), base.end(), target.begin(), target.end()).first == base.end();
-}
 
 // The state of one read.
 struct ObjRead {
