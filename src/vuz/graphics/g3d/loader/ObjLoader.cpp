@@ -197,8 +197,10 @@ Ref<ModelData> ObjLoader::loadModelData(const Ref<FileHandle> &file, bool flipV)
     try {
         text = file->readString();
     } catch (const Exception &) {
-        // A file that cannot be read holds no model; one refused for its size says so.
+        // A file that cannot be read (missing, a folder, a device, a pipe) holds no model, and the log says why;
+        // one refused for its size says so to the caller.
         if (file->exists() && file->length() > FileHandle::textLimits().maxBytes) throw;
+        if (Vuz::app) Vuz::app->error("ObjLoader", "Model not read: " + file->toString(), std::current_exception());
         return nullptr;
     }
     try {

@@ -267,5 +267,33 @@ TEST_F(ObjLoaderTest, TexturesOutsideTheLibrarysFolderAreSkippedWithALogLine) {
     EXPECT_EQ(messages, twice);
 }
 
+TEST_F(ObjLoaderTest, AModelThatCannotBeReadGivesNoneAndALogLineSayingWhy) {
+    const std::filesystem::path root = files.absoluteRoot();
+    std::filesystem::create_directories(root / "folder.obj");
+    // The pipe's ends are held open, so that reading it would fail the test rather than wait for a writer.
+    ASSERT_EQ(::mkfifo((root / "pipe.obj").c_str(), 0600), 0);
+    int ends = ::open((root / "pipe.obj").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(ends, 0);
+    const struct {
+        std::string path, cause;
+    } cases[] = {
+        {(root / "pipe.obj").string(), "Not a regular file: " + (root / "pipe.obj").string() + " (Absolute)"},
+        {"/dev/zero", "Not a regular file: /dev/zero (Absolute)"},
+        {(root / "folder.obj").string(), "Cannot open a stream to a directory: " + (root / "folder.obj").string()},
+        {(root / "missing.obj").string(), "Error reading file: " + (root / "missing.obj").string()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        RecordingApplication app;
+        EXPECT_EQ(loader.loadModelData(make<FileHandle>(c.path), false), nullptr);
+        ASSERT_EQ(app.lines().size(), 1u);
+        EXPECT_EQ(app.lines()[0].kind, "error");
+        EXPECT_EQ(app.lines()[0].tag, "ObjLoader");
+        EXPECT_EQ(app.lines()[0].message, "Model not read: " + c.path);
+        EXPECT_NE(app.lines()[0].exception.find(c.cause), std::string::npos) << app.lines()[0].exception;
+    }
+    ::close(ends);
+}
+
 } // namespace
 } // namespace vuz
