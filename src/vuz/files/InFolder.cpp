@@ -10,7 +10,10 @@ namespace vuz {
 namespace {
 
 std::filesystem::path realPathOf(const FileHandle &file, std::error_code &error) {
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(file.file().getPath()), error);
+    // The empty path (the folder of a file named without one) is the current folder.
+    const std::string path = file.file().getPath();
+    const std::filesystem::path absolute = std::filesystem::absolute(path.empty() ? "." : path, error);
+    return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
 }
 
 } // namespace

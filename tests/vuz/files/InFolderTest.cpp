@@ -44,6 +44,9 @@ TEST(InFolderTest, ANameStaysInTheFolderUnlessItClimbsOrLinksOut) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(staysInFolder(*folder, c.name), c.stays);
     }
+    // The folder of a file named without one is the current folder.
+    EXPECT_TRUE(staysInFolder(FileHandle(""), "a.png"));
+    EXPECT_FALSE(staysInFolder(FileHandle(""), "../a.png"));
     // Class-path resources are judged by their names alone.
     EXPECT_TRUE(staysInFolder(*files.classpath("models"), "a/b.png"));
     EXPECT_FALSE(staysInFolder(*files.classpath("models"), "../b.png"));
