@@ -4,6 +4,7 @@
 #include "vuz/assets/AssetManager.h"
 #include "vuz/assets/loaders/resolvers/InternalFileHandleResolver.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/files/InFolder.h"
 #include "vuz/graphics/Texture.h"
 #include "vuz/graphics/g2d/TextureRegion.h"
 #include "vuz/math/EarClippingTriangulator.h"
@@ -59,6 +60,8 @@ std::optional<AssetDescriptors> PolygonRegionLoader::getDependencies(const std::
             if (sibling->exists()) image = sibling->name();
         }
     if (!image) return std::nullopt;
+    if (!staysInFolder(*file->parent(), *image))
+        throw VuzRuntimeException("Image outside the folder of " + fileName + ": " + *image);
     return AssetDescriptors{make<AssetDescriptor>(file->sibling(*image), Class::of<Texture>())};
 }
 

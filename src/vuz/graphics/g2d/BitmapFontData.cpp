@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "vuz/files/FileHandle.h"
+#include "vuz/files/InFolder.h"
 #include "vuz/utils/BufferedReader.h"
 #include "vuz/utils/FloatArray.h"
 #include "vuz/utils/Numbers.h"
@@ -195,7 +196,10 @@ void BitmapFont::BitmapFontData::parse(const Ref<FileHandle> &fontFile, bool fli
             }
             std::optional<std::string_view> file = pageFile(*line);
             if (!file) throw VuzRuntimeException("Missing: file");
-            std::string path = fontFile->parent()->child(std::string(*file))->path();
+            Ref<FileHandle> folder = fontFile->parent();
+            if (!staysInFolder(*folder, std::string(*file)))
+                throw VuzRuntimeException("Page image outside the font's folder: " + std::string(*file));
+            std::string path = folder->child(std::string(*file))->path();
             std::replace(path.begin(), path.end(), '\\', '/');
             paths.push_back(std::move(path));
         }

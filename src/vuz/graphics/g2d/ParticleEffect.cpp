@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "vuz/files/FileHandle.h"
+#include "vuz/files/InFolder.h"
 #include "vuz/graphics/Texture.h"
 #include "vuz/graphics/g2d/TextureAtlas.h"
 #include "vuz/utils/BufferedReader.h"
@@ -180,6 +181,8 @@ void ParticleEffect::loadEmitterImages(const Ref<FileHandle> &imagesDir) {
     giveSprites([&](const std::string &fileName) {
         Ref<Sprite> &sprite = loaded[fileName];
         if (!sprite) {
+            if (!staysInFolder(*imagesDir, fileName))
+                throw VuzRuntimeException("Image outside the images folder: " + fileName);
             Ref<Texture> texture = loadTexture(imagesDir->child(fileName));
             ownedTextures_.push_back(texture);
             sprite = make<Sprite>(texture);

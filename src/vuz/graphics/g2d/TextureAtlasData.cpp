@@ -6,6 +6,7 @@
 #include <map>
 
 #include "vuz/files/FileHandle.h"
+#include "vuz/files/InFolder.h"
 #include "vuz/utils/BufferedReader.h"
 #include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/Text.h"
@@ -190,6 +191,9 @@ void TextureAtlas::TextureAtlasData::load(const Ref<FileHandle> &packFile, const
                 page = nullptr;
                 line = nextAtlasLine(*reader);
             } else if (!page) {
+                // A page image is read only from the images folder, whatever the file names.
+                if (!staysInFolder(*imagesDir, *line))
+                    throw VuzRuntimeException("Page image outside the images folder: " + *line);
                 page = make<Page>();
                 page->textureFile = imagesDir->child(*line);
                 int32_t count;

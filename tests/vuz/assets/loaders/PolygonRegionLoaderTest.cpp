@@ -75,6 +75,15 @@ TEST_F(PolygonRegionLoaderTest, theImageComesFromItsLineOrFromTheLastSiblingExte
     EXPECT_EQ("Error reading c/missing.psh", test::errorMessageOf([&] { dependencyOf("c/missing.psh"); }));
 }
 
+TEST_F(PolygonRegionLoaderTest, theImageComesOnlyFromTheShapesFolder) {
+    for (const std::string image : {"../../../../etc/passwd", "/etc/passwd", "..\\shape.png"}) {
+        SCOPED_TRACE(image);
+        put("d/out.psh", "i " + image + "\ns 0,0,1,0,0,1\n");
+        EXPECT_EQ("Image outside the folder of d/out.psh: " + image,
+                  test::errorMessageOf([&] { dependencyOf("d/out.psh"); }));
+    }
+}
+
 TEST_F(PolygonRegionLoaderTest, shapeLinesParseNumbersAndFailClearly) {
     auto region = make<TextureRegion>();
     put("s/trailing.psh", "s 1,2,3,4,\n");

@@ -282,6 +282,24 @@ TEST_F(ParticleEffectTest, FolderImagesAreReadOncePerNameAndReleasedBeforeTheNex
               "Couldn't load file: elsewhere/spark.png");
 }
 
+TEST_F(ParticleEffectTest, FolderImagesComeOnlyFromTheImagesFolder) {
+    putImage("outside.png");
+    std::filesystem::create_directories(files_.internalRoot() / "images");
+    std::filesystem::create_symlink(files_.internalRoot() / "outside.png", files_.internalRoot() / "images/link.png");
+    for (const std::string name : {"link.png", "fx/.."}) {
+        SCOPED_TRACE(name);
+        auto emitter = make<ParticleEmitter>();
+        emitter->setName("e");
+        emitter->getImagePaths()->add(name);
+        ParticleEffect source;
+        source.getEmitters().add(emitter);
+        auto file = put("fx.p", saved(source));
+        ParticleEffect effect;
+        EXPECT_EQ(test::errorMessageOf([&] { effect.load(file, files_.internal("images")); }),
+                  "Image outside the images folder: " + name.substr(name.find('/') + 1));
+    }
+}
+
 TEST_F(ParticleEffectTest, AtlasImagesAreRegionsNamedAfterTheFileAndOwnedByTheAtlas) {
     putImage("images/spark.png");
     putImage("images/dot.png");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/ErrorMessage.h"
 #include "support/TempFiles.h"
 #include "support/TextLimitChecks.h"
@@ -213,7 +215,16 @@ TEST_F(TextureAtlasDataTest, FailuresNameTheFileAndKeepWhatWasRead) {
         {"p.png\nr\nxy: 1, two\n", "For input string: \"two\""},
         {"p.png\nr\nrotate: maybe\n", "For input string: \"maybe\""},
         {"p.png\nr\nindex:\n", "For input string: \"\""},
+        {"../../../../../../etc/passwd\n", "Page image outside the images folder: ../../../../../../etc/passwd"},
+        {"/etc/passwd\n", "Page image outside the images folder: /etc/passwd"},
+        {"p.png\nr\n\nsub/../../p.png\n", "Page image outside the images folder: sub/../../p.png"},
+        {"..\\p.png\n", "Page image outside the images folder: ..\\p.png"},
+        {"link.png\n", "Page image outside the images folder: link.png"},
     };
+    // A link in the folder to an image outside it.
+    write("outside.png", "x");
+    std::filesystem::create_directories(files_.internalRoot() / "bad");
+    std::filesystem::create_symlink(files_.internalRoot() / "outside.png", files_.internalRoot() / "bad/link.png");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         Ref<FileHandle> file = write("bad/pack.atlas", c.text);

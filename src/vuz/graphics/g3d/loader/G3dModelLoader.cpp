@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "vuz/files/FileHandle.h"
+#include "vuz/files/InFolder.h"
 #include "vuz/graphics/Color.h"
 #include "vuz/graphics/VertexAttribute.h"
 #include "vuz/graphics/g3d/model/data/ModelData.h"
@@ -122,7 +123,15 @@ Ref<ModelData> G3dModelLoader::parseDocument(const FileHandle &file) {
         throw VuzRuntimeException("Model version not supported");
     model->id = json->getString("id", std::string());
     parseMeshes(*model, *json);
-    parseMaterials(*model, *json, file.parent()->path());
+    // The file's own folder bounds its textures (the path alone would lose its kind); held for this read only.
+    folder_ = file.parent();
+    try {
+        parseMaterials(*model, *json, folder_->path());
+    } catch (...) {
+        folder_ = nullptr;
+        throw;
+    }
+    folder_ = nullptr;
     parseNodes(*model, *json);
     parseAnimations(*model, *json);
     return model;
@@ -198,6 +207,8 @@ void G3dModelLoader::parseMaterials(ModelData &model, const JsonValue &json, con
     Ref<JsonValue> materials = json.get("materials");
     if (!materials) return;
     model.materials.reserve(static_cast<size_t>(materials->size()));
+    // Called by itself, the folder named by materialDir bounds the textures.
+    const Ref<FileHandle> folder = folder_ ? folder_ : make<FileHandle>(materialDir);
     eachChild(*materials, [&](const JsonValue &material) {
         auto jsonMaterial = make<ModelMaterial>();
         jsonMaterial->id = optionalString(material, "id");
@@ -219,6 +230,8 @@ void G3dModelLoader::parseMaterials(ModelData &model, const JsonValue &json, con
                 if (!jsonTexture->id) throw VuzRuntimeException("Texture has no id.");
                 std::optional<std::string> fileName = optionalString(texture, "filename");
                 if (!fileName) throw VuzRuntimeException("Texture needs filename.");
+                if (!staysInFolder(*folder, *fileName))
+                    throw VuzRuntimeException("Texture outside the model's folder: " + *fileName);
                 const bool separate = !materialDir.empty() && !materialDir.ends_with("/");
                 jsonTexture->fileName = materialDir + (separate ? "/" : "") + *fileName;
                 Ref<JsonValue> translation = texture.get("uvTranslation");

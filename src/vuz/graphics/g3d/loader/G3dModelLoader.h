@@ -50,6 +50,8 @@ private:
     Quaternion tempQ_;
     // The vertex and index arrays of the document being read, read in bulk.
     G3dArrays arrays_;
+    // The folder of the document being read, the only one its textures are taken from.
+    Ref<FileHandle> folder_;
 
     Ref<ModelData> parseDocument(const FileHandle &file);
     std::vector<float> verticesOf(const JsonValue &array);

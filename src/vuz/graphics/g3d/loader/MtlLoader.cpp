@@ -3,6 +3,7 @@
 #include "vuz/Application.h"
 #include "vuz/Vuz.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/files/InFolder.h"
 #include "vuz/graphics/g3d/loader/ObjTokens.h"
 #include "vuz/graphics/g3d/model/data/ModelData.h"
 #include "vuz/utils/Exceptions.h"
@@ -103,7 +104,13 @@ void MtlLoader::load(const Ref<FileHandle> &file) {
             if (key == "map_kd") target = &current.diffuseTexFilename;
             if (key == "map_ks") target = &current.specularTexFilename;
             if (key == "map_ns") target = &current.shininessTexFilename;
-            if (target) *target = file->parent()->child(obj::token(tokens, 1))->path();
+            if (!target) continue;
+            const std::string &name = obj::token(tokens, 1);
+            Ref<FileHandle> folder = file->parent();
+            if (staysInFolder(*folder, name))
+                *target = folder->child(name)->path();
+            else if (Vuz::app)
+                Vuz::app->error("MtlLoader", "Texture outside the material library's folder not used: " + name);
         }
     }
     materials.push_back(current.build());

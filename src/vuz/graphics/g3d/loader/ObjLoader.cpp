@@ -1,13 +1,13 @@
 #include "vuz/graphics/g3d/loader/ObjLoader.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <new>
 #include <unordered_map>
 
 #include "vuz/Application.h"
 #include "vuz/Vuz.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/files/InFolder.h"
 #include "vuz/graphics/VertexAttribute.h"
 #include "vuz/graphics/g3d/loader/MtlLoader.h"
 #include "vuz/graphics/g3d/loader/ObjTokens.h"
@@ -20,25 +20,6 @@
 namespace vuz {
 
 namespace {
-
-std::filesystem::path realPathOf(const FileHandle &file, std::error_code &error) {
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(file.file().getPath()), error);
-}
-
-// Whether a material library name stays in the model's folder, so that a model cannot make the engine read other
-// files of the system: no absolute path, no way up with "..", and no link in the folder that leads out of it.
-bool staysInFolder(const FileHandle &folder, const std::string &name) {
-    const std::filesystem::path path(name);
-    if (path.has_root_path()) return false;
-    const std::filesystem::path normal = path.lexically_normal();
-    if (!normal.empty() && *normal.begin() == "..") return false;
-    // Class-path resources have no links.
-    if (folder.type() == Files::FileType::Classpath) return true;
-    std::error_code error;
-    const std::filesystem::path base = realPathOf(folder, error);
-    const std::filesystem::path target = error ? base : realPathOf(*folder.child(name), error);
-    return !error && std::mismatch(base.begin(), base.end(), target.begin(), target.end()).first == base.end();
-}
 
 // The state of one read.
 struct ObjRead {
@@ -216,8 +197,10 @@ Ref<ModelData> ObjLoader::loadModelData(const Ref<FileHandle> &file, bool flipV)
     try {
         text = file->readString();
     } catch (const Exception &) {
-        // A file that cannot be read holds no model; one refused for its size says so.
+        // A file that cannot be read (missing, a folder, a device, a pipe) holds no model, and the log says why;
+        // one refused for its size says so to the caller.
         if (file->exists() && file->length() > FileHandle::textLimits().maxBytes) throw;
+        if (Vuz::app) Vuz::app->error("ObjLoader", "Model not read: " + file->toString(), std::current_exception());
         return nullptr;
     }
     try {

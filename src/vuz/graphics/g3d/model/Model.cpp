@@ -119,23 +119,21 @@ struct Model::PartIndex {
     class Scope;
 };
 
-// Indexes the model for the scope unless an index is in place already.
+// Indexes the model for the scope unless an index is in place already; the model holds the index itself.
 class Model::PartIndex::Scope {
 public:
-    explicit Scope(Model &model) : model_(model) {
-        if (model.partIndex_) return;
-        own_.emplace(model);
-        model.partIndex_ = &*own_;
+    explicit Scope(Model &model) : model_(model), owner_(!model.partIndex_) {
+        if (owner_) model.partIndex_ = std::make_shared<const PartIndex>(model);
     }
     ~Scope() {
-        if (own_) model_.partIndex_ = nullptr;
+        if (owner_) model_.partIndex_ = nullptr;
     }
     Scope(const Scope &) = delete;
     Scope &operator=(const Scope &) = delete;
 
 private:
     Model &model_;
-    std::optional<PartIndex> own_;
+    const bool owner_;
 };
 
 Model::Model(const ModelData &data) {

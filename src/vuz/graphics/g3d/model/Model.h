@@ -79,7 +79,7 @@ private:
     // Mesh parts and materials by id while nodes load, so that a model of many meshes links its node parts in
     // linear time; null between loads.
     struct PartIndex;
-    const PartIndex *partIndex_ = nullptr;
+    std::shared_ptr<const PartIndex> partIndex_;
     bool disposed_ = false;
 
     void build(const ModelData &data, TextureProvider &textureProvider);

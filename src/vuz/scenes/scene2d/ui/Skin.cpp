@@ -3,6 +3,7 @@
 #include "vuz/Files.h"
 #include "vuz/Vuz.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/files/InFolder.h"
 #include "vuz/graphics/Texture.h"
 #include "vuz/graphics/g2d/BitmapFont.h"
 #include "vuz/graphics/g2d/NinePatch.h"
@@ -166,6 +167,8 @@ public:
         bool flip = unbox<bool>(json.readValue("flip", Class::of<bool>(), nullptr, jsonData, false));
         bool markupEnabled = unbox<bool>(json.readValue("markupEnabled", Class::of<bool>(), nullptr, jsonData, false));
 
+        if (!staysInFolder(*skinFile_->parent(), file))
+            throw SerializationException("Font file outside the skin's folder: " + file);
         Ref<FileHandle> fontFile = skinFile_->parent()->child(file);
         if (!fontFile->exists()) fontFile = Vuz::files->internal(file);
         if (!fontFile->exists()) throw SerializationException("Font file not found: " + fontFile->toString());
@@ -232,7 +235,8 @@ public:
         const Color tint = unbox<Color>(color);
         Ref<Drawable> drawable = skin_.newDrawable(drawableName, tint);
         if (auto named = std::dynamic_pointer_cast<BaseDrawable>(drawable))
-            named->setName(std::string(jsonData->name().value_or("null")) + " (" + drawableName + ", " + tint.toString() + ")");
+            named->setName(std::string(jsonData->name().value_or("null")) + " (" + drawableName + ", " +
+                           tint.toString() + ")");
         return Value(named(drawable));
     }
 

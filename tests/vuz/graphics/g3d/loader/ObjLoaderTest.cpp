@@ -239,5 +239,61 @@ TEST_F(ObjLoaderTest, AMaterialLibraryOutsideTheFolderOrUnreadableIsSkippedWithA
     ::close(ends);
 }
 
+TEST_F(ObjLoaderTest, TexturesOutsideTheLibrarysFolderAreSkippedWithALogLine) {
+    const std::filesystem::path root = files.internalRoot();
+    TempFiles::put(root / "outside.png", "x");
+    TempFiles::put(root / "models/inside.png", "x");
+    std::filesystem::create_symlink(root / "outside.png", root / "models/link.png");
+    RecordingApplication app;
+    Ref<ModelData> data = read(square + "mtllib test.mtl\nusemtl x\nf 1 2 3\n",
+                               "newmtl x\nmap_Kd ../../../../../../../etc/passwd\nmap_Ks /etc/passwd\n"
+                               "map_Ka link.png\nmap_Ns ..\\outside.png\nmap_d inside.png\n");
+    ASSERT_NE(data, nullptr);
+    // Only the texture in the folder is named, so only it is ever loaded for the model.
+    ASSERT_EQ(data->materials[0]->textures.size(), 1u);
+    EXPECT_EQ(data->materials[0]->textures[0]->fileName, "models/inside.png");
+    auto dependencies = loader.getDependencies("models/test.obj", files.internal("models/test.obj"), nullptr);
+    ASSERT_TRUE(dependencies.has_value());
+    ASSERT_EQ(dependencies->size(), 1u);
+    EXPECT_EQ((*dependencies)[0]->fileName, "models/inside.png");
+    std::vector<std::string> messages;
+    for (const auto &line : app.lines())
+        if (line.tag == "MtlLoader") messages.push_back(line.message);
+    const std::string skipped = "Texture outside the material library's folder not used: ";
+    const std::vector<std::string> once{skipped + "../../../../../../../etc/passwd", skipped + "/etc/passwd",
+                                        skipped + "link.png", skipped + "..\\outside.png"};
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(messages, twice);
+}
+
+TEST_F(ObjLoaderTest, AModelThatCannotBeReadGivesNoneAndALogLineSayingWhy) {
+    const std::filesystem::path root = files.absoluteRoot();
+    std::filesystem::create_directories(root / "folder.obj");
+    // The pipe's ends are held open, so that reading it would fail the test rather than wait for a writer.
+    ASSERT_EQ(::mkfifo((root / "pipe.obj").c_str(), 0600), 0);
+    int ends = ::open((root / "pipe.obj").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(ends, 0);
+    const struct {
+        std::string path, cause;
+    } cases[] = {
+        {(root / "pipe.obj").string(), "Not a regular file: " + (root / "pipe.obj").string() + " (Absolute)"},
+        {"/dev/zero", "Not a regular file: /dev/zero (Absolute)"},
+        {(root / "folder.obj").string(), "Cannot open a stream to a directory: " + (root / "folder.obj").string()},
+        {(root / "missing.obj").string(), "Error reading file: " + (root / "missing.obj").string()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        RecordingApplication app;
+        EXPECT_EQ(loader.loadModelData(make<FileHandle>(c.path), false), nullptr);
+        ASSERT_EQ(app.lines().size(), 1u);
+        EXPECT_EQ(app.lines()[0].kind, "error");
+        EXPECT_EQ(app.lines()[0].tag, "ObjLoader");
+        EXPECT_EQ(app.lines()[0].message, "Model not read: " + c.path);
+        EXPECT_NE(app.lines()[0].exception.find(c.cause), std::string::npos) << app.lines()[0].exception;
+    }
+    ::close(ends);
+}
+
 } // namespace
 } // namespace vuz
