@@ -37,7 +37,8 @@ public:
 
     explicit ObjLoader(Ref<FileHandleResolver> resolver = nullptr);
 
-    // Null when no group has a face or the file cannot be read; the parameters must be ObjLoaderParameters.
+    // Null when no group has a face or the file cannot be read (a log line says why); the parameters must be
+    // ObjLoaderParameters.
     Ref<ModelData> loadModelData(const Ref<FileHandle> &file, const Ref<ModelParameters> &parameters) override;
     using ModelLoader::loadModelData;
     virtual Ref<ModelData> loadModelData(const Ref<FileHandle> &file, bool flipV);
