@@ -180,6 +180,13 @@ void expectSameBoard(const Layout &seen, const Layout &expected) {
     EXPECT_EQ(seen.hand, expected.hand);
 }
 
+// The board and the actors on the HUD's stage, as the named way of reaching the size shows them.
+void expectSameLayout(const std::string &way, const Layout &seen, const Layout &expected) {
+    SCOPED_TRACE(way);
+    expectSameBoard(seen, expected);
+    EXPECT_EQ(seen.actors, expected.actors);
+}
+
 TEST_P(ResizeLayout, TheFirstLessonShowsAsWhenResizedStraightToTheLastSize) {
     const std::vector<Size> &sizes = GetParam().sizes;
     play(sizes, true);
@@ -192,16 +199,8 @@ TEST_P(ResizeLayout, TheFirstLessonShowsAsWhenResizedStraightToTheLastSize) {
     play({sizes.back()}, true);
     Layout opened = board();
     screenshot(name("lesson-opened"));
-    {
-        SCOPED_TRACE("resized straight there");
-        expectSameBoard(detour, straight);
-        EXPECT_EQ(detour.actors, straight.actors);
-    }
-    {
-        SCOPED_TRACE("opened there");
-        expectSameBoard(detour, opened);
-        EXPECT_EQ(detour.actors, opened.actors);
-    }
+    expectSameLayout("resized straight there", detour, straight);
+    expectSameLayout("opened there", detour, opened);
 }
 
 // The player pauses the first lesson (the welcome closed), resizes the window with the pause menu up and then
@@ -238,23 +237,10 @@ TEST_P(ResizeLayout, ThePausedLessonShowsAsInAWindowOpenedAtTheLastSize) {
     screenshot(name("paused-opened"));
     resume();
     Layout resumedOpened = board();
-    {
-        SCOPED_TRACE("paused");
-        expectSameBoard(paused, pausedOpened);
-        EXPECT_EQ(paused.actors, pausedOpened.actors);
-    }
-    {
-        SCOPED_TRACE("resumed");
-        expectSameBoard(resumed, resumedOpened);
-        EXPECT_EQ(resumed.actors, resumedOpened.actors);
-    }
-    {
-        SCOPED_TRACE("sizes in one frame");
-        expectSameBoard(pausedAtOnce, pausedOpened);
-        EXPECT_EQ(pausedAtOnce.actors, pausedOpened.actors);
-        expectSameBoard(resumedAtOnce, resumedOpened);
-        EXPECT_EQ(resumedAtOnce.actors, resumedOpened.actors);
-    }
+    expectSameLayout("paused", paused, pausedOpened);
+    expectSameLayout("resumed", resumed, resumedOpened);
+    expectSameLayout("paused, sizes in one frame", pausedAtOnce, pausedOpened);
+    expectSameLayout("resumed, sizes in one frame", resumedAtOnce, resumedOpened);
 }
 
 TEST_P(ResizeLayout, TheMainMenuShowsAsWhenResizedStraightToTheLastSize) {
