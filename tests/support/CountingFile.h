@@ -30,15 +30,16 @@ public:
           budget_(budget) {}
 
     Ref<InputStream> read() const override { return make<Counting>(FileHandle::read(), count_, budget_); }
-    // Children and siblings count into the same total, so the files a reader finds beside its own are counted.
+    // Children and siblings count into the same total, so the files a reader finds beside its own are counted;
+    // their names keep every character, as a plain handle's do (its path() shows "\\" as "/").
     Ref<FileHandle> child(const std::string &name) const override {
-        return make<CountingFile>(FileHandle::child(name)->path(), count_, budget_);
+        return make<CountingFile>(FileHandle::child(name)->file().getPath(), count_, budget_);
     }
     Ref<FileHandle> sibling(const std::string &name) const override {
-        return make<CountingFile>(FileHandle::sibling(name)->path(), count_, budget_);
+        return make<CountingFile>(FileHandle::sibling(name)->file().getPath(), count_, budget_);
     }
     Ref<FileHandle> parent() const override {
-        return make<CountingFile>(FileHandle::parent()->path(), count_, budget_);
+        return make<CountingFile>(FileHandle::parent()->file().getPath(), count_, budget_);
     }
     // The bytes read through this handle and those made from it.
     int64_t count() const { return *count_; }

@@ -16,13 +16,8 @@ std::filesystem::path realPathOf(const FileHandle &file, std::error_code &error)
     return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
 }
 
-} // namespace
-
-bool staysInFolder(const FileHandle &folder, const std::string &name) {
-    // Handles' paths turn "\" into "/", so a name written with either separator is judged as one with "/".
-    std::string separated = name;
-    std::replace(separated.begin(), separated.end(), '\\', '/');
-    const std::filesystem::path path(separated);
+bool judgedInFolder(const FileHandle &folder, const std::string &name) {
+    const std::filesystem::path path(name);
     if (path.has_root_path()) return false;
     const std::filesystem::path normal = path.lexically_normal();
     if (!normal.empty() && *normal.begin() == "..") return false;
@@ -30,8 +25,24 @@ bool staysInFolder(const FileHandle &folder, const std::string &name) {
     if (folder.type() == Files::FileType::Classpath) return true;
     std::error_code error;
     const std::filesystem::path base = realPathOf(folder, error);
-    const std::filesystem::path target = error ? base : realPathOf(*folder.child(separated), error);
+    const std::filesystem::path target = error ? base : realPathOf(*folder.child(name), error);
     return !error && std::mismatch(base.begin(), base.end(), target.begin(), target.end()).first == base.end();
+}
+
+} // namespace
+
+Ref<FileHandle> folderOf(const FileHandle &file) {
+    if (file.type() == Files::FileType::Absolute && !file.file().getParent()) return make<FileHandle>(std::string());
+    return file.parent();
+}
+
+bool staysInFolder(const FileHandle &folder, const std::string &name) {
+    if (name.find('\0') != std::string::npos) return false;
+    // A name is opened as written, where "\" is a plain character, but a handle's path turns "\" into "/" and
+    // some readers pass that path on: the name stays only if it stays read either way.
+    std::string separated = name;
+    std::replace(separated.begin(), separated.end(), '\\', '/');
+    return judgedInFolder(folder, name) && (separated == name || judgedInFolder(folder, separated));
 }
 
 } // namespace vuz

@@ -5,12 +5,19 @@
 
 #include <string>
 
+#include "vuz/utils/Object.h"
+
 namespace vuz {
 
 class FileHandle;
 
-// Whether the name stays in the folder: no absolute path, no way up with "..", and no link in the folder that
-// leads out of it.
+// The folder that the files a file names are read from: the file's parent, except for an absolute handle
+// named by one component alone ("m.obj"), which lies in the current folder while its handle's parent is the
+// root of the file system.
+Ref<FileHandle> folderOf(const FileHandle &file);
+
+// Whether the name stays in the folder: no absolute path, no way up with "..", no link in the folder that leads
+// out of it, and no NUL byte (which would end the name where the system reads it).
 bool staysInFolder(const FileHandle &folder, const std::string &name);
 
 } // namespace vuz

@@ -3,6 +3,7 @@
 #include "vuz/assets/AssetDescriptor.h"
 #include "vuz/assets/AssetManager.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/files/InFolder.h"
 #include "vuz/graphics/g2d/TextureAtlas.h"
 
 namespace vuz {
@@ -24,7 +25,7 @@ Ref<ParticleEffect> ParticleEffectLoader::load(AssetManager &manager, const std:
         else if (params && params->imagesDir)
             effect->load(file, params->imagesDir);
         else
-            effect->load(file, file->parent());
+            effect->load(file, folderOf(*file));
     } catch (...) {
         // The images read before the failure would otherwise outlive the effect nobody gets.
         effect->dispose();

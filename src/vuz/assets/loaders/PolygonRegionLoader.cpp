@@ -60,7 +60,7 @@ std::optional<AssetDescriptors> PolygonRegionLoader::getDependencies(const std::
             if (sibling->exists()) image = sibling->name();
         }
     if (!image) return std::nullopt;
-    if (!staysInFolder(*file->parent(), *image))
+    if (!staysInFolder(*folderOf(*file), *image))
         throw VuzRuntimeException("Image outside the folder of " + fileName + ": " + *image);
     return AssetDescriptors{make<AssetDescriptor>(file->sibling(*image), Class::of<Texture>())};
 }

@@ -6,6 +6,7 @@
 #include "vuz/assets/AssetManager.h"
 #include "vuz/assets/loaders/TextureLoader.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/files/InFolder.h"
 
 namespace vuz {
 
@@ -13,7 +14,7 @@ std::optional<AssetDescriptors> TextureAtlasLoader::getDependencies(const std::s
                                                                     const Ref<FileHandle> &atlasFile,
                                                                     const Ref<AssetLoaderParameters> &parameter) {
     auto own = parametersAs<TextureAtlasParameter>(parameter);
-    data_ = make<TextureAtlas::TextureAtlasData>(atlasFile, atlasFile->parent(), own && own->flip);
+    data_ = make<TextureAtlas::TextureAtlasData>(atlasFile, folderOf(*atlasFile), own && own->flip);
     AssetDescriptors dependencies;
     const Array<Ref<TextureAtlas::TextureAtlasData::Page>> &pages = data_->getPages();
     for (int32_t i = 0; i < pages.size; i++) {

@@ -196,7 +196,7 @@ void BitmapFont::BitmapFontData::parse(const Ref<FileHandle> &fontFile, bool fli
             }
             std::optional<std::string_view> file = pageFile(*line);
             if (!file) throw VuzRuntimeException("Missing: file");
-            Ref<FileHandle> folder = fontFile->parent();
+            Ref<FileHandle> folder = folderOf(*fontFile);
             if (!staysInFolder(*folder, std::string(*file)))
                 throw VuzRuntimeException("Page image outside the font's folder: " + std::string(*file));
             std::string path = folder->child(std::string(*file))->path();

@@ -5,6 +5,7 @@
 #include "vuz/Files.h"
 #include "vuz/Vuz.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/files/InFolder.h"
 #include "vuz/graphics/g2d/NinePatch.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/reflect/Class.h"
@@ -182,10 +183,10 @@ TextureAtlas::TextureAtlas() = default;
 TextureAtlas::TextureAtlas(const std::string &internalPackFile)
     : TextureAtlas(Vuz::files->internal(internalPackFile)) {}
 
-TextureAtlas::TextureAtlas(const Ref<FileHandle> &packFile) : TextureAtlas(packFile, packFile->parent()) {}
+TextureAtlas::TextureAtlas(const Ref<FileHandle> &packFile) : TextureAtlas(packFile, folderOf(*packFile)) {}
 
 TextureAtlas::TextureAtlas(const Ref<FileHandle> &packFile, bool flip)
-    : TextureAtlas(packFile, packFile->parent(), flip) {}
+    : TextureAtlas(packFile, folderOf(*packFile), flip) {}
 
 TextureAtlas::TextureAtlas(const Ref<FileHandle> &packFile, const Ref<FileHandle> &imagesDir)
     : TextureAtlas(packFile, imagesDir, false) {}

@@ -220,11 +220,14 @@ TEST_F(TextureAtlasDataTest, FailuresNameTheFileAndKeepWhatWasRead) {
         {"p.png\nr\n\nsub/../../p.png\n", "Page image outside the images folder: sub/../../p.png"},
         {"..\\p.png\n", "Page image outside the images folder: ..\\p.png"},
         {"link.png\n", "Page image outside the images folder: link.png"},
+        {"a\\b.png\n", "Page image outside the images folder: a\\b.png"},
     };
     // A link in the folder to an image outside it.
     write("outside.png", "x");
     std::filesystem::create_directories(files_.internalRoot() / "bad");
     std::filesystem::create_symlink(files_.internalRoot() / "outside.png", files_.internalRoot() / "bad/link.png");
+    // "\\" is a plain character of a name: a link named so leads out too.
+    std::filesystem::create_symlink(files_.internalRoot() / "outside.png", files_.internalRoot() / "bad/a\\b.png");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         Ref<FileHandle> file = write("bad/pack.atlas", c.text);

@@ -124,7 +124,7 @@ Ref<ModelData> G3dModelLoader::parseDocument(const FileHandle &file) {
     model->id = json->getString("id", std::string());
     parseMeshes(*model, *json);
     // The file's own folder bounds its textures (the path alone would lose its kind); held for this read only.
-    folder_ = file.parent();
+    folder_ = folderOf(file);
     try {
         parseMaterials(*model, *json, folder_->path());
     } catch (...) {

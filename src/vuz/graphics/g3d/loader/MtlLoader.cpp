@@ -106,7 +106,7 @@ void MtlLoader::load(const Ref<FileHandle> &file) {
             if (key == "map_ns") target = &current.shininessTexFilename;
             if (!target) continue;
             const std::string &name = obj::token(tokens, 1);
-            Ref<FileHandle> folder = file->parent();
+            Ref<FileHandle> folder = folderOf(*file);
             if (staysInFolder(*folder, name))
                 *target = folder->child(name)->path();
             else if (Vuz::app)

@@ -98,7 +98,7 @@ struct ObjRead {
                 setActiveGroup(tokens.size() > 1 ? tokens[1] : "default");
             } else if (first == "mtllib") {
                 const std::string &name = obj::token(tokens, 1);
-                Ref<FileHandle> folder = file->parent();
+                Ref<FileHandle> folder = folderOf(*file);
                 if (staysInFolder(*folder, name))
                     mtl.load(folder->child(name));
                 else if (Vuz::app)

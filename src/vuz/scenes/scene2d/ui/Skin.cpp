@@ -167,9 +167,9 @@ public:
         bool flip = unbox<bool>(json.readValue("flip", Class::of<bool>(), nullptr, jsonData, false));
         bool markupEnabled = unbox<bool>(json.readValue("markupEnabled", Class::of<bool>(), nullptr, jsonData, false));
 
-        if (!staysInFolder(*skinFile_->parent(), file))
-            throw SerializationException("Font file outside the skin's folder: " + file);
-        Ref<FileHandle> fontFile = skinFile_->parent()->child(file);
+        Ref<FileHandle> folder = folderOf(*skinFile_);
+        if (!staysInFolder(*folder, file)) throw SerializationException("Font file outside the skin's folder: " + file);
+        Ref<FileHandle> fontFile = folder->child(file);
         if (!fontFile->exists()) fontFile = Vuz::files->internal(file);
         if (!fontFile->exists()) throw SerializationException("Font file not found: " + fontFile->toString());
 
@@ -182,7 +182,7 @@ public:
             } else if (auto region = skin_.optional<TextureRegion>(regionName)) {
                 font = make<BitmapFont>(fontFile, region, flip);
             } else {
-                Ref<FileHandle> imageFile = fontFile->parent()->child(regionName + ".png");
+                Ref<FileHandle> imageFile = folderOf(*fontFile)->child(regionName + ".png");
                 if (imageFile->exists())
                     font = make<BitmapFont>(fontFile, imageFile, flip);
                 else

@@ -198,6 +198,8 @@ TEST_F(ObjLoaderTest, AMaterialLibraryOutsideTheFolderOrUnreadableIsSkippedWithA
     TempFiles::put(root / "outside.mtl", black);
     TempFiles::put(root / "models/inside.mtl", black);
     std::filesystem::create_symlink(root / "outside.mtl", root / "models/link.mtl");
+    // A "\\" is a plain character of a name here: a link named so leads out as any link does.
+    std::filesystem::create_symlink(root / "outside.mtl", root / "models/a\\b.mtl");
     putSparse(root / "models/big.mtl", int64_t(3) << 30);
     // The pipe's ends are held open, so that reading it would fail the test rather than wait for a writer.
     ASSERT_EQ(::mkfifo((root / "models/pipe.mtl").c_str(), 0600), 0);
@@ -213,6 +215,9 @@ TEST_F(ObjLoaderTest, AMaterialLibraryOutsideTheFolderOrUnreadableIsSkippedWithA
          "Material library outside the model's folder not read: " + (root / "outside.mtl").string()},
         {"/etc/passwd", "ObjLoader", "Material library outside the model's folder not read: /etc/passwd"},
         {"link.mtl", "ObjLoader", "Material library outside the model's folder not read: link.mtl"},
+        {"a\\b.mtl", "ObjLoader", "Material library outside the model's folder not read: a\\b.mtl"},
+        {std::string("inside.mtl\0x", 12), "ObjLoader",
+         "Material library outside the model's folder not read: " + std::string("inside.mtl\0x", 12)},
         {"sub/../../outside.mtl", "ObjLoader",
          "Material library outside the model's folder not read: sub/../../outside.mtl"},
         {"pipe.mtl", "MtlLoader", "Material library not read: " + (root / "models/pipe.mtl").string()},
@@ -237,6 +242,30 @@ TEST_F(ObjLoaderTest, AMaterialLibraryOutsideTheFolderOrUnreadableIsSkippedWithA
     EXPECT_EQ(*loader.loadModelData(make<FileHandle>((root / "models/m.obj").string()), false)->materials[0]->diffuse,
               Color(0, 0, 0, 1));
     ::close(ends);
+}
+
+// A model named by its file name alone lies in the current folder, and so do its libraries: its handle's
+// parent is the root of the file system, where a library written as a path from the root would be found.
+TEST_F(ObjLoaderTest, AModelNamedWithoutAFolderReadsItsLibrariesFromTheCurrentFolder) {
+    const std::filesystem::path root = files.absoluteRoot();
+    TempFiles::put(root / "outside.mtl", "newmtl x\nKd 0 0 0\n");
+    TempFiles::put(root / "models/inside.mtl", "newmtl x\nKd 0 0 1\n");
+    struct InFolder {
+        const std::filesystem::path before = std::filesystem::current_path();
+        explicit InFolder(const std::filesystem::path &folder) { std::filesystem::current_path(folder); }
+        ~InFolder() { std::filesystem::current_path(before); }
+    } inModels(root / "models");
+    const std::string fromRoot = (root / "outside.mtl").relative_path().string();
+    for (const auto &[library, diffuse] :
+         {std::pair{std::string("inside.mtl"), Color(0, 0, 1, 1)}, std::pair{fromRoot, Color::WHITE}}) {
+        SCOPED_TRACE(library);
+        RecordingApplication app;
+        TempFiles::put(root / "models/m.obj", square + "mtllib " + library + "\nusemtl x\nf 1 2 3\n");
+        Ref<ModelData> data = loader.loadModelData(make<FileHandle>(std::string("m.obj")), false);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(*data->materials[0]->diffuse, diffuse);
+        EXPECT_EQ(app.lines().size(), 0u);
+    }
 }
 
 TEST_F(ObjLoaderTest, TexturesOutsideTheLibrarysFolderAreSkippedWithALogLine) {
