@@ -112,6 +112,7 @@ private:
     Writer *sink_;
     size_t limit_ = 0;
     std::vector<Frame> stack_;
+    std::vector<Ref<JsonValue>> held_;
 };
 
 void JsonPrinter::appendValueText(std::string &out, const JsonValue &value, JsonWriter::OutputType outputType) {
@@ -166,6 +167,11 @@ void JsonPrinter::printNested() {
             return;
         }
         if (sink_ && out_.size() >= 65536) {
+            // The writer may edit the tree: what the walk stands on is held from here to the end.
+            for (const Frame &frame : stack_) {
+                held_.push_back(JsonValue::refOf(frame.node));
+                held_.push_back(JsonValue::refOf(frame.current));
+            }
             sink_->write(out_);
             out_.clear();
         }
@@ -496,10 +502,20 @@ void JsonValue::checkNotAbove(const JsonValue &value, const JsonValue &anchor, b
         throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + value.trace());
 }
 
+void JsonValue::markLinkedByHand(JsonValue *node) {
+    // A removed node that is marked has its old successor marked too, so the walk ends at the first node that
+    // already is, or at one in a list: each node is walked over once, whatever the setters do.
+    while (node && !node->handLinked_) {
+        node->handLinked_ = true;
+        if (!node->detached_) break;
+        node = node->nextNode();
+    }
+}
+
 void JsonValue::linkedByHand(JsonValue *target, bool targetInList) {
-    handLinked_ = true;
+    markLinkedByHand(this);
     if (target) {
-        target->handLinked_ = true;
+        markLinkedByHand(target);
         if (targetInList) target->detached_ = false;
     }
 }
@@ -557,7 +573,7 @@ std::optional<std::string> JsonValue::text() const {
 
 JsonValue *JsonValue::find(int32_t index) const {
     JsonValue *current = childNode();
-    while (current && index-- > 0)
+    for (; current && index > 0; index--)
         current = current->nextNode();
     return current;
 }
@@ -1012,14 +1028,14 @@ void JsonValue::unlinkChild(JsonValue &child, JsonValue *before) {
     // Out of the list, the node keeps its old neighbours only to look at: it no longer keeps its successor.
     // One linked by hand may still be in another list, which then leads on to that successor too: the
     // successor is marked as well, so that no walk up through it is trusted.
-    if (child.handLinked_ && next) next->handLinked_ = true;
+    if (child.handLinked_) markLinkedByHand(next.get());
     child.detached_ = true;
     child.setNextLink(next.get(), false);
 }
 
 Ref<JsonValue> JsonValue::remove(int32_t index) {
     JsonValue *before = nullptr, *child = childNode();
-    for (; child && index-- > 0; child = child->nextNode())
+    for (; child && index > 0; index--, child = child->nextNode())
         before = child;
     if (!child) return nullptr;
     Ref<JsonValue> removed = refOf(child);
@@ -1098,8 +1114,12 @@ Ref<JsonValue> JsonValue::JsonIterator::next() {
 void JsonValue::JsonIterator::remove() {
     if (!current) throw StateException("next() must be called before remove().");
     JsonValue *before = before_.get();
-    // The list may have changed since next(): then the child is looked for again.
-    if ((before ? before->nextNode() : owner_->childNode()) != current.get() && !owner_->findInList(*current, before))
+    // The list may have changed since next(): then the child is looked for again. A predecessor that left the
+    // list still points at the child, but cutting the child out after it would leave the child in the list.
+    const bool linked =
+        before ? !before->detached_ && before->parentNode() == owner_.get() && before->nextNode() == current.get()
+               : owner_->childNode() == current.get();
+    if (!linked && !owner_->findInList(*current, before))
         throw StateException("Value is no longer in its parent's list.");
     owner_->unlinkChild(*current, before);
     current = nullptr;

@@ -272,6 +272,9 @@ private:
     void checkNotAbove(const JsonValue &value, const JsonValue &anchor, bool listTrusted) const;
     // Both ends of a link stored by hand; a node linked into a list by hand is no longer a removed one.
     void linkedByHand(JsonValue *target, bool targetInList);
+    // Marks a node as linked by hand, and with it, from a removed node, the nodes its old next link still
+    // leads to: a hand link can make that link part of a list again.
+    static void markLinkedByHand(JsonValue *node);
     // The text form cut after at most the given bytes, without laying out the rest ("..." marks the cut).
     std::string shortText(size_t most) const;
     // A copy of the subtree made of nodes on their own, for a parsed node added outside its document.

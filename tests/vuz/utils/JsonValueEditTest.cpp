@@ -294,11 +294,23 @@ protected:
                     }
             } else {
                 JsonValue::JsonIterator it = container->iterator();
+                // The last child the iterator returned and left in the list; now and then it leaves behind the
+                // iterator's back before the iterator removes the child after it.
+                Ref<JsonValue> kept;
+                int keptId = -1;
                 while (it.hasNext()) {
-                    it.next();
+                    Ref<JsonValue> child = it.next();
                     if (below(2)) {
+                        if (kept && below(3) == 0) {
+                            kept->remove();
+                            unlinkInModel(keptId);
+                            kept = nullptr;
+                        }
                         it.remove();
                         unlinkInModel(before[i]);
+                    } else {
+                        kept = child;
+                        keptId = before[i];
                     }
                     i++;
                 }
@@ -441,9 +453,12 @@ protected:
                 for (const Ref<JsonValue> &c : *node)
                     if (below(2)) c->remove();
             } else {
+                Ref<JsonValue> previous;
                 for (JsonValue::JsonIterator it = node->iterator(); it.hasNext();) {
-                    it.next();
+                    Ref<JsonValue> child = it.next();
+                    if (previous && below(4) == 0) previous->remove(); // behind the iterator's back
                     if (below(2)) it.remove();
+                    previous = child;
                 }
             }
             return "iterate";

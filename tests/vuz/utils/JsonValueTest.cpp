@@ -11,6 +11,7 @@
 #include "vuz/utils/JsonReader.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/StringWriter.h"
+#include "vuz/utils/Writer.h"
 
 namespace vuz {
 namespace {
@@ -313,6 +314,71 @@ TEST(JsonValueTest, TheIteratorRemovesWhatItReturned) {
     EXPECT_THROW(all.next(), NoElementException);
 }
 
+// An iterator whose last child but one was removed behind its back cuts out the child it returned, not the
+// removed node's old link to it: the child left in the list would take its container under it.
+TEST(JsonValueTest, TheIteratorRemovesItsChildAfterTheOneBeforeItLeft) {
+    for (bool parsed : {true, false}) {
+        SCOPED_TRACE(parsed ? "parsed" : "hand-made");
+        Ref<JsonValue> root = parsed ? read("[1,[[]],3]") : handMade(read("[1,[[]],3]"));
+        JsonValue::JsonIterator it = root->iterator();
+        it.next();
+        Ref<JsonValue> two = it.next(), inner = two->child();
+        root->remove(0);
+        it.remove();
+        EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[3]");
+        EXPECT_EQ(root->size(), 1);
+        expectWellLinked(root);
+        root->addChild(make<JsonValue>(int64_t{4}));
+        inner->addChild(root); // root no longer holds inner: no loop
+        EXPECT_EQ(*two->toJson(JsonWriter::OutputType::json), "[[[3,4]]]");
+    }
+}
+
+// Indices below zero stand for the first child, the smallest one included.
+TEST(JsonValueTest, NegativeIndicesStandForTheFirstChild) {
+    for (int32_t index : {-1, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(index);
+        auto root = read("[1,2]");
+        EXPECT_EQ(root->get(index)->asInt(), 1);
+        EXPECT_EQ(root->getInt(index), 1);
+        EXPECT_EQ(root->remove(index)->asInt(), 1);
+        EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[2]");
+    }
+}
+
+// A writer may edit the tree it is given while the tree is printed onto it: what is printed then is
+// whatever the lists hold as the print goes on, and nothing is read after it was freed.
+TEST(JsonValueTest, AWriterMayEditTheTreeItPrints) {
+    class Meddling : public Writer {
+    public:
+        explicit Meddling(Ref<JsonValue> root) : root_(std::move(root)) {}
+        void flush() override {}
+        void close() override {}
+        int32_t writes = 0;
+
+    protected:
+        void writeUnits(std::u16string_view) override {
+            if (writes++ == 0)
+                while (root_->remove(0)) {
+                }
+        }
+
+    private:
+        Ref<JsonValue> root_;
+    };
+    for (bool parsed : {true, false}) {
+        SCOPED_TRACE(parsed ? "parsed" : "hand-made");
+        std::string text = "[";
+        for (int i = 0; i < 20000; i++)
+            text += (i ? ",[[" : "[[") + std::to_string(i) + "]]";
+        Ref<JsonValue> root = parsed ? read(text + "]") : handMade(read(text + "]"));
+        auto writer = make<Meddling>(root);
+        root->prettyPrint(JsonWriter::OutputType::json, *writer);
+        EXPECT_GT(writer->writes, 1);
+        EXPECT_EQ(root->size(), 0);
+    }
+}
+
 // A value added while still in another list leaves that list first, whichever kinds of node take part.
 TEST(JsonValueTest, AValueStillInAListLeavesItWhenAddedElsewhere) {
     const std::function<Ref<JsonValue>(const char *)> makers[] = {
@@ -436,6 +502,25 @@ TEST(JsonValueTest, EditsRefuseWhereLinksSetByHandDisagree) {
         EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[[],[7]]");
         value->setChild(nullptr);
     }
+}
+
+// A removed node still points at its old successor; linked into a tree by hand, that link is part of the tree,
+// however many removed nodes it runs through before it meets a list.
+TEST(JsonValueTest, ARemovedNodeLinkedByHandLeadsOnToItsOldSuccessors) {
+    for (bool parsed : {true, false})
+        for (int removed : {1, 2}) {
+            SCOPED_TRACE(std::string(parsed ? "parsed, " : "hand-made, ") + std::to_string(removed) + " removed");
+            Ref<JsonValue> list = parsed ? read("[1,2,3]") : handMade(read("[1,2,3]"));
+            // Held, so that the old links (which only watch) still lead on.
+            Ref<JsonValue> first = list->get(0), second = list->get(1);
+            for (int i = 0; i < removed; i++)
+                list->remove(0);
+            Ref<JsonValue> holder = make<JsonValue>(Type::array);
+            holder->setChild(first); // holder -> 1 -> ... -> 3, no loop
+            EXPECT_THROW(list->addChild(holder), ArgumentException);
+            EXPECT_EQ(*list->toJson(JsonWriter::OutputType::json), removed == 1 ? "[2,3]" : "[3]");
+            holder->setChild(nullptr);
+        }
 }
 
 // A node taken out of one list and linked into another by hand, as a reader links, is in that list for edits.
