@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -75,21 +76,16 @@ GLKViewController *frameController(const std::shared_ptr<UIWindow> &window) {
     return window != nullptr ? dynamic_cast<GLKViewController *>(window->rootViewController().get()) : nullptr;
 }
 
-// The application's own folder, as the system gives each application one: $XDG_DATA_HOME/zerel, by default
-// ~/.local/share/zerel. It becomes HOME for the process, where the platform layer looks for it.
-void enterSandbox() {
-    namespace fs = std::filesystem;
-    fs::path base;
-    if (const char *data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/')
-        base = data;
-    else if (const char *home = std::getenv("HOME"); home != nullptr && *home != 0)
-        base = fs::path(home) / ".local" / "share";
-    else
-        return;
-    fs::path sandbox = base / "zerel";
-    std::error_code error;
-    fs::create_directories(sandbox, error);
-    setenv("HOME", sandbox.c_str(), 1);
+// HOME as the game was started with it, before the application's own folder took its place; unset when it had
+// none. Programs the game starts run with it, so that the player's browser finds the player's own profile.
+struct StartedHome {
+    bool replaced = false;
+    std::optional<std::string> home;
+};
+
+StartedHome &startedHome() {
+    static StartedHome started;
+    return started;
 }
 
 } // namespace
@@ -123,6 +119,34 @@ UIApplication::~UIApplication() {
 
 void UIApplication::setVideoDriver(const char *driver) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver != nullptr ? driver : "");
+}
+
+void UIApplication::enterSandbox() {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (const char *data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/')
+        base = data;
+    else if (const char *home = std::getenv("HOME"); home != nullptr && *home != 0)
+        base = fs::path(home) / ".local" / "share";
+    else
+        return;
+    fs::path sandbox = base / "zerel";
+    std::error_code error;
+    fs::create_directories(sandbox, error);
+    const char *home = std::getenv("HOME");
+    startedHome() = StartedHome{true, home != nullptr ? std::optional<std::string>(home) : std::nullopt};
+    setenv("HOME", sandbox.c_str(), 1);
+}
+
+std::vector<std::string> UIApplication::startedEnvironment() {
+    std::vector<std::string> variables;
+    const StartedHome &started = startedHome();
+    for (char **entry = environ; *entry != nullptr; entry++) {
+        if (started.replaced && std::string_view(*entry).starts_with("HOME=")) continue;
+        variables.emplace_back(*entry);
+    }
+    if (started.replaced && started.home) variables.push_back("HOME=" + *started.home);
+    return variables;
 }
 
 UIApplication *UIApplication::sharedApplication() {
@@ -181,8 +205,13 @@ bool UIApplication::openURL(const std::string &url) {
     // The desktop's opener by name from PATH, the address its one argument: no shell sees it.
     const char *opener = "xdg-open";
     char *const argv[] = {const_cast<char *>(opener), const_cast<char *>(url.c_str()), nullptr};
+    std::vector<std::string> variables = startedEnvironment();
+    std::vector<char *> envp;
+    for (std::string &variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (int error = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ); error != 0) {
+    if (int error = posix_spawnp(&pid, opener, nullptr, nullptr, argv, envp.data()); error != 0) {
         logUnopened(url, std::string("cannot start xdg-open: ") + std::strerror(error));
         if (mail) composeMail(url);
         return mail;
@@ -334,7 +363,7 @@ void UIApplication::wake() {
 }
 
 int UIApplicationMain(std::shared_ptr<UIApplicationDelegate> delegate) {
-    enterSandbox();
+    UIApplication::enterSandbox();
     UIApplication application(std::move(delegate));
     return application.run();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/UIKit/UIGeometry.h"
 
@@ -27,6 +28,12 @@ public:
     // The video driver SDL is to use ("offscreen" to run without a display, "x11"); empty for SDL's choice.
     // Takes effect when the next application is made.
     static void setVideoDriver(const char *driver);
+    // Makes the application's own folder, $XDG_DATA_HOME/zerel (by default ~/.local/share/zerel), and HOME for
+    // the process, where the platform layer looks for it, as the system gives each application one.
+    static void enterSandbox();
+    // The environment the process was started with, for the programs it starts: HOME as it was before
+    // enterSandbox, the rest as it is now.
+    static std::vector<std::string> startedEnvironment();
     // The one application; null when none exists.
     static UIApplication *sharedApplication();
     UIApplicationDelegate *delegate() const { return delegate_.get(); }

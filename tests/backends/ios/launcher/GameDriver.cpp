@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "backends/ios/IOSGraphics.h"
+#include "backends/ios/IOSPreferences.h"
 #include "backends/ios/launcher/IOSLauncher.h"
 #include "engine/HUD/HUD.h"
 #include "engine/WorldCamera.h"
+#include "engine/managers/MM.h"
 #include "engine/menu/BaseMenu.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/World.h"
@@ -161,6 +163,19 @@ size_t GameDriver::screenshot(const std::string &name) {
     fs::create_directories(ZEREL_SCREENSHOT_DIR);
     PixmapIO::writePNG(make<FileHandle>(std::string(ZEREL_SCREENSHOT_DIR) + "/" + name + ".png"), image);
     return colours.size();
+}
+
+void GameDriver::launchThroughMenus(std::initializer_list<const char *> buttonKeys) {
+    auto prefs = IOSPreferences::open(".tavrino");
+    prefs->putBoolean("doneFirstPlay", true);
+    prefs->flush();
+    harness().launch();
+    settle();
+    for (const char *key : buttonKeys) {
+        ASSERT_NE(menuScreen(), nullptr) << "no menu to find " << key << " in";
+        click(*menuScreen()->stage, zerel::MM::format(key));
+        settle();
+    }
 }
 
 void GameDriver::relaunch(const std::function<void(const fs::path &home)> &before) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,9 @@ protected:
 
     // Writes the GL view as a PNG into the build folder; returns how many different colours it shows.
     size_t screenshot(const std::string &name);
+
+    // Launches past the first play and clicks through the menu buttons whose texts have these keys.
+    void launchThroughMenus(std::initializer_list<const char *> buttonKeys);
 
     // The player closes the game and launches it again on the same files; before is given the new home folder
     // to change them first.

@@ -17,6 +17,7 @@
 #include "game/screens/CreditScreen.h"
 #include "platform/MessageUI/MFMailComposeViewController.h"
 #include "platform/UIKit/SystemViewController.h"
+#include "platform/UIKit/UIApplication.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/ios/DesktopEvents.h"
@@ -46,16 +47,7 @@ protected:
 
     // Launches past the first play and goes to the credits through the menus.
     void openCredits() {
-        auto prefs = IOSPreferences::open(".tavrino");
-        prefs->putBoolean("doneFirstPlay", true);
-        prefs->flush();
-        harness().launch();
-        settle();
-        for (const char *key : {"MENU_OPTIONS_TITLE", "MENU_CREDITS_TITLE"}) {
-            ASSERT_NE(menuScreen(), nullptr);
-            click(*menuScreen()->stage, zerel::MM::format(key));
-            settle();
-        }
+        launchThroughMenus({"MENU_OPTIONS_TITLE", "MENU_CREDITS_TITLE"});
         ASSERT_NE(screen<zerel::CreditScreen>(), nullptr);
     }
 
@@ -157,6 +149,33 @@ TEST_F(SupportMail, AWebLinkThatNoDesktopProgramOpensIsLogged) {
                                         "openURL failed: xdg-open exited with status 3 for " + link}));
     EXPECT_EQ(platform::SystemViewController::shown(), nullptr);
     EXPECT_NE(screen<zerel::CreditScreen>(), nullptr);
+}
+
+// The game runs with its own folder as HOME, but the player's browser must start in the player's own home, with
+// the environment the game was started with: the opener records what it was given.
+TEST_F(SupportMail, AWebLinkOpensWithTheEnvironmentTheGameWasStartedWith) {
+    std::ofstream(bin_.path() / "xdg-open") << "#!/bin/sh\necho \"$HOME|$ZEREL_MARK|$1\" > \"$0.seen.tmp\"\n"
+                                               "/bin/mv \"$0.seen.tmp\" \"$0.seen\"\n";
+    const std::string home = std::getenv("HOME");
+    test::TempDir data;
+    test::ScopedVariables desktop({{"PATH", bin_.path().string()},
+                                   {"XDG_DATA_HOME", data.path().string()},
+                                   {"ZEREL_MARK", "kept"},
+                                   {"HOME", home}});
+    platform::UIApplication::enterSandbox();
+    ASSERT_EQ(std::string(std::getenv("HOME")), (data.path() / "zerel").string()) << "the game's own folder";
+    openCredits();
+    click(*menuScreen()->stage, "@hexwright");
+
+    const fs::path seen = bin_.path() / "xdg-open.seen";
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(seen) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::ifstream file(seen);
+    std::string line;
+    std::getline(file, line);
+    EXPECT_EQ(line, home + "|kept|https://social.zerel.example/@hexwright");
+    EXPECT_EQ(std::string(std::getenv("HOME")), (data.path() / "zerel").string()) << "the game keeps its folder";
 }
 
 struct FullDisk {
