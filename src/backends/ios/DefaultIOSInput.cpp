@@ -269,6 +269,15 @@ void DefaultIOSInput::onTouch(const platform::UITouchSet &touches) {
     requestRendering();
 }
 
+void DefaultIOSInput::onScroll(float amountX, float amountY) {
+    {
+        std::lock_guard guard(touchLock_);
+        scrollX_ += amountX;
+        scrollY_ += amountY;
+    }
+    requestRendering();
+}
+
 int DefaultIOSInput::getFreePointer() {
     for (int i = 0; i < MAX_TOUCHES; i++)
         if (touchDown_[i] == 0) return i;
@@ -436,6 +445,11 @@ void DefaultIOSInput::processEvents() {
         for (int32_t i = 0; i < touchEvents_.size; i++)
             touchEventPool_->free(touchEvents_.items[i]);
         touchEvents_.clear();
+        if (scrollX_ != 0 || scrollY_ != 0) {
+            float amountX = scrollX_, amountY = scrollY_;
+            scrollX_ = scrollY_ = 0;
+            if (Ref<InputProcessor> processor = inputProcessor_) processor->scrolled(amountX, amountY);
+        }
     }
     std::lock_guard guard(keyLock_);
     startKeyDelivery();

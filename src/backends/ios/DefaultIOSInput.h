@@ -86,6 +86,7 @@ public:
     void setupPeripherals() override;
     void onTouch(const platform::UITouchSet &touches) override;
     bool onKey(const std::optional<platform::UIKey> &key, bool down) override;
+    void onScroll(float amountX, float amountY) override;
     void processEvents() override;
     virtual void setupCompass() {}
     virtual void setupAccelerometer();
@@ -171,6 +172,8 @@ private:
     bool justTouched_ = false;
     const Ref<Pool> touchEventPool_;
     Array<Ref<TouchEvent>> touchEvents_;
+    // The wheel's steps since the last delivery, handed over as one scroll.
+    float scrollX_ = 0, scrollY_ = 0;
     std::mutex touchLock_;
     const Ref<Pool> keyEventPool_;
     Array<Ref<KeyEvent>> keyEvents_;

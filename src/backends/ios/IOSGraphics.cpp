@@ -39,6 +39,11 @@ void IOSGraphics::IOSTouchView::touchesCancelled(const platform::UITouchSet &tou
     if (IOSInput *input = graphics_.getInput()) input->onTouch(touches);
 }
 
+void IOSGraphics::IOSTouchView::scrollWheel(double amountX, double amountY) {
+    if (IOSInput *input = graphics_.getInput())
+        input->onScroll(static_cast<float>(amountX), static_cast<float>(amountY));
+}
+
 void IOSGraphics::IOSTouchView::drawRect(platform::CGRect rect) {
     graphics_.draw(*this, rect);
 }

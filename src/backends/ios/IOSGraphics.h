@@ -40,6 +40,7 @@ public:
         void touchesMoved(const platform::UITouchSet &touches, const platform::UIPressesEvent *) override;
         void touchesEnded(const platform::UITouchSet &touches, const platform::UIPressesEvent *) override;
         void touchesCancelled(const platform::UITouchSet &touches, const platform::UIPressesEvent *) override;
+        void scrollWheel(double amountX, double amountY) override;
         void drawRect(platform::CGRect rect) override;
 
     private:

@@ -15,7 +15,9 @@ public:
     virtual void onTouch(const platform::UITouchSet &touches) = 0;
     // Whether the key was handled; an unhandled one goes on to the system.
     virtual bool onKey(const std::optional<platform::UIKey> &key, bool down) = 0;
-    // Delivers the queued touch events, then the key events, to the input processor.
+    // A desktop's mouse wheel over the GL view, in wheel steps: positive y scrolls down, positive x right.
+    virtual void onScroll(float amountX, float amountY) = 0;
+    // Delivers the queued touch events, the wheel's steps, then the key events, to the input processor.
     virtual void processEvents() = 0;
 };
 

@@ -72,6 +72,15 @@ bool UIApplication::InputRouting::route(const SDL_Event &event, UIWindow *window
         touch(*window, identity, pixels, phase);
         return true;
     }
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID || window == nullptr) return true;
+        const std::shared_ptr<UIViewController> &root = window->rootViewController();
+        if (root == nullptr || root->view() == nullptr) return true;
+        // SDL counts away from the user as up; a "natural" touchpad flips both axes.
+        double sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        root->view()->scrollWheel(sign * event.wheel.preciseX, -sign * event.wheel.preciseY);
+        return true;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (window != nullptr) key(*window, event.key, event.type == SDL_KEYDOWN);

@@ -35,6 +35,9 @@ public:
     virtual void touchesMoved(const UITouchSet &, const UIPressesEvent *) {}
     virtual void touchesEnded(const UITouchSet &, const UIPressesEvent *) {}
     virtual void touchesCancelled(const UITouchSet &, const UIPressesEvent *) {}
+    // A mouse wheel or touchpad scroll over the view, in the desktop's steps (one notch is 1): positive y scrolls
+    // the content down (the wheel turned towards the user), positive x to the right. The base class ignores it.
+    virtual void scrollWheel(double, double) {}
 
 private:
     CGRect frame_;

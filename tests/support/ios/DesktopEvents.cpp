@@ -26,6 +26,17 @@ void mouseButton(bool down, int x, int y, uint32_t window) {
     push(event);
 }
 
+void wheel(float x, float y, bool flipped) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.x = static_cast<int>(x);
+    event.wheel.y = static_cast<int>(y);
+    event.wheel.preciseX = x;
+    event.wheel.preciseY = y;
+    event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    push(event);
+}
+
 void mouseMotion(int x, int y) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;

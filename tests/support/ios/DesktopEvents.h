@@ -10,6 +10,9 @@ namespace vuz::test::desktop {
 // The left button, at a position in pixels of the window of that SDL id (0: the application's).
 void mouseButton(bool down, int x, int y, uint32_t window = 0);
 void mouseMotion(int x, int y);
+// A turn of the mouse wheel, in notches as SDL counts them: positive y away from the user, positive x to the
+// right; flipped says the desktop reports a "natural" touchpad (both axes turned).
+void wheel(float x, float y, bool flipped = false);
 // Finger phases.
 constexpr int DOWN = 0, MOTION = 1, UP = 2;
 // A finger of a touch screen, at a position in parts of the window (0 to 1).

@@ -41,6 +41,7 @@ public:
     public:
         void setupPeripherals() override { peripheralsSetUp++; }
         void onTouch(const platform::UITouchSet &touches) override { touchCallbacks += int(touches.size()); }
+        void onScroll(float, float) override {}
         bool onKey(const std::optional<platform::UIKey> &key, bool down) override;
         void processEvents() override;
 
