@@ -1,5 +1,7 @@
 #include "engine/ZerelGame.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "engine/Achievement.h"
@@ -35,6 +37,14 @@ namespace {
 
 bool contains(const std::string &text, const char *part) {
     return text.find(part) != std::string::npos;
+}
+
+// Renames one of the saved run's files; a rename that fails leaves one error line with the system's reason.
+bool renameSavedRun(const ZerelGame *game, const vuz::FileHandle &from, const vuz::FileHandle &to) {
+    if (from.file().renameTo(to.file())) return true;
+    const int error = errno;
+    L::error(game, "could not rename " + from.name() + " to " + to.name() + ": " + std::strerror(error));
+    return false;
 }
 
 std::array<ZerelGame::ScreenMaker, 6> &screenMakers() {
@@ -521,20 +531,23 @@ void ZerelGame::loadFromFile() {
     }
     // Kept under its loading name while the run is rebuilt (which writes it again): a run that brings the game
     // down as it loads is never loaded twice, and a run whose rebuilt form cannot be written is not lost.
-    file->file().renameTo(loading->file());
+    // Not renamed, it is loaded all the same, under its own name.
+    const bool renamed = renameSavedRun(this, *file, *loading);
     try {
         restoreWorld(body);
     } catch (const std::exception &e) {
-        L::error(this,
-                 "could not restore the saved run: " + oneLine(e.what()) + "; " + StoreFile::setAside(*file, *loading));
+        L::error(this, "could not restore the saved run: " + oneLine(e.what()) + "; " +
+                           StoreFile::setAside(*file, renamed ? *loading : *file));
         exitToMainMenu();
         return;
     }
     // Written again, the rebuilt run replaces the old one; not written (a full disk), the old one is the run.
-    if (file->exists())
-        loading->delete_();
-    else
-        loading->file().renameTo(file->file());
+    if (renamed) {
+        if (file->exists())
+            loading->delete_();
+        else
+            renameSavedRun(this, *loading, *file);
+    }
     StoreFile::syncFolder(*file);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/Mode.h"
 #include "engine/component/Status.h"
@@ -13,6 +14,8 @@
 #include "engine/world/J.h"
 #include "engine/world/Level.h"
 #include "engine/world/World.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/TempFiles.h"
 #include "support/UnreadableFolder.h"
 #include "support/game/AppFixture.h"
 #include "vuz/Preferences.h"
@@ -656,6 +659,63 @@ TEST(SavedRun, ARunThatCannotBeWrittenBackAsItLoadsStaysTheRun) {
     app.restart();
     EXPECT_EQ(app.start().restored, (Strings{body}));
     EXPECT_EQ(app.saveContent(), content);
+}
+
+// A rename of the run as it loads that fails (here: its folder takes no new names) leaves one error line with the
+// system's reason, and the run stays under the name it had.
+TEST(SavedRun, ARenameThatFailsAsItLoadsIsLoggedWithTheSystemsReason) {
+    const std::string body = "{\"level\":3}";
+    const std::string content = body + std::to_string(ZerelGame::checkValue(body));
+    struct Case {
+        const char *name;
+        // Whether the folder is locked before the start, or only once the run is under its loading name.
+        bool lockedFirst;
+        bool failRestore;
+        Strings errors;
+        const char *kept;
+    };
+    // The write of the run that the restore makes, with <part> for the path of its temporary file.
+    const std::string notWritten = "could not write the saved run: could not write <part>: Permission denied";
+    const Case cases[] = {
+        {"to its loading name",
+         true,
+         false,
+         {"could not rename world.json to world.json.loading: Permission denied", notWritten},
+         "world.json"},
+        {"to its loading name, and the restore fails",
+         true,
+         true,
+         {"could not rename world.json to world.json.loading: Permission denied",
+          "could not restore the saved run: the save names no level; could not set it aside: Permission denied"},
+         "world.json"},
+        {"back to its own name",
+         false,
+         false,
+         {notWritten, "could not rename world.json.loading to world.json: Permission denied"},
+         "world.json.loading"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFixture app;
+        vuz::test::TempFiles::put(app.savePath(), content);
+        app.stored()->putBoolean("doneFirstPlay", true).flush();
+        const auto folder = app.savePath().parent_path();
+        std::optional<vuz::test::ReadOnlyFolder> locked;
+        if (c.lockedFirst)
+            locked.emplace(folder);
+        else
+            app.game().beforeRewrite = [&] { locked.emplace(folder); };
+        app.game().failRestore = c.failRestore;
+        app.start();
+        locked.reset();
+        EXPECT_EQ(app.game().restored, (Strings{body}));
+        Strings errors = app.lines("error");
+        const std::string part = app.savePath("world.json.part").string();
+        for (auto &line : errors)
+            if (auto at = line.find(part); at != std::string::npos) line.replace(at, part.size(), "<part>");
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(app.saveContent(c.kept), content);
+    }
 }
 
 // A start that went down while it loaded the run left it under its loading name, perhaps with what that load

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/common/L.h"
+#include "posix/DiskSync.h"
 #include "vuz/files/File.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/Exceptions.h"
@@ -29,21 +30,6 @@ vuz::File freeAsideFile(const vuz::File &file) {
     return aside;
 }
 
-bool storeFileWriteAll(int fd, const std::string &text) {
-    const char *data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, const std::string &temporarySuffix) {
@@ -53,8 +39,9 @@ void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, co
     int fd = ::open(temporary.getPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw vuz::IOException("could not write " + temporary.getPath() + ": " + storeFileReason());
     // Flushed before the rename: renamed first, a power cut could leave the new name on an empty file.
-    bool written = storeFileWriteAll(fd, text) && ::fsync(fd) == 0;
-    std::string reason = written ? "" : storeFileReason();
+    const int error = posix::DiskSync::writeAndFlush(fd, text);
+    bool written = error == 0;
+    std::string reason = written ? "" : std::strerror(error);
     if (::close(fd) != 0 && written) {
         written = false;
         reason = storeFileReason();
@@ -73,11 +60,8 @@ void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, co
 
 void StoreFile::syncFolder(const vuz::FileHandle &file) {
     const std::string folder = file.file().getParent().value_or(".");
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bool synced = fd >= 0 && ::fsync(fd) == 0;
-    std::string reason = synced ? "" : storeFileReason();
-    if (fd >= 0) ::close(fd);
-    if (!synced) L::errorTagged("StoreFile", "could not flush the folder " + folder + " to the disk: " + reason);
+    if (int error = posix::DiskSync::flushFolder(folder))
+        L::errorTagged("StoreFile", "could not flush the folder " + folder + " to the disk: " + std::strerror(error));
 }
 
 std::string StoreFile::setAside(const vuz::FileHandle &file) {

@@ -1,6 +1,5 @@
 #include "platform/Foundation/NSMutableDictionary.h"
 
-#include <fcntl.h>
 #include <plist/plist.h>
 #include <unistd.h>
 
@@ -14,9 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/Foundation/NSLog.h"
+#include "posix/DiskSync.h"
 
 namespace platform {
 
@@ -89,25 +90,12 @@ const char *kindName(plist_type type) {
     }
 }
 
-bool writeAll(int fd, const char *data, size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) return false;
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // Flushes the entries of the path's folder to the disk, so that a rename into it outlives a power cut. The file
 // is in place whatever happens here, so a failure is only logged.
 void syncFolderOf(const std::string &path) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (folder.empty()) folder = ".";
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int error = fd >= 0 && ::fsync(fd) == 0 ? 0 : errno;
-    if (fd >= 0) ::close(fd);
-    if (error != 0)
+    if (int error = posix::DiskSync::flushFolder(folder))
         NSLog("NSMutableDictionary: could not flush the folder " + folder + " to the disk: " + std::strerror(error));
 }
 
@@ -164,8 +152,8 @@ bool NSMutableDictionary::writeToFile(const std::string &path, std::string *fail
     }
     std::string temporary = path + TEMPORARY_MARK;
     int fd = ::mkstemp(temporary.data());
-    bool written = fd >= 0 && writeAll(fd, xml, length) && ::fsync(fd) == 0;
-    int error = written ? 0 : errno;
+    int error = fd < 0 ? errno : posix::DiskSync::writeAndFlush(fd, std::string_view(xml, length));
+    bool written = error == 0;
     plist_to_xml_free(xml);
     if (fd >= 0 && ::close(fd) != 0 && written) {
         written = false;

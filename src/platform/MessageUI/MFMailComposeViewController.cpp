@@ -14,6 +14,7 @@
 
 #include "platform/Foundation/NSLog.h"
 #include "platform/UIKit/UTF16.h"
+#include "posix/DiskSync.h"
 
 namespace platform {
 
@@ -147,16 +148,7 @@ bool MFMailComposeViewController::write() const {
         path = (fs::path(outbox()) / ("mail-" + std::to_string(++sent) + ".eml")).string();
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     } while (fd < 0 && errno == EEXIST);
-    int error = fd < 0 ? errno : 0;
-    for (size_t done = 0; error == 0 && done < mail.size();) {
-        ssize_t written = ::write(fd, mail.data() + done, mail.size() - done);
-        if (written >= 0)
-            done += static_cast<size_t>(written);
-        else if (errno != EINTR)
-            error = errno;
-    }
-    // A full disk may tell only when the data reaches it.
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    int error = fd < 0 ? errno : posix::DiskSync::writeAndFlush(fd, mail);
     if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
     if (error == 0) return true;
     if (fd >= 0) ::unlink(path.c_str());

@@ -54,6 +54,7 @@ void TestGame::restoreWorld(const std::string &text) {
     if (failRestore) throw vuz::RuntimeException("the save names no level");
     World::create([] { return vuz::make<FakeMode>(); });
     saveText = text;
+    if (beforeRewrite) beforeRewrite();
     saveWorldToFile();
 }
 

@@ -9,6 +9,7 @@
 //     auto &game = app.start();              // create() as the platform calls it
 //     EXPECT_EQ(app.shownScreens(), (std::vector<std::string>{"MAIN_MENU"}));
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,8 +110,8 @@ public:
 };
 
 // The game object with a world whose save text a test sets: restoring records the text and, as the world
-// does, writes the run again; a restore can be made to fail. With realWorld the real world writes and
-// rebuilds the run.
+// does, writes the run again; a restore can be made to fail, or to run a test's step before it writes. With
+// realWorld the real world writes and rebuilds the run.
 class TestGame : public ZerelGame {
 public:
     using ZerelGame::ZerelGame;
@@ -118,6 +119,7 @@ public:
     std::vector<std::string> restored;
     bool failRestore = false;
     bool realWorld = false;
+    std::function<void()> beforeRewrite;
 
 protected:
     std::string worldSaveText() override;

@@ -1,4 +1,4 @@
-#include "support/UnreadableFolder.h"
+#include "support/RestrictedFolder.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@ __user_cap_header_struct threadHeader() {
 
 } // namespace
 
-UnreadableFolder::UnreadableFolder(std::filesystem::path folder)
+RestrictedFolder::RestrictedFolder(std::filesystem::path folder, std::filesystem::perms permissions)
     : folder_(std::move(folder)), permissions_(std::filesystem::status(folder_).permissions()) {
     auto header = threadHeader();
     if (::syscall(SYS_capget, &header, capabilities_) != 0) throw std::runtime_error("capget failed");
@@ -26,10 +26,10 @@ UnreadableFolder::UnreadableFolder(std::filesystem::path folder)
         without[i] = capabilities_[i];
     without[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
     if (::syscall(SYS_capset, &lowered, without) != 0) throw std::runtime_error("capset failed");
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder_, permissions);
 }
 
-UnreadableFolder::~UnreadableFolder() {
+RestrictedFolder::~RestrictedFolder() {
     std::error_code ignored;
     std::filesystem::permissions(folder_, permissions_, ignored);
     auto header = threadHeader();
