@@ -20,7 +20,8 @@ struct JsonValue::Link {
     enum class Hold : uint8_t { points, keeps, watches };
     JsonValue *node = nullptr;
     Ref<JsonValue> kept;
-    std::weak_ptr<JsonValue> watched;
+    // Only ever asked whether it expired: of a node on its own, or of the document a node lies in.
+    std::weak_ptr<const void> watched;
     Hold hold = Hold::points;
 
     JsonValue *get() const { return hold == Hold::watches && watched.expired() ? nullptr : node; }
@@ -423,7 +424,11 @@ void JsonValue::setLink(uint32_t Positions::*position, Link Links::*slot, JsonVa
             link.kept = refOf(target);
         } else {
             link.hold = Link::Hold::watches;
-            link.watched = refOf(target);
+            // Watching takes no lock of a node on its own.
+            if (target->slot_)
+                link.watched = refOf(target);
+            else
+                link.watched = target->weak_from_this();
         }
     }
     // The old target is let go only after the new one is held: it may be what holds the new one.
@@ -465,6 +470,8 @@ void JsonValue::checkNotAbove(const JsonValue &value, const JsonValue &anchor) c
     auto refuse = [&value] {
         throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + value.trace());
     };
+    // A value with nothing below it that nothing outside its list names as parent rules out both at once.
+    if (!value.childNode() && !value.strayParents_ && !value.handList_) return;
     // Only a node linked by hand can be met twice (edits give every other node one way in): those are
     // remembered, so that a loop closed by hand ends a walk.
     std::unordered_set<const JsonValue *> seenUp, seenDown;
@@ -930,6 +937,7 @@ void JsonValue::setName(std::optional<std::string_view> name) {
 // Held, so that no step of the edit frees what a later one uses.
 struct JsonValue::Placement {
     Ref<JsonValue> child, from, before, last;
+    JsonValue *lastNode = nullptr;
 };
 
 void JsonValue::addChild(std::optional<std::string_view> name, const Ref<JsonValue> &value) {
@@ -982,7 +990,9 @@ JsonValue::Placement JsonValue::placeOf(const Ref<JsonValue> &value) {
     // Parsed nodes sit only in lists of their own document: a document then never keeps another one alive.
     placement.child = value->slot_ && !sameDocument(value.get()) ? copyOf(*value) : value;
     if (placement.from) placement.before = refOf(before);
-    placement.last = refOf(last);
+    // Only leaving a list, or lists linked by hand, could free the last child before it is linked to.
+    if (placement.from || handList_) placement.last = refOf(last);
+    placement.lastNode = last;
     return placement;
 }
 
@@ -990,7 +1000,7 @@ void JsonValue::place(const Ref<JsonValue> &value, const Placement &placement) {
     JsonValue &child = *placement.child;
     // The value keeps naming the list it leaves only when a copy of it goes in.
     if (placement.from) placement.from->unlinkChild(*value, placement.before.get(), &child != value.get());
-    JsonValue *last = placement.last.get();
+    JsonValue *last = placement.lastNode;
     child.detached_ = false;
     child.setParentLink(this);
     // A value that was removed elsewhere still points at its old successor; appending it as it is would

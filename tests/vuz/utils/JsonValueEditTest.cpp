@@ -356,7 +356,9 @@ protected:
             // A parsed node linked by hand into another document's list is only watched there: not modelled.
             if (!container) return "nothing";
             bool owned = model_[v].document < 0 || model_[v].document == model_[c].document;
-            if (model_[v].parent >= 0 || underInModel(c, v) || !owned) return "nothing";
+            // Nor one whose parent links, removed ones included, would close a loop: that is the caller's.
+            if (model_[v].parent >= 0 || underInModel(c, v) || upReaches(container, value.get()) || !owned)
+                return "nothing";
             if (model_[c].type == Type::object && !model_[v].name) {
                 model_[v].name = freshName();
                 value->setName(*model_[v].name);
