@@ -27,55 +27,55 @@ const std::vector<std::string> &names(size_t n) {
     return made;
 }
 
-void BM_JsonValueAddChildToArray(benchmark::State &state) {
+// Times building one container of state.range(0) children per run; what build returns is released outside the
+// timing, as both trees free their nodes at once.
+template <class Build> void timeBuilding(benchmark::State &state, Build build) {
     const int64_t n = state.range(0);
     for (auto _ : state) {
-        Ref<JsonValue> root = make<JsonValue>(Type::array);
-        for (int64_t i = 0; i < n; i++)
-            root->addChild(make<JsonValue>(i));
-        benchmark::DoNotOptimize(root->size());
+        auto built = build(n);
         state.PauseTiming();
-        root.reset();
+        built.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+void BM_JsonValueAddChildToArray(benchmark::State &state) {
+    timeBuilding(state, [](int64_t n) {
+        Ref<JsonValue> root = make<JsonValue>(Type::array);
+        for (int64_t i = 0; i < n; i++)
+            root->addChild(make<JsonValue>(i));
+        benchmark::DoNotOptimize(root->size());
+        return root;
+    });
+}
+
 void BM_RapidJsonPushBack(benchmark::State &state) {
-    const int64_t n = state.range(0);
-    for (auto _ : state) {
+    timeBuilding(state, [](int64_t n) {
         auto document = std::make_unique<rapidjson::Document>();
         document->SetArray();
         rapidjson::Document::AllocatorType &allocator = document->GetAllocator();
         for (int64_t i = 0; i < n; i++)
             document->PushBack(rapidjson::Value(i), allocator);
         benchmark::DoNotOptimize(document->Size());
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+        return document;
+    });
 }
 
 void BM_JsonValueAddChildToObject(benchmark::State &state) {
-    const int64_t n = state.range(0);
-    const std::vector<std::string> &keys = names(static_cast<size_t>(n));
-    for (auto _ : state) {
+    const std::vector<std::string> &keys = names(static_cast<size_t>(state.range(0)));
+    timeBuilding(state, [&keys](int64_t n) {
         Ref<JsonValue> root = make<JsonValue>(Type::object);
         for (int64_t i = 0; i < n; i++)
             root->addChild(keys[static_cast<size_t>(i)], make<JsonValue>(i));
         benchmark::DoNotOptimize(root->size());
-        state.PauseTiming();
-        root.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+        return root;
+    });
 }
 
 void BM_RapidJsonAddMember(benchmark::State &state) {
-    const int64_t n = state.range(0);
-    const std::vector<std::string> &keys = names(static_cast<size_t>(n));
-    for (auto _ : state) {
+    const std::vector<std::string> &keys = names(static_cast<size_t>(state.range(0)));
+    timeBuilding(state, [&keys](int64_t n) {
         auto document = std::make_unique<rapidjson::Document>();
         document->SetObject();
         rapidjson::Document::AllocatorType &allocator = document->GetAllocator();
@@ -86,11 +86,8 @@ void BM_RapidJsonAddMember(benchmark::State &state) {
                                 rapidjson::Value(i), allocator);
         }
         benchmark::DoNotOptimize(document->MemberCount());
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+        return document;
+    });
 }
 
 } // namespace
