@@ -20,7 +20,8 @@ struct JsonValue::Link {
     enum class Hold : uint8_t { points, keeps, watches };
     JsonValue *node = nullptr;
     Ref<JsonValue> kept;
-    std::weak_ptr<JsonValue> watched;
+    // Only ever asked whether it expired: of a node on its own, or of the document a node lies in.
+    std::weak_ptr<const void> watched;
     Hold hold = Hold::points;
 
     JsonValue *get() const { return hold == Hold::watches && watched.expired() ? nullptr : node; }
@@ -29,6 +30,8 @@ struct JsonValue::Link {
 struct JsonValue::Links {
     Link child, next, parent, prev;
     std::string name, text;
+    // The last child, kept by appends and removals while only edits link the list (null: not known).
+    JsonValue *last = nullptr;
 };
 
 // Lays a tree out as text. Only containers that hold other containers nest, and those never get a second
@@ -62,6 +65,9 @@ private:
         const JsonValue *node;
         const JsonValue *current;
         int32_t level;
+        // Once the writer was called with the level open: the writer may edit the tree, so the child the walk
+        // stands on is held (which holds the next level's container).
+        Ref<JsonValue> held;
     };
 
     JsonWriter::OutputType outputType() const {
@@ -112,7 +118,7 @@ private:
     Writer *sink_;
     size_t limit_ = 0;
     std::vector<Frame> stack_;
-    std::vector<Ref<JsonValue>> held_;
+    Ref<JsonValue> heldRoot_;
 };
 
 void JsonPrinter::appendValueText(std::string &out, const JsonValue &value, JsonWriter::OutputType outputType) {
@@ -167,11 +173,10 @@ void JsonPrinter::printNested() {
             return;
         }
         if (sink_ && out_.size() >= 65536) {
-            // The writer may edit the tree: what the walk stands on is held from here to the end.
-            for (const Frame &frame : stack_) {
-                held_.push_back(JsonValue::refOf(frame.node));
-                held_.push_back(JsonValue::refOf(frame.current));
-            }
+            // Each open level is held once: the root, and every level's child as the walk moves on.
+            if (!heldRoot_) heldRoot_ = JsonValue::refOf(stack_.front().node);
+            for (Frame &frame : stack_)
+                if (frame.held.get() != frame.current) frame.held = JsonValue::refOf(frame.current);
             sink_->write(out_);
             out_.clear();
         }
@@ -212,7 +217,7 @@ bool JsonPrinter::open(const JsonValue &node, int32_t level) {
     }
     out_ += object ? '{' : '[';
     if (multiLine()) out_ += '\n';
-    stack_.push_back({&node, first, level});
+    stack_.push_back({&node, first, level, nullptr});
     return true;
 }
 
@@ -419,7 +424,11 @@ void JsonValue::setLink(uint32_t Positions::*position, Link Links::*slot, JsonVa
             link.kept = refOf(target);
         } else {
             link.hold = Link::Hold::watches;
-            link.watched = refOf(target);
+            // Watching takes no lock of a node on its own.
+            if (target->slot_)
+                link.watched = refOf(target);
+            else
+                link.watched = target->weak_from_this();
         }
     }
     // The old target is let go only after the new one is held: it may be what holds the new one.
@@ -447,59 +456,57 @@ Ref<JsonValue> JsonValue::prev() const {
     return refOf(prevNode());
 }
 
-void JsonValue::checkNotAbove(const JsonValue &value, const JsonValue &anchor, bool listTrusted) const {
-    // Appending links the anchor to the value and cuts the value from its successors, so a loop would run
-    // from the value's child down to the anchor. Two walks take turns and the first to end decides: down
-    // from the value's child (exact), and up from this node through its parents (a step or two for a node
-    // added to the end of a long chain). The walk up holds only where no node on it, nor any earlier sibling
-    // of one, was linked by hand: every link met then was set by the edits here, which keep a tree. Otherwise
-    // the walk down goes on to its end.
-    bool under = false;
-    std::vector<const JsonValue *> pending;
-    // Only a node linked by hand can be met twice (edits give every other node one way in): those are
-    // remembered, so that a shared node is walked once and a loop closed by hand ends the walk.
-    std::unordered_set<const JsonValue *> seen;
-    if (const JsonValue *first = value.childNode()) pending.push_back(first);
-    enum class Up { walking, clear, unknown } up = listTrusted ? Up::walking : Up::unknown;
-    const JsonValue *at = this, *container = nullptr, *scan = nullptr;
-    auto stepUp = [&] {
-        if (!container) {
-            if (at == &value) {
-                under = true;
-            } else if (at->handLinked_) {
-                up = Up::unknown;
-            } else if (at->detached_) {
-                up = Up::clear;
-            } else if (!(container = at->parentNode())) {
-                // A root, unless its container is gone while the children before it live on and lead to it.
-                up = at->prevNode() ? Up::unknown : Up::clear;
-            } else {
-                scan = container->childNode();
-            }
-            return;
-        }
-        if (!scan || scan->handLinked_) {
-            up = Up::unknown; // not in its parent's list, or a sibling before it was linked by hand
-        } else if (scan == at) {
-            at = container;
-            container = nullptr;
-        } else {
-            scan = scan->nextNode();
-        }
-    };
-    while (!under && !pending.empty() && up != Up::clear) {
-        const JsonValue *node = pending.back();
-        pending.pop_back();
-        if (node == &anchor || node == &value) {
-            under = true;
-        } else if (!node->handLinked_ || seen.insert(node).second) {
-            if (const JsonValue *c = node->childNode()) pending.push_back(c);
-            if (const JsonValue *n = node->nextNode()) pending.push_back(n);
-        }
-        if (!under && up == Up::walking) stepUp();
-    }
-    if (under)
+void JsonValue::checkNotAbove(const JsonValue &value, const JsonValue &anchor) const {
+    // Appending points the value's parent link at this node, so a loop of parent links would close where this
+    // node's parent links lead to the value (a removed node's old one too). It links the anchor to the value
+    // and cuts the value from its successors, so a loop of child and next links would run from the value's
+    // child down to the anchor. Two walks take turns, up the parent links and down from the value's child,
+    // until each kind of loop is ruled out:
+    // - the walk down rules out child and next loops when it ends; so does the walk up when every node on it
+    //   up to a root (or a removed node) was linked by edits alone, in lists linked by edits alone: then the
+    //   only way into each is its container's list, and nothing leads into the top;
+    // - the walk up rules out parent loops when it ends; so does the walk down when no node it met is named as
+    //   parent by a node outside its list: then a parent chain that reached one would have been met.
+    auto refuse = [&value] {
         throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + value.trace());
+    };
+    // A value with nothing below it that nothing outside its list names as parent rules out both at once.
+    if (!value.childNode() && !value.strayParents_ && !value.handList_) return;
+    // Only a node linked by hand can be met twice (edits give every other node one way in): those are
+    // remembered, so that a loop closed by hand ends a walk.
+    std::unordered_set<const JsonValue *> seenUp, seenDown;
+    const JsonValue *at = this;
+    bool trusted = !handList_, upEnded = false, upProves = false;
+    std::vector<const JsonValue *> pending;
+    if (const JsonValue *first = value.childNode()) pending.push_back(first);
+    bool straysBelow = value.strayParents_ || value.handList_;
+    while (!((upProves || pending.empty()) && (upEnded || (pending.empty() && !straysBelow)))) {
+        if (!upEnded) {
+            if (at == &value) refuse();
+            const JsonValue *up = at->parentNode();
+            if (trusted) {
+                if (at->handLinked_ || (up && !at->detached_ && up->handList_)) {
+                    trusted = false;
+                } else if (at->detached_ || !up) {
+                    // A root whose container is gone while the children before it live on may still be led to.
+                    upProves = at->detached_ || !at->prevNode();
+                    trusted = false;
+                }
+            }
+            upEnded = !up || (up->handLinked_ && !seenUp.insert(up).second);
+            at = up;
+        }
+        if (!pending.empty() && !upProves) {
+            const JsonValue *node = pending.back();
+            pending.pop_back();
+            if (node == &anchor || node == this || node == &value) refuse();
+            straysBelow = straysBelow || node->strayParents_ || node->handList_;
+            if (!node->handLinked_ || seenDown.insert(node).second) {
+                if (const JsonValue *c = node->childNode()) pending.push_back(c);
+                if (const JsonValue *n = node->nextNode()) pending.push_back(n);
+            }
+        }
+    }
 }
 
 void JsonValue::markLinkedByHand(JsonValue *node) {
@@ -507,39 +514,35 @@ void JsonValue::markLinkedByHand(JsonValue *node) {
     // already is, or at one in a list: each node is walked over once, whatever the setters do.
     while (node && !node->handLinked_) {
         node->handLinked_ = true;
-        if (!node->detached_) break;
+        if (!node->detached_) {
+            if (JsonValue *container = node->parentNode()) container->handList_ = true;
+            return;
+        }
         node = node->nextNode();
     }
 }
 
-void JsonValue::linkedByHand(JsonValue *target, bool targetInList) {
-    markLinkedByHand(this);
-    if (target) {
-        markLinkedByHand(target);
-        if (targetInList) target->detached_ = false;
-    }
-}
-
 void JsonValue::setChild(const Ref<JsonValue> &child) {
-    linkedByHand(child.get(), true);
+    handList_ = true;
+    markLinkedByHand(child.get());
     setChildLink(child.get());
 }
 
 void JsonValue::setNext(const Ref<JsonValue> &next) {
-    linkedByHand(next.get(), true);
-    if (next) detached_ = false;
+    markLinkedByHand(this);
+    markLinkedByHand(next.get());
     setNextLink(next.get());
 }
 
 void JsonValue::setParent(const Ref<JsonValue> &parent) {
-    linkedByHand(parent.get(), false);
-    if (parent) detached_ = false;
+    // Marked while the old parent link still names the list that holds the node.
+    markLinkedByHand(this);
+    if (parent) parent->strayParents_ = true;
     setParentLink(parent.get());
 }
 
 void JsonValue::setPrev(const Ref<JsonValue> &prev) {
-    linkedByHand(prev.get(), false);
-    if (prev) detached_ = false;
+    markLinkedByHand(this);
     setPrevLink(prev.get());
 }
 
@@ -929,10 +932,12 @@ void JsonValue::setName(std::optional<std::string_view> name) {
 
 // --- Editing ---
 
-// The list the value leaves and its predecessor there (none for a value in no list), and the child it is
-// appended after (none for an empty list). Held, so that no step of the edit frees what a later one uses.
+// The value that goes in (a copy for a parsed node from another document), the list it leaves and its
+// predecessor there (none for a value in no list), and the child it is appended after (none for an empty list).
+// Held, so that no step of the edit frees what a later one uses.
 struct JsonValue::Placement {
-    Ref<JsonValue> from, before, last;
+    Ref<JsonValue> child, from, before, last;
+    JsonValue *lastNode = nullptr;
 };
 
 void JsonValue::addChild(std::optional<std::string_view> name, const Ref<JsonValue> &value) {
@@ -941,6 +946,7 @@ void JsonValue::addChild(std::optional<std::string_view> name, const Ref<JsonVal
     // A refused value keeps its old name too.
     Placement placement = placeOf(value);
     value->setName(name);
+    if (placement.child != value) placement.child->setName(name);
     place(value, placement);
 }
 
@@ -954,52 +960,63 @@ void JsonValue::addChild(const Ref<JsonValue> &value) {
 JsonValue::Placement JsonValue::placeOf(const Ref<JsonValue> &value) {
     if (value.get() == this)
         throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + trace());
-    // The walk to the last child also finds the value in this list, whatever its parent link says.
     JsonValue *last = nullptr, *before = nullptr;
-    bool here = false, trusted = true;
-    for (JsonValue *c = childNode(); c; last = c, c = c->nextNode()) {
-        if (c == value.get()) {
-            here = true;
-            before = last;
-        }
-        trusted = trusted && !c->handLinked_;
+    bool here = false;
+    if (!handList_) {
+        last = lastChild();
+        here = holds(*value, before);
+    } else {
+        // The walk to the last child also finds the value in this list, whatever its parent link says.
+        for (JsonValue *c = childNode(); c; last = c, c = c->nextNode())
+            if (c == value.get()) {
+                here = true;
+                before = last;
+            }
     }
     Placement placement;
     if (here) {
         if (value->parentNode() != this) throw StateException("Value belongs to another container's list.");
         placement.from = refOf(this);
         if (last == value.get()) last = before;
-    } else if (JsonValue *parent = value->detached_ ? nullptr : value->parentNode()) {
+    } else if (JsonValue *parent = value->parentNode(); parent && parent != this && parent->holds(*value, before)) {
         // A value still in a list leaves it first, so both containers keep their sizes right.
-        if (!parent->findInList(*value, before)) throw StateException("Value is no longer in its parent's list.");
         placement.from = refOf(parent);
     }
     if (placement.from && placement.from->size_ == std::numeric_limits<int32_t>::min())
         throw StateException("Stored size disagrees with the list: " + toText(placement.from->size_));
     if (!here && size_ == std::numeric_limits<int32_t>::max())
         throw StateException("Stored size disagrees with the list: " + toText(size_));
-    checkNotAbove(*value, last ? *last : *this, trusted);
-    placement.before = refOf(before);
-    placement.last = refOf(last);
+    checkNotAbove(*value, last ? *last : *this);
+    // Parsed nodes sit only in lists of their own document: a document then never keeps another one alive.
+    placement.child = value->slot_ && !sameDocument(value.get()) ? copyOf(*value) : value;
+    if (placement.from) placement.before = refOf(before);
+    // Only leaving a list, or lists linked by hand, could free the last child before it is linked to.
+    if (placement.from || handList_) placement.last = refOf(last);
+    placement.lastNode = last;
     return placement;
 }
 
 void JsonValue::place(const Ref<JsonValue> &value, const Placement &placement) {
-    if (placement.from) placement.from->unlinkChild(*value, placement.before.get());
-    // Parsed nodes sit only in lists of their own document: a document then never keeps another one alive.
-    Ref<JsonValue> child = value->slot_ && !sameDocument(value.get()) ? copyOf(*value) : value;
-    JsonValue *last = placement.last.get();
-    child->detached_ = false;
-    child->setParentLink(this);
+    JsonValue &child = *placement.child;
+    // The value keeps naming the list it leaves only when a copy of it goes in.
+    if (placement.from) placement.from->unlinkChild(*value, placement.before.get(), &child != value.get());
+    JsonValue *last = placement.lastNode;
+    child.detached_ = false;
+    child.setParentLink(this);
     // A value that was removed elsewhere still points at its old successor; appending it as it is would
     // splice the rest of that list in here.
-    child->setNextLink(nullptr);
-    child->setPrevLink(last);
+    child.setNextLink(nullptr);
+    child.setPrevLink(last);
     if (last)
-        last->setNextLink(child.get());
+        last->setNextLink(&child);
     else
-        setChildLink(child.get());
+        setChildLink(&child);
     size_++;
+    if (child.handLinked_) handList_ = true;
+    if (!handList_) {
+        makeFull();
+        links_->last = &child;
+    }
 }
 
 bool JsonValue::findInList(const JsonValue &node, JsonValue *&before) const {
@@ -1009,7 +1026,25 @@ bool JsonValue::findInList(const JsonValue &node, JsonValue *&before) const {
     return false;
 }
 
-void JsonValue::unlinkChild(JsonValue &child, JsonValue *before) {
+bool JsonValue::holds(const JsonValue &node, JsonValue *&before) const {
+    if (handList_) return findInList(node, before);
+    // Only edits linked this list, so it holds no node linked by hand, and a node that it holds names it as
+    // parent and its predecessor as prev; a removed one stays out until an edit puts it back.
+    before = nullptr;
+    if (node.handLinked_ || node.detached_ || node.parentNode() != this) return false;
+    before = node.prevNode();
+    return true;
+}
+
+JsonValue *JsonValue::lastChild() const {
+    if (full_ && links_->last) return links_->last;
+    JsonValue *last = nullptr;
+    for (JsonValue *c = childNode(); c; c = c->nextNode())
+        last = c;
+    return last;
+}
+
+void JsonValue::unlinkChild(JsonValue &child, JsonValue *before, bool keepsParentLink) {
     // A node linked into this list by hand from another container's list is that container's to unlink.
     if (child.parentNode() != this) throw StateException("Value belongs to another container's list.");
     if (size_ == std::numeric_limits<int32_t>::min())
@@ -1025,10 +1060,12 @@ void JsonValue::unlinkChild(JsonValue &child, JsonValue *before) {
         setChildLink(next.get());
     if (next && next->parentNode() == this) next->setPrevLink(before);
     size_--;
+    if (full_ && links_->last == &child) links_->last = before;
     // Out of the list, the node keeps its old neighbours only to look at: it no longer keeps its successor.
     // One linked by hand may still be in another list, which then leads on to that successor too: the
-    // successor is marked as well, so that no walk up through it is trusted.
+    // successor is marked as well, so that no list it goes into is trusted.
     if (child.handLinked_) markLinkedByHand(next.get());
+    if (keepsParentLink) strayParents_ = true;
     child.detached_ = true;
     child.setNextLink(next.get(), false);
 }
@@ -1061,8 +1098,7 @@ void JsonValue::remove() {
     if (!parent) throw StateException();
     // Unlinking a node that already left the list would cut its old neighbours out instead.
     JsonValue *before;
-    if (detached_ || !parent->findInList(*this, before))
-        throw StateException("Value is no longer in its parent's list.");
+    if (!parent->holds(*this, before)) throw StateException("Value is no longer in its parent's list.");
     parent->unlinkChild(*this, before);
 }
 
@@ -1076,6 +1112,13 @@ Ref<JsonValue> JsonValue::copyOf(const JsonValue &source) {
         return made;
     };
     Ref<JsonValue> root = single(source);
+    // Only a node linked by hand can be met twice: a loop closed by hand would be copied without end.
+    std::unordered_set<const JsonValue *> seen;
+    auto meet = [&seen](const JsonValue &node) {
+        if (node.handLinked_ && !seen.insert(&node).second)
+            throw StateException("Value leads to one node twice by links set by hand: it cannot be copied.");
+    };
+    meet(source);
     // An explicit stack: a document may nest as deep as its reader allows.
     std::vector<std::pair<const JsonValue *, JsonValue *>> pending{{&source, root.get()}};
     while (!pending.empty()) {
@@ -1083,6 +1126,7 @@ Ref<JsonValue> JsonValue::copyOf(const JsonValue &source) {
         pending.pop_back();
         JsonValue *last = nullptr;
         for (const JsonValue *c = from->childNode(); c; c = c->nextNode()) {
+            meet(*c);
             Ref<JsonValue> made = single(*c);
             made->setParentLink(to);
             made->setPrevLink(last);
@@ -1105,7 +1149,6 @@ JsonValue::JsonIterator::JsonIterator(Ref<JsonValue> owner)
 
 Ref<JsonValue> JsonValue::JsonIterator::next() {
     if (!entry) throw NoElementException();
-    if (current) before_ = std::move(current);
     current = entry;
     entry = refOf(entry->nextNode());
     return current;
@@ -1113,14 +1156,9 @@ Ref<JsonValue> JsonValue::JsonIterator::next() {
 
 void JsonValue::JsonIterator::remove() {
     if (!current) throw StateException("next() must be called before remove().");
-    JsonValue *before = before_.get();
-    // The list may have changed since next(): then the child is looked for again. A predecessor that left the
-    // list still points at the child, but cutting the child out after it would leave the child in the list.
-    const bool linked =
-        before ? !before->detached_ && before->parentNode() == owner_.get() && before->nextNode() == current.get()
-               : owner_->childNode() == current.get();
-    if (!linked && !owner_->findInList(*current, before))
-        throw StateException("Value is no longer in its parent's list.");
+    // The list may have changed since next(): the child may have left it.
+    JsonValue *before;
+    if (!owner_->holds(*current, before)) throw StateException("Value is no longer in its parent's list.");
     owner_->unlinkChild(*current, before);
     current = nullptr;
 }

@@ -16,9 +16,12 @@
 // target and reads as null once the target is gone.
 //
 // The four link setters store one link each and check nothing, as a reader links nodes. Edits that follow
-// (addChild, remove, iteration) look at the lists themselves rather than trust such links: where the links
-// disagree they refuse with a state error, and they never put a node under itself. A loop that a caller closes
-// with the setters alone is the caller's: walking it never ends, and the nodes on it keep each other alive.
+// (addChild, remove, iteration) check only what they are about to touch: a value whose parent's list does not
+// hold it is in no list, so it is appended like a fresh one; an edit is refused only where it would put a node
+// under itself (by its children or by its parent links) or leave a list out of step, and no edit closes a loop
+// of parent, child or next links. Appending costs the same at any length, unless a link of that list was set by
+// hand: then it walks the list. A loop that a caller closes with the setters alone is the caller's: walking it
+// never ends (copying it stops with a state error), and the nodes on it keep each other alive.
 
 #include <array>
 #include <cstdint>
@@ -170,8 +173,8 @@ public:
     void setName(std::optional<std::string_view> name);
     // Plain stores of one link, as a reader links nodes: nothing is checked or relinked and size stays as it
     // is, so keeping the list in step (and free of loops) is the caller's part. child and next keep a target
-    // made on its own alive, any other target only while something else keeps it. Both nodes are marked as
-    // linked by hand for good, so that later edits around them check the lists instead of trusting links.
+    // made on its own alive, any other target only while something else keeps it. The lists they touch are
+    // walked by later edits instead of trusted.
     void setChild(const Ref<JsonValue> &child);
     void setNext(const Ref<JsonValue> &next);
     void setParent(const Ref<JsonValue> &parent);
@@ -181,10 +184,11 @@ public:
     // Names the value and appends it; a null name is an argument error.
     void addChild(std::optional<std::string_view> name, const Ref<JsonValue> &value);
     // Appends the value as the last child, after taking it out of the list it is still in (its old container's
-    // size drops). A node of a parsed document added outside that document goes in as a copy, and the caller's
-    // node stays out of any list. An object's child needs a name (state error); the node itself or one of its
-    // ancestors cannot go under it (argument error). A value whose parent link and lists disagree (set by hand)
-    // is refused with a state error.
+    // size drops); a value whose parent's list does not hold it is in none. A node of a parsed document added
+    // outside that document goes in as a copy, and the caller's node stays out of any list; a copy that would
+    // meet a node twice (links set by hand) is refused with a state error. An object's child needs a name
+    // (state error); the node itself or a node above it, by children or by parent links, cannot go under it
+    // (argument error). A value in this list whose parent link names another container is refused (state error).
     void addChild(const Ref<JsonValue> &value);
     // Unlinks and returns the child; null when there is none. A node met along the list that belongs to
     // another container's list (linked in by setNext) is not unlinked: state error.
@@ -262,18 +266,22 @@ private:
     void setText(std::optional<std::string> text);
     // The predecessor of a node in this node's list (null for the first), or false when it is not there.
     bool findInList(const JsonValue &node, JsonValue *&before) const;
-    // Takes a child out of this node's list, given its predecessor; the child keeps its own links, watched.
-    void unlinkChild(JsonValue &child, JsonValue *before);
+    // The same, read off the node's own links where only edits linked it and this list; else by the walk.
+    bool holds(const JsonValue &node, JsonValue *&before) const;
+    // The last child of a list that only edits linked: kept from the last append, else found by the walk.
+    JsonValue *lastChild() const;
+    // Takes a child out of this node's list, given its predecessor; the child keeps its own links, watched
+    // (its parent link too, unless it goes straight into another list).
+    void unlinkChild(JsonValue &child, JsonValue *before, bool keepsParentLink = true);
     // Finds where the value goes and the list it leaves, refusing what would loop or what the links disagree on.
     Placement placeOf(const Ref<JsonValue> &value);
     void place(const Ref<JsonValue> &value, const Placement &placement);
-    // Refuses the value when appending it after the anchor (this node's last child, or this node) would put a
-    // node under itself. listTrusted: this node's children were met and none of them was linked by hand.
-    void checkNotAbove(const JsonValue &value, const JsonValue &anchor, bool listTrusted) const;
-    // Both ends of a link stored by hand; a node linked into a list by hand is no longer a removed one.
-    void linkedByHand(JsonValue *target, bool targetInList);
-    // Marks a node as linked by hand, and with it, from a removed node, the nodes its old next link still
-    // leads to: a hand link can make that link part of a list again.
+    // Refuses the value when appending it after the anchor (this node's last child, or this node) would close a
+    // loop: of parent links up from this node, or of child and next links down from the value.
+    void checkNotAbove(const JsonValue &value, const JsonValue &anchor) const;
+    // Marks a node whose links a setter stores, or that a child or next link set by hand leads to, and the list
+    // it sits in; from a removed node, the nodes its old next link still leads to as well, since a list that
+    // takes the removed node in leads on to them.
     static void markLinkedByHand(JsonValue *node);
     // The text form cut after at most the given bytes, without laying out the rest ("..." marks the cut).
     std::string shortText(size_t most) const;
@@ -303,8 +311,14 @@ private:
     uint32_t full_ : 1 = false;
     // Whether the node was taken out of its list: its links are what they were then, and it is in no list.
     uint32_t detached_ : 1 = false;
-    // Whether a link setter ever stored a link from or to the node: its links may then disagree.
+    // Whether a link setter stored a link from the node, or a child or next link to it: its links, and the
+    // ways into it, may then disagree with the lists.
     uint32_t handLinked_ : 1 = false;
+    // Whether this container's list ever held such a node or had a link set by hand: its parent links and
+    // the last child kept for appending are then not trusted.
+    uint32_t handList_ : 1 = false;
+    // Whether a node outside this container's list may name it as parent: one set by hand, or removed.
+    uint32_t strayParents_ : 1 = false;
     // The node's place in its document's chunk, whose first place holds the chunk's header; 0 outside one.
     uint32_t slot_ : 16 = 0;
     // Positions while the node is compact (all 0 for a node on its own with nothing linked or named), else
@@ -390,8 +404,6 @@ public:
 
 private:
     Ref<JsonValue> owner_;
-    // The child before current in the list, so that removing current need not search for it.
-    Ref<JsonValue> before_;
 };
 
 } // namespace vuz

@@ -16,10 +16,12 @@
 
 // Random edits of parsed documents and trees made by hand, checked step by step against a plain model of the
 // lists; at the end every node ever seen must be gone once nothing holds it (the sanitizer build adds its own
-// checks of freed memory and leaks). Lists linked by hand the way a reader links them follow the model too;
-// then raw link stores that leave the links disagreeing, mixed with every edit, where no model can follow:
-// each call either works or refuses with the class's errors, and no edit ever closes a loop of child and next
-// links (the raw stores themselves are kept from closing one, which would be the caller's own).
+// checks of freed memory and leaks). Lists linked by hand the way a reader links them follow the model too, and
+// so do parent links set by hand on nodes in no list: such a node is added like any other, and adding a node
+// under one whose parent links lead to it is refused. Then raw link stores that leave the links disagreeing,
+// mixed with every edit, where no model can follow: each call either works or refuses with the class's errors,
+// and no edit ever closes a loop of parent links or of child and next links (the raw stores themselves are kept
+// from closing one, which would be the caller's own).
 namespace vuz {
 namespace {
 
@@ -120,6 +122,13 @@ protected:
             if (p == value) return true;
         return false;
     }
+    // Whether the node's parent links, as they stand (a removed node keeps its old one), lead to the target.
+    static bool upReaches(const Ref<JsonValue> &from, const JsonValue *to) {
+        std::unordered_map<const JsonValue *, bool> visited;
+        for (Ref<JsonValue> p = from; p && visited.emplace(p.get(), true).second; p = p->parent())
+            if (p.get() == to) return true;
+        return false;
+    }
     int copyInModel(int id) {
         int copy = static_cast<int>(model_.size());
         model_.push_back(model_[id]);
@@ -201,7 +210,7 @@ protected:
 
     // One random step; returns what it did.
     std::string step() {
-        switch (below(13)) {
+        switch (below(14)) {
         case 0: { // parse a document
             documents_++;
             int root = randomTree(3, documents_, false, below(2));
@@ -220,25 +229,7 @@ protected:
             auto [container, c] = pickContainer();
             auto [value, v] = pick();
             if (!container) return "nothing";
-            bool object = model_[c].type == Type::object;
-            std::string name = freshName();
-            std::string what = "add " + std::to_string(v) + " under " + std::to_string(c);
-            if (underInModel(c, v)) {
-                EXPECT_THROW(object ? container->addChild(name, value) : container->addChild(value), ArgumentException);
-                return what + " (refused)";
-            }
-            if (object) {
-                container->addChild(name, value);
-                model_[v].name = name;
-            } else {
-                container->addChild(value);
-            }
-            if (model_[v].parent >= 0) unlinkInModel(v);
-            int added = model_[v].document >= 0 && model_[v].document != model_[c].document ? copyInModel(v) : v;
-            model_[added].keptNext = -1;
-            model_[added].parent = c;
-            model_[c].children.push_back(added);
-            return what + (added != v ? " (copied as " + std::to_string(added) + ")" : "");
+            return add(container, c, value, v);
         }
         case 4: { // remove by index
             auto [container, c] = pickContainer();
@@ -339,13 +330,35 @@ protected:
             node->setName(*model_[n].name);
             return "rename " + std::to_string(n);
         }
+        case 12: { // set the parent link of a node in no list by hand, then add it, or add that parent under it
+            auto [node, n] = pick();
+            auto [parent, p] = pick();
+            // A loop of parent links closed by hand would be the caller's own.
+            if (model_[n].parent >= 0 || upReaches(parent, node.get())) return "nothing";
+            node->setParent(parent);
+            std::string what = "parent of " + std::to_string(n) + " set to " + std::to_string(p) + ", then ";
+            auto [other, o] = pickContainer();
+            switch (below(3)) {
+            case 0: // the parent's list does not hold the node: it goes in like one in no list
+                if (model_[p].type == Type::longValue) return what + "nothing";
+                return what + add(parent, p, node, n);
+            case 1:
+                if (!other) return what + "nothing";
+                return what + add(other, o, node, n);
+            default: // under the node its parent link points at, which would close a loop of parent links
+                if (model_[n].type == Type::longValue) return what + "nothing";
+                return what + add(node, n, parent, p);
+            }
+        }
         default: { // link a node that is in no list to the end of a list by hand, as a reader links
             auto [container, c] = pickContainer();
             auto [value, v] = pick();
             // A parsed node linked by hand into another document's list is only watched there: not modelled.
             if (!container) return "nothing";
             bool owned = model_[v].document < 0 || model_[v].document == model_[c].document;
-            if (model_[v].parent >= 0 || underInModel(c, v) || !owned) return "nothing";
+            // Nor one whose parent links, removed ones included, would close a loop: that is the caller's.
+            if (model_[v].parent >= 0 || underInModel(c, v) || upReaches(container, value.get()) || !owned)
+                return "nothing";
             if (model_[c].type == Type::object && !model_[v].name) {
                 model_[v].name = freshName();
                 value->setName(*model_[v].name);
@@ -365,6 +378,30 @@ protected:
             return "link " + std::to_string(v) + " under " + std::to_string(c) + " by hand";
         }
         }
+    }
+
+    // Adds the value under the container, in the model too; refused where the value would go under itself, by
+    // the lists or by the container's parent links.
+    std::string add(const Ref<JsonValue> &container, int c, const Ref<JsonValue> &value, int v) {
+        bool object = model_[c].type == Type::object;
+        std::string name = freshName();
+        std::string what = "add " + std::to_string(v) + " under " + std::to_string(c);
+        if (underInModel(c, v) || upReaches(container, value.get())) {
+            EXPECT_THROW(object ? container->addChild(name, value) : container->addChild(value), ArgumentException);
+            return what + " (refused)";
+        }
+        if (object) {
+            container->addChild(name, value);
+            model_[v].name = name;
+        } else {
+            container->addChild(value);
+        }
+        if (model_[v].parent >= 0) unlinkInModel(v);
+        int added = model_[v].document >= 0 && model_[v].document != model_[c].document ? copyInModel(v) : v;
+        model_[added].keptNext = -1;
+        model_[added].parent = c;
+        model_[c].children.push_back(added);
+        return what + (added != v ? " (copied as " + std::to_string(added) + ")" : "");
     }
 
     // --- Links that disagree ---
@@ -393,6 +430,16 @@ protected:
             pending.push_back(node->next());
         }
         return false;
+    }
+    // The first node found on a loop of parent links among the nodes alive, or null.
+    const JsonValue *parentLoopAmongLiveNodes() const {
+        for (const std::weak_ptr<JsonValue> &weak : seen_) {
+            Ref<JsonValue> node = weak.lock();
+            std::unordered_map<const JsonValue *, bool> visited;
+            for (Ref<JsonValue> p = node; p; p = p->parent())
+                if (!visited.emplace(p.get(), true).second) return p.get();
+        }
+        return nullptr;
     }
     // The first node found on a loop of child and next links among the nodes alive, or null.
     const JsonValue *loopAmongLiveNodes() const {
@@ -470,7 +517,10 @@ protected:
             return child ? "setChild" : "setNext";
         }
         case 8:
+            if (other && upReaches(other, node.get())) return "nothing"; // the caller's loop
             node->setParent(other);
+            // Then the node goes under that parent, or that parent under the node.
+            if (other && below(2)) below(2) ? other->addChild(node) : node->addChild(other);
             return "setParent";
         case 9:
             node->setPrev(other);
@@ -546,6 +596,7 @@ TEST_P(JsonValueEditTest, RawLinkStoresMixedWithEditsNeitherBreakNorLoop) {
         }
         SCOPED_TRACE("step " + std::to_string(i) + ": " + doing_);
         ASSERT_EQ(loopAmongLiveNodes(), nullptr);
+        ASSERT_EQ(parentLoopAmongLiveNodes(), nullptr);
     }
     held_.clear();
     for (const std::weak_ptr<JsonValue> &node : seen_)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -329,8 +331,11 @@ TEST(JsonValueTest, TheIteratorRemovesItsChildAfterTheOneBeforeItLeft) {
         EXPECT_EQ(root->size(), 1);
         expectWellLinked(root);
         root->addChild(make<JsonValue>(int64_t{4}));
-        inner->addChild(root); // root no longer holds inner: no loop
-        EXPECT_EQ(*two->toJson(JsonWriter::OutputType::json), "[[[3,4]]]");
+        // root no longer holds inner, but the removed node's parent link still names root: a loop of parent
+        // links would close.
+        EXPECT_THROW(inner->addChild(root), ArgumentException);
+        EXPECT_EQ(*two->toJson(JsonWriter::OutputType::json), "[[]]");
+        EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[3,4]");
     }
 }
 
@@ -479,11 +484,6 @@ TEST(JsonValueTest, EditsRefuseWhereLinksSetByHandDisagree) {
         EXPECT_EQ(n->next(), nullptr);
         EXPECT_EQ(*list->toJson(JsonWriter::OutputType::json), "[1]");
     }
-    { // a value whose parent's list does not hold it
-        Ref<JsonValue> n = make<JsonValue>(int64_t{1});
-        n->setParent(other);
-        EXPECT_EQ(errorMessageOf([&] { listOf({})->addChild(n); }), "Value is no longer in its parent's list.");
-    }
     { // a child link that sets no parent: the value would go under its own descendant
         Ref<JsonValue> outer = make<JsonValue>(Type::array), inner = make<JsonValue>(Type::array);
         outer->setChild(inner);
@@ -501,6 +501,104 @@ TEST(JsonValueTest, EditsRefuseWhereLinksSetByHandDisagree) {
         EXPECT_THROW(second->addChild(value), ArgumentException);
         EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[[],[7]]");
         value->setChild(nullptr);
+    }
+}
+
+// A parent link whose container does not hold the value is no list to leave: the value goes in like one in no
+// list, under that container or any other.
+TEST(JsonValueTest, AValueWhoseParentsListDoesNotHoldItGoesInLikeOneInNoList) {
+    for (bool parsed : {true, false})
+        for (bool underThatParent : {true, false}) {
+            SCOPED_TRACE(std::string(parsed ? "parsed, " : "hand-made, ") + (underThatParent ? "p" : "q"));
+            Ref<JsonValue> root = parsed ? read("[[1],[2],9]") : handMade(read("[[1],[2],9]"));
+            Ref<JsonValue> p = root->get(0), q = root->get(1), n = root->remove(2);
+            n->setParent(p);
+            Ref<JsonValue> to = underThatParent ? p : q;
+            to->addChild(n);
+            EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), underThatParent ? "[[1,9],[2]]" : "[[1],[2,9]]");
+            expectWellLinked(p);
+            expectWellLinked(q);
+            EXPECT_EQ(n->parent(), to);
+        }
+}
+
+// Appending sets the value's parent link: where the container's parent links lead to the value, set by hand
+// or kept by a removed node, the loop they would close is refused before anything changes.
+TEST(JsonValueTest, NoEditClosesALoopOfParentLinks) {
+    // The container, the value, and the removed node whose parent link leads on (held: a parent link only
+    // watches its target).
+    const std::function<std::array<Ref<JsonValue>, 3>(const Ref<JsonValue> &)> shapes[] = {
+        [](const Ref<JsonValue> &root) { // a container whose parent link was set to the value
+            Ref<JsonValue> a = root->get(0), v = root->get(1);
+            a->remove();
+            a->setParent(v);
+            return std::array{a, v, a};
+        },
+        [](const Ref<JsonValue> &root) { // a removed container, under the container it left
+            Ref<JsonValue> a = root->remove(0);
+            return std::array{a, root, a};
+        },
+        [](const Ref<JsonValue> &root) { // below a removed container, its old container's own container
+            Ref<JsonValue> inner = root->get(1)->get(0), removed = root->remove(1);
+            return std::array{inner, root, removed};
+        },
+    };
+    for (bool parsed : {true, false})
+        for (size_t shape = 0; shape < std::size(shapes); shape++) {
+            SCOPED_TRACE(std::string(parsed ? "parsed, " : "hand-made, ") + std::to_string(shape));
+            Ref<JsonValue> root = parsed ? read("[[],[[]]]") : handMade(read("[[],[[]]]"));
+            auto [container, value, removed] = shapes[shape](root);
+            std::string before = *root->toJson(JsonWriter::OutputType::json);
+            Ref<JsonValue> parentBefore = value->parent();
+            EXPECT_THROW(container->addChild(value), ArgumentException);
+            EXPECT_EQ(value->parent(), parentBefore);
+            EXPECT_EQ(container->size(), 0);
+            EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), before);
+            expectWellLinked(root);
+        }
+}
+
+// Appending after links set by hand follows the list as they left it, not the last child the last append saw.
+TEST(JsonValueTest, AppendingFollowsAListChangedByHand) {
+    Ref<JsonValue> list = handMade(read("[1,2]"));
+    list->get(1)->setNext(make<JsonValue>(int64_t{3}));
+    list->get(2)->setPrev(list->get(1));
+    list->get(2)->setParent(list);
+    list->size_++;
+    list->addChild(make<JsonValue>(int64_t{4}));
+    EXPECT_EQ(*list->toJson(JsonWriter::OutputType::json), "[1,2,3,4]");
+    expectWellLinked(list);
+    list->get(0)->setNext(nullptr);
+    list->size_ = 1;
+    list->addChild(make<JsonValue>(int64_t{5}));
+    EXPECT_EQ(*list->toJson(JsonWriter::OutputType::json), "[1,5]");
+    expectWellLinked(list);
+    Ref<JsonValue> other = handMade(read("[6,7]"));
+    other->setChild(other->get(1));
+    other->size_ = 1;
+    other->addChild(make<JsonValue>(int64_t{8}));
+    EXPECT_EQ(*other->toJson(JsonWriter::OutputType::json), "[7,8]");
+}
+
+// Copying a parsed value into another document stops at a loop that the caller closed by hand, instead of
+// copying round it without end; nothing changes.
+TEST(JsonValueTest, ACopyStopsAtALoopClosedByHand) {
+    const std::function<void(const Ref<JsonValue> &)> loops[] = {
+        [](const Ref<JsonValue> &root) { root->get(0)->get(1)->setNext(root->get(0)->get(0)); },
+        [](const Ref<JsonValue> &root) { root->get(0)->get(1)->setChild(root->get(0)); },
+    };
+    for (size_t loop = 0; loop < std::size(loops); loop++) {
+        SCOPED_TRACE(loop);
+        Ref<JsonValue> root = read("[[1,2],3]");
+        loops[loop](root);
+        Ref<JsonValue> target = make<JsonValue>(Type::array);
+        EXPECT_EQ(errorMessageOf([&] { target->addChild(root); }),
+                  "Value leads to one node twice by links set by hand: it cannot be copied.");
+        EXPECT_EQ(target->size(), 0);
+        EXPECT_EQ(target->child(), nullptr);
+        // Opened again, so that the document can go.
+        root->get(0)->get(1)->setNext(nullptr);
+        root->get(0)->get(1)->setChild(nullptr);
     }
 }
 
@@ -538,6 +636,42 @@ TEST(JsonValueTest, ANodeRemovedAndLinkedByHandRemovesItselfAgain) {
     expectWellLinked(to);
     to->addChild(n);
     EXPECT_EQ(*to->toJson(JsonWriter::OutputType::json), "[9,2]");
+}
+
+// The printer holds what it stands on while the writer runs, each open level once however much it writes.
+TEST(JsonValueTest, PrintingOntoAWriterHoldsEachOpenLevelOnce) {
+    class Counting : public Writer {
+    public:
+        Counting(const Ref<JsonValue> &root, const Ref<JsonValue> &inner) : root_(root), inner_(inner) {}
+        void flush() override {}
+        void close() override {}
+        int32_t writes = 0;
+        long mostRoot = 0, mostInner = 0;
+
+    protected:
+        void writeUnits(std::u16string_view) override {
+            writes++;
+            mostRoot = std::max(mostRoot, root_.use_count());
+            mostInner = std::max(mostInner, inner_.use_count());
+        }
+
+    private:
+        std::weak_ptr<JsonValue> root_, inner_;
+    };
+    Ref<JsonValue> root = make<JsonValue>(Type::array), inner = make<JsonValue>(Type::array);
+    for (int i = 0; i < 2000; i++) {
+        Ref<JsonValue> row = make<JsonValue>(Type::array);
+        for (int k = 0; k < 20; k++)
+            row->addChild(make<JsonValue>(int64_t{1000000 + k}));
+        inner->addChild(row);
+    }
+    root->addChild(inner);
+    long rootBefore = root.use_count(), innerBefore = inner.use_count();
+    auto writer = make<Counting>(root, inner);
+    root->prettyPrint(JsonWriter::OutputType::json, *writer);
+    EXPECT_GE(writer->writes, 4);
+    EXPECT_LE(writer->mostRoot, rootBefore + 1);
+    EXPECT_LE(writer->mostInner, innerBefore + 1);
 }
 
 // The message for an unnamed object child quotes the start of the value, not all of it: a value nested deep would

@@ -1,0 +1,98 @@
+// Building a document by hand one child at a time, as a save, an export or an editor does: addChild onto an
+// array and named addChild onto an object, against RapidJSON's PushBack and AddMember, at 1,000, 10,000 and
+// 100,000 children. Each child is made and appended inside the timing, in both; the cost per child (the items
+// rate) should stay flat across the three counts.
+// Run: build/release/bench/JsonAppendBench (configured with -DCMAKE_BUILD_TYPE=Release -DZEREL_BENCH=ON).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "vuz/utils/JsonValue.h"
+
+using namespace vuz;
+
+namespace {
+
+using Type = JsonValue::ValueType;
+
+const std::vector<std::string> &names(size_t n) {
+    static std::vector<std::string> made;
+    while (made.size() < n)
+        made.push_back("member" + std::to_string(made.size()));
+    return made;
+}
+
+// Times building one container of state.range(0) children per run; what build returns is released outside the
+// timing, as both trees free their nodes at once.
+template <class Build> void timeBuilding(benchmark::State &state, Build build) {
+    const int64_t n = state.range(0);
+    for (auto _ : state) {
+        auto built = build(n);
+        state.PauseTiming();
+        built.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_JsonValueAddChildToArray(benchmark::State &state) {
+    timeBuilding(state, [](int64_t n) {
+        Ref<JsonValue> root = make<JsonValue>(Type::array);
+        for (int64_t i = 0; i < n; i++)
+            root->addChild(make<JsonValue>(i));
+        benchmark::DoNotOptimize(root->size());
+        return root;
+    });
+}
+
+void BM_RapidJsonPushBack(benchmark::State &state) {
+    timeBuilding(state, [](int64_t n) {
+        auto document = std::make_unique<rapidjson::Document>();
+        document->SetArray();
+        rapidjson::Document::AllocatorType &allocator = document->GetAllocator();
+        for (int64_t i = 0; i < n; i++)
+            document->PushBack(rapidjson::Value(i), allocator);
+        benchmark::DoNotOptimize(document->Size());
+        return document;
+    });
+}
+
+void BM_JsonValueAddChildToObject(benchmark::State &state) {
+    const std::vector<std::string> &keys = names(static_cast<size_t>(state.range(0)));
+    timeBuilding(state, [&keys](int64_t n) {
+        Ref<JsonValue> root = make<JsonValue>(Type::object);
+        for (int64_t i = 0; i < n; i++)
+            root->addChild(keys[static_cast<size_t>(i)], make<JsonValue>(i));
+        benchmark::DoNotOptimize(root->size());
+        return root;
+    });
+}
+
+void BM_RapidJsonAddMember(benchmark::State &state) {
+    const std::vector<std::string> &keys = names(static_cast<size_t>(state.range(0)));
+    timeBuilding(state, [&keys](int64_t n) {
+        auto document = std::make_unique<rapidjson::Document>();
+        document->SetObject();
+        rapidjson::Document::AllocatorType &allocator = document->GetAllocator();
+        for (int64_t i = 0; i < n; i++) {
+            const std::string &key = keys[static_cast<size_t>(i)];
+            // The name is copied, as addChild copies it.
+            document->AddMember(rapidjson::Value(key.data(), static_cast<rapidjson::SizeType>(key.size()), allocator),
+                                rapidjson::Value(i), allocator);
+        }
+        benchmark::DoNotOptimize(document->MemberCount());
+        return document;
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_JsonValueAddChildToArray)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RapidJsonPushBack)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonValueAddChildToObject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RapidJsonAddMember)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
