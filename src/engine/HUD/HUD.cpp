@@ -37,6 +37,7 @@
 #include "vuz/scenes/scene2d/ui/Image.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
 #include "vuz/scenes/scene2d/ui/Table.h"
+#include "vuz/scenes/scene2d/ui/Value.h"
 #include "vuz/scenes/scene2d/utils/BaseDrawable.h"
 #include "vuz/scenes/scene2d/utils/NinePatchDrawable.h"
 #include "vuz/scenes/scene2d/utils/TextureRegionDrawable.h"
@@ -69,6 +70,24 @@ vuz::Ref<vuz::Drawable> regionDrawable(const std::string &name) {
 Mode &mode() {
     return *World::getNotNullInstance().mode;
 }
+
+// An action-bar button's width: the bar's size, narrower in a narrow window so that the status line keeps at least
+// half of the bar beside the three buttons (their pictures are far smaller than the bar's size).
+class BarButtonWidth : public vuz::ui::Value {
+public:
+    BarButtonWidth(const vuz::Table *bar, float size, float statusPad)
+        : bar_(bar), size_(size), statusPad_(statusPad) {}
+    using vuz::ui::Value::get;
+    float get(vuz::Actor *) override {
+        // Before the bar has its width (a first measure of the display), the full size.
+        float room = bar_->getWidth() - statusPad_;
+        return room > 0 ? std::min(size_, std::floor(room / 6)) : size_;
+    }
+
+private:
+    const vuz::Table *bar_;
+    float size_, statusPad_;
+};
 
 } // namespace
 
@@ -142,7 +161,7 @@ void HUD::takeOver(HUD &old, const std::array<vuz::Ref<ItemSlot>, 3> &oldSlots) 
     setResourceBar(resources);
     auto &oldInspect = static_cast<BaseMenu::PixelButton &>(*old.inspectButton);
     static_cast<BaseMenu::PixelButton &>(*inspectButton).setDrawable(oldInspect.image->getDrawable());
-    warnButton->setVisible(old.warnButton->isVisible());
+    setWarningShown(old.warnButton->isVisible());
     statusLabel->setText(old.statusLabel->getTextView());
     if (old.slotTappyIndex >= 0) {
         slotTappyIndex = old.slotTappyIndex;
@@ -258,11 +277,13 @@ HUD::HUD(ZerelGame *game) : game_(game) {
     gameTable = vuz::make<vuz::Table>();
     float barSize = static_cast<float>(std::max(scaleDimension / 320, 2) * 28);
     actionBar = vuz::make<vuz::Table>();
-    actionBar->defaults().width(barSize).height(barSize);
+    barButtonWidth_ = vuz::make<BarButtonWidth>(actionBar.get(), barSize, barSize * 0.3f);
+    actionBar->defaults().width(barButtonWidth_).height(barSize);
     fpsLabel = vuz::make<vuz::Label>("FPS:", hudLabelStyle);
     fpsLabel->setColor(C::debug());
     actionBar->add(statusLabel).width(0).expandX().fill().left().padLeft(barSize * 0.3f);
-    actionBar->add(warnButton).top();
+    // The hidden warning leaves its room to the status line.
+    warnCell_ = &actionBar->add(warnButton).top().width(0);
     actionBar->add(inspectButton).top();
     actionBar->add(menu).top();
     resourceBar = vuz::make<vuz::Table>();
@@ -349,6 +370,10 @@ HUD::Scales HUD::scalesFor(int32_t width, int32_t height) {
     scales.dimension = std::max(width, usable);
     if (static_cast<float>(width) * 1.8f < static_cast<float>(usable))
         scales.dimension = vuz::toInt(static_cast<float>(width) * 1.8f);
+    // A landscape window wider than 4:3 takes the sizes of a 4:3 one as high: texts sized by its long side would
+    // leave a menu no room for its rows.
+    else if (static_cast<float>(usable) * 4 / 3 < static_cast<float>(width))
+        scales.dimension = vuz::toInt(static_cast<float>(usable) * 4 / 3);
     scales.image = calcZoom(width, height, saTiles);
     scales.text = std::max(scales.dimension / 256, 2);
     scales.smallText = saTiles && std::min(width, height) > 720 ? scales.image : std::max(scales.dimension / 320, 2);
@@ -516,7 +541,13 @@ void HUD::updateFPSLabel() {
 }
 
 void HUD::updateWarning() {
-    warnButton->setVisible(mode().getWarning() != nullptr);
+    setWarningShown(mode().getWarning() != nullptr);
+}
+
+void HUD::setWarningShown(bool shown) {
+    warnButton->setVisible(shown);
+    warnCell_->width(shown ? barButtonWidth_ : vuz::ui::Value::zero);
+    actionBar->invalidate();
 }
 
 void HUD::updateInventory(Player *player) {

@@ -24,6 +24,7 @@
 namespace vuz {
 class Actor;
 class BitmapFont;
+class Cell;
 class Drawable;
 class Image;
 class Label;
@@ -31,6 +32,9 @@ class NinePatch;
 class SpriteBatch;
 class Table;
 class TextureRegion;
+namespace ui {
+class Value;
+}
 } // namespace vuz
 
 namespace zerel {
@@ -183,10 +187,14 @@ private:
     // Shows what the display it replaces showed.
     void takeOver(HUD &old, const std::array<vuz::Ref<ItemSlot>, 3> &oldSlots);
     void setOverlays(const std::vector<vuz::Ref<vuz::Actor>> &overlays);
+    // The warning button shown in its cell, or hidden with its cell taking no room.
+    void setWarningShown(bool shown);
     void updateSlotTappyLocation();
 
     ZerelGame *game_ = nullptr;
     Scales built_{};
+    vuz::Cell *warnCell_ = nullptr;
+    vuz::Ref<vuz::ui::Value> barButtonWidth_;
     static inline HUD *instance_ = nullptr;
     static inline vuz::Ref<HUD> INSTANCE;
 };

@@ -133,8 +133,7 @@ vuz::Ref<vuz::Label> BaseMenu::addDebugText(const std::string &text) {
 
 vuz::Ref<vuz::Label> BaseMenu::addText(const std::string &text, int32_t align,
                                        const vuz::Ref<vuz::Label::LabelStyle> &style) {
-    auto label = vuz::make<vuz::Label>(text, style);
-    label->setWrap(true);
+    auto label = FittedLabel::wrapped(text, style);
     label->setAlignment(align, align);
     itemTable->row();
     itemTable->add(label).padLeft(static_cast<float>(HUD::spacing)).padRight(static_cast<float>(HUD::spacing));
@@ -189,9 +188,7 @@ vuz::Ref<vuz::Button> BaseMenu::addButton(const std::string &label) {
     // A label longer than the menu is wide wraps inside the button between its words, the button growing a line,
     // rather than widen the whole menu; it draws smaller only where one word is wider, and keeps clear of the
     // button's edges on every side.
-    auto fitted = vuz::make<FittedLabel>(label, button->getLabel()->getStyle());
-    fitted->setWrap(true);
-    fitted->setFitsHeight(false);
+    auto fitted = FittedLabel::wrapped(label, button->getLabel()->getStyle());
     fitted->setAlignment(1);
     button->setLabel(fitted);
     auto sp = static_cast<float>(HUD::spacing);

@@ -9,6 +9,7 @@
 #include "engine/graphics/ColoredTextureRegionDrawable.h"
 #include "engine/graphics/PixelImage.h"
 #include "engine/managers/MM.h"
+#include "engine/menu/FittedLabel.h"
 #include "engine/tile/Tile.h"
 #include "game/upgrades/Choice.h"
 #include "vuz/graphics/g2d/BitmapFont.h"
@@ -22,9 +23,9 @@ BaseMenu::Selection::Selection(const vuz::Ref<vuz::Drawable> &drawable, const st
                                const std::optional<std::string> &detail, int32_t scale)
     : imageScale(scale) {
     leftImage = vuz::make<PixelImage>(drawable ? drawable : HUD::baseDrawable, scale);
-    title = vuz::make<vuz::Label>(titleText, HUD::bodyStyle);
+    title = FittedLabel::wrapped(titleText, HUD::bodyStyle);
     if (detail) {
-        detailLabel = vuz::make<vuz::Label>(*detail, HUD::hudLabelStyle);
+        detailLabel = FittedLabel::wrapped(*detail, HUD::hudLabelStyle);
         setMinHeight(1, 2);
     }
 }
@@ -33,9 +34,9 @@ BaseMenu::Selection::Selection(const vuz::Ref<Choice> &choice) : imageScale(HUD:
     bool disabled = choice->isDisabled();
     leftImage = vuz::make<PixelImage>(choice->getDrawable(), imageScale);
     if (choice->isIconDrawn()) leftIcon = vuz::make<PixelImage>(choice->getIconDrawable(), 0);
-    title = vuz::make<vuz::Label>(choice->getName(), HUD::bodyStyle);
+    title = FittedLabel::wrapped(choice->getName(), HUD::bodyStyle);
     title->setTouchable(vuz::Touchable::disabled);
-    detailLabel = vuz::make<vuz::Label>(choice->getDesc().value_or(""), HUD::hudLabelStyle);
+    detailLabel = FittedLabel::wrapped(choice->getDesc().value_or(""), HUD::hudLabelStyle);
     setMinHeight(1, 2);
     if (choice->getCost() > 0) {
         costTable = vuz::make<vuz::Table>();

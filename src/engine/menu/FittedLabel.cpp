@@ -12,6 +12,13 @@ namespace zerel {
 FittedLabel::FittedLabel(std::string_view text, const vuz::Ref<vuz::Label::LabelStyle> &style)
     : vuz::Label(text, style), drawnScale_(std::max(vuz::toInt(style->font->getScaleX()), 1)) {}
 
+vuz::Ref<FittedLabel> FittedLabel::wrapped(std::string_view text, const vuz::Ref<vuz::Label::LabelStyle> &style) {
+    auto label = vuz::make<FittedLabel>(text, style);
+    label->setWrap(true);
+    label->setFitsHeight(false);
+    return label;
+}
+
 float FittedLabel::widestWord(vuz::BitmapFont &font, vuz::GlyphLayout &measure) {
     const vuz::BitmapFont::BitmapFontData &data = font.getData();
     std::u16string_view text = getTextView();

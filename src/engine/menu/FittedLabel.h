@@ -21,6 +21,9 @@ namespace zerel {
 class FittedLabel : public vuz::Label {
 public:
     FittedLabel(std::string_view text, const vuz::Ref<vuz::Label::LabelStyle> &style);
+    // A text of a menu row that grows with its lines: wrapped between words, smaller only where a word is wider
+    // than the row.
+    static vuz::Ref<FittedLabel> wrapped(std::string_view text, const vuz::Ref<vuz::Label::LabelStyle> &style);
 
     // The whole scale the text is drawn at since the last layout.
     int32_t getDrawnScale() const { return drawnScale_; }

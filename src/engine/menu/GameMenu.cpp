@@ -13,6 +13,7 @@
 #include "engine/graphics/PixelImage.h"
 #include "engine/managers/MM.h"
 #include "engine/menu/BaseMenuSelection.h"
+#include "engine/menu/FittedLabel.h"
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Tile.h"
 #include "engine/utility/Array.h"
@@ -203,7 +204,8 @@ void addStringTable(GameMenu &menu, const std::vector<std::vector<std::string>> 
                 // Opens the score's breakdown; the summary comes back after it.
                 cell = menu.addInlineButton("?", FleeceMode::VIEW_SCORE_EVENT());
             } else {
-                auto label = vuz::make<vuz::Label>(text, HUD::bodyStyle);
+                // Smaller where the row is wider than the menu, rather than run past its sides.
+                auto label = vuz::make<FittedLabel>(text, HUD::bodyStyle);
                 label->setAlignment(16, 16);
                 cell = label;
             }

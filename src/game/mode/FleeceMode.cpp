@@ -721,10 +721,11 @@ void FleeceMode::showScoreMenu() {
     float bonus = lost ? 1.0f : calcVictoryBonus();
     auto builder = vuz::make<GameMenu::SimpleBuilder>();
     builder->title(MM::format("MENU_MISC_SCORE"));
-    // A row's label, its value and the value's share of the score stay on one line: the spaces between them
-    // do not break.
+    // A row's value and the value's share of the score stay on one line (the space between them does not
+    // break), and a value alone stays with its label; a row too long for one line breaks after its label, which
+    // then reads whole.
     auto row = [](const char *key, const std::string &value, const std::string &share) {
-        return MM::format(key) + ":\u00A0" + value + (share.empty() ? "" : "\u00A0(" + share + ")");
+        return MM::format(key) + ":" + (share.empty() ? "\u00A0" + value : " " + value + "\u00A0(" + share + ")");
     };
     builder->add(row("MENU_MISC_DEPTH", text(depth), "+" + text(depth * SCORE_PER_DEPTH)));
     builder->add(row("MENU_SCORE_ALTARS", text(altars), "+" + text(altars * SCORE_PER_ALTAR_SKIPPED)));
@@ -757,7 +758,9 @@ void FleeceMode::fillLobby(BaseMenu &menu) {
                                      MM::format("MENU_FLEECE_LEADERBOARDS"))
                 ->addListener(vuz::make<Tapped>([owner] { owner->viewAllLeaderboards(); }));
         }
-        menu.addInNewRow(scoreTable(scores, menu));
+        // Clear of the screen's sides, as every text of the menus.
+        const auto sp = static_cast<float>(HUD::spacing);
+        menu.addInNewRow(scoreTable(scores, menu)).padLeft(sp).padRight(sp);
     }
     menu.addSpace();
 }

@@ -7,6 +7,7 @@
 #include "engine/graphics/ColoredTextureRegionDrawable.h"
 #include "engine/managers/MM.h"
 #include "engine/menu/BaseMenu.h"
+#include "engine/menu/FittedLabel.h"
 #include "game/screens/MainMenuScreen.h"
 #include "vuz/Graphics.h"
 #include "vuz/Input.h"
@@ -67,7 +68,8 @@ BaseMenuScreen::BaseMenuScreen(ZerelGame *game, const std::optional<std::string>
 
 void BaseMenuScreen::addActionBar(const std::optional<std::string> &title, float barHeight) {
     auto bar = vuz::make<vuz::Table>();
-    auto label = vuz::make<vuz::Label>(title.value_or(""), HUD::titleStyle);
+    // Smaller where the title is wider than the bar; ended by the ellipsis only where even that is too wide.
+    auto label = vuz::make<FittedLabel>(title.value_or(""), HUD::titleStyle);
     label->setEllipsis(true);
     screenTable->row();
     vuz::Cell *cell;
@@ -76,8 +78,9 @@ void BaseMenuScreen::addActionBar(const std::optional<std::string> &title, float
         screenWideCells_.emplace_back(cell, 0.0f);
     } else if (game->iosLayout) {
         label->setAlignment(1);
-        // As wide as the screen and no wider, so that a longer title ends in the ellipsis.
-        bar->add(label).expandX().fillX().minWidth(0);
+        // As wide as the screen less the margin every text keeps from its sides, and no wider.
+        const auto sp = static_cast<float>(HUD::spacing);
+        bar->add(label).expandX().fillX().minWidth(0).padLeft(sp).padRight(sp);
         cell = &screenTable->add(bar).expandX().fillX().height(barHeight).center();
     } else {
         auto up = vuz::make<BaseMenu::PixelButton>(HUD::upDrawable, HUD::largeTextScale);

@@ -77,7 +77,8 @@ TEST(HUDTest, PictureOfTheHudOverTheBoard) {
 namespace zerel {
 namespace {
 
-// The scales for a screen: the worked examples, and a window too small for one art pixel per screen pixel.
+// The scales for a screen: the worked examples, a window too small for one art pixel per screen pixel, and a wide
+// landscape window.
 TEST(HUDScaleTest, ScalesForScreens) {
     struct Case {
         int width, height;
@@ -85,9 +86,13 @@ TEST(HUDScaleTest, ScalesForScreens) {
         bool saTiles;
         int imageScale, textScale, smallTextScale, scaleDimension, spacing;
     } cases[] = {
-        {1125, 2436, 132, 102, true, 4, 7, 4, 2025, 28}, {640, 1136, 0, 0, false, 5, 4, 3, 1136, 15},
-        {2048, 1536, 0, 0, true, 4, 8, 4, 2048, 28},     {100, 150, 0, 0, true, 1, 2, 2, 150, 2},
+        {1125, 2436, 132, 102, true, 4, 7, 4, 2025, 28},
+        {640, 1136, 0, 0, false, 5, 4, 3, 1136, 15},
+        {2048, 1536, 0, 0, true, 4, 8, 4, 2048, 28},
+        {100, 150, 0, 0, true, 1, 2, 2, 150, 2},
         {100, 150, 0, 0, false, 1, 2, 2, 150, 2},
+        // A landscape window wider than 4:3 is sized as a 4:3 one as high, so that its menus have room for rows.
+        {800, 400, 0, 0, true, 1, 2, 2, 533, 7},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -665,8 +665,9 @@ protected:
     vuz::Actor *question = nullptr, *ok = nullptr;
 };
 
-// Each row of the breakdown keeps its value and the value's share on the label's line, in every language and at
-// every width its menu could give it ("Altars passed by: 1" / "(+3)" was one).
+// Each row of the breakdown keeps its value and the value's share on one line, and a value without a share on the
+// label's line, in every language and at every width its menu could give it ("Altars passed by: 1" / "(+3)" was
+// one).
 TEST_F(FleeceModeScoreTest, TheBreakdownsValuesStayWithTheirLabels) {
     mode->hz->depth = 7;
     mode->turnCount = 120;
@@ -717,8 +718,8 @@ TEST_F(FleeceModeScoreTest, TheSummarysQuestionMarkOpensTheBreakdownAndComesBack
     auto breakdown = texts();
     ASSERT_FALSE(breakdown.empty());
     EXPECT_EQ(breakdown[0], MM::format("MENU_MISC_SCORE"));
-    EXPECT_TRUE(has(breakdown, MM::format("MENU_MISC_DEPTH") + ":\u00A05\u00A0(+15)"));
-    EXPECT_TRUE(has(breakdown, "\n" + MM::format("MENU_SCORE_TURNS") + ":\u00A010\u00A0(x1.00)"));
+    EXPECT_TRUE(has(breakdown, MM::format("MENU_MISC_DEPTH") + ": 5\u00A0(+15)"));
+    EXPECT_TRUE(has(breakdown, "\n" + MM::format("MENU_SCORE_TURNS") + ": 10\u00A0(x1.00)"));
     EXPECT_TRUE(has(breakdown, "\n" + MM::format("MENU_SCORE_TOTAL") + ":\u00A0" + total));
     EXPECT_EQ(test::menuTitles(*mode), (std::vector<std::string>{MM::format("MENU_MISC_SCORE"), lossTitle}));
     fixture.run(0.5f);

@@ -27,15 +27,19 @@ std::vector<std::u16string> wrappedLines(vuz::BitmapFont &font, std::u16string_v
 
 namespace {
 
+// One number and the signs around it ("12", "(+3)", "(x1.50)"); a value followed by its share ("1 (+3)") reads as
+// the value of the label before it and is not one.
 bool onlyANumber(const std::u16string &line) {
-    bool digit = false;
+    int numbers = 0;
+    bool inNumber = false;
     for (char16_t ch : line) {
-        if (ch >= u'0' && ch <= u'9')
-            digit = true;
-        else if (std::u16string_view(u" \u00A0()+-x.,%").find(ch) == std::u16string_view::npos)
-            return false;
+        bool digit = ch >= u'0' && ch <= u'9';
+        if (!digit && std::u16string_view(u" \u00A0()+-x.,%").find(ch) == std::u16string_view::npos) return false;
+        bool part = digit || ((ch == u'.' || ch == u',') && inNumber);
+        if (part && !inNumber) numbers++;
+        inNumber = part;
     }
-    return digit;
+    return numbers == 1;
 }
 
 } // namespace

@@ -16,8 +16,9 @@ namespace zerel::test {
 // The lines of the text wrapped at the width, each as the glyphs it shows.
 std::vector<std::u16string> wrappedLines(vuz::BitmapFont &font, std::u16string_view text, float width);
 
-// The first line, at any width, that starts with ; : ! or ? or holds nothing but a number (digits and the
-// signs around them, as "12", "(+3)" or "(x1.50)"), with the width and every line at it; empty when none.
+// The first line, at any width, that starts with ; : ! or ? or holds nothing but one number (digits and the
+// signs around them, as "12", "(+3)" or "(x1.50)"; a value with its share, "1 (+3)", is two), with the width and
+// every line at it; empty when none.
 std::string strayLine(vuz::BitmapFont &font, const std::string &text);
 
 } // namespace zerel::test

@@ -109,6 +109,9 @@ void GlyphLayout::setText(const BitmapFontData &fontData, std::u16string_view st
     }
     // One reference per layout keeps every glyph the runs point at.
     glyphOwner_ = fontData.weak_from_this().lock();
+    // Lines wrap at no less than three blanks (one glyph a line helps no reader), but are aligned in the width
+    // asked for: a short centred text wrapped to its own width stays in that width's middle.
+    const float alignWidth = targetWidth;
     if (wrap) targetWidth = std::max(targetWidth, fontData.spaceXadvance * 3);
     bool wrapOrTruncate = wrap || truncate.has_value();
     int32_t currentColor = color.toIntBits(), nextColor = currentColor;
@@ -204,7 +207,7 @@ void GlyphLayout::setText(const BitmapFontData &fontData, std::u16string_view st
 
     height = fontData.capHeight + std::abs(y);
     calculateWidths(fontData);
-    alignRuns(targetWidth, halign);
+    alignRuns(alignWidth, halign);
     if (markupEnabled) colorStack().clear();
 }
 

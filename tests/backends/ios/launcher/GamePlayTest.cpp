@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -499,14 +500,92 @@ void buttonsOutOfView(Group &group, const Rectangle &view, std::vector<std::stri
     }
 }
 
-// The game as it opens on a 1280 x 800 desktop (the default phone fitted to it), and on the default phone
-// unfitted, in one language each.
-class GameTexts : public GamePlay, public ::testing::WithParamInterface<std::tuple<const char *, bool>> {
+// Whether the label's text is too large for it at its style's scale: a word wider than the label, or, for a label
+// whose height is fixed, wrapped lines taller than it.
+bool tooLargeAtStyleScale(zerel::FittedLabel &label, bool fixedHeight) {
+    BitmapFont &font = *label.getStyle()->font;
+    std::u16string_view text = label.getTextView();
+    GlyphLayout measure;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = start;
+        while (end < text.size() && !font.getData().isWhitespace(text[end]))
+            end++;
+        measure.setText(font, text.substr(start, end - start));
+        if (measure.width > label.getWidth() + 0.5f) return true;
+        start = end + 1;
+    }
+    if (!label.getWrap()) {
+        measure.setText(font, text);
+        return measure.width > label.getWidth() + 0.5f;
+    }
+    measure.setText(font, text, Color::WHITE, label.getWidth(), 8, true);
+    return fixedHeight && measure.height > label.getHeight() + 0.5f;
+}
+
+// The label's lines as its last layout shows them.
+std::vector<std::u16string> shownLines(Label &label) {
+    label.validate();
+    std::vector<std::pair<float, std::u16string>> lines;
+    for (const Ref<GlyphLayout::GlyphRun> &run : label.getGlyphLayout()->runs) {
+        if (lines.empty() || lines.back().first != run->y) lines.emplace_back(run->y, u"");
+        for (int32_t i = 0; i < run->glyphs.size; i++)
+            lines.back().second += static_cast<char16_t>(run->glyphs.get(i)->id);
+    }
+    std::vector<std::u16string> out;
+    for (auto &[y, line] : lines)
+        out.push_back(line);
+    return out;
+}
+
+// Whether a "label: value" row breaks inside its label though the label fits one line at the scale the row is
+// drawn at: the row then reads "Altars passed" / "by: 1 (+3)" where "Altars passed by:" / "1 (+3)" had room.
+bool splitsItsLabel(zerel::FittedLabel &label) {
+    const BitmapFont::BitmapFontData &data = label.getStyle()->font->getData();
+    std::u16string_view text = label.getTextView();
+    // Only a value with its share may start a line; one alone stays with its label.
+    size_t colon = text.find(u':');
+    if (colon == std::u16string_view::npos || text.find(u'(', colon) == std::u16string_view::npos) return false;
+    std::u16string head;
+    for (char16_t ch : text.substr(0, colon + 1))
+        if (ch != u'\n' && data.hasGlyph(ch)) head += ch;
+    BitmapFont &font = *label.getStyle()->font;
+    const float style = font.getScaleX(), drawn = static_cast<float>(label.getDrawnScale());
+    font.getData().setScale(drawn, drawn);
+    GlyphLayout measure;
+    measure.setText(font, head);
+    font.getData().setScale(style, style);
+    if (measure.width > label.getWidth() + 0.5f) return false;
+    for (const std::u16string &line : shownLines(label))
+        if (line.rfind(head, 0) == 0) return false;
+    return true;
+}
+
+// A screen the game's texts are checked on: a window of that many points (the phone's default shape fitted to a
+// 1280 x 800 desktop when none is given), on a phone or a tablet.
+struct TextScreen {
+    const char *name;
+    double width = 0, height = 0;
+    const char *machine = "x86_64";
+    double scale = 1;
+};
+
+std::ostream &operator<<(std::ostream &out, const TextScreen &screen) {
+    return out << screen.name;
+}
+
+// The game as it opens on a 1280 x 800 desktop (the default phone fitted to it), on the default phone unfitted,
+// and in the narrowest and the landscape windows a player may give it, in one language each.
+class GameTexts : public GamePlay, public ::testing::WithParamInterface<std::tuple<const char *, TextScreen>> {
 protected:
     GameTexts() : GamePlay(device(std::get<1>(GetParam()))) {}
-    static platform::SimulatedDevice device(bool fittedToDesktop) {
-        if (!fittedToDesktop) return platform::SimulatedDevice();
-        return platform::SimulatedDevice::fitted(platform::SimulatedDevice(), 1280, 800);
+    static platform::SimulatedDevice device(const TextScreen &screen) {
+        if (screen.width <= 0) return platform::SimulatedDevice::fitted(platform::SimulatedDevice(), 1280, 800);
+        platform::SimulatedDevice device;
+        device.machine = screen.machine;
+        device.width = screen.width;
+        device.height = screen.height;
+        device.scale = screen.scale;
+        return device;
     }
 
     // The screen made current at once, faded in, its texts checked and photographed.
@@ -523,27 +602,37 @@ protected:
         std::vector<std::string> outside;
         textsOutside(stage.getRoot(), stage.getWidth(), static_cast<float>(zerel::HUD::spacing), outside);
         EXPECT_EQ(outside, std::vector<std::string>{});
-        // Texts that step down to fit stay at a readable size (the score table's headers, a long menu button), but
-        // for one word wider than its row, which nothing else would show whole, and the status line, which keeps to
-        // the action bar's height.
+        // A text takes its style's scale wherever it fits: it steps down only for a word wider than its row, which
+        // nothing else would show whole, or for lines taller than a row of fixed height (the status line's bar).
         zerel::HUD *hud = zerel::HUD::getInstanceOrNull();
         const Actor *status = hud ? hud->statusLabel.get() : nullptr;
         std::vector<std::string> small;
+        std::vector<std::string> offCentre;
         std::function<void(Group &)> walk = [&](Group &group) {
             auto &children = group.getChildren();
             for (int32_t i = 0; i < children.size; i++) {
                 Actor *child = children.get(i).get();
                 if (!child->isVisible()) continue;
-                if (auto *label = dynamic_cast<zerel::FittedLabel *>(child); label && label != status) {
+                if (auto *label = dynamic_cast<zerel::FittedLabel *>(child)) {
                     label->validate();
-                    std::string text = label->getText().toString();
-                    if (label->getDrawnScale() < zerel::HUD::textScale && text.find(' ') != std::string::npos)
-                        small.push_back(text);
+                    if (label->getDrawnScale() < label->getStyle()->font->getScaleX() &&
+                        !tooLargeAtStyleScale(*label, label == status))
+                        small.push_back(label->getText().toString());
+                }
+                // A button's centred text sits in its middle.
+                if (auto *button = dynamic_cast<TextButton *>(child);
+                    button && (button->getLabel()->getLabelAlign() & (8 | 16)) == 0) {
+                    auto [left, right] = glyphSpan(*button->getLabel());
+                    Rectangle bounds = stageBounds(*button);
+                    float off = (left + right) / 2 - (bounds.x + bounds.width / 2);
+                    if (right > left && std::abs(off) > 1)
+                        offCentre.push_back(button->getLabel()->getText().toString() + " " + std::to_string(off));
                 }
                 if (auto *inner = dynamic_cast<Group *>(child)) walk(*inner);
             }
         };
         walk(stage.getRoot());
+        EXPECT_EQ(offCentre, std::vector<std::string>{}) << "button texts off their middle";
         EXPECT_EQ(small, std::vector<std::string>{}) << "drawn below the text scale";
         // An open dialog shows its buttons without scrolling: it fits, or they stay in view while it scrolls.
         if (hud && hud->stage.get() == &stage && hud->gameMenuVisible) {
@@ -561,7 +650,7 @@ protected:
 // stays clear of the action bar's buttons, in both arts.
 TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
     const std::string language = std::get<0>(GetParam());
-    const bool fittedToDesktop = std::get<1>(GetParam());
+    const TextScreen &shown = std::get<1>(GetParam());
     auto prefs = IOSPreferences::open(".tavrino");
     prefs->putBoolean("doneFirstPlay", true);
     prefs->putString("locale", language);
@@ -576,7 +665,7 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
     for (bool saTiles : {true, false}) {
         if (game().isSaTilesEnabled() != saTiles) game().setSaTiles(saTiles);
         zerel::MM::INSTANCE().setLocale(language, false);
-        const std::string prefix = language + (fittedToDesktop ? "" : "-unfitted") + (saTiles ? "-" : "-classic-");
+        const std::string prefix = language + shown.name + (saTiles ? "-" : "-classic-");
         zerel::ZerelGame &g = game();
         visit(make<zerel::MainMenuScreen>(&g), prefix + "main-menu");
         visit(make<zerel::OptionsScreen>(&g), prefix + "options");
@@ -615,6 +704,19 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
         check(*hud.stage, prefix + "pause");
         hud.gameMenu->hide();
         frames(20);
+        // The status line clear of the buttons shown, in the bar's height, with all the room they leave it: a hidden
+        // warning takes none.
+        auto statusFits = [&](const std::string &name) {
+            Vector2 buttons(0, 0);
+            (hud.warnButton->isVisible() ? hud.warnButton : hud.inspectButton)->localToStageCoordinates(buttons);
+            EXPECT_LE(glyphSpan(*hud.statusLabel).second, buttons.x) << name;
+            EXPECT_LE(hud.statusLabel->getGlyphLayout()->height, hud.actionBar->getHeight()) << name;
+            Table &bar = *hud.actionBar;
+            EXPECT_EQ(bar.getColumnWidth(1) > 0, hud.warnButton->isVisible()) << name;
+            const float room = bar.getWidth() - 0.3f * bar.getHeight() - bar.getColumnWidth(1) - bar.getColumnWidth(2) -
+                               bar.getColumnWidth(3);
+            EXPECT_NEAR(hud.statusLabel->getWidth(), room, 1) << name;
+        };
         ASSERT_NE(world.player, nullptr);
         zerel::Player &player = *world.player;
         std::vector<zerel::Ability *> prompting{player.inspect.get()};
@@ -628,13 +730,21 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
             frames(2);
             std::string name = prefix + "status-" + *ability->key;
             check(*hud.stage, name);
-            // Clear of the buttons, in the bar's height.
-            Vector2 buttons(0, 0);
-            hud.warnButton->localToStageCoordinates(buttons);
-            EXPECT_LE(glyphSpan(*hud.statusLabel).second, buttons.x) << name;
-            EXPECT_LE(hud.statusLabel->getGlyphLayout()->height, hud.actionBar->getHeight()) << name;
+            statusFits(name);
             player.clearTargeting();
         }
+        // With the stalemate warning up, its button takes room from the status line, which still fits.
+        world.mode->possibleStalemate("", false);
+        frames(2);
+        EXPECT_TRUE(hud.warnButton->isVisible());
+        for (int shown = 0; hud.gameMenuVisible && shown < 4; shown++) {
+            hud.gameMenu->hide();
+            frames(20);
+        }
+        check(*hud.stage, prefix + "warning");
+        statusFits(prefix + "warning");
+        world.mode->requestStalemateCheck();
+        frames(2);
         // The descent's panels, the game-over summary last.
         auto *descent = dynamic_cast<zerel::FleeceMode *>(world.mode.get());
         ASSERT_NE(descent, nullptr);
@@ -643,6 +753,19 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
             frames(20);
             EXPECT_TRUE(hud.gameMenuVisible) << name;
             check(*hud.stage, prefix + name);
+            // A row of the score's breakdown too long for one line breaks after its label, which reads whole.
+            std::vector<std::string> split;
+            std::function<void(Group &)> rows = [&](Group &group) {
+                auto &children = group.getChildren();
+                for (int32_t i = 0; i < children.size; i++) {
+                    if (auto *label = dynamic_cast<zerel::FittedLabel *>(children.get(i).get());
+                        label && splitsItsLabel(*label))
+                        split.push_back(label->getText().toString());
+                    if (auto *inner = dynamic_cast<Group *>(children.get(i).get())) rows(*inner);
+                }
+            };
+            if (name == "score") rows(*hud.gameMenu);
+            EXPECT_EQ(split, std::vector<std::string>{}) << prefix + name;
             if (hud.gameMenuVisible) hud.gameMenu->hide();
             frames(20);
         };
@@ -694,9 +817,19 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, GameTexts,
-                         ::testing::Combine(::testing::Values("en", "de", "fr", "pl", "pt_BR", "pt_PT", "ru"),
-                                            ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(
+    EveryLanguage, GameTexts,
+    ::testing::Combine(::testing::Values("en", "de", "fr", "pl", "pt_BR", "pt_PT", "ru"),
+                       ::testing::Values(TextScreen{""}, TextScreen{"-unfitted", 390, 844},
+                                         TextScreen{"-240x480", 240, 480}, TextScreen{"-240x520", 240, 520},
+                                         TextScreen{"-300x650", 300, 650}, TextScreen{"-800x400", 800, 400},
+                                         TextScreen{"-1000x700", 1000, 700},
+                                         TextScreen{"-tablet", 768, 1024, "iPad7,5", 2})),
+    [](const ::testing::TestParamInfo<std::tuple<const char *, TextScreen>> &info) {
+        std::string name = std::string(std::get<0>(info.param)) + std::get<1>(info.param).name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 // A new player starts in the first lesson; after its welcome, one click on the exit the hand points at walks
 // the warrior there (no demon is on the board, so nothing asks for a second touch).

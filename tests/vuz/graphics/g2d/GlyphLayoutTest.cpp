@@ -163,6 +163,22 @@ TEST_F(GlyphLayoutTest, AlignmentMovesLinesWithinTheTarget) {
     }
 }
 
+// A short wrapped text is aligned in the width asked for, not in the three blanks its lines may wrap at: a
+// label laid out to its own width again (as Label does) stays where the first layout placed it.
+TEST_F(GlyphLayoutTest, AWrappedTextIsAlignedInTheWidthAskedFor) {
+    const std::pair<int32_t, float> cases[] = {{LEFT, 0}, {CENTER, 0}, {RIGHT, 0}};
+    for (const auto &[halign, x] : cases) {
+        SCOPED_TRACE(halign);
+        layout(u"ok", 11, halign, true);
+        EXPECT_EQ(layout_.width, 11);
+        EXPECT_EQ(layout_.runs.items[0]->x, x);
+    }
+    // Its lines still wrap at three blanks (18), and are centred in the 11 asked for.
+    layout(u"abcdef", 11, CENTER, true);
+    EXPECT_EQ(lines(), (std::vector<std::u16string>{u"abc", u"def"}));
+    EXPECT_EQ(layout_.runs.items[0]->x, (11 - 17) / 2.0f);
+}
+
 TEST_F(GlyphLayoutTest, MarkupTagsRecordColourChanges) {
     data_.markupEnabled = true;
     const int32_t F00 = static_cast<int32_t>(0xFF0000F0u);  // red F0, alpha FF, as ABGR
