@@ -20,7 +20,9 @@ vuz_layer_tests(vuz_gfx_tests vuz_gfx FOLDERS vuz/graphics vuz/assets vuz2d EXCL
 file(GLOB SUPPORT_IOS_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/ios/*.cpp)
 add_library(test_support_ios OBJECT ${SUPPORT_IOS_SOURCES})
 target_include_directories(test_support_ios PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(test_support_ios PUBLIC ios_backend test_support_plain PRIVATE PkgConfig::PLATFORM)
+# Xlib: the tests read what the X server shows of a window and ask for a window manager.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+target_link_libraries(test_support_ios PUBLIC ios_backend test_support_plain PkgConfig::X11 PRIVATE PkgConfig::PLATFORM)
 
 vuz_layer_tests(ios_backend_tests ios_backend FOLDERS backends platform EXCLUDE backends/ios/launcher
     SUPPORT test_support_gl test_support_ios)
