@@ -25,12 +25,15 @@
 #include "engine/graphics/TileSprite.h"
 #include "engine/managers/MM.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/Level.h"
 #include "engine/world/World.h"
 #include "game/screens/BaseMenuScreen.h"
 #include "game/screens/MainMenuScreen.h"
 #include "platform/UIKit/SimulatedDevice.h"
 #include "support/ios/DesktopEvents.h"
+#include "vuz/Graphics.h"
 #include "vuz/Preferences.h"
+#include "vuz/Vuz.h"
 #include "vuz/graphics/OrthographicCamera.h"
 #include "vuz/graphics/g2d/GlyphLayout.h"
 #include "vuz/graphics/g2d/Sprite.h"
@@ -340,6 +343,39 @@ TEST_P(ResizeLayout, AStepUnderWayEndsOnItsTileAsInAWindowOpenedAtTheLastSize) {
     expectSamePixels(resized, opened);
 }
 
+class BoardFit : public test::GameDriver {};
+
+// At every size the window can take, down to its least, the whole board shows with a margin at both sides: every
+// tile's picture lies at least the margin inside the window.
+TEST_F(BoardFit, TheWholeBoardShowsWithItsSideMarginsAtEverySize) {
+    platform::SimulatedDevice device;
+    platform::SimulatedDevice::use(device);
+    harness().launch();
+    frames(40);
+    const Size sizes[] = {{264, 440},  {264, 520},  {280, 600}, {319, 700},  {320, 700},   {390, 844}, {490, 1000},
+                          {527, 1000}, {528, 1000}, {700, 440}, {1000, 700}, {2000, 1200}, {264, 844}};
+    for (const Size &size : sizes) {
+        resizeWindow(size.width, size.height);
+        frames(5);
+        ASSERT_EQ(Vuz::graphics->getWidth(), size.width);
+        zerel::World &world = zerel::World::getNotNullInstance();
+        float left = 1e9f, right = -1e9f;
+        for (auto &tile : zerel::Level::sortedTileList()) {
+            if (tile->hasNullTerrain()) continue;
+            Sprite &sprite = *tile->bg_char->sprite;
+            Vector3 low(sprite.getX(), sprite.getY(), 0), high(sprite.getX() + sprite.getWidth(), sprite.getY(), 0);
+            world.camera->camera->project(low);
+            world.camera->camera->project(high);
+            left = std::min(left, low.x);
+            right = std::max(right, high.x);
+        }
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        // The board is centred to half a pixel.
+        EXPECT_GE(left, zerel::WorldCamera::SIDE_MARGIN - 0.5f);
+        EXPECT_LE(right, size.width - zerel::WorldCamera::SIDE_MARGIN + 0.5f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, ResizeLayout,
                          ::testing::Values(Path{"ThroughASmallWindow", {{330, 720}, {240, 520}, {300, 650}}},
                                            Path{"HalvedThroughASmallWindow", {{600, 1000}, {240, 520}, {300, 500}}},
@@ -347,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, ResizeLayout,
                                            Path{"TabletThroughASmallWindow", {{834, 1194}, {240, 520}, {834, 1194}}},
                                            Path{"PhoneThroughLandscape", {{390, 844}, {844, 390}, {390, 844}}},
                                            Path{"PhoneToASmallWindow", {{390, 844}, {264, 520}}},
-                                           Path{"PhoneToLandscape", {{390, 844}, {700, 420}}}),
+                                           Path{"PhoneToLandscape", {{390, 844}, {700, 460}}}),
                          [](const ::testing::TestParamInfo<Path> &info) { return std::string(info.param.name); });
 
 } // namespace
