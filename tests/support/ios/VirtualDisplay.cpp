@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -93,29 +92,31 @@ void VirtualDisplay::startManager() {
     pid_t pid = 0;
     if (posix_spawn(&pid, manager->c_str(), nullptr, nullptr, const_cast<char **>(argv), environ) != 0) return;
     managerPid_ = pid;
-    // Managing once it names itself on the root window, as window managers do for their clients.
+    // Managing once a window mapped on the display gets its frame: a window manager names itself on the root
+    // window before its loop takes requests, and a window mapped in between would wait for it forever.
     Display *display = XOpenDisplay(display_.c_str());
     bool running = false;
     if (display != nullptr) {
-        Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+        ::Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+        XSelectInput(display, probe, StructureNotifyMask);
+        XMapWindow(display, probe);
+        XFlush(display);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!running && std::chrono::steady_clock::now() < deadline) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, left = 0;
-            unsigned char *data = nullptr;
-            if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                   &count, &left, &data) == Success &&
-                count == 1)
+            XEvent event;
+            if (XCheckTypedWindowEvent(display, probe, ReparentNotify, &event)) {
                 running = true;
-            if (data != nullptr) XFree(data);
+                break;
+            }
             int status = 0;
-            if (!running && waitpid(pid, &status, WNOHANG) == pid) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
                 managerPid_ = 0;
                 break;
             }
-            if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        XDestroyWindow(display, probe);
+        XSync(display, False);
         XCloseDisplay(display);
     }
     if (!running && managerPid_ != 0) {
