@@ -35,12 +35,14 @@ void UIWindow::makeKeyAndVisible() {
     }
     native_ = SDL_CreateWindow("Zerel", x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (native_ == nullptr) return;
+    if (known && SimulatedDevice::fitsDesktop()) fitFrame(usable);
     // Below this the board or the HUD cannot show; a window opened smaller keeps its own size as the least.
     int leastWidth = static_cast<int>(std::lround(SimulatedDevice::MINIMUM_WIDTH * scale));
     int leastHeight = static_cast<int>(std::lround(SimulatedDevice::MINIMUM_HEIGHT * scale));
+    width = static_cast<int>(std::lround(frame().size.width * scale));
+    height = static_cast<int>(std::lround(frame().size.height * scale));
     SDL_SetWindowMinimumSize(native_, std::max(1, std::min(leastWidth, width)),
                              std::max(1, std::min(leastHeight, height)));
-    if (known && SimulatedDevice::fitsDesktop()) fitFrame(usable);
 }
 
 void UIWindow::fitFrame(const SDL_Rect &usable) {
