@@ -38,7 +38,9 @@ target_precompile_headers(test_support_assets REUSE_FROM test_support)
 file(GLOB SUPPORT_IOS_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/ios/*.cpp)
 add_library(test_support_ios OBJECT ${SUPPORT_IOS_SOURCES})
 target_include_directories(test_support_ios PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(test_support_ios PUBLIC ios_backend test_support_plain PRIVATE PkgConfig::PLATFORM)
+# Xlib: the tests read what the X server shows of a window and ask for a window manager.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+target_link_libraries(test_support_ios PUBLIC ios_backend test_support_plain PkgConfig::X11 PRIVATE PkgConfig::PLATFORM)
 
 # The scene set-up (SceneSetup.h) uses no test framework; the GoogleTest fixture over it is SceneFixture.h.
 file(GLOB SUPPORT_SCENE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/scene/*.cpp)

@@ -444,11 +444,13 @@ int32_t HUD::calcZoom(int32_t width, int32_t height, bool saTiles) {
     auto insets = game_ ? game_->getInsets() : ZerelGame::getInstance().getInsets();
     int32_t usable = height - vuz::toInt(insets[0]) - vuz::toInt(insets[1]);
     int32_t maxX, maxY;
+    // The board keeps its margin at the sides at the chosen scale.
+    int32_t boardWidth = width - 2 * WorldCamera::SIDE_MARGIN;
     if (saTiles) {
-        maxX = width / 240;
+        maxX = boardWidth / 240;
         maxY = usable / 363;
     } else {
-        maxX = width / 119;
+        maxX = boardWidth / 119;
         maxY = usable / (176 + std::max(usable / 320, 2));
     }
     // A window smaller than one art pixel per screen pixel still draws at scale 1 rather than vanishing.

@@ -172,6 +172,7 @@ void Entity::startTween(Tile *source, Tile *dest, TT type, EntityListener listen
     srcY = source->getY();
     destX = dest->getX();
     destY = dest->getY();
+    srcTile = source;
     destTile = dest;
     float d = static_cast<float>(source->getRange(dest));
     if (!source->isVisible() && !dest->isVisible()) {
@@ -206,6 +207,19 @@ void Entity::startTween(Tile *source, Tile *dest, TT type, EntityListener listen
     tweenTime = length * TWEEN_TIME_NORM;
     raiseActive();
     timer = 0;
+}
+
+void Entity::followTweenTiles() {
+    if (!isTweening()) return;
+    if (srcTile) {
+        srcX = srcTile->getX();
+        srcY = srcTile->getY();
+    }
+    // A homing tween takes its end from the followed entity each frame.
+    if (destTile && tweenState != TT::HOMING) {
+        destX = destTile->getX();
+        destY = destTile->getY();
+    }
 }
 
 void Entity::update(float delta) {

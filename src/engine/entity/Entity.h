@@ -114,6 +114,8 @@ public:
     virtual void tweenBetweenTiles(Tile *source, Tile *dest, Tween::TweenType type, EntityListener listener);
     virtual void setTweenRate(float factor) { tweenTime *= factor; }
     virtual bool isTweening() const { return tweenState != Tween::TweenType::NONE; }
+    // The tiles moved (a resize chose other tile sizes): the running tween goes on between its tiles' new places.
+    void followTweenTiles();
 
     // Drawing
     virtual void render(vuz::Batch &batch, float delta);
@@ -221,7 +223,7 @@ public:
     float timer = 0;
     Tween::TweenType tweenState = Tween::TweenType::NONE;
     float srcX = 0, srcY = 0, destX = 0, destY = 0;
-    Tile *destTile = nullptr;
+    Tile *srcTile = nullptr, *destTile = nullptr;
     std::weak_ptr<Entity> tweenEntity;
     std::deque<Tween> tweenQueue;
     EntityListener tweenCompleteListener;

@@ -25,6 +25,10 @@ const char *TileSprite::nameOf(AnimationMode mode) {
 }
 
 TileSprite::TileSprite() : sprite(vuz::make<vuz::Sprite>()) {
+    useArtDimensions();
+}
+
+void TileSprite::useArtDimensions() {
     if (Tile::isSA_TILES()) {
         sprite->setSize(32, 38);
         sprite->setOrigin(16, 14);

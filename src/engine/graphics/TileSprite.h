@@ -58,6 +58,8 @@ public:
     virtual void set(const vuz::Ref<Frames> &frames);
     virtual void set(const vuz::Ref<Frames> &frames, AnimationMode mode);
     virtual void overrideDimensions(int32_t width, int32_t height, int32_t originX, int32_t originY);
+    // Back to the size and centre the constructor gave, for the art in use (undoes overrideDimensions).
+    void useArtDimensions();
     virtual bool isRunning() const;
     virtual void disable() { active = false; }
     virtual void setAlpha(float a);

@@ -73,7 +73,11 @@ void Terrain::resize(bool large) {
 }
 
 void Terrain::setRegions(TileSprite &sprite) {
-    if (large) sprite.overrideDimensions(40, 34, 20, 17);
+    // A tile that showed the large art before a resize keeps its sprite: the size goes back with the art.
+    if (large)
+        sprite.overrideDimensions(40, 34, 20, 17);
+    else
+        sprite.useArtDimensions();
     sprite.set(regions ? regions : vuz::make<TileSprite::Frames>(), animationMode);
     sprite.set(color);
     if (this == &rawGRASS()) sprite.setFlipX(vuz::MathUtils::randomBoolean());

@@ -332,6 +332,8 @@ void World::placePlayer(Tile *tile) {
 void World::resize() {
     for (auto &tile : Level::sortedTileList())
         tile->resize();
+    // A walk, a blow or a shot under way ends on its tile's new place, not where the tile was.
+    Entity::M.each([](const Ref<Entity> &entity) { entity->followTweenTiles(); });
     // The tutorial's hand follows its tile to the tile's new place.
     if (player) player->setTutorialTileTappy(player->tutorialTargetTile);
 }

@@ -92,4 +92,8 @@ void SimulatedDevice::fitDefault(double areaWidth, double areaHeight) {
     if (!current.chosen) current.device = fitted(SimulatedDevice(), areaWidth, areaHeight);
 }
 
+bool SimulatedDevice::fitsDesktop() {
+    return !deviceSlot().chosen;
+}
+
 } // namespace platform

@@ -13,6 +13,11 @@
 namespace platform {
 
 struct SimulatedDevice {
+    // The smallest window in points that shows the whole board with a margin at its sides and the HUD's rows
+    // apart; the desktop window is not made smaller than this (nor than the size it opened at).
+    static constexpr double MINIMUM_WIDTH = 264;
+    static constexpr double MINIMUM_HEIGHT = 440;
+
     std::string machine = "x86_64";
     std::string systemVersion = "16.4";
     // The portrait screen in points and the pixels per point.
@@ -44,6 +49,8 @@ struct SimulatedDevice {
     // The desktop's usable area in pixels, once known: the default device is fitted to it, so the whole game
     // shows on the desktop it opens on. A device named by ZEREL_DEVICE or given to use() is kept as it is.
     static void fitDefault(double areaWidth, double areaHeight);
+    // Whether the device in use is the default one, which fitDefault fits to the desktop.
+    static bool fitsDesktop();
 };
 
 } // namespace platform

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "platform/UIKit/SimulatedDevice.h"
 #include "platform/UIKit/UIViewController.h"
 
 namespace platform {
@@ -20,27 +22,54 @@ UIWindow::~UIWindow() {
 void UIWindow::makeKeyAndVisible() {
     visible_ = true;
     if (native_ != nullptr || !SDL_WasInit(SDL_INIT_VIDEO)) return;
-    int width = static_cast<int>(std::lround(frame().size.width * contentScaleFactor()));
-    int height = static_cast<int>(std::lround(frame().size.height * contentScaleFactor()));
+    double scale = contentScaleFactor();
+    int width = static_cast<int>(std::lround(frame().size.width * scale));
+    int height = static_cast<int>(std::lround(frame().size.height * scale));
     // Centred in the desktop's work area when it fits there, clear of its panels; else centred on the display.
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     SDL_Rect usable;
-    bool fits = SDL_GetDisplayUsableBounds(0, &usable) == 0 && width <= usable.w && height <= usable.h;
-    if (fits) {
+    bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (known && width <= usable.w && height <= usable.h) {
         x = usable.x + (usable.w - width) / 2;
         y = usable.y + (usable.h - height) / 2;
     }
     native_ = SDL_CreateWindow("Zerel", x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    // A window manager's frame must fit as well: a window whose title bar would push it past the work area
-    // shrinks, keeping its shape; the size change lays the game out again.
+    if (native_ == nullptr) return;
+    if (known && SimulatedDevice::fitsDesktop()) fitFrame(usable);
+    // Below this the board or the HUD cannot show; a window opened smaller keeps its own size as the least.
+    int leastWidth = static_cast<int>(std::lround(SimulatedDevice::MINIMUM_WIDTH * scale));
+    int leastHeight = static_cast<int>(std::lround(SimulatedDevice::MINIMUM_HEIGHT * scale));
+    width = static_cast<int>(std::lround(frame().size.width * scale));
+    height = static_cast<int>(std::lround(frame().size.height * scale));
+    SDL_SetWindowMinimumSize(native_, std::max(1, std::min(leastWidth, width)),
+                             std::max(1, std::min(leastHeight, height)));
+}
+
+void UIWindow::fitFrame(const SDL_Rect &usable) {
+    // A window manager adds its title bar and borders once it takes the window, which the shown window's first
+    // events tell SDL; without one they stay none and the window stays as it is.
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (native_ != nullptr && fits && SDL_GetWindowBordersSize(native_, &top, &left, &bottom, &right) == 0 &&
-        top + bottom > 0 && height + top + bottom > usable.h && usable.h > top + bottom) {
-        int framedHeight = usable.h - top - bottom;
-        int framedWidth = static_cast<int>(static_cast<long long>(width) * framedHeight / height);
-        SDL_SetWindowSize(native_, framedWidth, framedHeight);
-        SDL_SetWindowPosition(native_, usable.x + (usable.w - framedWidth) / 2, usable.y + top);
+    for (int waited = 0;; waited += 5) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(native_, &top, &left, &bottom, &right) != 0) return;
+        if (top + left + bottom + right > 0) break;
+        if (waited >= 150) return;
+        SDL_Delay(5);
     }
+    // The default device is fitted again to the area the frame leaves, so the whole frame shows.
+    SimulatedDevice::fitDefault(usable.w - left - right, usable.h - top - bottom);
+    const SimulatedDevice &device = SimulatedDevice::current();
+    double scale = contentScaleFactor();
+    int width = static_cast<int>(std::lround(device.width * scale));
+    int height = static_cast<int>(std::lround(device.height * scale));
+    if (device.width != frame().size.width || device.height != frame().size.height) {
+        setFrame(CGRectMake(frame().origin.x, frame().origin.y, device.width, device.height));
+        SDL_SetWindowSize(native_, width, height);
+    }
+    int framedWidth = width + left + right, framedHeight = height + top + bottom;
+    if (framedWidth <= usable.w && framedHeight <= usable.h)
+        SDL_SetWindowPosition(native_, usable.x + (usable.w - framedWidth) / 2 + left,
+                              usable.y + (usable.h - framedHeight) / 2 + top);
 }
 
 uint32_t UIWindow::nativeWindowId() const {

@@ -1,8 +1,9 @@
 #pragma once
 // The application's one window: a view of the screen's bounds with a root view controller. Made visible, it
-// opens a desktop window of its size in pixels (a resizable SDL window in the desktop's work area; under SDL's
-// offscreen driver an invisible one). A new size, from the desktop window or from a test turning the device, lays the
-// root view controller out again.
+// opens a desktop window of its size in pixels (a resizable SDL window in the desktop's work area, which the
+// default device's window fits with the window manager's frame; under SDL's offscreen driver an invisible one),
+// with the least size that shows the game. A new size, from the desktop window or from a test turning the device, lays
+// the root view controller out again.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "platform/UIKit/UIView.h"
 
 struct SDL_Window;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -37,6 +39,9 @@ public:
     uint32_t nativeWindowId() const;
 
 private:
+    // The default device's window, once the window manager's frame is known: window and frame fit the usable area.
+    void fitFrame(const SDL_Rect &usable);
+
     std::shared_ptr<UIViewController> root_;
     SDL_Window *native_ = nullptr;
     bool visible_ = false;

@@ -16,12 +16,16 @@
 namespace vuz {
 namespace {
 
-// A real window on a desktop lower than the default phone: the window lies inside the desktop's work area, the
-// game is told the size it really has, and what it draws is read back.
-TEST(WindowSmokeTest, ARealWindowFitsTheDesktopAndIsClearedAndReadBack) {
+// A real window on a desktop lower than the default phone, under a window manager that adds a title bar and
+// borders: the whole frame lies inside the desktop's work area and reaches from its top to its bottom, the game
+// is told the size its window really has, and what it draws is read back.
+TEST(WindowSmokeTest, ARealWindowFitsTheDesktopWithItsFrameAndIsClearedAndReadBack) {
     if (!test::VirtualDisplay::installed())
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb); the windowed smoke test needs it";
     ASSERT_TRUE(test::VirtualDisplay::shared().up()) << "Xvfb did not start";
+    if (!test::VirtualDisplay::shared().managed())
+        GTEST_SKIP() << "openbox is not installed (Debian package openbox); the windowed smoke test fits the "
+                        "window manager's frame";
 
     uint32_t read = 0;
     {
@@ -45,14 +49,16 @@ TEST(WindowSmokeTest, ARealWindowFitsTheDesktopAndIsClearedAndReadBack) {
         harness.frame();
         SDL_Rect usable;
         ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
-        int x = 0, y = 0, width = 0, height = 0;
+        int x = 0, y = 0, width = 0, height = 0, top = 0, left = 0, bottom = 0, right = 0;
         SDL_GetWindowPosition(window, &x, &y);
         SDL_GetWindowSize(window, &width, &height);
-        EXPECT_GE(x, usable.x);
-        EXPECT_GE(y, usable.y);
-        EXPECT_LE(x + width, usable.x + usable.w);
-        EXPECT_LE(y + height, usable.y + usable.h);
-        EXPECT_EQ(height, usable.h);
+        ASSERT_EQ(SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right), 0);
+        EXPECT_GT(top, 0) << "the window manager's title bar";
+        EXPECT_GE(x - left, usable.x);
+        EXPECT_GE(y - top, usable.y);
+        EXPECT_LE(x + width + right, usable.x + usable.w);
+        EXPECT_LE(y + height + bottom, usable.y + usable.h);
+        EXPECT_EQ(top + height + bottom, usable.h);
         EXPECT_EQ(listener->calls.front(), "create");
         EXPECT_EQ(listener->calls[1], "resize " + std::to_string(width) + "x" + std::to_string(height));
     }

@@ -64,6 +64,31 @@ TEST_F(EntityTest, BumpCallsItsListenerOnceAtHalfWayAndEndsWhereItStarted) {
     EXPECT_EQ(moving->tile, from);
 }
 
+// A resize that picks other tile sizes moves every tile: a walk and a blow under way end on their tiles' new
+// places, where a board laid out at that size draws them.
+TEST_F(EntityTest, TweensUnderWayWhenTheTilesMoveEndOnTheTilesNewPlaces) {
+    Tile *to = board.at(4, 6), *home = board.at(6, 5), *target = board.at(6, 6);
+    auto striker = thing(6, 5);
+    ASSERT_TRUE(moving->setAndTweenToTile(to, TweenType::LINEAR));
+    striker->tweenBetweenTiles(home, target, TweenType::BUMP);
+    moving->update(0.1f);
+    striker->update(0.05f);
+    float oldX = to->getX(), oldY = to->getY();
+    Tile::resize(true);
+    board.world().resize();
+    ASSERT_TRUE(to->getX() != oldX || to->getY() != oldY) << "the large tiles lie elsewhere";
+    moving->update(0.1f);
+    striker->update(0.2f);
+    EXPECT_FALSE(moving->isTweening());
+    EXPECT_FALSE(striker->isTweening());
+    EXPECT_EQ(x(), to->getX());
+    EXPECT_EQ(y(), to->getY());
+    EXPECT_EQ(striker->graphic->x, home->getX());
+    EXPECT_EQ(striker->graphic->y, home->getY());
+    Tile::resize(false);
+    board.world().resize();
+}
+
 TEST_F(EntityTest, ArcRisesAboveTheLineAtHalfTime) {
     Tile *from = board.at(4, 5), *to = board.at(4, 7);
     auto walker = thing(4, 5);

@@ -233,6 +233,28 @@ TEST_F(TileTest, EffectsAndOverlaysInTheLegacyArt) {
     EXPECT_NEAR(floor->bg_base->getColor().g, 0.1f, 1e-6);
 }
 
+// Back from the large tiles (a window made smaller), the ground and lava draw at the normal tile art's size again,
+// as on a board laid out at that size; not at the large art's size, overlapping their neighbours.
+TEST_F(TileTest, TerrainSpritesTakeTheNormalSizeBackAfterTheLargeTiles) {
+    auto lava = withTerrain(Terrain::LAVA()), floor = tile(4, 6);
+    ASSERT_EQ(floor->t, &Terrain::FLOOR());
+    auto size = [](const Ref<Tile> &t) {
+        const vuz::Sprite &sprite = *t->bg_char->sprite;
+        return std::to_string(sprite.getWidth()) + "x" + std::to_string(sprite.getHeight()) + " about " +
+               std::to_string(sprite.getOriginX()) + "," + std::to_string(sprite.getOriginY());
+    };
+    std::string normalFloor = size(floor), normalLava = size(lava);
+    Tile::resize(true);
+    floor->resize();
+    lava->resize();
+    EXPECT_NE(size(floor), normalFloor);
+    Tile::resize(false);
+    floor->resize();
+    lava->resize();
+    EXPECT_EQ(size(floor), normalFloor);
+    EXPECT_EQ(size(lava), normalLava);
+}
+
 TEST_F(TileTest, OverlaysInTheCurrentArt) {
     auto floor = tile(4, 5);
     vuz::test::RecordingBatch batch;

@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 extern char **environ;
 
@@ -19,13 +23,13 @@ extern "C" const char *__lsan_default_suppressions() {
 
 namespace vuz::test {
 
-std::optional<std::string> VirtualDisplay::serverPath() {
+std::optional<std::string> VirtualDisplay::programPath(const char *name) {
     const char *path = std::getenv("PATH");
     std::string folders = path != nullptr ? path : "/usr/bin:/bin";
     size_t start = 0;
     while (start <= folders.size()) {
         size_t end = folders.find(':', start);
-        std::string candidate = folders.substr(start, end - start) + "/Xvfb";
+        std::string candidate = folders.substr(start, end - start) + "/" + name;
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
         if (end == std::string::npos) break;
         start = end + 1;
@@ -51,8 +55,8 @@ VirtualDisplay::VirtualDisplay() {
     // The server's end must survive exec; dup2 onto itself clears close-on-exec in the child only.
     posix_spawn_file_actions_adddup2(&actions, ready[1], ready[1]);
     std::string fd = std::to_string(ready[1]);
-    const char *argv[] = {server->c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                          "-nolisten",     "tcp",        nullptr};
+    const char *argv[] = {server->c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+                          "1280x800x24",   "-nolisten",  "tcp",      nullptr};
     if (posix_spawn(&pid_, server->c_str(), &actions, nullptr, const_cast<char **>(argv), environ) != 0) pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
     close(ready[1]);
@@ -71,11 +75,55 @@ VirtualDisplay::VirtualDisplay() {
         if (number.find('\n') != std::string::npos) break;
     }
     close(ready[0]);
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
+        number.pop_back();
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return;
     display_ = ":" + number;
     if (const char *previous = std::getenv("DISPLAY")) previous_ = previous;
     setenv("DISPLAY", display_.c_str(), 1);
+    startManager();
+}
+
+void VirtualDisplay::startManager() {
+    std::optional<std::string> manager = programPath("openbox");
+    if (!manager) return;
+    // Its own session and settings: nothing of the machine's desktop is read or written.
+    const char *argv[] = {manager->c_str(), "--sm-disable", nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, manager->c_str(), nullptr, nullptr, const_cast<char **>(argv), environ) != 0) return;
+    managerPid_ = pid;
+    // Managing once a window mapped on the display gets its frame: a window manager names itself on the root
+    // window before its loop takes requests, and a window mapped in between would wait for it forever.
+    Display *display = XOpenDisplay(display_.c_str());
+    bool running = false;
+    if (display != nullptr) {
+        ::Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+        XSelectInput(display, probe, StructureNotifyMask);
+        XMapWindow(display, probe);
+        XFlush(display);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!running && std::chrono::steady_clock::now() < deadline) {
+            XEvent event;
+            if (XCheckTypedWindowEvent(display, probe, ReparentNotify, &event)) {
+                running = true;
+                break;
+            }
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                managerPid_ = 0;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        XDestroyWindow(display, probe);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+    if (!running && managerPid_ != 0) {
+        kill(managerPid_, SIGTERM);
+        waitpid(managerPid_, nullptr, 0);
+        managerPid_ = 0;
+    }
 }
 
 VirtualDisplay::~VirtualDisplay() {
@@ -84,6 +132,10 @@ VirtualDisplay::~VirtualDisplay() {
             setenv("DISPLAY", previous_->c_str(), 1);
         else
             unsetenv("DISPLAY");
+    }
+    if (managerPid_ != 0) {
+        kill(managerPid_, SIGTERM);
+        waitpid(managerPid_, nullptr, 0);
     }
     if (pid_ == 0) return;
     kill(pid_, SIGTERM);

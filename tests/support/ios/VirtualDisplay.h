@@ -1,10 +1,12 @@
 #pragma once
-// A virtual X server of our own (Xvfb, on a free display number the server claims itself), which DISPLAY names while it lives;
-// the previous DISPLAY comes back when it ends. The GL layer keeps the one X display it opened for the whole
+// A virtual X server of our own (Xvfb, on a free display number the server claims itself), which DISPLAY names while it
+// lives; the previous DISPLAY comes back when it ends. A window manager that draws title bars and borders (openbox)
+// runs on it when installed, as on a player's desktop. The GL layer keeps the one X display it opened for the whole
 // process, so every windowed test of a process uses the one shared server.
 //
 //     if (!VirtualDisplay::installed()) GTEST_SKIP() << "needs Xvfb";
 //     ASSERT_TRUE(VirtualDisplay::shared().up());
+//     if (!VirtualDisplay::shared().managed()) GTEST_SKIP() << "needs openbox";
 
 #include <optional>
 #include <string>
@@ -15,7 +17,9 @@ namespace vuz::test {
 
 class VirtualDisplay {
 public:
-    static std::optional<std::string> serverPath();
+    // A program by name from PATH.
+    static std::optional<std::string> programPath(const char *name);
+    static std::optional<std::string> serverPath() { return programPath("Xvfb"); }
     static bool installed() { return serverPath().has_value(); }
     // Started at the first call, ended when the process ends.
     static VirtualDisplay &shared();
@@ -26,10 +30,15 @@ public:
     VirtualDisplay &operator=(const VirtualDisplay &) = delete;
 
     bool up() const { return !display_.empty(); }
+    // Whether the window manager runs and manages the display's windows.
+    bool managed() const { return managerPid_ != 0; }
     const std::string &display() const { return display_; }
 
 private:
+    void startManager();
+
     pid_t pid_ = 0;
+    pid_t managerPid_ = 0;
     std::string display_;
     std::optional<std::string> previous_;
 };

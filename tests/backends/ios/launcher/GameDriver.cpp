@@ -1,5 +1,8 @@
 #include "backends/ios/launcher/GameDriver.h"
 
+#include <SDL2/SDL.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -9,18 +12,25 @@
 #include "backends/ios/launcher/IOSLauncher.h"
 #include "engine/HUD/HUD.h"
 #include "engine/WorldCamera.h"
+#include "engine/entity/Entity.h"
+#include "engine/entity/Player.h"
+#include "engine/graphics/TileSprite.h"
 #include "engine/managers/MM.h"
 #include "engine/menu/BaseMenu.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/Level.h"
 #include "engine/world/World.h"
 #include "game/screens/BaseMenuScreen.h"
 #include "platform/GLKit/GLKView.h"
+#include "platform/UIKit/UIWindow.h"
 #include "support/TempDir.h"
 #include "support/game/GameState.h"
 #include "support/ios/DesktopEvents.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/graphics/Pixmap.h"
 #include "vuz/graphics/PixmapIO.h"
+#include "vuz/math/MathUtils.h"
+#include "vuz/math/RandomXS128.h"
 #include "vuz/math/Vector2.h"
 #include "vuz/scenes/scene2d/Group.h"
 #include "vuz/scenes/scene2d/Stage.h"
@@ -40,7 +50,9 @@ GameDriver::Bundle::~Bundle() {
     unsetenv("ZEREL_BUNDLE");
 }
 
-GameDriver::GameDriver() : harness_(std::make_unique<IOSHarness>(std::make_shared<IOSLauncher>())) {
+GameDriver::GameDriver(const char *videoDriver)
+    : videoDriver_(videoDriver), harness_(std::make_unique<IOSHarness>(std::make_shared<IOSLauncher>(),
+                                                                       platform::SimulatedDevice(), videoDriver)) {
     harness_->useDefaultInput();
 }
 
@@ -144,6 +156,42 @@ bool GameDriver::tilePoint(zerel::HUD &hud, zerel::Tile &tile, int &x, int &y) {
     return true;
 }
 
+void GameDriver::resizeWindow(int widthPoints, int heightPoints) {
+    std::shared_ptr<platform::UIWindow> window = harness_->system().keyWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->nativeWindow(), nullptr);
+    double scale = window->contentScaleFactor();
+    SDL_SetWindowSize(window->nativeWindow(), static_cast<int>(std::lround(widthPoints * scale)),
+                      static_cast<int>(std::lround(heightPoints * scale)));
+}
+
+void GameDriver::stillFrame() {
+    auto still = [](zerel::TileSprite &sprite) {
+        sprite.frame = 0;
+        sprite.animTime = 0;
+        if (sprite.textureRegions && sprite.textureRegions->size > 0) sprite.setRegion(sprite.textureRegions->get(0));
+    };
+    for (auto &tile : zerel::Level::sortedTileList())
+        for (zerel::TileSprite *sprite : {tile->bg_char.get(), tile->bg_base.get(), tile->overlay.get()})
+            if (sprite != nullptr) {
+                still(*sprite);
+                sprite->setFlipX(false);
+            }
+    zerel::Entity::M.each([&](const Ref<zerel::Entity> &entity) {
+        if (entity->graphic) still(*entity->graphic);
+    });
+    for (zerel::TileSprite *sprite : {zerel::Player::tappySprite.get(), zerel::Player::selectedSprite.get()})
+        if (sprite != nullptr) still(*sprite);
+    MathUtils::random_().setSeed(1);
+    harness_->frameAfter(0ms);
+}
+
+std::vector<uint8_t> GameDriver::pixels() {
+    IOSGraphics &graphics = harness_->graphics();
+    graphics.makeCurrent();
+    return graphics.getView().snapshot();
+}
+
 size_t GameDriver::screenshot(const std::string &name) {
     IOSGraphics &graphics = harness_->graphics();
     graphics.makeCurrent();
@@ -184,7 +232,7 @@ void GameDriver::relaunch(const std::function<void(const fs::path &home)> &befor
     fs::copy(harness_->home() / "Library", kept.path() / "Library", fs::copy_options::recursive);
     resetGameState();
     harness_.reset();
-    harness_ = std::make_unique<IOSHarness>(std::make_shared<IOSLauncher>());
+    harness_ = std::make_unique<IOSHarness>(std::make_shared<IOSLauncher>(), platform::SimulatedDevice(), videoDriver_);
     harness_->useDefaultInput();
     fs::copy(kept.path() / "Library", harness_->home() / "Library", fs::copy_options::recursive);
     if (before) before(harness_->home());

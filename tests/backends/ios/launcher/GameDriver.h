@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ZerelGame.h"
 #include "support/ios/IOSHarness.h"
@@ -31,7 +32,8 @@ namespace vuz::test {
 
 class GameDriver : public ::testing::Test {
 protected:
-    GameDriver();
+    // SDL's offscreen window, or with "x11" a real window on the display DISPLAY names.
+    explicit GameDriver(const char *videoDriver = "offscreen");
     // The game's process-wide state goes while the application and its GL context are still there.
     ~GameDriver() override;
 
@@ -62,6 +64,15 @@ protected:
     // The board's tile at a window position that no part of the display covers; false when none shows.
     bool tilePoint(zerel::HUD &hud, zerel::Tile &tile, int &x, int &y);
 
+    // The window resized to that many points, as the desktop does it: the SDL window takes the size in pixels and
+    // its size event reaches the application at the next frame.
+    void resizeWindow(int widthPoints, int heightPoints);
+    // Every animation of the board at the same point (each sprite on its first frame, the clock of its animation
+    // at zero, the random numbers from one seed), then a frame that lets no time pass: two runs that show the
+    // same board draw the same pixels.
+    void stillFrame();
+    // The GL view's pixels (RGBA, rows from the bottom) after the last frame.
+    std::vector<uint8_t> pixels();
     // Writes the GL view as a PNG into the build folder; returns how many different colours it shows.
     size_t screenshot(const std::string &name);
 
@@ -76,6 +87,7 @@ protected:
     static constexpr int MENU_KEY = 0x65; // the application key: the menu key
 
 private:
+    const char *videoDriver_;
     struct Bundle {
         Bundle();
         ~Bundle();

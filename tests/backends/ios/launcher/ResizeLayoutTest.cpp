@@ -1,10 +1,13 @@
 // A window resized by the player lays the game out by its last size alone, whatever sizes it went through on the
 // way: the first lesson's board under the window's points, its hand, the HUD and its open welcome dialog, the
 // pause menu and the HUD under it, and the main menu, each as a window opened at that size shows them (every
-// visible actor's place and size, and how each text breaks into lines). Played through the launcher, headless.
+// visible actor's place and size, and how each text breaks into lines); the board's pixels, also after a step
+// of the warrior that the resize came in the middle of. Played through the launcher, headless; the sizes reach
+// the game as the desktop's do, as size events of the SDL window.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -17,15 +20,20 @@
 #include "backends/ios/launcher/GameDriver.h"
 #include "engine/HUD/HUD.h"
 #include "engine/WorldCamera.h"
+#include "engine/entity/Entity.h"
 #include "engine/entity/Player.h"
 #include "engine/graphics/TileSprite.h"
 #include "engine/managers/MM.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/Level.h"
 #include "engine/world/World.h"
 #include "game/screens/BaseMenuScreen.h"
 #include "game/screens/MainMenuScreen.h"
 #include "platform/UIKit/SimulatedDevice.h"
+#include "support/ios/DesktopEvents.h"
+#include "vuz/Graphics.h"
 #include "vuz/Preferences.h"
+#include "vuz/Vuz.h"
 #include "vuz/graphics/OrthographicCamera.h"
 #include "vuz/graphics/g2d/GlyphLayout.h"
 #include "vuz/graphics/g2d/Sprite.h"
@@ -40,6 +48,7 @@ namespace vuz {
 namespace {
 
 namespace fs = std::filesystem;
+namespace desktop = test::desktop;
 
 struct Size {
     int width, height;
@@ -96,7 +105,7 @@ protected:
         frames(40);
         if (first) first();
         for (size_t i = 1; i < sizes.size(); i++) {
-            harness().resize(sizes[i].width, sizes[i].height);
+            resizeWindow(sizes[i].width, sizes[i].height);
             frames(framesApart);
         }
         frames(5);
@@ -166,6 +175,39 @@ protected:
 
     std::string name(const std::string &what) { return "resize-" + what + "-" + GetParam().name; }
 
+    void closeWelcome() {
+        click(*zerel::HUD::getInstance().stage, zerel::MM::format("MENU_MISC_OK"));
+        frames(40);
+    }
+
+    // The welcome closed, the warrior is sent to the tile the lesson's hand shows, then the window goes through
+    // the other sizes (each two frames after the last; or, with resize false, the same frames go by at the
+    // size it opened at) while he walks, until the step under way ends.
+    void walkWhileResized(const std::vector<Size> &sizes, bool resize) {
+        play({resize ? sizes.front() : sizes.back()}, true, [&] { closeWelcome(); });
+        zerel::World &world = zerel::World::getNotNullInstance();
+        zerel::Tile *target = world.player->tutorialTargetTile;
+        int x = 0, y = 0;
+        ASSERT_TRUE(target != nullptr && tilePoint(zerel::HUD::getInstance(), *target, x, y));
+        clickAt(x, y);
+        frames(2);
+        ASSERT_TRUE(world.player->isTweening()) << "the warrior walks";
+        for (size_t i = 1; i < sizes.size(); i++) {
+            if (resize) resizeWindow(sizes[i].width, sizes[i].height);
+            frames(2);
+        }
+        ASSERT_TRUE(world.player->isTweening()) << "the sizes came during one step";
+        for (int i = 0; i < 60 && world.player->isTweening(); i++)
+            frames(1);
+    }
+
+    // The board as the last frame drew it, every animation made still first (see stillFrame).
+    std::vector<uint8_t> stillBoard(const std::string &what) {
+        stillFrame();
+        screenshot(name(what));
+        return pixels();
+    }
+
 private:
     bool launched_ = false;
 };
@@ -178,6 +220,28 @@ void expectSameBoard(const Layout &seen, const Layout &expected) {
     EXPECT_EQ(differing, 0u) << "of " << seen.tiles.size() << " window points show another tile";
     EXPECT_NE(seen.hand, "");
     EXPECT_EQ(seen.hand, expected.hand);
+}
+
+void expectSamePixels(const std::vector<uint8_t> &seen, const std::vector<uint8_t> &expected) {
+    ASSERT_EQ(seen.size(), expected.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < seen.size(); i += 4)
+        differing += !std::equal(&seen[i], &seen[i] + 4, &expected[i]);
+    EXPECT_EQ(differing, 0u) << "of " << seen.size() / 4 << " pixels differ from a window opened at the size";
+}
+
+// Every entity on a tile stands on its tile's place.
+void expectActorsOnTheirTiles() {
+    zerel::Entity::M.each([](const Ref<zerel::Entity> &entity) {
+        zerel::Tile *tile = entity->getTile();
+        // Carried things name their bearer's tile but lie in the HUD's slots.
+        if (tile == nullptr || !entity->graphic ||
+            std::find(tile->entities.begin(), tile->entities.end(), entity) == tile->entities.end())
+            return;
+        EXPECT_FALSE(entity->isTweening()) << entity->key;
+        EXPECT_EQ(entity->graphic->x, tile->getX()) << entity->key;
+        EXPECT_EQ(entity->graphic->y, tile->getY()) << entity->key;
+    });
 }
 
 // The board and the actors on the HUD's stage, as the named way of reaching the size shows them.
@@ -256,12 +320,70 @@ TEST_P(ResizeLayout, TheMainMenuShowsAsWhenResizedStraightToTheLastSize) {
     EXPECT_EQ(detour.actors, opened.actors);
 }
 
+// The first lesson's board once its welcome is closed, resized through the sizes: drawn pixel for pixel as in a
+// window opened at the last size (the tiles, their art and its size, the warrior and the hand).
+TEST_P(ResizeLayout, TheBoardIsDrawnAsInAWindowOpenedAtTheLastSize) {
+    const std::vector<Size> &sizes = GetParam().sizes;
+    play(sizes, true, [&] { closeWelcome(); });
+    std::vector<uint8_t> resized = stillBoard("board");
+    play({sizes.back()}, true, [&] { closeWelcome(); });
+    std::vector<uint8_t> opened = stillBoard("board-opened");
+    expectSamePixels(resized, opened);
+}
+
+// The window is resized while the warrior walks to the next tile: once the step is over he and everything else
+// stand on their tiles, drawn as in a window opened at the last size where he took the same step.
+TEST_P(ResizeLayout, AStepUnderWayEndsOnItsTileAsInAWindowOpenedAtTheLastSize) {
+    const std::vector<Size> &sizes = GetParam().sizes;
+    walkWhileResized(sizes, true);
+    expectActorsOnTheirTiles();
+    std::vector<uint8_t> resized = stillBoard("step");
+    walkWhileResized(sizes, false);
+    std::vector<uint8_t> opened = stillBoard("step-opened");
+    expectSamePixels(resized, opened);
+}
+
+class BoardFit : public test::GameDriver {};
+
+// At every size the window can take, down to its least, the whole board shows with a margin at both sides: every
+// tile's picture lies at least the margin inside the window.
+TEST_F(BoardFit, TheWholeBoardShowsWithItsSideMarginsAtEverySize) {
+    platform::SimulatedDevice device;
+    platform::SimulatedDevice::use(device);
+    harness().launch();
+    frames(40);
+    const Size sizes[] = {{264, 440},  {264, 520},  {280, 600}, {319, 700},  {320, 700},   {390, 844}, {490, 1000},
+                          {527, 1000}, {528, 1000}, {700, 440}, {1000, 700}, {2000, 1200}, {264, 844}};
+    for (const Size &size : sizes) {
+        resizeWindow(size.width, size.height);
+        frames(5);
+        ASSERT_EQ(Vuz::graphics->getWidth(), size.width);
+        zerel::World &world = zerel::World::getNotNullInstance();
+        float left = 1e9f, right = -1e9f;
+        for (auto &tile : zerel::Level::sortedTileList()) {
+            if (tile->hasNullTerrain()) continue;
+            Sprite &sprite = *tile->bg_char->sprite;
+            Vector3 low(sprite.getX(), sprite.getY(), 0), high(sprite.getX() + sprite.getWidth(), sprite.getY(), 0);
+            world.camera->camera->project(low);
+            world.camera->camera->project(high);
+            left = std::min(left, low.x);
+            right = std::max(right, high.x);
+        }
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        // The board is centred to half a pixel.
+        EXPECT_GE(left, zerel::WorldCamera::SIDE_MARGIN - 0.5f);
+        EXPECT_LE(right, size.width - zerel::WorldCamera::SIDE_MARGIN + 0.5f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, ResizeLayout,
                          ::testing::Values(Path{"ThroughASmallWindow", {{330, 720}, {240, 520}, {300, 650}}},
                                            Path{"HalvedThroughASmallWindow", {{600, 1000}, {240, 520}, {300, 500}}},
                                            Path{"PhoneThroughATablet", {{390, 844}, {834, 1194}, {390, 844}}},
                                            Path{"TabletThroughASmallWindow", {{834, 1194}, {240, 520}, {834, 1194}}},
-                                           Path{"PhoneThroughLandscape", {{390, 844}, {844, 390}, {390, 844}}}),
+                                           Path{"PhoneThroughLandscape", {{390, 844}, {844, 390}, {390, 844}}},
+                                           Path{"PhoneToASmallWindow", {{390, 844}, {264, 520}}},
+                                           Path{"PhoneToLandscape", {{390, 844}, {700, 460}}}),
                          [](const ::testing::TestParamInfo<Path> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The desktop's side of the application's real X11 window: what the X server shows of it, and a new size asked
+// for from outside the application, as the player's window manager gets it when the player drags the window's
+// edge (xdotool sends the request; the window manager decides and configures the window).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct SDL_Window;
+
+namespace vuz::test::desktopwindow {
+
+// Pixels as 0xRRGGBB, rows from the top.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// The window's pixels as the X server holds them; empty when the window cannot be read (no X11 window, or
+// parts of it off the screen).
+Picture capture(SDL_Window *window);
+// How many pixels differ; every pixel when the sizes differ.
+size_t differing(const Picture &a, const Picture &b);
+// Whether sizes can be asked for from outside (xdotool is installed).
+bool canAskSize();
+// Asks for the window's client area to become width x height pixels; false when the request could not be sent.
+bool askSize(SDL_Window *window, int width, int height);
+
+} // namespace vuz::test::desktopwindow
