@@ -821,6 +821,8 @@ INSTANTIATE_TEST_SUITE_P(
     EveryLanguage, GameTexts,
     ::testing::Combine(::testing::Values("en", "de", "fr", "pl", "pt_BR", "pt_PT", "ru"),
                        ::testing::Values(TextScreen{""}, TextScreen{"-unfitted", 390, 844},
+                                         TextScreen{"-least", platform::SimulatedDevice::MINIMUM_WIDTH,
+                                                    platform::SimulatedDevice::MINIMUM_HEIGHT},
                                          TextScreen{"-240x480", 240, 480}, TextScreen{"-240x520", 240, 520},
                                          TextScreen{"-300x650", 300, 650}, TextScreen{"-800x400", 800, 400},
                                          TextScreen{"-1000x700", 1000, 700},
