@@ -49,6 +49,7 @@
 #include "game/screens/ModeTypes.h"
 #include "game/screens/OptionsScreen.h"
 #include "platform/GLKit/GLKView.h"
+#include "platform/UIKit/SimulatedDevice.h"
 #include "support/game/GameState.h"
 #include "support/ios/DesktopEvents.h"
 #include "support/ios/IOSHarness.h"
