@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-namespace posix {
+namespace sysio {
 
 int DiskSync::writeAndFlush(int fd, std::string_view data) {
     const char *next = data.data();
@@ -30,4 +30,4 @@ int DiskSync::flushFolder(const std::string &folder) {
     return error;
 }
 
-} // namespace posix
+} // namespace sysio

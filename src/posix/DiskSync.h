@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace posix {
+namespace sysio {
 
 class DiskSync {
 public:
@@ -18,4 +18,4 @@ public:
     static int flushFolder(const std::string &folder);
 };
 
-} // namespace posix
+} // namespace sysio

@@ -39,7 +39,7 @@ void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, co
     int fd = ::open(temporary.getPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw vuz::IOException("could not write " + temporary.getPath() + ": " + storeFileReason());
     // Flushed before the rename: renamed first, a power cut could leave the new name on an empty file.
-    const int error = posix::DiskSync::writeAndFlush(fd, text);
+    const int error = sysio::DiskSync::writeAndFlush(fd, text);
     bool written = error == 0;
     std::string reason = written ? "" : std::strerror(error);
     if (::close(fd) != 0 && written) {
@@ -60,7 +60,7 @@ void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, co
 
 void StoreFile::syncFolder(const vuz::FileHandle &file) {
     const std::string folder = file.file().getParent().value_or(".");
-    if (int error = posix::DiskSync::flushFolder(folder))
+    if (int error = sysio::DiskSync::flushFolder(folder))
         L::errorTagged("StoreFile", "could not flush the folder " + folder + " to the disk: " + std::strerror(error));
 }
 

@@ -95,7 +95,7 @@ const char *kindName(plist_type type) {
 void syncFolderOf(const std::string &path) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (folder.empty()) folder = ".";
-    if (int error = posix::DiskSync::flushFolder(folder))
+    if (int error = sysio::DiskSync::flushFolder(folder))
         NSLog("NSMutableDictionary: could not flush the folder " + folder + " to the disk: " + std::strerror(error));
 }
 
@@ -152,7 +152,7 @@ bool NSMutableDictionary::writeToFile(const std::string &path, std::string *fail
     }
     std::string temporary = path + TEMPORARY_MARK;
     int fd = ::mkstemp(temporary.data());
-    int error = fd < 0 ? errno : posix::DiskSync::writeAndFlush(fd, std::string_view(xml, length));
+    int error = fd < 0 ? errno : sysio::DiskSync::writeAndFlush(fd, std::string_view(xml, length));
     bool written = error == 0;
     plist_to_xml_free(xml);
     if (fd >= 0 && ::close(fd) != 0 && written) {

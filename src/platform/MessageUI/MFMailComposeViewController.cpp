@@ -148,7 +148,7 @@ bool MFMailComposeViewController::write() const {
         path = (fs::path(outbox()) / ("mail-" + std::to_string(++sent) + ".eml")).string();
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     } while (fd < 0 && errno == EEXIST);
-    int error = fd < 0 ? errno : posix::DiskSync::writeAndFlush(fd, mail);
+    int error = fd < 0 ? errno : sysio::DiskSync::writeAndFlush(fd, mail);
     if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
     if (error == 0) return true;
     if (fd >= 0) ::unlink(path.c_str());
