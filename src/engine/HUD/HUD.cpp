@@ -149,6 +149,8 @@ void HUD::takeOver(HUD &old, const std::array<vuz::Ref<ItemSlot>, 3> &oldSlots) 
         // Known already: the item hears of no change.
         to.disabled = disabled;
         to.setItem(item);
+        // Items away from the slot (a spear thrown, lying or carried off) still name it, as they named the old one.
+        to.takeItemsOf(from);
         if (!text.empty()) to.setCustomText(text);
         for (size_t k = 0; k < to.icons.size(); k++)
             to.icons[k]->setDrawable(from.icons[k]->getDrawable());

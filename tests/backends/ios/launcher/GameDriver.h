@@ -50,6 +50,8 @@ protected:
 
     // The button or label reading text, anywhere under the group.
     static Actor *find(Group &root, const std::string &text);
+    // The button or label whose text begins so, anywhere under the group.
+    static Actor *findStarting(Group &root, const std::string &prefix);
     // The screen's way up: the one pixel button outside its menu.
     static Actor *backButton(zerel::BaseMenuScreen &screen);
     // A mouse click on the button reading text, on the stage that shows it.
@@ -78,6 +80,8 @@ protected:
 
     // Launches past the first play and clicks through the menu buttons whose texts have these keys.
     void launchThroughMenus(std::initializer_list<const char *> buttonKeys);
+    // From the main menu, the numbered normal challenge begun as the player begins it: its gifts taken with OK.
+    void beginChallenge(int number);
 
     // The player closes the game and launches it again on the same files; before is given the new home folder
     // to change them first.
@@ -87,6 +91,8 @@ protected:
     static constexpr int MENU_KEY = 0x65; // the application key: the menu key
 
 private:
+    static Actor *find(Group &root, const std::function<bool(const std::string &)> &reads);
+
     const char *videoDriver_;
     struct Bundle {
         Bundle();
