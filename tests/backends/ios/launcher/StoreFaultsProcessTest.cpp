@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,10 @@ struct FoldersCase {
     // Under the game's folder.
     std::vector<std::string> folders;
 };
+
+void PrintTo(const FoldersCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class StoreFaultsProcess : public ::testing::TestWithParam<FoldersCase> {};
 
