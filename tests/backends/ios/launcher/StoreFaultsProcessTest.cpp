@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,20 +20,14 @@ namespace fs = std::filesystem;
 // Loaded machines and the sanitizer build start the game slowly.
 constexpr auto STARTING = 120s;
 
-struct FoldersCase {
-    const char *name;
-    // Under the game's folder.
-    std::vector<std::string> folders;
-};
-
-void PrintTo(const FoldersCase &c, std::ostream *out) {
-    *out << c.name;
-}
-
-class StoreFaultsProcess : public ::testing::TestWithParam<FoldersCase> {};
+// The stores replaced by folders, under the game's folder.
+class StoreFaultsProcess : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(StoreFaultsProcess, AFolderInPlaceOfAStoreLeavesTheGameRunningAndTheRunRestored) {
-    GameProcess game;
+    // Off screen, with no display named: libdbus would start a session bus for one, and leak doing so.
+    GameProcess::Options options;
+    options.environment = {{"DISPLAY", ""}};
+    GameProcess game(options);
     ASSERT_TRUE(game.start());
     const fs::path run = game.localFolder() / "world.json";
     ASSERT_TRUE(game.waitForFile(run, STARTING)) << game.output();
@@ -42,7 +35,7 @@ TEST_P(StoreFaultsProcess, AFolderInPlaceOfAStoreLeavesTheGameRunningAndTheRunRe
     ASSERT_EQ(game.wait(STARTING), 0) << game.output();
     const auto saved = fs::last_write_time(run);
 
-    for (const std::string &store : GetParam().folders) {
+    for (const std::string &store : GetParam()) {
         fs::remove(game.gameFolder() / store);
         fs::create_directories(game.gameFolder() / store / "in-the-way");
     }
@@ -60,7 +53,7 @@ TEST_P(StoreFaultsProcess, AFolderInPlaceOfAStoreLeavesTheGameRunningAndTheRunRe
     EXPECT_TRUE(fs::exists(run));
     EXPECT_NE(fs::last_write_time(run, error), saved) << game.output();
     EXPECT_FALSE(fs::exists(game.localFolder() / "world.json.bad")) << game.output();
-    for (const std::string &store : GetParam().folders)
+    for (const std::string &store : GetParam())
         EXPECT_TRUE(fs::is_directory(game.gameFolder() / store / "in-the-way")) << store;
     EXPECT_NE(game.output().find("Cannot read the preference file " +
                                  (game.libraryFolder() / "puzzle.prog.plist").string() +
@@ -69,15 +62,15 @@ TEST_P(StoreFaultsProcess, AFolderInPlaceOfAStoreLeavesTheGameRunningAndTheRunRe
         << game.output();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, StoreFaultsProcess,
-    ::testing::Values(FoldersCase{"PuzzleProgress", {"Library/puzzle.prog.plist"}},
-                      FoldersCase{"EveryStore",
-                                  {"Library/.tavrino.plist", "Library/achieve.save.plist", "Library/hints.save.plist",
-                                   "Library/tavrino.unlocks.save.plist", "Library/fleece.prog.plist",
-                                   "Library/puzzle.prog.plist", "Library/challenge-daily.prog.plist",
-                                   "Library/local/fleece-scores.json", "Library/local/gamecenter.plist"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, StoreFaultsProcess,
+                         ::testing::Values(std::vector<std::string>{"Library/puzzle.prog.plist"},
+                                           std::vector<std::string>{
+                                               "Library/.tavrino.plist", "Library/achieve.save.plist",
+                                               "Library/hints.save.plist", "Library/tavrino.unlocks.save.plist",
+                                               "Library/fleece.prog.plist", "Library/puzzle.prog.plist",
+                                               "Library/challenge-daily.prog.plist", "Library/local/fleece-scores.json",
+                                               "Library/local/gamecenter.plist"}),
+                         [](const auto &info) { return info.param.size() == 1 ? "PuzzleProgress" : "EveryStore"; });
 
 } // namespace
 } // namespace vuz::test
