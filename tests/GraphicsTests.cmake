@@ -19,4 +19,6 @@ endif()
 if(TARGET ios_launcher_tests)
     target_compile_definitions(ios_launcher_tests PRIVATE ZEREL_ASSETS="${CMAKE_SOURCE_DIR}/assets"
         ZEREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+    # Its tests also start the built game as a process (GameProcess).
+    add_dependencies(ios_launcher_tests zerel_game)
 endif()

@@ -41,6 +41,12 @@ target_include_directories(test_support_ios PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMA
 # Xlib: the tests read what the X server shows of a window and ask for a window manager.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 target_link_libraries(test_support_ios PUBLIC ios_backend test_support_plain PkgConfig::X11 PRIVATE PkgConfig::PLATFORM)
+# The built game, which GameProcess starts as a process of its own; a program whose tests start it depends on
+# zerel_game so that it is built first.
+if(TARGET zerel_game)
+    target_compile_definitions(test_support_ios PRIVATE ZEREL_GAME_EXECUTABLE="$<TARGET_FILE:zerel_game>"
+        ZEREL_GAME_BUNDLE="${CMAKE_SOURCE_DIR}/assets")
+endif()
 
 # The scene set-up (SceneSetup.h) uses no test framework; the GoogleTest fixture over it is SceneFixture.h.
 file(GLOB SUPPORT_SCENE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/scene/*.cpp)

@@ -515,11 +515,14 @@ void ZerelGame::loadFromFile() {
     }
     // Every run that cannot be restored is set aside for diagnosis with one error line, and the player starts
     // afresh on the main menu.
-    std::string content;
-    try {
-        content = file->readString();
-    } catch (const std::exception &e) {
-        L::error(this, "could not read the saved run: " + oneLine(e.what()) + "; " + StoreFile::setAside(*file));
+    // A run out of reach for now (a permission, a folder, a disk error) is not damaged: it stays under its name,
+    // and no save writes over it while it cannot be read.
+    std::string content, failure;
+    if (!StoreFile::read(*file, content, failure)) {
+        if (failure.empty())
+            L::debug(this, "no save file to load");
+        else
+            L::error(this, "could not read the saved run " + file->path() + ": " + failure + "; left as it is");
         exitToMainMenu();
         return;
     }

@@ -1,6 +1,7 @@
 #include "posix/DiskSync.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,20 @@ int DiskSync::flushFolder(const std::string &folder) {
     if (fd < 0) return errno;
     int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    return error;
+}
+
+int DiskSync::createReplacement(const std::string &path, const std::string &target, int &fd) {
+    // Created with the mode rather than changed to it, so that the umask applies to a new store.
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    struct stat info;
+    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    if (::fchmod(fd, info.st_mode & 07777) == 0) return 0;
+    int error = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    fd = -1;
     return error;
 }
 

@@ -16,6 +16,10 @@ public:
     // Flushes the entries of the folder (names made, renamed or removed in it) to the disk: until then a power cut
     // can undo a rename into it. 0, or the errno of the step that failed.
     static int flushFolder(const std::string &folder);
+    // Makes the file that, once written, is renamed over target: path, new and open for writing (fd), with the
+    // mode target has, else the mode every new store gets (0644 less the umask), so that rewriting a file keeps
+    // the mode it was given. 0, or the errno of the step that failed (EEXIST when path is there already).
+    static int createReplacement(const std::string &path, const std::string &target, int &fd);
 };
 
 } // namespace sysio

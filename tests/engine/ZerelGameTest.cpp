@@ -15,6 +15,7 @@
 #include "engine/world/Level.h"
 #include "engine/world/World.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/StoreFaults.h"
 #include "support/TempFiles.h"
 #include "support/UnreadableFolder.h"
 #include "support/game/AppFixture.h"
@@ -557,6 +558,62 @@ TEST(SavedRun, DamagedFilesAreSetAsideAndTheMainMenuShown) {
         ASSERT_EQ(errors.size(), errorsBefore + 1);
         EXPECT_EQ(errors.back(), "the saved run does not match its check; set aside as " + aside);
     }
+}
+
+// A run out of reach (a folder, a pipe, a link to an endless device, a file this user may not read) is no damaged
+// run: it stays under its name with one error line giving the reason, the main menu shows, and no save writes over
+// it. Only a run that was read and does not hold together (cut short) is set aside.
+class SavedRunFaultTest : public ::testing::TestWithParam<vuz::test::StoreFault> {};
+
+TEST_P(SavedRunFaultTest, ARunOutOfReachIsLeftAsItIsAndOnlyADamagedOneSetAside) {
+    using vuz::test::StoreFaults;
+    AppFixture app;
+    app.stored()->putBoolean("doneFirstPlay", true).flush();
+    auto &game = app.start();
+    const std::string body = "{\"level\":3}";
+    StoreFaults fault(GetParam(), app.savePath(), body + std::to_string(ZerelGame::checkValue(body)));
+    app.made.clear();
+    const size_t errorsBefore = app.lines("error").size();
+    ASSERT_NO_THROW(game.loadFromFile());
+    EXPECT_TRUE(game.restored.empty());
+    EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
+    app.makeWorld("descent");
+    EXPECT_NO_THROW(game.saveWorldToFile());
+    auto errors = app.lines("error");
+    errors.erase(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(errorsBefore));
+    if (StoreFaults::leftInPlace(GetParam())) {
+        const std::string reason = StoreFaults::reasonOf(GetParam());
+        // A folder cannot be replaced at all; anything else is not, while it cannot be read.
+        const std::string refused =
+            GetParam() == vuz::test::StoreFault::Folder
+                ? "could not replace " + app.savePath().string() + ": " + reason
+                : "will not write over " + app.savePath().string() + ", which cannot be read: " + reason;
+        EXPECT_EQ(errors, (Strings{"could not read the saved run world.json: " + reason + "; left as it is",
+                                   "could not write the saved run: " + refused}));
+        EXPECT_FALSE(std::filesystem::exists(app.savePath("world.json.part")));
+        EXPECT_TRUE(fault.unchanged());
+        EXPECT_FALSE(std::filesystem::exists(app.savePath(ZerelGame::KEPT_SAVE_FILE)));
+    } else {
+        EXPECT_EQ(errors, (Strings{"the saved run does not match its check; set aside as world.json.bad"}));
+        EXPECT_EQ(app.saveContent(ZerelGame::KEPT_SAVE_FILE), fault.text());
+        EXPECT_EQ(app.saveContent(), game.saveText + std::to_string(ZerelGame::checkValue(game.saveText)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, SavedRunFaultTest, ::testing::ValuesIn(vuz::test::StoreFaults::ALL),
+                         [](const auto &info) { return vuz::test::StoreFaults::nameOf(info.param); });
+
+// A save keeps the mode the run's file had; a new one gets 0644 less the umask, as every store of the game does.
+TEST(SavedRun, ASaveKeepsTheFilesModeAndANewFileGetsTheStoresMode) {
+    AppFixture app;
+    auto &game = app.start();
+    app.makeWorld("descent");
+    game.saveWorldToFile();
+    EXPECT_EQ(vuz::test::StoreFaults::modeOf(app.savePath()),
+              vuz::test::StoreFaults::newFileMode(app.savePath().parent_path()));
+    std::filesystem::permissions(app.savePath(), std::filesystem::perms(0600));
+    game.saveWorldToFile();
+    EXPECT_EQ(vuz::test::StoreFaults::modeOf(app.savePath()), std::filesystem::perms(0600));
 }
 
 TEST(SavedRun, ARunThatCannotBeRebuiltIsKeptAsideAndTheMenuShown) {

@@ -22,11 +22,12 @@ std::string IOSPreferences::fileOf(const std::string &name) {
 
 Ref<IOSPreferences> IOSPreferences::open(const std::string &name) {
     std::string path = fileOf(name);
-    std::string setAside;
     std::vector<std::string> skipped;
-    NSMutableDictionary dictionary = NSMutableDictionary::openStore(path, setAside, &skipped);
-    if (!setAside.empty() && Vuz::app != nullptr)
-        Vuz::app->error(PREFERENCES_TAG, "Cannot read the preference file " + path + setAside);
+    NSMutableDictionary::OpenedStore opened = NSMutableDictionary::openStore(path, &skipped);
+    if (!opened.failure.empty() && Vuz::app != nullptr)
+        Vuz::app->error(PREFERENCES_TAG,
+                        "Cannot read the preference file " + path + opened.failure +
+                            (opened.leftInPlace ? "; the store starts empty and is not written over it" : ""));
     if (!skipped.empty() && Vuz::app != nullptr) {
         std::string entries;
         for (const std::string &entry : skipped)
@@ -36,7 +37,7 @@ Ref<IOSPreferences> IOSPreferences::open(const std::string &name) {
                                              "flush: " +
                                              entries);
     }
-    return make<IOSPreferences>(std::move(dictionary), path);
+    return make<IOSPreferences>(std::move(opened.store), path, opened.leftInPlace);
 }
 
 Preferences &IOSPreferences::putBoolean(const std::string &key, bool value) {
@@ -135,6 +136,16 @@ std::map<std::string, Value> IOSPreferences::get() {
 
 void IOSPreferences::flush() {
     std::error_code error;
+    if (leftInPlace_) {
+        // The player's file, which this store never read, stays whole; once it is gone the store is the only one.
+        if (std::filesystem::symlink_status(file_, error).type() != std::filesystem::file_type::not_found) {
+            if (Vuz::app != nullptr)
+                Vuz::app->debug(PREFERENCES_TAG, "Not written over the preference file " + file_ +
+                                                     ", which could not be read when the store opened");
+            return;
+        }
+        leftInPlace_ = false;
+    }
     std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), error);
     // An error, with the system's reason: settings that did not reach the disk (a full disk) must not be lost
     // without a word once the game logs errors only.

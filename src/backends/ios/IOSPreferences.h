@@ -14,13 +14,16 @@ namespace vuz {
 
 class IOSPreferences : public Object, public Preferences {
 public:
-    IOSPreferences(platform::NSMutableDictionary dictionary, std::string filePath)
-        : nsDictionary_(std::move(dictionary)), file_(std::move(filePath)) {}
+    // leftInPlace: the file is there but its entries were not read, so flush must not write over it.
+    IOSPreferences(platform::NSMutableDictionary dictionary, std::string filePath, bool leftInPlace = false)
+        : nsDictionary_(std::move(dictionary)), file_(std::move(filePath)), leftInPlace_(leftInPlace) {}
 
-    // The store of that name as its file holds it; nothing is written until the first flush. A file that
-    // cannot be read is moved aside to "<file>.bad" (numbered when that is taken: ".bad.1", ...) with an error
-    // line, and the store starts empty. Entries of kinds a store does not take (dates, data, containers) are
-    // left out with one error line naming them: the next flush drops them.
+    // The store of that name as its file holds it; nothing is written until the first flush. A file that was
+    // read and is damaged is moved aside to "<file>.bad" (numbered when that is taken: ".bad.1", ...) with an
+    // error line, and the store starts empty. A file that cannot be read (a folder, a pipe, no permission, ...)
+    // is left as it is, with an error line giving the system's reason; the store starts empty and writes nothing
+    // while that file is there. Entries of kinds a store does not take (dates, data, containers) are left out
+    // with one error line naming them: the next flush drops them.
     static Ref<IOSPreferences> open(const std::string &name);
     // HOME/Library/<name>.plist; the name is used as it is.
     static std::string fileOf(const std::string &name);
@@ -50,7 +53,8 @@ public:
 
     void clear() override { nsDictionary_.removeAllObjects(); }
     void remove(const std::string &key) override { nsDictionary_.removeObjectForKey(key); }
-    // A write that fails logs a debug line and keeps the store in memory for the next flush.
+    // A write that fails logs a debug line and keeps the store in memory for the next flush. A store whose file
+    // could not be read at opening writes nothing while that file is there.
     void flush() override;
 
     const std::string &getFile() const { return file_; }
@@ -63,6 +67,7 @@ private:
 
     platform::NSMutableDictionary nsDictionary_;
     std::string file_;
+    bool leftInPlace_;
     std::set<std::string> wrongKindReported_;
 };
 

@@ -1,6 +1,5 @@
 #include "engine/common/StoreFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,9 +7,12 @@
 
 #include "engine/common/L.h"
 #include "posix/DiskSync.h"
+#include "posix/RegularFile.h"
 #include "vuz/files/File.h"
 #include "vuz/files/FileHandle.h"
+#include "vuz/utils/ByteArrayInputStream.h"
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/Text.h"
 
 namespace zerel {
@@ -35,9 +37,16 @@ vuz::File freeAsideFile(const vuz::File &file) {
 void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, const std::string &temporarySuffix) {
     const vuz::File target = file.file();
     const vuz::File temporary(target.getPath() + temporarySuffix);
+    // A folder under the name cannot be replaced (the rename fails and says so); anything else is.
+    if (sysio::RegularFile::Read found = sysio::RegularFile::check(target.getPath());
+        !found.ok() && !found.missing && found.error != EISDIR)
+        throw vuz::IOException("will not write over " + target.getPath() + ", which cannot be read: " + found.failure);
     if (auto parent = target.getParent()) vuz::File(*parent).mkdirs();
-    int fd = ::open(temporary.getPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw vuz::IOException("could not write " + temporary.getPath() + ": " + storeFileReason());
+    // A leftover of a write cut short holds nothing to keep, and made anew the temporary file takes the mode.
+    ::unlink(temporary.getPath().c_str());
+    int fd = -1;
+    if (int error = sysio::DiskSync::createReplacement(temporary.getPath(), target.getPath(), fd))
+        throw vuz::IOException("could not write " + temporary.getPath() + ": " + std::strerror(error));
     // Flushed before the rename: renamed first, a power cut could leave the new name on an empty file.
     const int error = sysio::DiskSync::writeAndFlush(fd, text);
     bool written = error == 0;
@@ -56,6 +65,15 @@ void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, co
         throw vuz::IOException("could not replace " + target.getPath() + ": " + reason);
     }
     syncFolder(file);
+}
+
+bool StoreFile::read(const vuz::FileHandle &file, std::string &text, std::string &failure) {
+    sysio::RegularFile::Read found = sysio::RegularFile::read(file.file().getPath());
+    failure = found.missing ? "" : found.failure;
+    if (!found.ok()) return false;
+    vuz::ByteArrayInputStream bytes(std::vector<int8_t>(found.bytes.begin(), found.bytes.end()));
+    text = vuz::StreamUtils::copyStreamToString(bytes, static_cast<int32_t>(found.bytes.size()), std::nullopt);
+    return true;
 }
 
 void StoreFile::syncFolder(const vuz::FileHandle &file) {

@@ -153,12 +153,17 @@ void ScoreList::removeLeftover() const {
 
 ScoreList::Scores ScoreList::load() const {
     removeLeftover();
-    if (!file_->exists()) return {};
+    std::string text, failure;
+    if (!StoreFile::read(*file_, text, failure)) {
+        // Out of reach for now (a permission, a folder, a disk error), not damaged: it stays, and nothing is
+        // written over it while it cannot be read.
+        if (!failure.empty())
+            L::errorTagged(TAG, "cannot read the score file " + file_->path() + ": " + failure + "; left as it is");
+        return {};
+    }
     try {
-        auto reader = file_->reader("UTF-8");
-        Scores scores = parse(*reader);
-        reader->close();
-        return scores;
+        vuz::JsonReader json;
+        return bestScoresOf(json.parse(text).get());
     } catch (const vuz::Exception &) {
         // A damaged list must not stop the lobby or the end of a run: the records are lost, the file is kept.
         // The reader's message quotes the file's text, which does not belong in the log.

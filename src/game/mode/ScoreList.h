@@ -37,8 +37,10 @@ public:
     // Removes the temporary file a write cut short (a crash, a full disk) left; it holds nothing to keep.
     void removeLeftover() const;
 
-    // The best LENGTH records in file order: none when the file is missing, empty, not an array or not JSON at
-    // all; the last is logged and the file set aside.
+    // The best LENGTH records in file order: none when the file is missing, cannot be read, is empty, not an
+    // array or not JSON at all. A file that cannot be read (a folder, a pipe, no permission, ...) is logged with
+    // the system's reason and left as it is (save will not write over it); one that is not JSON is logged and
+    // set aside.
     Scores load() const;
     // The best LENGTH records of a document, in its order; none when it is empty or not an array. Text that is
     // not JSON raises the reader's error.

@@ -10,21 +10,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <random>
 #include <string_view>
 #include <vector>
 
 #include "platform/Foundation/NSLog.h"
 #include "posix/DiskSync.h"
+#include "posix/RegularFile.h"
 
 namespace platform {
 
 namespace {
 
-// The end of a temporary file's name beside the store, filled in by mkstemp.
-constexpr const char *TEMPORARY_MARK = ".XXXXXX";
+// A temporary file beside the store is named after it, with a dot and this many letters or digits.
+constexpr size_t TEMPORARY_LETTERS = 6;
 
 struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
@@ -99,13 +99,22 @@ void syncFolderOf(const std::string &path) {
         NSLog("NSMutableDictionary: could not flush the folder " + folder + " to the disk: " + std::strerror(error));
 }
 
-} // namespace
+// Makes a new temporary file beside the path under a name no other write uses: 0, or the errno of the failure.
+int createTemporary(const std::string &path, std::string &temporary, int &fd) {
+    static constexpr std::string_view LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; attempt++) {
+        temporary = path + ".";
+        for (size_t i = 0; i < TEMPORARY_LETTERS; i++)
+            temporary += LETTERS[random() % LETTERS.size()];
+        error = sysio::DiskSync::createReplacement(temporary, path, fd);
+    }
+    return error;
+}
 
-std::optional<NSMutableDictionary>
-NSMutableDictionary::dictionaryWithContentsOfFile(const std::string &path, std::vector<std::string> *skipped) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The dictionary of a property list's bytes; none unless they hold one.
+std::optional<NSMutableDictionary> dictionaryOf(const std::string &bytes, std::vector<std::string> *skipped) {
     if (bytes.empty() || bytes.size() > UINT32_MAX) return std::nullopt;
     plist_t parsed = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &parsed);
@@ -134,6 +143,15 @@ NSMutableDictionary::dictionaryWithContentsOfFile(const std::string &path, std::
     return dictionary;
 }
 
+} // namespace
+
+std::optional<NSMutableDictionary>
+NSMutableDictionary::dictionaryWithContentsOfFile(const std::string &path, std::vector<std::string> *skipped) {
+    sysio::RegularFile::Read read = sysio::RegularFile::read(path);
+    if (!read.ok()) return std::nullopt;
+    return dictionaryOf(read.bytes, skipped);
+}
+
 const NSMutableDictionary::Value *NSMutableDictionary::objectForKey(const std::string &key) const {
     auto found = entries_.find(key);
     return found == entries_.end() ? nullptr : &found->second;
@@ -150,9 +168,10 @@ bool NSMutableDictionary::writeToFile(const std::string &path, std::string *fail
         if (failure) *failure = "the property list could not be written";
         return false;
     }
-    std::string temporary = path + TEMPORARY_MARK;
-    int fd = ::mkstemp(temporary.data());
-    int error = fd < 0 ? errno : sysio::DiskSync::writeAndFlush(fd, std::string_view(xml, length));
+    std::string temporary;
+    int fd = -1;
+    int error = createTemporary(path, temporary, fd);
+    if (error == 0) error = sysio::DiskSync::writeAndFlush(fd, std::string_view(xml, length));
     bool written = error == 0;
     plist_to_xml_free(xml);
     if (fd >= 0 && ::close(fd) != 0 && written) {
@@ -172,13 +191,11 @@ bool NSMutableDictionary::writeToFile(const std::string &path, std::string *fail
 void NSMutableDictionary::removeStaleTemporaries(const std::string &path) {
     std::filesystem::path file(path);
     const std::string prefix = file.filename().string() + ".";
-    const size_t randomLength = std::strlen(TEMPORARY_MARK) - 1;
     std::error_code error;
     std::filesystem::directory_iterator entries(file.parent_path().empty() ? "." : file.parent_path(), error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         std::string name = entries->path().filename().string();
-        if (name.size() != prefix.size() + randomLength || !name.starts_with(prefix)) continue;
-        // mkstemp fills the mark with letters and digits only.
+        if (name.size() != prefix.size() + TEMPORARY_LETTERS || !name.starts_with(prefix)) continue;
         if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
             continue;
@@ -187,21 +204,33 @@ void NSMutableDictionary::removeStaleTemporaries(const std::string &path) {
     }
 }
 
-NSMutableDictionary NSMutableDictionary::openStore(const std::string &path, std::string &setAside,
-                                                   std::vector<std::string> *skipped) {
-    setAside.clear();
+NSMutableDictionary::OpenedStore NSMutableDictionary::openStore(const std::string &path,
+                                                                std::vector<std::string> *skipped) {
     removeStaleTemporaries(path);
-    std::optional<NSMutableDictionary> store = dictionaryWithContentsOfFile(path, skipped);
-    std::error_code error;
-    if (!store && std::filesystem::exists(path, error)) {
-        // A store damaged again must not replace the one set aside before.
-        std::string aside = path + ".bad";
-        for (int count = 1; std::filesystem::exists(aside, error); count++)
-            aside = path + ".bad." + std::to_string(count);
-        std::filesystem::rename(path, aside, error);
-        setAside = error ? "; it could not be moved aside: " + error.message() : "; moved it to " + aside;
+    OpenedStore opened;
+    sysio::RegularFile::Read read = sysio::RegularFile::read(path);
+    if (read.missing) return opened;
+    if (!read.ok()) {
+        // Not damaged, only out of reach for now (a permission, a folder, a disk error): setting it aside or
+        // writing over it would lose what it holds.
+        opened.failure = ": " + read.failure + "; left as it is";
+        opened.leftInPlace = true;
+        return opened;
     }
-    return store.value_or(NSMutableDictionary());
+    if (auto store = dictionaryOf(read.bytes, skipped)) {
+        opened.store = std::move(*store);
+        return opened;
+    }
+    // A store damaged again must not replace the one set aside before.
+    std::error_code error;
+    std::string aside = path + ".bad";
+    for (int count = 1; std::filesystem::exists(aside, error); count++)
+        aside = path + ".bad." + std::to_string(count);
+    std::filesystem::rename(path, aside, error);
+    opened.failure = ": it holds no property-list dictionary; " +
+                     (error ? "it could not be moved aside: " + error.message() : "moved it to " + aside);
+    opened.leftInPlace = static_cast<bool>(error);
+    return opened;
 }
 
 } // namespace platform

@@ -21,6 +21,11 @@ GameCenterService::SignIn outcomeFromEnvironment() {
     return GameCenterService::SignIn::SignedIn;
 }
 
+NSErrorRef saveError(const std::string &reason) {
+    return std::make_shared<NSError>(NSError{
+        "NSCocoaErrorDomain", 512, "The file \u201cgamecenter.plist\u201d couldn\u2019t be saved: " + reason + "."});
+}
+
 } // namespace
 
 GameCenterService &GameCenterService::shared() {
@@ -69,11 +74,17 @@ std::string GameCenterService::storePath() const {
 
 NSMutableDictionary GameCenterService::readStore() {
     std::string path = storePath();
-    std::string setAside;
     std::vector<std::string> skipped;
-    NSMutableDictionary store = NSMutableDictionary::openStore(path, setAside, &skipped);
-    // The next write would replace an unreadable store and lose the player's achievements for good.
-    if (!setAside.empty()) NSLog("GameCenterService: cannot read the store " + path + setAside);
+    NSMutableDictionary::OpenedStore opened = NSMutableDictionary::openStore(path, &skipped);
+    NSMutableDictionary &store = opened.store;
+    // Every request reads the store again: a file out of reach is told of once, not at every request.
+    auto held = leftInPlace_.find(path);
+    bool told = held != leftInPlace_.end() && held->second == opened.failure;
+    if (!opened.failure.empty() && !told) NSLog("GameCenterService: cannot read the store " + path + opened.failure);
+    if (opened.leftInPlace)
+        leftInPlace_.insert_or_assign(path, opened.failure);
+    else
+        leftInPlace_.erase(path);
     // Achievements and scores are numbers: one held as a text (a hand-edited file) is of no use to any request
     // and goes with the next write, as entries the property-list reader skips do. Each is told once.
     std::vector<std::string> dropped;
@@ -98,10 +109,16 @@ NSMutableDictionary GameCenterService::readStore() {
 
 NSErrorRef GameCenterService::writeStore(const NSMutableDictionary &store) {
     std::string path = storePath(), reason;
+    std::error_code missing;
+    if (auto held = leftInPlace_.find(path); held != leftInPlace_.end()) {
+        // Written over, the player's achievements and scores in the file that could not be read would be lost.
+        if (std::filesystem::symlink_status(path, missing).type() != std::filesystem::file_type::not_found)
+            return saveError("it could not be read" + held->second);
+        leftInPlace_.erase(held);
+    }
     if (store.writeToFile(path, &reason)) return nullptr;
     NSLog("GameCenterService: cannot write the store " + path + ": " + reason);
-    return std::make_shared<NSError>(NSError{
-        "NSCocoaErrorDomain", 512, "The file \u201cgamecenter.plist\u201d couldn\u2019t be saved: " + reason + "."});
+    return saveError(reason);
 }
 
 NSMutableDictionary GameCenterService::readTitles() {

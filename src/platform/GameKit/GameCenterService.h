@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -33,12 +34,15 @@ public:
     std::string storePath() const;
 
     // On the service's thread: the stored achievements ("achievement/" + id: percent) and scores
-    // ("score/" + leaderboard: the latest value); empty when there is no store yet. A store that cannot be read
-    // is moved aside to "gamecenter.plist.bad" (numbered when that is taken: ".bad.1", ...), with a log line, and
-    // reads as empty. Entries it does not keep (dates, data, containers, scores or achievements held as texts)
-    // are left out, with one log line naming those not told of before; the next write drops them.
+    // ("score/" + leaderboard: the latest value); empty when there is no store yet. A store that was read and is
+    // damaged is moved aside to "gamecenter.plist.bad" (numbered when that is taken: ".bad.1", ...), with a log
+    // line, and reads as empty. One that cannot be read (a folder, a pipe, no permission, ...) reads as empty and
+    // is left as it is, with a log line giving the system's reason the first time. Entries it does not keep
+    // (dates, data, containers, scores or achievements held as texts) are left out, with one log line naming
+    // those not told of before; the next write drops them.
     NSMutableDictionary readStore();
-    // Null, or the error to report, which gives the system's reason; a failure is logged with it too.
+    // Null, or the error to report, which gives the system's reason; a failure is logged with it too. While the
+    // last read left the file in place, unread, nothing is written over it and the error gives the read's reason.
     NSErrorRef writeStore(const NSMutableDictionary &store);
     // On the service's thread: the titles, under kind + "/" + identifier + "/" + language keys
     // ("leaderboard/FLEECE/ru", "achievement/ACH_WIN_NEW/pt_BR"); empty when the game configures none.
@@ -69,6 +73,8 @@ private:
     SignIn outcome_;
     // The dropped entries already logged, by store path; used on the service's thread only.
     std::set<std::string> reportedDrops_;
+    // Why the last read of a store left its file in place unread, by store path; used on the service's thread.
+    std::map<std::string, std::string> leftInPlace_;
     std::thread thread_;
 };
 

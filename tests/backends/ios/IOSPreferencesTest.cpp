@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <tuple>
 
 #include "backends/ios/IOSApplication.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingApplication.h"
+#include "support/StoreFaults.h"
 #include "support/ios/IOSHarness.h"
 #include "support/ios/RecordingListener.h"
 #include "support/ios/ScopedHome.h"
@@ -253,6 +258,71 @@ TEST_F(IOSPreferencesTest, OpeningRemovesTheTemporaryFilesOfWritesCutShort) {
     IOSPreferences::open("x");
     EXPECT_EQ(libraryEntries(), (std::vector<std::string>{"x.plist.Ab-2Cd", "x.plist.Ab12Cd.keep", "x.plist.bad",
                                                           "xx.plist.Ab12Cd", "y.plist.Ab12Cd"}));
+}
+
+// Whatever stands under a store's name, opening it throws nothing and the store starts empty with one error line
+// giving the reason. A file out of reach (a folder, a pipe, a link to an endless device, one this user may not
+// read) stays as it is and is not written over while it is there; only one that was read and does not parse is set
+// aside, and the next flush writes the store anew.
+class IOSPreferencesFaultTest : public IOSPreferencesTest,
+                                public ::testing::WithParamInterface<std::tuple<const char *, test::StoreFault>> {};
+
+TEST_P(IOSPreferencesFaultTest, AFileOutOfReachIsLeftAsItIsAndOnlyADamagedOneSetAside) {
+    const auto [name, kind] = GetParam();
+    const fs::path file = library / (std::string(name) + ".plist");
+    test::StoreFaults fault(kind, file,
+                            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>kept</key><integer>7</integer>"
+                            "</dict></plist>");
+    Ref<IOSPreferences> store;
+    ASSERT_NO_THROW(store = IOSPreferences::open(name));
+    EXPECT_EQ(store->getInteger("kept", -1), -1);
+    store->putInteger("changed", 1).flush();
+    store->flush();
+    std::vector<std::string> errors;
+    for (const auto &line : app.lines())
+        if (line.kind == "error") errors.push_back(line.message);
+    const std::string shown = "Cannot read the preference file " + file.string();
+    if (test::StoreFaults::leftInPlace(kind)) {
+        EXPECT_EQ(errors, std::vector<std::string>{shown + ": " + test::StoreFaults::reasonOf(kind) +
+                                                   "; left as it is; the store starts empty and is not written "
+                                                   "over it"});
+        EXPECT_TRUE(fault.unchanged());
+        EXPECT_FALSE(fs::exists(file.string() + ".bad"));
+        // Once the file is gone, the store is the only one and is written.
+        fs::remove_all(file);
+        store->flush();
+    } else {
+        EXPECT_EQ(errors, std::vector<std::string>{shown + ": it holds no property-list dictionary; moved it to " +
+                                                   file.string() + ".bad"});
+        std::ifstream aside(file.string() + ".bad");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), fault.text());
+    }
+    EXPECT_TRUE(IOSPreferences::open(name)->contains("changed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStoreOfTheGame, IOSPreferencesFaultTest,
+    ::testing::Combine(::testing::Values(".tavrino", "achieve.save", "hints.save", "tavrino.unlocks.save",
+                                         "fleece.prog", "puzzle.prog", "challenge-daily.prog"),
+                       ::testing::ValuesIn(test::StoreFaults::ALL)),
+    [](const auto &info) {
+        std::string name = std::get<0>(info.param);
+        name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }), name.end());
+        return name + "_" + test::StoreFaults::nameOf(std::get<1>(info.param));
+    });
+
+// A flush keeps the mode the file had (a player's 0640 stays 0640); a new store gets 0644 less the umask.
+TEST_F(IOSPreferencesTest, AFlushKeepsTheFilesModeAndANewFileGetsTheStoresMode) {
+    auto store = IOSPreferences::open("x");
+    store->putInteger("a", 1).flush();
+    const fs::path file = library / "x.plist";
+    EXPECT_EQ(test::StoreFaults::modeOf(file), test::StoreFaults::newFileMode(library));
+    for (fs::perms mode : {fs::perms(0640), fs::perms(0604), fs::perms(0600)}) {
+        fs::permissions(file, mode);
+        store->putInteger("a", 2).flush();
+        EXPECT_EQ(test::StoreFaults::modeOf(file), mode);
+    }
+    EXPECT_EQ(IOSPreferences::open("x")->getInteger("a"), 2);
 }
 
 TEST(IOSApplicationPreferencesTest, OneStorePerNameWithinTheProcess) {

@@ -9,6 +9,7 @@
 
 #include "engine/Score.h"
 #include "support/RecordingApplication.h"
+#include "support/StoreFaults.h"
 #include "support/TempFiles.h"
 #include "vuz/utils/Exceptions.h"
 
@@ -193,6 +194,67 @@ TEST_F(ScoreListTest, AFailedWriteLeavesNoTemporaryFileAndAStaleOneIsRemoved) {
     vuz::test::TempFiles::put(path("fleece-scores.json.tmp"), "[{\"total\":");
     EXPECT_TRUE(list.load().empty());
     EXPECT_FALSE(std::filesystem::exists(path("fleece-scores.json.tmp")));
+}
+
+// Whatever stands under the list's name, loading throws nothing and reads no records, with one error line giving
+// the reason. A file out of reach (a folder, a pipe, a link to an endless device, one this user may not read)
+// stays as it is and no write replaces it; only one that was read and does not parse is set aside.
+class ScoreListFaultTest : public ScoreListTest, public ::testing::WithParamInterface<vuz::test::StoreFault> {};
+
+TEST_P(ScoreListFaultTest, AFileOutOfReachIsLeftAsItIsAndOnlyADamagedOneSetAside) {
+    using vuz::test::StoreFaults;
+    StoreFaults fault(GetParam(), path(), "[{\"total\":90,\"time\":1},{\"total\":40,\"time\":2}]");
+    ScoreList::Scores scores;
+    ASSERT_NO_THROW(scores = list.load());
+    EXPECT_TRUE(scores.empty());
+    std::string refused;
+    try {
+        list.add(record(27, 7));
+    } catch (const vuz::IOException &e) {
+        refused = e.what();
+    }
+    std::vector<std::string> logged;
+    for (auto &line : app.lines())
+        if (line.kind == "error") logged.push_back(line.message);
+    if (StoreFaults::leftInPlace(GetParam())) {
+        const std::string reason = StoreFaults::reasonOf(GetParam());
+        // Once on loading, once on adding the record, which reads the list first.
+        EXPECT_EQ(logged, std::vector<std::string>(2, "cannot read the score file " + list.file()->path() + ": " +
+                                                          reason + "; left as it is"));
+        // A folder cannot be replaced at all; anything else is not, while it cannot be read.
+        EXPECT_EQ(refused, GetParam() == vuz::test::StoreFault::Folder
+                               ? "could not replace " + path().string() + ": " + reason
+                               : "will not write over " + path().string() + ", which cannot be read: " + reason);
+        EXPECT_TRUE(fault.unchanged());
+        EXPECT_FALSE(std::filesystem::exists(path("fleece-scores.json.bad")));
+        EXPECT_FALSE(std::filesystem::exists(path("fleece-scores.json.tmp")));
+    } else {
+        EXPECT_EQ(logged, std::vector<std::string>{"unreadable score file " + list.file()->path() +
+                                                   " (it holds no score list), set aside as fleece-scores.json.bad"});
+        EXPECT_EQ(refused, "");
+        EXPECT_EQ(text("fleece-scores.json.bad"), fault.text());
+        EXPECT_EQ(totals(list.load()), (std::vector<int>{27}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, ScoreListFaultTest, ::testing::ValuesIn(vuz::test::StoreFaults::ALL),
+                         [](const auto &info) { return vuz::test::StoreFaults::nameOf(info.param); });
+
+// A write keeps the mode the list had; a new list gets 0644 less the umask, as every store of the game does.
+TEST_F(ScoreListTest, AWriteKeepsTheFilesModeAndANewFileGetsTheStoresMode) {
+    list.save({record(5, 1)});
+    EXPECT_EQ(vuz::test::StoreFaults::modeOf(path()), vuz::test::StoreFaults::newFileMode(files.localRoot()));
+    for (auto mode : {std::filesystem::perms(0600), std::filesystem::perms(0640)}) {
+        std::filesystem::permissions(path(), mode);
+        list.save({record(6, 2)});
+        EXPECT_EQ(vuz::test::StoreFaults::modeOf(path()), mode);
+    }
+    // A temporary file a write cut short left with another mode does not pass it on.
+    std::filesystem::permissions(path(), std::filesystem::perms(0644));
+    vuz::test::TempFiles::put(path("fleece-scores.json.tmp"), "[");
+    std::filesystem::permissions(path("fleece-scores.json.tmp"), std::filesystem::perms(0600));
+    list.save({record(7, 3)});
+    EXPECT_EQ(vuz::test::StoreFaults::modeOf(path()), std::filesystem::perms(0644));
 }
 
 TEST_F(ScoreListTest, AMissingFileReadsAsEmpty) {

@@ -10,6 +10,7 @@
 
 #include "platform/Foundation/NSLog.h"
 #include "platform/GameKit/GKScore.h"
+#include "support/StoreFaults.h"
 #include "support/TempDir.h"
 #include "support/UnreadableFolder.h"
 #include "support/ios/ScopedHome.h"
@@ -56,8 +57,8 @@ TEST_F(GameCenterServiceTest, ADamagedStoreIsSetAsideAndTheServiceStartsEmpty) {
     std::ifstream aside(path.string() + ".bad");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
     ASSERT_EQ(log_.size(), 1u);
-    EXPECT_EQ(log_[0],
-              "GameCenterService: cannot read the store " + path.string() + "; moved it to " + path.string() + ".bad");
+    EXPECT_EQ(log_[0], "GameCenterService: cannot read the store " + path.string() +
+                           ": it holds no property-list dictionary; moved it to " + path.string() + ".bad");
     auto store = NSMutableDictionary::dictionaryWithContentsOfFile(path);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->entries().size(), 1u);
@@ -163,8 +164,8 @@ TEST_F(GameCenterServiceTest, EachDamagedStoreIsKeptAside) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), content) << name;
     }
     ASSERT_EQ(log_.size(), 2u);
-    EXPECT_EQ(log_[1], "GameCenterService: cannot read the store " + path.string() + "; moved it to " + path.string() +
-                           ".bad.1");
+    EXPECT_EQ(log_[1], "GameCenterService: cannot read the store " + path.string() +
+                           ": it holds no property-list dictionary; moved it to " + path.string() + ".bad.1");
 }
 
 // Entries the store does not keep (a date, a score held as a text) are told of once, and the next write drops
@@ -190,6 +191,60 @@ TEST_F(GameCenterServiceTest, EntriesOfOtherKindsAreLoggedOnce) {
     EXPECT_EQ(store->entries().size(), 2u);
     EXPECT_NE(store->objectForKey("achievement/ACH_WIN"), nullptr);
     EXPECT_NE(store->objectForKey("score/DEEP"), nullptr);
+}
+
+// Whatever stands under the store's name, a request throws nothing and finds an empty store, with one log line
+// giving the reason however many requests read it. A file out of reach stays as it is and no request writes over
+// it (the error says why); only one that was read and does not parse is set aside and written anew.
+class GameCenterStoreFaultTest : public GameCenterServiceTest,
+                                 public ::testing::WithParamInterface<vuz::test::StoreFault> {};
+
+TEST_P(GameCenterStoreFaultTest, AStoreOutOfReachIsLeftAsItIsAndOnlyADamagedOneSetAside) {
+    using vuz::test::StoreFaults;
+    const std::filesystem::path path = service().storePath();
+    StoreFaults fault(GetParam(), path,
+                      "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>score/FLEECE</key><integer>120"
+                      "</integer></dict></plist>");
+    // Read and written on this thread, which gave up root's rights over permissions.
+    NSMutableDictionary store;
+    ASSERT_NO_THROW(store = service().readStore());
+    EXPECT_TRUE(store.entries().empty());
+    store.setObject("score/DEEP", NSNumber::numberWithLongLong(7));
+    NSErrorRef error = service().writeStore(store);
+    NSMutableDictionary again = service().readStore();
+    const std::string shown = "GameCenterService: cannot read the store " + path.string();
+    if (StoreFaults::leftInPlace(GetParam())) {
+        const std::string reason = StoreFaults::reasonOf(GetParam());
+        EXPECT_EQ(log_, std::vector<std::string>{shown + ": " + reason + "; left as it is"});
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->localizedDescription, "The file \u201cgamecenter.plist\u201d couldn\u2019t be saved: it could "
+                                               "not be read: " +
+                                                   reason + "; left as it is.");
+        EXPECT_TRUE(again.entries().empty());
+        EXPECT_TRUE(fault.unchanged());
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".bad"));
+    } else {
+        EXPECT_EQ(log_, std::vector<std::string>{shown + ": it holds no property-list dictionary; moved it to " +
+                                                 path.string() + ".bad"});
+        EXPECT_EQ(error, nullptr);
+        EXPECT_NE(again.objectForKey("score/DEEP"), nullptr);
+        std::ifstream aside(path.string() + ".bad");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), fault.text());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, GameCenterStoreFaultTest, ::testing::ValuesIn(vuz::test::StoreFaults::ALL),
+                         [](const auto &info) { return vuz::test::StoreFaults::nameOf(info.param); });
+
+// A write keeps the mode the store had; a new store gets 0644 less the umask, as every store of the game does.
+TEST_F(GameCenterServiceTest, AWriteKeepsTheStoresModeAndANewStoreGetsTheStoresMode) {
+    const std::filesystem::path path = service().storePath();
+    std::filesystem::create_directories(path.parent_path());
+    reportScore("DEEP", 7);
+    EXPECT_EQ(vuz::test::StoreFaults::modeOf(path), vuz::test::StoreFaults::newFileMode(path.parent_path()));
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
+    reportScore("DEEP", 8);
+    EXPECT_EQ(vuz::test::StoreFaults::modeOf(path), std::filesystem::perms(0640));
 }
 
 } // namespace
