@@ -270,6 +270,9 @@ void ChallengeMode::beginGame(int64_t seed) {
     zone->seed_ = seed;
     zone->generateLevel();
     takeBuild();
+    // The new level was saved as it was made, before the build was taken: saved again with what the warrior
+    // was given, a challenge closed before its first turn comes back as it began.
+    game->saveWorldToFile();
     showWorld();
     viewGifts();
 }

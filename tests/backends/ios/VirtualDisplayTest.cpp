@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "support/ios/ScopedHome.h"
+#include "support/ios/ScopedVariables.h"
 
 namespace vuz {
 namespace {
@@ -66,6 +75,54 @@ TEST(VirtualDisplayTest, ServersStartedTogetherEachGetTheirOwnDisplay) {
         EXPECT_TRUE(displays.insert(name).second) << "two programs were given display " << name;
     }
     EXPECT_EQ(displays.size(), static_cast<size_t>(kPrograms)) << all;
+}
+
+// The window manager runs on settings of its own: a user's openbox settings that maximize every window leave a
+// test window at the size it asked for.
+TEST(VirtualDisplayTest, TheWindowManagerKeepsToItsOwnSettings) {
+    if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    if (!test::VirtualDisplay::programPath("openbox")) GTEST_SKIP() << "openbox is not installed";
+    test::ScopedHome home;
+    test::ScopedVariables variables({{"XDG_CONFIG_HOME", std::nullopt}, {"XDG_CONFIG_DIRS", std::nullopt}});
+    std::filesystem::create_directories(home.path() / ".config/openbox");
+    std::ofstream(home.path() / ".config/openbox/rc.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <applications>
+    <application class="*"><maximized>yes</maximized><decor>no</decor></application>
+  </applications>
+</openbox_config>
+)";
+    test::VirtualDisplay server;
+    ASSERT_TRUE(server.up());
+    ASSERT_TRUE(server.managed());
+
+    Display *display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    ::Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 320, 200, 0, 0, 0);
+    XClassHint hint{const_cast<char *>("probe"), const_cast<char *>("Probe")};
+    XSetClassHint(display, window, &hint);
+    XSelectInput(display, window, StructureNotifyMask);
+    XMapWindow(display, window);
+    XFlush(display);
+    // Mapped once the manager has placed it; whatever it changes of the size comes with that.
+    bool mapped = false;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !mapped && std::chrono::steady_clock::now() < deadline;) {
+        XEvent event;
+        if (XCheckTypedWindowEvent(display, window, MapNotify, &event))
+            mapped = true;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(mapped);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    XSync(display, False);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    EXPECT_EQ(attributes.width, 320);
+    EXPECT_EQ(attributes.height, 200);
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
 }
 
 } // namespace

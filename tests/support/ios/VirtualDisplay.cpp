@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 extern char **environ;
 
@@ -87,10 +89,22 @@ VirtualDisplay::VirtualDisplay() {
 void VirtualDisplay::startManager() {
     std::optional<std::string> manager = programPath("openbox");
     if (!manager) return;
-    // Its own session and settings: nothing of the machine's desktop is read or written.
+    // Its own session, and a home folder of its own with none of the desktop's folder variables: it reads the
+    // system's default settings and themes, never the user's (which may maximize or move every window), and
+    // writes nothing into the user's home.
+    managerHome_.emplace();
+    std::vector<std::string> variables{"HOME=" + managerHome_->path().string()};
+    for (char **entry = environ; *entry != nullptr; entry++) {
+        std::string_view variable(*entry);
+        if (!variable.starts_with("HOME=") && !variable.starts_with("XDG_")) variables.emplace_back(variable);
+    }
+    std::vector<char *> env;
+    for (std::string &variable : variables)
+        env.push_back(variable.data());
+    env.push_back(nullptr);
     const char *argv[] = {manager->c_str(), "--sm-disable", nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, manager->c_str(), nullptr, nullptr, const_cast<char **>(argv), environ) != 0) return;
+    if (posix_spawn(&pid, manager->c_str(), nullptr, nullptr, const_cast<char **>(argv), env.data()) != 0) return;
     managerPid_ = pid;
     // Managing once a window mapped on the display gets its frame: a window manager names itself on the root
     // window before its loop takes requests, and a window mapped in between would wait for it forever.

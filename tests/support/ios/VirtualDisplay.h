@@ -13,6 +13,8 @@
 
 #include <sys/types.h>
 
+#include "support/TempDir.h"
+
 namespace vuz::test {
 
 class VirtualDisplay {
@@ -39,6 +41,8 @@ private:
 
     pid_t pid_ = 0;
     pid_t managerPid_ = 0;
+    // The window manager's home folder: the settings of the user's own desktop never reach it.
+    std::optional<TempDir> managerHome_;
     std::string display_;
     std::optional<std::string> previous_;
 };

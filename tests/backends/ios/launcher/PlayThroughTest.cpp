@@ -22,7 +22,9 @@
 #include "backends/ios/launcher/GameDriver.h"
 #include "engine/GameScreen.h"
 #include "engine/HUD/HUD.h"
+#include "engine/HUD/Resource.h"
 #include "engine/ai/Mind.h"
+#include "engine/common/NameGenerator.h"
 #include "engine/entity/Monster.h"
 #include "engine/entity/Player.h"
 #include "engine/managers/MM.h"
@@ -35,8 +37,10 @@
 #include "engine/world/World.h"
 #include "game/features/Altar.h"
 #include "game/features/Fleece.h"
+#include "game/mode/ChallengeMode.h"
 #include "game/mode/FleeceMode.h"
 #include "game/screens/BaseMenuScreen.h"
+#include "game/screens/ChallengePickerScreen.h"
 #include "game/screens/LanguagePickerScreen.h"
 #include "game/screens/MainMenuScreen.h"
 #include "game/screens/OptionsScreen.h"
@@ -626,6 +630,79 @@ TEST_F(LargeRun, ARunThatBringsTheGameDownAsItLoadsIsSetAside) {
     EXPECT_NE(lines[0].find("brought the game down as it loaded; set aside as world.json.bad"), std::string::npos)
         << lines[0];
 }
+
+// A challenge closed before its first turn and launched again is the one its gifts were shown for: the warrior
+// has the hearts, energy, charges and items the build gave, for a numbered challenge, today's daily and a
+// challenge tried again after a loss.
+struct ChallengeStart {
+    const char *name;
+    bool numbered;
+    bool triedAgain;
+};
+
+class ChallengeRelaunch : public PlayThrough, public ::testing::WithParamInterface<ChallengeStart> {
+protected:
+    // The warrior's resources and what it carries, as one line.
+    static std::string warrior() {
+        zerel::Player &player = *World::getNotNullInstance().player;
+        auto amount = [](zerel::Resource &resource) {
+            return std::to_string(resource.getValue()) + "/" + std::to_string(resource.getMax());
+        };
+        std::string text = "health " + amount(*player.health) + ", energy " + amount(*player.energy);
+        for (const auto &[name, resource] : player.resources)
+            text += ", " + name + " " + amount(*resource);
+        text += "; carries";
+        for (const auto &item : player.items)
+            text += " " + item->key;
+        return text;
+    }
+    // The gifts shown as the challenge begins, taken with their OK button.
+    void takeTheGifts() {
+        frames(60);
+        ASSERT_TRUE(onTheBoard());
+        ASSERT_TRUE(hud().gameMenuVisible) << "no gifts shown";
+        ASSERT_NE(find(hud().stage->getRoot(), MM::format("MENU_CHALLENGE_GIFTS")), nullptr);
+        click(*hud().stage, MM::format("MENU_MISC_OK"));
+        frames(15);
+    }
+};
+
+TEST_P(ChallengeRelaunch, AChallengeClosedBeforeItsFirstTurnComesBackAsItWasGiven) {
+    const ChallengeStart &start = GetParam();
+    launchReturning();
+    choose("MENU_MAIN_CHALLENGE");
+    if (start.numbered) {
+        choose("MENU_CHALLENGE_DIFFICULTY_0");
+        const int64_t seed = zerel::ChallengeMode::NORMAL_SEED_OFFSET + 2;
+        click(*menu().stage, "#2 " + zerel::ChallengePickerScreen::nameGenerator().getName(seed));
+    } else {
+        click(*menu().stage, MM::format("MENU_FLEECE_EMBARK"));
+    }
+    ASSERT_NO_FATAL_FAILURE(takeTheGifts());
+    if (start.triedAgain) {
+        World::getNotNullInstance().gameOver(false, "lost");
+        // The board fades out before the game-over menu shows.
+        const std::string tryAgain = MM::format("MENU_CHALLENGE_RESTART");
+        for (int i = 0; i < 300 && find(hud().stage->getRoot(), tryAgain) == nullptr; i++)
+            frames(1);
+        frames(15);
+        click(*hud().stage, tryAgain);
+        ASSERT_NO_FATAL_FAILURE(takeTheGifts());
+    }
+    const std::string given = warrior();
+    ASSERT_NE(dynamic_cast<zerel::ChallengeMode *>(World::getNotNullInstance().mode.get()), nullptr);
+
+    relaunch();
+    settle();
+    ASSERT_TRUE(onTheBoard());
+    EXPECT_EQ(warrior(), given);
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberedAndDaily, ChallengeRelaunch,
+                         ::testing::Values(ChallengeStart{"Numbered", true, false},
+                                           ChallengeStart{"Daily", false, false},
+                                           ChallengeStart{"TriedAgain", true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vuz
