@@ -289,6 +289,26 @@ TEST_F(PlayThrough, EveryMenuAndOptionInBothArtsAndEveryLanguage) {
     EXPECT_EQ(game().isSaTilesEnabled(), art);
 }
 
+// The challenges' lobby fades out for a moment after a tap on a difficulty, whose lobby comes with a world of its
+// own; a tap on the daily challenge in that moment begins nothing, and the difficulty's lobby comes.
+TEST_F(PlayThrough, TheDailyChallengeTappedAsItsLobbyFadesOutBeginsNothing) {
+    launchReturning();
+    for (const char *difficulty : {"MENU_CHALLENGE_DIFFICULTY_0", "MENU_CHALLENGE_DIFFICULTY_1"}) {
+        SCOPED_TRACE(difficulty);
+        choose("MENU_MAIN_CHALLENGE");
+        zerel::BaseMenuScreen *lobby = &menu();
+        click(*lobby->stage, MM::format(difficulty));
+        ASSERT_EQ(menuScreen(), lobby) << "the lobby is gone at once";
+        click(*lobby->stage, MM::format("MENU_FLEECE_EMBARK"));
+        settle();
+        EXPECT_FALSE(World::isInstanceMidGame());
+        EXPECT_FALSE(fs::exists(saveFile()));
+        ASSERT_NE(menuScreen(), nullptr);
+        EXPECT_NE(menuScreen(), lobby);
+        upToMainMenu();
+    }
+}
+
 TEST_F(PlayThrough, TheSeededDescentToTheFirstLadderAndEveryPauseMenuEntry) {
     embarkSeeded();
 
