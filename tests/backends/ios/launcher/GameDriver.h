@@ -87,6 +87,9 @@ protected:
     static constexpr int MENU_KEY = 0x65; // the application key: the menu key
 
 private:
+    // Lets the launch go: the game service's answers to it, then the game's process-wide state.
+    void endLaunch();
+
     const char *videoDriver_;
     struct Bundle {
         Bundle();

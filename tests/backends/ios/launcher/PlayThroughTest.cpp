@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,8 @@
 #include "game/screens/OptionsScreen.h"
 #include "game/upgrades/Choice.h"
 #include "game/zone/FleeceZone.h"
+#include "platform/GameKit/GameCenterService.h"
+#include "platform/UIKit/UIApplication.h"
 #include "vuz/Preferences.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
@@ -307,6 +311,31 @@ TEST_F(PlayThrough, TheDailyChallengeTappedAsItsLobbyFadesOutBeginsNothing) {
         EXPECT_NE(menuScreen(), lobby);
         upToMainMenu();
     }
+}
+
+// The game service answers on a thread of its own. An answer still on its way as the game is closed and launched
+// again in this process (held here until the next launch's application is made) reaches the launch that asked
+// for it, never the next one.
+TEST_F(PlayThrough, AGameServiceAnswerOnItsWayAtARelaunchReachesOnlyTheLaunchThatAskedForIt) {
+    platform::GameCenterService &service = platform::GameCenterService::shared();
+    service.drain();
+    service.configure(platform::GameCenterService::SignIn::SignedIn);
+    launchReturning();
+    service.drain();
+    const platform::UIApplication *closing = &harness().system();
+    service.async([closing] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        for (const platform::UIApplication *shown = closing;
+             (shown == closing || shown == nullptr) && std::chrono::steady_clock::now() < until;
+             shown = platform::UIApplication::sharedApplication())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    game().backend->beginUserInitiatedSignIn();
+    relaunch([&service](const fs::path &) { service.drain(); });
+    settle();
+    service.drain();
+    frames(1);
+    EXPECT_EQ(game().getOnlineGameServiceStatus(), zerel::ZerelBackend::SigninStatus::LOGGED_IN);
 }
 
 TEST_F(PlayThrough, TheSeededDescentToTheFirstLadderAndEveryPauseMenuEntry) {
