@@ -64,6 +64,12 @@ void IOSUIViewController::viewDidAppear(bool animated) {
 void IOSUIViewController::viewDidLayoutSubviews() {
     GLKViewController::viewDidLayoutSubviews();
     IOSScreenBounds old = graphics_.getScreenBounds();
+    // Touches made before a new size were made on the old layout: the application hears of them before anything
+    // takes the new size.
+    if (IOSInput *input = graphics_.getInput(); input && graphics_.isCreated()) {
+        graphics_.makeCurrent();
+        input->processEvents();
+    }
     IOSScreenBounds bounds = app_.computeBounds();
     graphics_.setScreenBounds(bounds);
     if (!graphics_.isCreated() || (bounds.width == old.width && bounds.height == old.height)) return;

@@ -149,6 +149,8 @@ void HUD::takeOver(HUD &old, const std::array<vuz::Ref<ItemSlot>, 3> &oldSlots) 
         // Known already: the item hears of no change.
         to.disabled = disabled;
         to.setItem(item);
+        // Items away from the slot (a spear thrown, lying or carried off) still name it, as they named the old one.
+        to.takeItemsOf(from);
         if (!text.empty()) to.setCustomText(text);
         for (size_t k = 0; k < to.icons.size(); k++)
             to.icons[k]->setDrawable(from.icons[k]->getDrawable());
@@ -159,6 +161,14 @@ void HUD::takeOver(HUD &old, const std::array<vuz::Ref<ItemSlot>, 3> &oldSlots) 
         resources.push_back(resource);
     old.setResourceBar({});
     setResourceBar(resources);
+    // The widgets made anew show the values as they stood, without the pulse of a value that changed.
+    std::vector<Stat *> shown;
+    for (auto &[resource, stat] : resourceMap)
+        shown.push_back(stat.get());
+    for (auto &slot : itemSlots)
+        shown.push_back(slot->stat.get());
+    for (Stat *stat : shown)
+        if (auto *pips = dynamic_cast<ImageStat *>(stat)) pips->endPulses();
     auto &oldInspect = static_cast<BaseMenu::PixelButton &>(*old.inspectButton);
     static_cast<BaseMenu::PixelButton &>(*inspectButton).setDrawable(oldInspect.image->getDrawable());
     setWarningShown(old.warnButton->isVisible());

@@ -65,6 +65,18 @@ void ImageStat::updateValue(int32_t value, int32_t newMax, bool noPulse) {
         addAnimations(val + 1, value, true);
 }
 
+void ImageStat::endPulses() {
+    for (auto &image : images)
+        if (image->hasActions()) endPulse(*image);
+}
+
+void ImageStat::endPulse(vuz::Image &image) {
+    image.clearActions();
+    image.setScale(1);
+    image.setLayoutEnabled(true);
+    layout();
+}
+
 void ImageStat::setImages(int32_t n) {
     clearChildren();
     int32_t scale = HUD::imageScale;
@@ -98,10 +110,7 @@ void ImageStat::addAnimations(int32_t from, int32_t to, bool grow) {
         auto &image = images[i - 1];
         if (image->hasActions()) {
             L::debug(this, "clearing existing animation");
-            image->clearActions();
-            image->setScale(1);
-            image->setLayoutEnabled(true);
-            layout();
+            endPulse(*image);
         }
         using A = vuz::Actions;
         image->addAction(

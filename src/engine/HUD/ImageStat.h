@@ -38,6 +38,8 @@ public:
     virtual void setFlipY(bool flip);
     // noPulse skips the pulses.
     virtual void updateValue(int32_t value, int32_t max, bool noPulse);
+    // Every pip at rest in its place at once, its pulse cut short.
+    virtual void endPulses();
 
 protected:
     // Never pulses when the maximum shrinks.
@@ -46,6 +48,7 @@ protected:
 private:
     void setImages(int32_t n);
     void addAnimations(int32_t from, int32_t to, bool grow);
+    void endPulse(vuz::Image &image);
 };
 
 } // namespace zerel

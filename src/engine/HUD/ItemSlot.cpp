@@ -20,6 +20,29 @@ ItemSlot::ItemSlot(HUD *hud, const std::string &key) : Slot(hud, false) {
     ItemSlot::updateState();
 }
 
+ItemSlot::~ItemSlot() {
+    for (auto &weak : named_)
+        if (auto named = weak.lock(); named && named->slot == this) named->slot = nullptr;
+}
+
+void ItemSlot::remember(const vuz::Ref<Item> &bound) {
+    std::erase_if(named_, [&](const std::weak_ptr<Item> &weak) {
+        auto named = weak.lock();
+        return !named || named->slot != this || named == bound;
+    });
+    named_.push_back(bound);
+}
+
+void ItemSlot::takeItemsOf(ItemSlot &other) {
+    std::vector<std::weak_ptr<Item>> named = std::move(other.named_);
+    other.named_.clear();
+    for (auto &weak : named)
+        if (auto moved = weak.lock(); moved && moved->slot == &other) {
+            moved->slot = this;
+            remember(moved);
+        }
+}
+
 void ItemSlot::setItem(const vuz::Ref<Item> &newItem) {
     if (item && item->resource && stat) item->resource->removeStat(stat.get());
     if (!newItem || newItem->hidden) {
@@ -29,6 +52,7 @@ void ItemSlot::setItem(const vuz::Ref<Item> &newItem) {
     } else {
         item = newItem;
         item->slot = this;
+        remember(item);
         enabledColor = item->getColor();
         setStat(item->resource ? item->resource->getStat() : nullptr);
     }

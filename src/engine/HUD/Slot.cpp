@@ -73,6 +73,10 @@ void Slot::onResume() {
     updateBackground();
 }
 
+Slot::~Slot() {
+    if (stat && stat->slot == this) stat->setSlot(nullptr);
+}
+
 void Slot::setStat(const vuz::Ref<Stat> &s) {
     stat = s;
     if (stat) stat->setSlot(this);

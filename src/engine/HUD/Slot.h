@@ -42,6 +42,8 @@ public:
     vuz::Ref<vuz::ActorGestureListener> gestureListener;
 
     Slot(HUD *hud, bool menuEnabled);
+    // A widget that outlives the slot (a resource still holding it) tells no one of its changes.
+    ~Slot() override;
 
     virtual void onResume();
     virtual void setStat(const vuz::Ref<Stat> &s);

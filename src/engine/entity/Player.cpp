@@ -391,6 +391,11 @@ void Player::renderSelectedOverlay(vuz::Batch &batch, float delta) {
     if (selecting && selectedSprite) selectedSprite->render(batch, delta);
 }
 
+void Player::placeSelectedOverlay() {
+    setTutorialTileTappy(tutorialTargetTile);
+    if (selecting && selectedSprite) selectedSprite->setXY(selecting->x, selecting->y);
+}
+
 bool Player::hasSpear() {
     return spear && spear->getOwner() == this && !spear->hidden;
 }

@@ -105,6 +105,8 @@ public:
     virtual void gainFleece();
     // The hand on the tutorial's tile, then the selection outline; drawn over the board.
     virtual void renderSelectedOverlay(vuz::Batch &batch, float delta);
+    // Puts the hand and the selection outline on their tiles' present places.
+    virtual void placeSelectedOverlay();
     // The spear is set, held by this player and not hidden.
     virtual bool hasSpear();
     virtual void setArm(bool left, bool holding, bool noArm);

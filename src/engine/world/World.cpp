@@ -334,8 +334,8 @@ void World::resize() {
         tile->resize();
     // A walk, a blow or a shot under way ends on its tile's new place, not where the tile was.
     Entity::M.each([](const Ref<Entity> &entity) { entity->followTweenTiles(); });
-    // The tutorial's hand follows its tile to the tile's new place.
-    if (player) player->setTutorialTileTappy(player->tutorialTargetTile);
+    // The tutorial's hand and the selection outline, made anew for the tile size, follow their tiles.
+    if (player) player->placeSelectedOverlay();
 }
 
 void World::popEffect() {

@@ -287,6 +287,43 @@ TEST_F(HUDInputTest, ResourceBarRebuildsAndDetaches) {
     EXPECT_TRUE(skulls->stats.empty());
 }
 
+// A display built again for a new window size takes over every item that names one of its slots: one in its slot,
+// and one away from it (a spear thrown keeps naming the spear's slot, where its prayer marks go). A display dropped
+// leaves no item naming its slots, and no widget of a resource telling them of changes.
+TEST(HUDRebuildTest, NoItemNamesASlotOfADisplayGone) {
+    test::HudFixture fixture;
+    HUD &first = fixture.build();
+    auto skulls = vuz::make<Resource>("skull", 1, 2, vuz::Color::WHITE);
+    fixture.player->shield = fixture.item("buckler");
+    fixture.player->sandals = fixture.item("boots");
+    fixture.player->spear = fixture.item("spear", skulls);
+    first.updateInventory(fixture.player.get());
+    // The spear thrown: out of its slot, its resource's widget kept by the resource bar.
+    fixture.player->spear->removeFromSlot();
+    first.setResourceBar({skulls});
+    std::array<Item *, 3> items{fixture.player->shield.get(), fixture.player->sandals.get(),
+                                fixture.player->spear.get()};
+
+    HUD::rebuild(&fixture.base.game);
+    for (size_t i = 0; i < items.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i]->slot, HUD::itemSlots[i].get());
+    }
+    EXPECT_TRUE(HUD::itemSlots[2]->isEmpty());
+    EXPECT_FALSE(HUD::itemSlots[0]->isEmpty());
+
+    // A resource keeps a widget of a slot beyond the display (bound again while the bar is rebuilt elsewhere).
+    auto kept = skulls->getStat();
+    HUD::itemSlots[0]->setStat(kept);
+    HUD::create(&fixture.base.game);
+    for (size_t i = 0; i < items.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i]->slot, nullptr);
+    }
+    EXPECT_EQ(kept->slot, nullptr);
+    skulls->setValue(2);
+}
+
 TEST_F(HUDInputTest, TapHintFollowsItsSlot) {
     EXPECT_FALSE(hud->hasTappy());
     hud->slotsTable->validate();

@@ -77,15 +77,23 @@ void GameDriver::frames(int count) {
         harness_->frameAfter(16ms);
 }
 
-Actor *GameDriver::find(Group &root, const std::string &text) {
+Actor *GameDriver::find(Group &root, const std::function<bool(const std::string &)> &reads) {
     auto &children = root.getChildren();
     for (int32_t i = 0; i < children.size; i++) {
         Actor *child = children.get(i).get();
-        if (auto *label = dynamic_cast<Label *>(child); label && label->getText().toString() == text) return label;
+        if (auto *label = dynamic_cast<Label *>(child); label && reads(label->getText().toString())) return label;
         if (auto *group = dynamic_cast<Group *>(child))
-            if (Actor *inner = find(*group, text)) return dynamic_cast<Button *>(group) ? group : inner;
+            if (Actor *inner = find(*group, reads)) return dynamic_cast<Button *>(group) ? group : inner;
     }
     return nullptr;
+}
+
+Actor *GameDriver::find(Group &root, const std::string &text) {
+    return find(root, [&](const std::string &read) { return read == text; });
+}
+
+Actor *GameDriver::findStarting(Group &root, const std::string &prefix) {
+    return find(root, [&](const std::string &read) { return read.rfind(prefix, 0) == 0; });
 }
 
 Actor *GameDriver::backButton(zerel::BaseMenuScreen &screen) {
@@ -232,6 +240,25 @@ void GameDriver::launchThroughMenus(std::initializer_list<const char *> buttonKe
         click(*menuScreen()->stage, zerel::MM::format(key));
         settle();
     }
+}
+
+void GameDriver::beginChallenge(int number) {
+    for (const char *key : {"MENU_MAIN_CHALLENGE", "MENU_CHALLENGE_DIFFICULTY_0"}) {
+        ASSERT_NE(menuScreen(), nullptr) << "no menu to find " << key << " in";
+        click(*menuScreen()->stage, zerel::MM::format(key));
+        settle();
+    }
+    ASSERT_NE(menuScreen(), nullptr);
+    Actor *entry = findStarting(menuScreen()->stage->getRoot(), "#" + std::to_string(number) + " ");
+    ASSERT_NE(entry, nullptr) << "no challenge #" << number;
+    click(*menuScreen()->stage, *entry);
+    frames(60);
+    zerel::HUD &hud = zerel::HUD::getInstance();
+    for (int shown = 0; hud.gameMenuVisible && shown < 4; shown++) {
+        click(*hud.stage, zerel::MM::format("MENU_MISC_OK"));
+        frames(40);
+    }
+    ASSERT_FALSE(hud.gameMenuVisible) << "the challenge's gifts taken";
 }
 
 void GameDriver::relaunch(const std::function<void(const fs::path &home)> &before) {

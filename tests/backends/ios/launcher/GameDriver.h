@@ -50,6 +50,8 @@ protected:
 
     // The button or label reading text, anywhere under the group.
     static Actor *find(Group &root, const std::string &text);
+    // The button or label whose text begins so, anywhere under the group.
+    static Actor *findStarting(Group &root, const std::string &prefix);
     // The screen's way up: the one pixel button outside its menu.
     static Actor *backButton(zerel::BaseMenuScreen &screen);
     // A mouse click on the button reading text, on the stage that shows it.
@@ -78,6 +80,8 @@ protected:
 
     // Launches past the first play and clicks through the menu buttons whose texts have these keys.
     void launchThroughMenus(std::initializer_list<const char *> buttonKeys);
+    // From the main menu, the numbered normal challenge begun as the player begins it: its gifts taken with OK.
+    void beginChallenge(int number);
 
     // The player closes the game and launches it again on the same files; before is given the new home folder
     // to change them first.
@@ -89,6 +93,7 @@ protected:
 private:
     // Lets the launch go: the game service's answers to it, then the game's process-wide state.
     void endLaunch();
+    static Actor *find(Group &root, const std::function<bool(const std::string &)> &reads);
 
     const char *videoDriver_;
     struct Bundle {

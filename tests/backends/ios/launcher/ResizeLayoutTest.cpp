@@ -19,8 +19,10 @@
 #include "backends/ios/IOSPreferences.h"
 #include "backends/ios/launcher/GameDriver.h"
 #include "engine/HUD/HUD.h"
+#include "engine/HUD/ItemSlot.h"
 #include "engine/WorldCamera.h"
 #include "engine/entity/Entity.h"
+#include "engine/entity/Item.h"
 #include "engine/entity/Player.h"
 #include "engine/graphics/TileSprite.h"
 #include "engine/managers/MM.h"
@@ -374,6 +376,61 @@ TEST_F(BoardFit, TheWholeBoardShowsWithItsSideMarginsAtEverySize) {
         EXPECT_GE(left, zerel::WorldCamera::SIDE_MARGIN - 0.5f);
         EXPECT_LE(right, size.width - zerel::WorldCamera::SIDE_MARGIN + 0.5f);
     }
+}
+
+// A challenge of the player's, on the board.
+class ResizedChallenge : public test::GameDriver {
+protected:
+    // The spear's slot tapped, then an empty tile it can reach (twice, where the game asks to confirm).
+    void throwSpear() {
+        zerel::World &world = zerel::World::getNotNullInstance();
+        zerel::Player &player = *world.player;
+        zerel::HUD &hud = zerel::HUD::getInstance();
+        click(*hud.stage, *zerel::HUD::itemSlots[2]);
+        frames(2);
+        ASSERT_NE(player.targeting, nullptr) << "the throw is armed";
+        int x = 0, y = 0;
+        zerel::Tile *target = nullptr;
+        for (auto &tile : player.targetableTiles)
+            if (tile->entities.empty() && !tile->getBlocker() && tilePoint(hud, *tile, x, y)) {
+                target = tile.get();
+                break;
+            }
+        ASSERT_NE(target, nullptr) << "no empty tile in reach";
+        for (int taps = 0; taps < 2 && player.targeting; taps++)
+            clickAt(x, y);
+        for (int i = 0; i < 120 && world.getState() != zerel::World::TurnState::WAITING_FOR_PLAYER; i++)
+            frames(1);
+        frames(10);
+        ASSERT_TRUE(target->hasSpear()) << "the spear lies on the tile";
+    }
+};
+
+// The spear thrown onto an empty tile, the window resized, then the prayer marks switched from the pause menu's
+// options: the marks go to the slots of the display the resize built. Under the sanitizers a slot of the display
+// the resize let go, still used, ends the run with a report.
+TEST_F(ResizedChallenge, PrayerMarksSwitchedAfterAResizeWithTheSpearOnTheFloor) {
+    launchThroughMenus({});
+    beginChallenge(2);
+    throwSpear();
+    zerel::Item *spear = zerel::World::getNotNullInstance().player->spear.get();
+    resizeWindow(700, 460);
+    frames(10);
+    zerel::HUD &hud = zerel::HUD::getInstance();
+    ASSERT_EQ(Vuz::graphics->getWidth(), 700);
+    auto &bar = hud.actionBar->getChildren();
+    click(*hud.stage, *bar.get(bar.size - 1));
+    frames(40);
+    click(*hud.stage, zerel::MM::format("MENU_OPTIONS_TITLE"));
+    settle();
+    ASSERT_NE(menuScreen(), nullptr);
+    bool shown = game().isShowPrayerIcons();
+    click(*menuScreen()->stage, zerel::MM::format("MENU_OPTIONS_SHOW_PRAYER_ICONS"));
+    frames(2);
+    EXPECT_NE(game().isShowPrayerIcons(), shown);
+    click(*menuScreen()->stage, zerel::MM::format("MENU_OPTIONS_SHOW_PRAYER_ICONS"));
+    frames(2);
+    EXPECT_EQ(spear->slot, zerel::HUD::itemSlots[2].get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ResizeLayout,
