@@ -19,4 +19,13 @@ endif()
 if(TARGET ios_launcher_tests)
     target_compile_definitions(ios_launcher_tests PRIVATE ZEREL_ASSETS="${CMAKE_SOURCE_DIR}/assets"
         ZEREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+    # The seeded walk through the game runs alone, in a process of its own (its leaks are its own), bounded to
+    # about a minute; the shards leave it out.
+    math(EXPR last "${TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        set_property(TEST ios_launcher_tests.shard${shard} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-Seeds/LauncherSoak.*")
+    endforeach()
+    add_test(NAME ios_launcher.soak COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/run-shard
+        $<TARGET_FILE:ios_launcher_tests> --gtest_filter=Seeds/LauncherSoak.* --gtest_brief=1)
+    set_tests_properties(ios_launcher.soak PROPERTIES TIMEOUT 300)
 endif()
