@@ -21,4 +21,13 @@ if(TARGET ios_launcher_tests)
         ZEREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
     # Its tests also start the built game as a process (GameProcess).
     add_dependencies(ios_launcher_tests zerel_game)
+    # The seeded walk through the game runs alone, in a process of its own (its leaks are its own), bounded to
+    # about a minute; the shards leave it out.
+    math(EXPR last "${TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        set_property(TEST ios_launcher_tests.shard${shard} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-Seeds/LauncherSoak.*")
+    endforeach()
+    add_test(NAME ios_launcher.soak COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/run-shard
+        $<TARGET_FILE:ios_launcher_tests> --gtest_filter=Seeds/LauncherSoak.* --gtest_brief=1)
+    set_tests_properties(ios_launcher.soak PROPERTIES TIMEOUT 300)
 endif()

@@ -246,7 +246,12 @@ void ChallengeMode::fillLobby(BaseMenu &menu) {
         L::error(this, "invalid progress for daily: " + vuz::toText(progress));
     }
     auto self = std::static_pointer_cast<ChallengeMode>(shared_from_this());
-    if (button) button->addListener(vuz::make<Changed>([self, seed] { self->beginGame(seed); }));
+    // The lobby still takes taps while it fades out after a difficulty's lobby replaced its world: a mode whose
+    // world is gone begins nothing.
+    if (button)
+        button->addListener(vuz::make<Changed>([self, seed] {
+            if (World::I && World::I->mode == self) self->beginGame(seed);
+        }));
     menu.addSpace();
     menu.addText(MM::format("MENU_CHALLENGE_MORE"));
     ZerelGame *owner = game;

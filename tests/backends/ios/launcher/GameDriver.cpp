@@ -22,6 +22,7 @@
 #include "engine/world/World.h"
 #include "game/screens/BaseMenuScreen.h"
 #include "platform/GLKit/GLKView.h"
+#include "platform/GameKit/GameCenterService.h"
 #include "platform/UIKit/UIWindow.h"
 #include "support/TempDir.h"
 #include "support/game/GameState.h"
@@ -57,6 +58,13 @@ GameDriver::GameDriver(const char *videoDriver)
 }
 
 GameDriver::~GameDriver() {
+    endLaunch();
+}
+
+void GameDriver::endLaunch() {
+    // The game service answers on a thread of its own that outlives the application in this process: what it
+    // still owes this launch reaches it while it is there, never a launch made after it.
+    platform::GameCenterService::shared().drain();
     resetGameState();
 }
 
@@ -255,9 +263,9 @@ void GameDriver::beginChallenge(int number) {
 
 void GameDriver::relaunch(const std::function<void(const fs::path &home)> &before) {
     // The files outlive the process: kept aside while the old home folder goes with its harness.
+    endLaunch();
     TempDir kept;
     fs::copy(harness_->home() / "Library", kept.path() / "Library", fs::copy_options::recursive);
-    resetGameState();
     harness_.reset();
     harness_ = std::make_unique<IOSHarness>(std::make_shared<IOSLauncher>(), platform::SimulatedDevice(), videoDriver_);
     harness_->useDefaultInput();

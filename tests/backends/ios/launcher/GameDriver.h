@@ -91,6 +91,8 @@ protected:
     static constexpr int MENU_KEY = 0x65; // the application key: the menu key
 
 private:
+    // Lets the launch go: the game service's answers to it, then the game's process-wide state.
+    void endLaunch();
     static Actor *find(Group &root, const std::function<bool(const std::string &)> &reads);
 
     const char *videoDriver_;

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,8 @@
 #include "game/screens/OptionsScreen.h"
 #include "game/upgrades/Choice.h"
 #include "game/zone/FleeceZone.h"
+#include "platform/GameKit/GameCenterService.h"
+#include "platform/UIKit/UIApplication.h"
 #include "vuz/Preferences.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
@@ -291,6 +295,51 @@ TEST_F(PlayThrough, EveryMenuAndOptionInBothArtsAndEveryLanguage) {
         EXPECT_GE(screenshot(std::string("play-through-main-") + (pass == 0 ? "classic" : "art")), 4u);
     }
     EXPECT_EQ(game().isSaTilesEnabled(), art);
+}
+
+// The challenges' lobby fades out for a moment after a tap on a difficulty, whose lobby comes with a world of its
+// own; a tap on the daily challenge in that moment begins nothing, and the difficulty's lobby comes.
+TEST_F(PlayThrough, TheDailyChallengeTappedAsItsLobbyFadesOutBeginsNothing) {
+    launchReturning();
+    for (const char *difficulty : {"MENU_CHALLENGE_DIFFICULTY_0", "MENU_CHALLENGE_DIFFICULTY_1"}) {
+        SCOPED_TRACE(difficulty);
+        choose("MENU_MAIN_CHALLENGE");
+        zerel::BaseMenuScreen *lobby = &menu();
+        click(*lobby->stage, MM::format(difficulty));
+        ASSERT_EQ(menuScreen(), lobby) << "the lobby is gone at once";
+        click(*lobby->stage, MM::format("MENU_FLEECE_EMBARK"));
+        settle();
+        EXPECT_FALSE(World::isInstanceMidGame());
+        EXPECT_FALSE(fs::exists(saveFile()));
+        ASSERT_NE(menuScreen(), nullptr);
+        EXPECT_NE(menuScreen(), lobby);
+        upToMainMenu();
+    }
+}
+
+// The game service answers on a thread of its own. An answer still on its way as the game is closed and launched
+// again in this process (held here until the next launch's application is made) reaches the launch that asked
+// for it, never the next one.
+TEST_F(PlayThrough, AGameServiceAnswerOnItsWayAtARelaunchReachesOnlyTheLaunchThatAskedForIt) {
+    platform::GameCenterService &service = platform::GameCenterService::shared();
+    service.drain();
+    service.configure(platform::GameCenterService::SignIn::SignedIn);
+    launchReturning();
+    service.drain();
+    const platform::UIApplication *closing = &harness().system();
+    service.async([closing] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        for (const platform::UIApplication *shown = closing;
+             (shown == closing || shown == nullptr) && std::chrono::steady_clock::now() < until;
+             shown = platform::UIApplication::sharedApplication())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    game().backend->beginUserInitiatedSignIn();
+    relaunch([&service](const fs::path &) { service.drain(); });
+    settle();
+    service.drain();
+    frames(1);
+    EXPECT_EQ(game().getOnlineGameServiceStatus(), zerel::ZerelBackend::SigninStatus::LOGGED_IN);
 }
 
 TEST_F(PlayThrough, TheSeededDescentToTheFirstLadderAndEveryPauseMenuEntry) {
