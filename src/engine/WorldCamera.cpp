@@ -24,9 +24,9 @@ int32_t WorldCamera::resize(int32_t width, int32_t height, const vuz::Rectangle 
         // Measured with the normal tile sizes.
         int32_t wide = zoom * ((minTilesX - 1) * (Tile::tileDX + 6) + Tile::tileWidth + 6);
         int32_t tall = zoom * minTilesY * (Tile::tileDY + 6);
-        // The large tiles' pictures are two pixels wider than the tile counted here; the margins come on top.
-        if (wide + 2 * zoom + 2 * SIDE_MARGIN <= vuz::toInt(safeArea.width) && tall <= vuz::toInt(safeArea.height))
-            Tile::resize(true);
+        // The large tiles' pictures are two pixels wider than the tile counted here, and the board's edges put its
+        // middle half a pixel beside theirs: the board must not cross the window's sides.
+        if (wide + 3 * zoom <= vuz::toInt(safeArea.width) && tall <= vuz::toInt(safeArea.height)) Tile::resize(true);
     }
     float z = static_cast<float>(zoom);
     viewportLeft = safeArea.x / z;

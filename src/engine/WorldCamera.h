@@ -52,10 +52,6 @@ public:
     float targetX = 0, targetY = 0;
     float viewportLeft = 0, viewportBot = 0, viewportWidth = 0, viewportHeight = 0;
     int32_t minTilesX = 9, minTilesY = 11;
-    // Screen pixels kept clear at each side of the board, as on the narrowest phone the large tiles were drawn
-    // for (320 points): the zoom and the tile size are chosen so that the board's edge columns never touch the
-    // window's sides.
-    static constexpr int32_t SIDE_MARGIN = 12;
     bool lockCamera = false;
     bool moving = false;
 

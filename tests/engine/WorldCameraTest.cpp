@@ -47,9 +47,9 @@ TEST_F(WorldCameraTest, LargeTilesNeedTheWholeBoardToFit) {
         float width, height;
         bool large;
     } cases[] = {
-        {true, 320, 374, true},                                   // 8 x 32 + 40 wide and the side margins, 11 x 34 high
-        {true, 319, 374, false},                                  // one pixel narrower
-        {true, 320, 373, false},    {true, 320.9f, 374.9f, true}, // the safe area is truncated
+        {true, 297, 374, true},                                   // 8 x 32 + 40 wide, half a pixel off centre
+        {true, 296, 374, false},                                  // one pixel narrower: the board would cross a side
+        {true, 297, 373, false},    {true, 297.9f, 374.9f, true}, // 11 x 34 high; the safe area is truncated
         {false, 2000, 2000, false},                               // the legacy art has no large tiles
     };
     for (auto &c : cases) {

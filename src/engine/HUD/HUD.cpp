@@ -89,6 +89,19 @@ private:
     float size_, statusPad_;
 };
 
+// The status line's height: the bar's, or its wrapped lines' where they are more, so that the text keeps its scale
+// and a margin above and below.
+class StatusHeight : public vuz::ui::Value {
+public:
+    StatusHeight(vuz::Label *status, float least) : status_(status), least_(least) {}
+    using vuz::ui::Value::get;
+    float get(vuz::Actor *) override { return std::max(least_, status_->getPrefHeight()); }
+
+private:
+    vuz::Label *status_;
+    float least_;
+};
+
 } // namespace
 
 const vuz::Color HUD::bgColor{0.1f, 0.1f, 0.1f, 1};
@@ -256,9 +269,9 @@ HUD::HUD(ZerelGame *game) : game_(game) {
     rootTable = vuz::make<vuz::Table>();
     rootTable->setFillParent(true);
 
-    // Wrapped in the bar's height between its left edge and the buttons, smaller when it must be.
-    statusLabel = vuz::make<FittedLabel>("status", hudLabelStyle);
-    statusLabel->setWrap(true);
+    // Wrapped between the bar's left edge and the buttons, the bar growing with its lines; smaller only where a word
+    // is wider than its room.
+    statusLabel = FittedLabel::wrapped("status", hudLabelStyle);
     statusLabel->setAlignment(8, 8);
     auto warn = vuz::make<BaseMenu::PixelButton>(regionDrawable("menu_warn"), smallTextScale);
     warn->setFlashingColor(C::hColor(60));
@@ -291,7 +304,16 @@ HUD::HUD(ZerelGame *game) : game_(game) {
     actionBar->defaults().width(barButtonWidth_).height(barSize);
     fpsLabel = vuz::make<vuz::Label>("FPS:", hudLabelStyle);
     fpsLabel->setColor(C::debug());
-    actionBar->add(statusLabel).width(0).expandX().fill().left().padLeft(barSize * 0.3f);
+    auto statusPad = static_cast<float>(spacing);
+    actionBar->add(statusLabel)
+        .width(0)
+        .height(vuz::make<StatusHeight>(statusLabel.get(), barSize - 2 * statusPad))
+        .expandX()
+        .fill()
+        .left()
+        .padLeft(barSize * 0.3f)
+        .padTop(statusPad)
+        .padBottom(statusPad);
     // The hidden warning leaves its room to the status line.
     warnCell_ = &actionBar->add(warnButton).top().width(0);
     actionBar->add(inspectButton).top();
@@ -380,14 +402,26 @@ HUD::Scales HUD::scalesFor(int32_t width, int32_t height) {
     scales.dimension = std::max(width, usable);
     if (static_cast<float>(width) * 1.8f < static_cast<float>(usable))
         scales.dimension = vuz::toInt(static_cast<float>(width) * 1.8f);
-    // A landscape window wider than 4:3 takes the sizes of a 4:3 one as high: texts sized by its long side would
-    // leave a menu no room for its rows.
-    else if (static_cast<float>(usable) * 4 / 3 < static_cast<float>(width))
+    // A small landscape window (its shorter side no more than a phone's) whose pause menu would not fit its height
+    // at the sizes of its long side takes those of a 4:3 window as high; larger screens keep their sizes and scroll
+    // a menu taller than they are.
+    else if (std::min(width, height) <= 720 && static_cast<float>(usable) * 4 / 3 < static_cast<float>(width) &&
+             !pauseMenuFits(scales.dimension, usable))
         scales.dimension = vuz::toInt(static_cast<float>(usable) * 4 / 3);
     scales.image = calcZoom(width, height, saTiles);
     scales.text = std::max(scales.dimension / 256, 2);
     scales.smallText = saTiles && std::min(width, height) > 720 ? scales.image : std::max(scales.dimension / 320, 2);
     return scales;
+}
+
+bool HUD::pauseMenuFits(int32_t dimension, int32_t usable) {
+    // Sized as setupSkin sizes the menus: the pause menu's title and six buttons are rows of the button height,
+    // spaced and padded by the spacing, inside the window's frame of two pixels at the text scale.
+    int32_t text = std::max(dimension / 256, 2), space = dimension / 72;
+    float cap = FontManager::INSTANCE().getScaledFont(text)->getCapHeight();
+    float button = (cap + 2.0f * static_cast<float>(space)) * 1.25f;
+    float needed = 7 * button + static_cast<float>(9 * space + 4 * text);
+    return needed <= static_cast<float>(usable - 2 * space);
 }
 
 bool HUD::fitsSize(int32_t width, int32_t height) {
@@ -454,13 +488,12 @@ int32_t HUD::calcZoom(int32_t width, int32_t height, bool saTiles) {
     auto insets = game_ ? game_->getInsets() : ZerelGame::getInstance().getInsets();
     int32_t usable = height - vuz::toInt(insets[0]) - vuz::toInt(insets[1]);
     int32_t maxX, maxY;
-    // The board keeps its margin at the sides at the chosen scale.
-    int32_t boardWidth = width - 2 * WorldCamera::SIDE_MARGIN;
+    // The width quotients hold the whole board: 240 and 119 pixels are its width in the two arts.
     if (saTiles) {
-        maxX = boardWidth / 240;
+        maxX = width / 240;
         maxY = usable / 363;
     } else {
-        maxX = boardWidth / 119;
+        maxX = width / 119;
         maxY = usable / (176 + std::max(usable / 320, 2));
     }
     // A window smaller than one art pixel per screen pixel still draws at scale 1 rather than vanishing.

@@ -184,6 +184,8 @@ private:
         bool operator==(const Scales &) const = default;
     };
     Scales scalesFor(int32_t width, int32_t height);
+    // Whether the pause menu shows whole in a usable height at the sizes a scale dimension gives.
+    static bool pauseMenuFits(int32_t dimension, int32_t usable);
     // Shows what the display it replaces showed.
     void takeOver(HUD &old, const std::array<vuz::Ref<ItemSlot>, 3> &oldSlots);
     void setOverlays(const std::vector<vuz::Ref<vuz::Actor>> &overlays);

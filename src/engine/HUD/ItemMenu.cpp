@@ -49,6 +49,7 @@ void ItemMenu::setPosition(float centreX) {
 void ItemMenu::setItem(ItemSlot *slot) {
     vuz::Ref<Item> item = slot->getItem();
     itemTable->clearChildren();
+    sizeApart();
     addText(item->key);
     addButton("Inpsect")->addListener(vuz::make<ClickCall>([item] {
         auto inspectable = dynamic_cast<Inspectable *>(item.get());

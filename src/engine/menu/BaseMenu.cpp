@@ -73,6 +73,28 @@ void BaseMenu::addScrollingTable() {
 
 void BaseMenu::clearItems() {
     itemTable->clearChildren();
+    sizeApart();
+}
+
+void BaseMenu::sizeApart() {
+    together_.clear();
+}
+
+void BaseMenu::joinSize(FittedLabel &label) {
+    vuz::Ref<FittedLabel::Together> &together = together_[label.getStyle()->font.get()];
+    if (!together) together = vuz::make<FittedLabel::Together>();
+    label.drawTogether(together);
+}
+
+void BaseMenu::sizeTogether(vuz::Actor &actor) {
+    if (auto *label = dynamic_cast<FittedLabel *>(&actor)) {
+        joinSize(*label);
+    } else if (auto *button = dynamic_cast<vuz::TextButton *>(&actor)) {
+        if (auto *text = dynamic_cast<FittedLabel *>(button->getLabel().get())) joinSize(*text);
+    } else if (auto *row = dynamic_cast<Selection *>(&actor)) {
+        for (auto *text : {row->title.get(), row->detailLabel.get()})
+            if (auto *fitted = dynamic_cast<FittedLabel *>(text)) joinSize(*fitted);
+    }
 }
 
 void BaseMenu::setScrolling(bool scrolling) {
@@ -108,6 +130,7 @@ void BaseMenu::showBars() {
 }
 
 vuz::Cell &BaseMenu::addInNewRow(const vuz::Ref<vuz::Actor> &actor) {
+    sizeTogether(*actor);
     itemTable->row();
     return itemTable->add(actor);
 }
@@ -135,6 +158,7 @@ vuz::Ref<vuz::Label> BaseMenu::addText(const std::string &text, int32_t align,
                                        const vuz::Ref<vuz::Label::LabelStyle> &style) {
     auto label = FittedLabel::wrapped(text, style);
     label->setAlignment(align, align);
+    sizeTogether(*label);
     itemTable->row();
     itemTable->add(label).padLeft(static_cast<float>(HUD::spacing)).padRight(static_cast<float>(HUD::spacing));
     return label;

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ZerelGame.h"
+#include "engine/menu/FittedLabel.h"
 #include "vuz/graphics/Color.h"
 #include "vuz/scenes/scene2d/ui/Button.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
@@ -31,6 +33,7 @@ namespace zerel {
 
 class ColoredTextureRegionDrawable;
 class Entity;
+class FittedLabel;
 class Inspectable;
 class MenuEvent;
 class PixelImage;
@@ -109,10 +112,21 @@ public:
                                                  const vuz::Ref<vuz::Drawable> &uncheckedIcon);
     virtual vuz::Ref<vuz::Button> addCenterIconButton(const vuz::Ref<vuz::Drawable> &drawable, const std::string &text);
 
+    // The fitted texts of the actor (a label, a text button or a selection row) take one size with the menu's
+    // other texts of the same font: a list does not mix sizes.
+    void sizeTogether(vuz::Actor &actor);
+    // The rows that go next share no size with those before.
+    void sizeApart();
+
 protected:
     void constructed() override;
     // The four cell defaults of the menu and its inner table.
     static void setRowDefaults(vuz::Table &table);
+
+private:
+    void joinSize(FittedLabel &label);
+
+    std::map<const void *, vuz::Ref<FittedLabel::Together>> together_;
 };
 
 // Where a menu's scroll position is kept between showings.

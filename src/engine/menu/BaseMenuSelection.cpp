@@ -169,11 +169,12 @@ void BaseMenu::Selection::layout() {
         float edge = static_cast<float>(HUD::imageScale * Tile::HUDSize);
         float pad = static_cast<float>(HUD::imageScale * 4);
         add(picture).size(edge).padLeft(pad).padRight(pad);
-        // The text keeps clear of the frame above and below, however many lines it takes, and of the picture by the
-        // menus' spacing: the picture's own pad follows the art's scale, which can be much finer than the text's.
-        // Without a picture on the right it also keeps clear of the right edge, where the scroll bar runs.
-        const auto sp = static_cast<float>(HUD::spacing);
-        auto &textCell = add(text).expand().fill().padTop(sp).padBottom(sp).padLeft(sp);
+        // The text keeps clear of the frame above and below by a pixel of its font, however many lines it takes, and
+        // of the picture by the menus' spacing: the picture's own pad follows the art's scale, which can be much
+        // finer than the text's. Without a picture on the right it also keeps clear of the right edge, where the
+        // scroll bar runs. A list of rows is not made taller than its texts need.
+        const auto sp = static_cast<float>(HUD::spacing), clear = static_cast<float>(HUD::textScale);
+        auto &textCell = add(text).expand().fill().padTop(clear).padBottom(clear).padLeft(sp);
         if (rightImage)
             add(rightImage).size(edge).padLeft(pad).padRight(pad);
         else

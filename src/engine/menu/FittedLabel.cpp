@@ -6,11 +6,23 @@
 #include "vuz/graphics/g2d/BitmapFont.h"
 #include "vuz/graphics/g2d/GlyphLayout.h"
 #include "vuz/utils/Numbers.h"
+#include "vuz/utils/StringBuilder.h"
 
 namespace zerel {
 
 FittedLabel::FittedLabel(std::string_view text, const vuz::Ref<vuz::Label::LabelStyle> &style)
     : vuz::Label(text, style), drawnScale_(std::max(vuz::toInt(style->font->getScaleX()), 1)) {}
+
+FittedLabel::~FittedLabel() {
+    drawTogether(nullptr);
+}
+
+void FittedLabel::drawTogether(const vuz::Ref<Together> &together) {
+    if (together_) std::erase(together_->members, this);
+    together_ = together;
+    if (together_) together_->members.push_back(this);
+    invalidateHierarchy();
+}
 
 vuz::Ref<FittedLabel> FittedLabel::wrapped(std::string_view text, const vuz::Ref<vuz::Label::LabelStyle> &style) {
     auto label = vuz::make<FittedLabel>(text, style);
@@ -19,17 +31,28 @@ vuz::Ref<FittedLabel> FittedLabel::wrapped(std::string_view text, const vuz::Ref
     return label;
 }
 
-float FittedLabel::widestWord(vuz::BitmapFont &font, vuz::GlyphLayout &measure) {
+namespace {
+
+constexpr char16_t NO_BREAK_SPACE = u'\u00A0';
+
+} // namespace
+
+float FittedLabel::widestWord(vuz::BitmapFont &font, vuz::GlyphLayout &measure, bool bound,
+                              std::vector<size_t> *unbind) {
     const vuz::BitmapFont::BitmapFontData &data = font.getData();
     std::u16string_view text = getTextView();
+    const float width = getWidth();
     float widest = 0;
     for (size_t start = 0; start < text.size();) {
         size_t end = start;
-        while (end < text.size() && !data.isWhitespace(text[end]))
+        while (end < text.size() && !data.isWhitespace(text[end]) && (bound || text[end] != NO_BREAK_SPACE))
             end++;
         if (end > start) {
             measure.setText(font, text.substr(start, end - start), vuz::Color::WHITE, 0, 8, false);
             widest = std::max(widest, measure.width);
+            if (unbind && measure.width > width + 0.5f)
+                for (size_t at = start; at < end; at++)
+                    if (text[at] == NO_BREAK_SPACE) unbind->push_back(at);
         }
         start = end + 1;
     }
@@ -57,20 +80,44 @@ void FittedLabel::layout() {
             bool inside = measure.width <= width + 0.5f;
             if (getWrap() && fitsHeight_ && height > 0) inside = inside && measure.height <= height + 0.5f;
             // Wrapping goes between words only: a word wider than the label is broken by the layout, which
-            // then fits, so each word is measured on its own.
-            if (getWrap() && inside) inside = widestWord(font, measure) <= width + 0.5f;
+            // then fits, so each word is measured on its own. Words bound by a no-break space count apart: they
+            // are parted rather than drawn smaller.
+            if (getWrap() && inside) inside = widestWord(font, measure, false, nullptr) <= width + 0.5f;
             return inside;
         };
         while (scale > 1 && !fits(scale))
             scale--;
         font.getData().setScale(styleScale, styleScale);
+        if (together_ && scale != fitScale_) {
+            // The others take the new least size at their next layout.
+            for (FittedLabel *other : together_->members)
+                if (other != this) other->invalidateHierarchy();
+        }
+        fitScale_ = scale;
     }
+    if (together_)
+        for (FittedLabel *other : together_->members)
+            if (other->fitScale_ > 0) scale = std::min(scale, other->fitScale_);
     // Only a changed scale lays the label out anew; the same one would invalidate its table on every pass.
     if (scale != drawnScale_) {
         drawnScale_ = scale;
         setFontScale(static_cast<float>(scale));
     }
+    // Words bound together that are wider than the label at the scale drawn part at their no-break spaces, which
+    // are laid out as plain ones; the text itself keeps them.
+    std::vector<size_t> unbind;
+    if (getWrap() && width > 0 && getTextView().find(NO_BREAK_SPACE) != std::u16string_view::npos) {
+        static const vuz::Ref<vuz::GlyphLayout> boundLayout = vuz::make<vuz::GlyphLayout>();
+        font.getData().setScale(static_cast<float>(scale), static_cast<float>(scale));
+        widestWord(font, *boundLayout, true, &unbind);
+        font.getData().setScale(styleScale, styleScale);
+    }
+    vuz::StringBuilder &text = getText();
+    for (size_t at : unbind)
+        text.setCharAt(static_cast<int32_t>(at), u' ');
     vuz::Label::layout();
+    for (size_t at : unbind)
+        text.setCharAt(static_cast<int32_t>(at), NO_BREAK_SPACE);
 }
 
 } // namespace zerel

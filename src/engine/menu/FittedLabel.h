@@ -4,10 +4,13 @@
 // scale at which they fit, down to 1; a wrapping label steps down until no word is wider than itself, so that
 // lines break between words only. It asks for no minimum width, so a row of the menus or the HUD may give it
 // less than its preferred width. A label whose row grows with its lines (a menu's button) is let off the height:
-// it takes another line rather than a smaller scale.
+// it takes another line rather than a smaller scale. Labels shown together (a list's rows, a menu's texts) may
+// share one size: each then draws at the smallest scale any of them needs.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "vuz/scenes/scene2d/ui/Label.h"
 
@@ -20,7 +23,13 @@ namespace zerel {
 
 class FittedLabel : public vuz::Label {
 public:
+    // The labels that draw at one size; each leaves it as it goes.
+    struct Together {
+        std::vector<FittedLabel *> members;
+    };
+
     FittedLabel(std::string_view text, const vuz::Ref<vuz::Label::LabelStyle> &style);
+    ~FittedLabel() override;
     // A text of a menu row that grows with its lines: wrapped between words, smaller only where a word is wider
     // than the row.
     static vuz::Ref<FittedLabel> wrapped(std::string_view text, const vuz::Ref<vuz::Label::LabelStyle> &style);
@@ -31,14 +40,20 @@ public:
     float getMinWidth() override { return 0; }
     // False where the label's row grows to the wrapped lines' height: only the width then steps the scale down.
     void setFitsHeight(bool fitsHeight);
+    // Draws at the size of the labels of the group, leaving the one it was in.
+    void drawTogether(const vuz::Ref<Together> &together);
     void layout() override;
 
 private:
-    // The width of the text's widest word at the font's current scale, laid out in the given layout.
-    float widestWord(vuz::BitmapFont &font, vuz::GlyphLayout &measure);
+    // The width of the text's widest word at the font's current scale, laid out in the given layout; words joined
+    // by no-break spaces count as one when bound. The no-break spaces of words wider than the label go to unbind.
+    float widestWord(vuz::BitmapFont &font, vuz::GlyphLayout &measure, bool bound, std::vector<size_t> *unbind);
 
     int32_t drawnScale_;
+    // The scale the label's own text fits at, 0 before its first measure with a width.
+    int32_t fitScale_ = 0;
     bool fitsHeight_ = true;
+    vuz::Ref<Together> together_;
 };
 
 } // namespace zerel

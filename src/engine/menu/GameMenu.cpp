@@ -207,6 +207,7 @@ void addStringTable(GameMenu &menu, const std::vector<std::vector<std::string>> 
                 // Smaller where the row is wider than the menu, rather than run past its sides.
                 auto label = vuz::make<FittedLabel>(text, HUD::bodyStyle);
                 label->setAlignment(16, 16);
+                menu.sizeTogether(*label);
                 cell = label;
             }
             table->add(cell).right();
@@ -277,6 +278,7 @@ GameMenu &GameMenu::Builder::create() {
     m.dismissable = false;
     m.scrollingTable->clearChildren();
     m.buttonTable->clearChildren();
+    m.sizeApart();
     m.pinRows(false);
     m.sfxString = sfxString;
     if (title_) m.addText(*title_, 1, HUD::bodyStyle);

@@ -91,8 +91,17 @@ TEST(HUDScaleTest, ScalesForScreens) {
         {2048, 1536, 0, 0, true, 4, 8, 4, 2048, 28},
         {100, 150, 0, 0, true, 1, 2, 2, 150, 2},
         {100, 150, 0, 0, false, 1, 2, 2, 150, 2},
-        // A landscape window wider than 4:3 is sized as a 4:3 one as high, so that its menus have room for rows.
+        // A small landscape window whose pause menu would not fit at its long side's sizes is sized as a 4:3 one as
+        // high, so that the menu has room for its rows.
         {800, 400, 0, 0, true, 1, 2, 2, 533, 7},
+        // Where the board and the menus fit, the sizes of the long side and the board's zoom: the whole board at
+        // 3x in 720 and 721 wide portrait windows, a landscape phone and tablet, a maximized window on a laptop.
+        {720, 1280, 0, 0, true, 3, 5, 4, 1280, 17},
+        {721, 1300, 0, 0, true, 3, 5, 3, 1297, 18},
+        {2532, 1170, 0, 0, true, 3, 9, 3, 2532, 35},
+        {2388, 1668, 0, 0, true, 4, 9, 4, 2388, 33},
+        {1366, 740, 0, 0, true, 2, 5, 2, 1366, 18},
+        {1000, 700, 0, 0, true, 1, 3, 3, 1000, 13},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -104,6 +113,9 @@ TEST(HUDScaleTest, ScalesForScreens) {
         EXPECT_EQ(HUD::smallTextScale, c.smallTextScale);
         EXPECT_EQ(HUD::scaleDimension, c.scaleDimension);
         EXPECT_EQ(HUD::spacing, c.spacing);
+        // The action bar is as high as the long side gives while the status line has one line.
+        hud.rootTable->validate();
+        EXPECT_EQ(hud.actionBar->getHeight(), static_cast<float>(std::max(c.scaleDimension / 320, 2) * 28));
         float cap = HUD::bodyFont->getCapHeight();
         EXPECT_FLOAT_EQ(HUD::buttonHeight, (cap + 2.0f * static_cast<float>(c.spacing)) * 1.25f);
         EXPECT_FLOAT_EQ(HUD::statHeight, HUD::smallFont->getCapHeight());

@@ -430,8 +430,10 @@ std::string misreadText(Label &label) {
     const GlyphLayout &layout = *label.getGlyphLayout();
     const BitmapFont::BitmapFontData &font = label.getStyle()->font->getData();
     std::u16string_view text = label.getTextView();
-    // Characters the font has no picture for show nothing, and whitespace may fall at a wrap.
-    auto unseen = [&](char16_t ch) { return font.isWhitespace(ch) || !font.hasGlyph(ch); };
+    // Characters the font has no picture for show nothing, and whitespace may fall at a wrap; so may a no-break
+    // space between words too wide together for a line.
+    auto space = [&](char16_t ch) { return font.isWhitespace(ch) || ch == u'\u00A0'; };
+    auto unseen = [&](char16_t ch) { return space(ch) || !font.hasGlyph(ch); };
     size_t next = 0;
     bool firstLine = true;
     float lineY = 0;
@@ -439,12 +441,12 @@ std::string misreadText(Label &label) {
         bool lineStart = !firstLine && run->y != lineY;
         for (int32_t i = 0; i < run->glyphs.size; i++) {
             auto shown = static_cast<char16_t>(run->glyphs.get(i)->id);
-            size_t at = text.find(shown, next);
+            // A no-break space that parts words is laid out as a plain one.
+            size_t at = shown == u' ' ? text.find_first_of(u" \u00A0", next) : text.find(shown, next);
             if (at == std::u16string_view::npos) return "cut";
             for (size_t skipped = next; skipped < at; skipped++)
                 if (!unseen(text[skipped])) return "cut";
-            if (lineStart && at > 0 && !font.isWhitespace(text[at - 1]) && !font.isBreakChar(text[at - 1]))
-                return "broken";
+            if (lineStart && at > 0 && !space(text[at - 1]) && !font.isBreakChar(text[at - 1])) return "broken";
             lineStart = false;
             next = at + 1;
         }
@@ -607,7 +609,9 @@ protected:
         // nothing else would show whole, or for lines taller than a row of fixed height (the status line's bar).
         zerel::HUD *hud = zerel::HUD::getInstanceOrNull();
         const Actor *status = hud ? hud->statusLabel.get() : nullptr;
-        std::vector<std::string> small;
+        // Texts shown together take one size: a text is let off where one of its font beside it is too large.
+        std::vector<std::pair<zerel::FittedLabel *, bool>> drawnSmall;
+        std::set<const BitmapFont *> tooLarge;
         std::vector<std::string> offCentre;
         std::function<void(Group &)> walk = [&](Group &group) {
             auto &children = group.getChildren();
@@ -616,9 +620,10 @@ protected:
                 if (!child->isVisible()) continue;
                 if (auto *label = dynamic_cast<zerel::FittedLabel *>(child)) {
                     label->validate();
-                    if (label->getDrawnScale() < label->getStyle()->font->getScaleX() &&
-                        !tooLargeAtStyleScale(*label, label == status))
-                        small.push_back(label->getText().toString());
+                    bool large = tooLargeAtStyleScale(*label, label == status);
+                    if (large) tooLarge.insert(label->getStyle()->font.get());
+                    if (label->getDrawnScale() < label->getStyle()->font->getScaleX())
+                        drawnSmall.emplace_back(label, large);
                 }
                 // A button's centred text sits in its middle.
                 if (auto *button = dynamic_cast<TextButton *>(child);
@@ -633,6 +638,10 @@ protected:
             }
         };
         walk(stage.getRoot());
+        std::vector<std::string> small;
+        for (auto [label, large] : drawnSmall)
+            if (!large && (label == status || !tooLarge.count(label->getStyle()->font.get())))
+                small.push_back(label->getText().toString());
         EXPECT_EQ(offCentre, std::vector<std::string>{}) << "button texts off their middle";
         EXPECT_EQ(small, std::vector<std::string>{}) << "drawn below the text scale";
         // An open dialog shows its buttons without scrolling: it fits, or they stay in view while it scrolls.
@@ -714,8 +723,8 @@ TEST_P(GameTexts, EveryTextStaysInsideTheScreen) {
             EXPECT_LE(hud.statusLabel->getGlyphLayout()->height, hud.actionBar->getHeight()) << name;
             Table &bar = *hud.actionBar;
             EXPECT_EQ(bar.getColumnWidth(1) > 0, hud.warnButton->isVisible()) << name;
-            const float room = bar.getWidth() - 0.3f * bar.getHeight() - bar.getColumnWidth(1) - bar.getColumnWidth(2) -
-                               bar.getColumnWidth(3);
+            const float room = bar.getWidth() - bar.getCell(hud.statusLabel.get())->getPadLeft() -
+                               bar.getColumnWidth(1) - bar.getColumnWidth(2) - bar.getColumnWidth(3);
             EXPECT_NEAR(hud.statusLabel->getWidth(), room, 1) << name;
         };
         ASSERT_NE(world.player, nullptr);
@@ -833,6 +842,99 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+// A window of that many points on the default phone.
+platform::SimulatedDevice windowOf(double width, double height) {
+    platform::SimulatedDevice device;
+    device.width = width;
+    device.height = height;
+    return device;
+}
+
+// The list of achievements in Russian in the least window: its rows' titles take one size and their descriptions
+// another, though only some of their words are too wide at the text scale.
+class LeastWindow : public GamePlay {
+protected:
+    LeastWindow()
+        : GamePlay(windowOf(platform::SimulatedDevice::MINIMUM_WIDTH, platform::SimulatedDevice::MINIMUM_HEIGHT)) {}
+};
+
+TEST_F(LeastWindow, TheAchievementsListTakesOneSize) {
+    auto prefs = IOSPreferences::open(".tavrino");
+    prefs->putBoolean("doneFirstPlay", true);
+    prefs->putString("locale", "ru");
+    prefs->flush();
+    harness_.launch();
+    frames(30);
+    game().switchScreen(make<zerel::AchievementsScreen>(&game()), true);
+    frames(16);
+    auto *list = screen<zerel::AchievementsScreen>();
+    ASSERT_NE(list, nullptr);
+    std::set<int32_t> titles, details;
+    auto &rows = list->getMenu().scrollingTable->getChildren();
+    for (int32_t i = 0; i < rows.size; i++) {
+        auto *row = dynamic_cast<zerel::BaseMenu::Selection *>(rows.get(i).get());
+        if (!row) continue;
+        for (auto [label, sizes] :
+             {std::pair{row->title.get(), &titles}, std::pair{row->detailLabel.get(), &details}}) {
+            auto &fitted = dynamic_cast<zerel::FittedLabel &>(*label);
+            fitted.validate();
+            sizes->insert(fitted.getDrawnScale());
+        }
+    }
+    EXPECT_EQ(titles.size(), 1u);
+    EXPECT_EQ(details.size(), 1u);
+    screenshot("texts-ru-least-achievements-together");
+}
+
+// The status line in the default window on a 1366 x 768 desktop, in every language: the depth and the prompts of
+// the leap, the throw and the bash draw at the text scale (each of their words fits the line), the bar growing
+// with their lines, and keep the spacing from the window's top edge.
+class DefaultWindow : public GamePlay {
+protected:
+    DefaultWindow() : GamePlay(windowOf(343, 743)) {}
+};
+
+TEST_F(DefaultWindow, TheStatusLineKeepsItsSizeInEveryLanguage) {
+    auto prefs = IOSPreferences::open(".tavrino");
+    prefs->putBoolean("doneFirstPlay", true);
+    prefs->flush();
+    harness_.launch();
+    frames(30);
+    game().goToLobby(*zerel::ModeTypes::fleece.type, zerel::ModeTypes::fleece.maker);
+    frames(30);
+    click(*dynamic_cast<zerel::BaseMenuScreen *>(game().getScreen().get())->stage,
+          zerel::MM::format("MENU_FLEECE_EMBARK"));
+    frames(60);
+    zerel::HUD &hud = zerel::HUD::getInstance();
+    for (int shown = 0; hud.gameMenuVisible && shown < 6; shown++) {
+        hud.gameMenu->hide();
+        frames(20);
+    }
+    zerel::Player &player = *zerel::World::getNotNullInstance().player;
+    auto &status = dynamic_cast<zerel::FittedLabel &>(*hud.statusLabel);
+    const float top = hud.stage->getHeight();
+    for (const char *language : {"en", "de", "fr", "pl", "pt_BR", "pt_PT", "ru"}) {
+        zerel::MM::INSTANCE().setLocale(language, false);
+        std::vector<zerel::Ability *> shown{nullptr};
+        for (auto *item : {player.shield.get(), player.sandals.get(), player.spear.get()})
+            for (auto &ability : item->abilities)
+                if (ability->key) shown.push_back(ability.get());
+        for (zerel::Ability *ability : shown) {
+            if (ability) player.setTargeting(ability);
+            hud.updateStatus();
+            frames(3);
+            const std::string name = std::string(language) + " " + status.getText().toString();
+            status.validate();
+            EXPECT_EQ(status.getDrawnScale(), zerel::HUD::smallTextScale) << name;
+            Vector2 labelTop(0, status.getHeight());
+            status.localToStageCoordinates(labelTop);
+            EXPECT_LE(labelTop.y, top - static_cast<float>(zerel::HUD::spacing) + 0.5f) << name;
+            EXPECT_LE(status.getGlyphLayout()->height, status.getHeight() + 0.5f) << name;
+            if (ability) player.clearTargeting();
+        }
+    }
+}
 
 // A new player starts in the first lesson; after its welcome, one click on the exit the hand points at walks
 // the warrior there (no demon is on the board, so nothing asks for a second touch).

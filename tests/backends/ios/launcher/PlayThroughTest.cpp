@@ -49,12 +49,16 @@
 #include "game/upgrades/Choice.h"
 #include "game/zone/FleeceZone.h"
 #include "platform/GameKit/GameCenterService.h"
+#include "platform/UIKit/SimulatedDevice.h"
 #include "platform/UIKit/UIApplication.h"
+#include "support/ios/DesktopEvents.h"
 #include "vuz/Preferences.h"
 #include "vuz/math/MathUtils.h"
 #include "vuz/math/RandomXS128.h"
+#include "vuz/math/Vector2.h"
 #include "vuz/scenes/scene2d/Stage.h"
 #include "vuz/scenes/scene2d/ui/Button.h"
+#include "vuz/scenes/scene2d/ui/ScrollPane.h"
 #include "vuz/scenes/scene2d/ui/Table.h"
 
 namespace vuz {
@@ -532,6 +536,73 @@ TEST_F(ClearedLevel, APrayerMadeAtAnAltarIsMadeAfterARelaunch) {
     ASSERT_NE(descent().hz->currentAltar, nullptr);
     EXPECT_TRUE(descent().hz->currentAltar->isUsed()) << "the altar offers its prayers again";
 }
+
+// The altar's dialog, opened as the warrior steps against the altar, in a window of that many points: where it fits,
+// its title and every offer show without scrolling; where it fits nowhere, it scrolls as a whole, title included,
+// opens on its title whole in view, and the wheel brings its last offer into view.
+class AltarDialog : public ClearedLevel, public ::testing::WithParamInterface<std::pair<double, double>> {};
+
+TEST_P(AltarDialog, ShowsItsTitleAtTheStartAndReachesItsLastOffer) {
+    platform::SimulatedDevice device;
+    device.width = GetParam().first;
+    device.height = GetParam().second;
+    platform::SimulatedDevice::use(device);
+    clearedBoard();
+    Ref<zerel::Altar> altar = descent().hz->currentAltar;
+    ASSERT_NE(altar, nullptr);
+    int x = 0, y = 0;
+    besideTheWarrior(altar, x, y);
+    stepOn(x, y);
+    zerel::GameMenu &dialog = *hud().gameMenu;
+    ScrollPane &pane = *dialog.scroll;
+    const float height = hud().stage->getHeight();
+    auto inView = [&](Actor &actor) {
+        Vector2 low(0, 0), high(actor.getWidth(), actor.getHeight());
+        actor.localToStageCoordinates(low);
+        actor.localToStageCoordinates(high);
+        Vector2 paneLow(0, 0), paneHigh(pane.getWidth(), pane.getHeight());
+        pane.localToStageCoordinates(paneLow);
+        pane.localToStageCoordinates(paneHigh);
+        return low.y >= std::max(0.0f, paneLow.y) - 0.5f && high.y <= std::min(height, paneHigh.y) + 0.5f;
+    };
+    Actor *title = find(*dialog.scrollingTable, altar->getFound());
+    ASSERT_NE(title, nullptr) << "the title scrolls with the offers";
+    EXPECT_TRUE(inView(*title)) << "the dialog opens on its title";
+    const std::string size =
+        std::to_string(static_cast<int>(device.width)) + "x" + std::to_string(static_cast<int>(device.height));
+    screenshot("play-altar-" + size + "-opened");
+    Actor *last = nullptr;
+    auto &rows = dialog.scrollingTable->getChildren();
+    for (int32_t i = 0; i < rows.size; i++)
+        if (dynamic_cast<zerel::BaseMenu::Selection *>(rows.get(i).get())) last = rows.get(i).get();
+    ASSERT_NE(last, nullptr);
+    if (device.width == 343) {
+        // The default window on a 1366 x 768 desktop has room for the whole dialog.
+        EXPECT_EQ(pane.getMaxY(), 0) << "the dialog scrolls";
+        EXPECT_TRUE(inView(*last));
+    } else {
+        ASSERT_GT(pane.getMaxY(), 0);
+        EXPECT_FALSE(inView(*last));
+    }
+    Vector2 middle(dialog.getWidth() / 2, dialog.getHeight() / 2);
+    dialog.localToStageCoordinates(middle);
+    hud().stage->stageToScreenCoordinates(middle);
+    test::desktop::mouseMotion(static_cast<int>(middle.x), static_cast<int>(middle.y));
+    for (int notch = 0; notch < 20 && !inView(*last); notch++) {
+        test::desktop::wheel(0, -1);
+        frames(2);
+    }
+    EXPECT_TRUE(inView(*last)) << "the wheel reaches the last offer";
+    screenshot("play-altar-" + size + "-scrolled");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AltarDialog,
+                         ::testing::Values(std::pair{343.0, 743.0},
+                                           std::pair{platform::SimulatedDevice::MINIMUM_WIDTH,
+                                                     platform::SimulatedDevice::MINIMUM_HEIGHT}),
+                         [](const ::testing::TestParamInfo<std::pair<double, double>> &info) {
+                             return info.param.first == 343 ? std::string("Default") : std::string("Least");
+                         });
 
 // A saved run that cannot be restored (cut short, random bytes, empty, or holding values no run reaches) is set
 // aside, each under a name of its own, with one log line; the game opens on the main menu.

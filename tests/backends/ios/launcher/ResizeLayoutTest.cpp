@@ -347,19 +347,32 @@ TEST_P(ResizeLayout, AStepUnderWayEndsOnItsTileAsInAWindowOpenedAtTheLastSize) {
 
 class BoardFit : public test::GameDriver {};
 
-// At every size the window can take, down to its least, the whole board shows with a margin at both sides: every
-// tile's picture lies at least the margin inside the window.
-TEST_F(BoardFit, TheWholeBoardShowsWithItsSideMarginsAtEverySize) {
+// At every size the window can take, down to its least, the whole board shows: every tile's picture lies inside the
+// window, at the largest zoom and tile size that keep it there.
+TEST_F(BoardFit, TheWholeBoardShowsAtEverySize) {
     platform::SimulatedDevice device;
     platform::SimulatedDevice::use(device);
     harness().launch();
     frames(40);
-    const Size sizes[] = {{264, 440},  {264, 520},  {280, 600}, {319, 700},  {320, 700},   {390, 844}, {490, 1000},
-                          {527, 1000}, {528, 1000}, {700, 440}, {1000, 700}, {2000, 1200}, {264, 844}};
-    for (const Size &size : sizes) {
+    struct Fit {
+        Size size;
+        int32_t zoom;
+        bool large;
+    };
+    // The sizes where the larger zoom or tiles would cross a side and those just wide enough for them.
+    const Fit fits[] = {{{264, 440}, 1, false},   {{264, 520}, 1, false},  {{280, 600}, 1, false},
+                        {{296, 700}, 1, false},   {{297, 700}, 1, true},   {{319, 700}, 1, true},
+                        {{390, 844}, 1, true},    {{479, 1000}, 1, true},  {{480, 1000}, 2, false},
+                        {{593, 1000}, 2, false},  {{594, 1000}, 2, true},  {{700, 440}, 1, true},
+                        {{720, 1280}, 3, false},  {{721, 1300}, 3, false}, {{1000, 700}, 1, true},
+                        {{2000, 1200}, 3, false}, {{264, 844}, 1, false}};
+    for (const Fit &fit : fits) {
+        const Size &size = fit.size;
         resizeWindow(size.width, size.height);
         frames(5);
         ASSERT_EQ(Vuz::graphics->getWidth(), size.width);
+        EXPECT_EQ(zerel::HUD::imageScale, fit.zoom) << size.width << "x" << size.height;
+        EXPECT_EQ(zerel::Tile::large, fit.large) << size.width << "x" << size.height;
         zerel::World &world = zerel::World::getNotNullInstance();
         float left = 1e9f, right = -1e9f;
         for (auto &tile : zerel::Level::sortedTileList()) {
@@ -373,8 +386,8 @@ TEST_F(BoardFit, TheWholeBoardShowsWithItsSideMarginsAtEverySize) {
         }
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         // The board is centred to half a pixel.
-        EXPECT_GE(left, zerel::WorldCamera::SIDE_MARGIN - 0.5f);
-        EXPECT_LE(right, size.width - zerel::WorldCamera::SIDE_MARGIN + 0.5f);
+        EXPECT_GE(left, -0.5f);
+        EXPECT_LE(right, size.width + 0.5f);
     }
 }
 
