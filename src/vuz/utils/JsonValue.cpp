@@ -1072,7 +1072,7 @@ void JsonValue::place(const Ref<JsonValue> &value, const Placement &placement) {
     child.setNextLink(nullptr);
     child.setPrevLink(last);
     if (last) {
-        relinkingNextOf(*last);
+        if (handList_) relinkingNextOf(*last);
         last->setNextLink(&child);
     } else {
         setChildLink(&child);
@@ -1085,7 +1085,8 @@ void JsonValue::place(const Ref<JsonValue> &value, const Placement &placement) {
 
 void JsonValue::relinkingNextOf(const JsonValue &node) const {
     // A walk along links set by hand can end in another container's list: that container no longer knows where
-    // its own list ends, since this one now goes on from there.
+    // its own list ends, since this one now goes on from there. (A list that only edits linked holds only its
+    // own nodes.)
     JsonValue *owner = node.parentNode();
     if (owner && owner != this) owner->handList_ = true;
 }
@@ -1131,7 +1132,7 @@ void JsonValue::unlinkChild(JsonValue &child, JsonValue *before, bool keepsParen
     // Unlinking from a loop closed by hand would link a node to itself.
     if (next.get() == &child || (before && next.get() == before)) loopFailure();
     if (before) {
-        relinkingNextOf(*before);
+        if (handList_) relinkingNextOf(*before);
         before->setNextLink(next.get());
     } else {
         setChildLink(next.get());

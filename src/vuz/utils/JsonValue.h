@@ -284,8 +284,8 @@ private:
     JsonValue *lastChild() const;
     // The kept one, where appends take it as it stands; else null.
     const JsonValue *keptLastChild() const;
-    // Before an edit of this list points the node's next link elsewhere: a node of another container's list
-    // (reached by links set by hand) makes that container walk its list from then on.
+    // Before an edit of a list linked by hand points the node's next link elsewhere: a node of another
+    // container's list makes that container walk its list from then on.
     void relinkingNextOf(const JsonValue &node) const;
     // Takes a child out of this node's list, given its predecessor; the child keeps its own links, watched
     // (its parent link too, unless it goes straight into another list).
