@@ -60,6 +60,12 @@ private:
     static const JsonValue *nextOf(const JsonValue &node) {
         return node.full_ ? node.links_->next.get() : node.nodeAt(node.at_.next);
     }
+    // The same along a walk of one list, which stops with a state error at a loop.
+    static const JsonValue *nextOf(const JsonValue &node, JsonValue::LoopCheck &check) {
+        const JsonValue *next = nextOf(node);
+        if (next && check.meets(next)) JsonValue::loopFailure();
+        return next;
+    }
 
     struct Frame {
         const JsonValue *node;
@@ -68,6 +74,7 @@ private:
         // Once the writer was called with the level open: the writer may edit the tree, so the child the walk
         // stands on is held (which holds the next level's container).
         Ref<JsonValue> held;
+        JsonValue::LoopCheck loop;
     };
 
     JsonWriter::OutputType outputType() const {
@@ -90,14 +97,22 @@ private:
             appendValueText(out_, value, JsonWriter::OutputType::json);
     }
     static bool isFlat(const JsonValue &node) {
-        for (const JsonValue *c = childOf(node); c; c = nextOf(*c))
+        JsonValue::LoopCheck check;
+        for (const JsonValue *c = childOf(node); c; c = nextOf(*c, check))
             if (!c->isValue()) return false;
         return true;
     }
     static bool isNumeric(const JsonValue &node) {
-        for (const JsonValue *c = childOf(node); c; c = nextOf(*c))
+        JsonValue::LoopCheck check;
+        for (const JsonValue *c = childOf(node); c; c = nextOf(*c, check))
             if (!c->isNumber()) return false;
         return true;
+    }
+    // Whether the container is open already: a child link set by hand led back up to it.
+    bool isOpen(const JsonValue &node) const {
+        for (const Frame &frame : stack_)
+            if (frame.node == &node) return true;
+        return false;
     }
     // Starts a container; true when it was pushed to be finished child by child.
     bool open(const JsonValue &node, int32_t level);
@@ -198,6 +213,8 @@ void JsonPrinter::printNested() {
         if (child->isValue()) {
             valueText(*child);
             finishChild(frame);
+        } else if ((child->handLinked_ || frame.node->handList_) && isOpen(*child)) {
+            JsonValue::loopFailure();
         } else if (!open(*child, frame.level + 1)) {
             finishChild(stack_.back());
         }
@@ -217,13 +234,15 @@ bool JsonPrinter::open(const JsonValue &node, int32_t level) {
     }
     out_ += object ? '{' : '[';
     if (multiLine()) out_ += '\n';
-    stack_.push_back({&node, first, level, nullptr});
+    stack_.push_back({&node, first, level, nullptr, {}});
     return true;
 }
 
 void JsonPrinter::finishChild(Frame &frame) {
     const JsonValue *child = frame.current;
     const JsonValue *next = nextOf(*child);
+    // The writer may have moved a node here since it was met.
+    frame.loop.meetsAfterEdits(next);
     if (next && !(multiLine() && outputType() == JsonWriter::OutputType::minimal)) out_ += ',';
     if (multiLine()) out_ += '\n';
     frame.current = next;
@@ -246,8 +265,9 @@ void JsonPrinter::flat(const JsonValue &node, int32_t level) {
         again = false;
         out_ += object ? '{' : '[';
         out_ += newLines ? '\n' : ' ';
+        JsonValue::LoopCheck loop;
         for (const JsonValue *c = childOf(node), *next; c; c = next) {
-            next = nextOf(*c);
+            next = nextOf(*c, loop);
             if (newLines) indent(level);
             if (object) {
                 name(*c);
@@ -470,6 +490,31 @@ void JsonValue::checkNotAbove(const JsonValue &value, const JsonValue &anchor) c
     auto refuse = [&value] {
         throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + value.trace());
     };
+    // The parent links from here reached the value: through lists that hold each node on the way the value is
+    // really above, else the first link that no list stands behind is what would close the loop.
+    auto refuseUp = [this, &value, &refuse] {
+        std::unordered_set<const JsonValue *> seen;
+        int32_t steps = 0;
+        for (const JsonValue *n = this; n != &value && seen.insert(n).second; n = n->parentNode(), steps++) {
+            const JsonValue *up = n->parentNode();
+            if (!up) break;
+            JsonValue *before;
+            bool held = !n->detached_;
+            try {
+                held = held && up->holds(*n, before);
+            } catch (const StateException &) { // a loop closed by hand holds nothing
+                held = false;
+            }
+            if (!held)
+                throw ArgumentException(
+                    "A value cannot be placed where parent links lead back to it: the parent link of " +
+                    (steps == 0 ? std::string("this node")
+                                : "the node " + toText(steps) + (steps == 1 ? " step up" : " steps up")) +
+                    " names a container whose list does not hold it (a removed node keeps its old one); clear that "
+                    "link with setParent(nullptr) first.");
+        }
+        refuse();
+    };
     // A value with nothing below it that nothing outside its list names as parent rules out both at once.
     if (!value.childNode() && !value.strayParents_ && !value.handList_) return;
     // Only a node linked by hand can be met twice (edits give every other node one way in): those are
@@ -482,7 +527,7 @@ void JsonValue::checkNotAbove(const JsonValue &value, const JsonValue &anchor) c
     bool straysBelow = value.strayParents_ || value.handList_;
     while (!((upProves || pending.empty()) && (upEnded || (pending.empty() && !straysBelow)))) {
         if (!upEnded) {
-            if (at == &value) refuse();
+            if (at == &value) refuseUp();
             const JsonValue *up = at->parentNode();
             if (trusted) {
                 if (at->handLinked_ || (up && !at->detached_ && up->handList_)) {
@@ -574,15 +619,33 @@ std::optional<std::string> JsonValue::text() const {
 
 // --- Finding children ---
 
+void JsonValue::loopFailure() {
+    throw StateException("Value's list loops back on itself.");
+}
+
+JsonValue *JsonValue::nextOn(const JsonValue &node, LoopCheck &check) {
+    JsonValue *next = node.nextNode();
+    if (next && check.meets(next)) loopFailure();
+    return next;
+}
+
+void JsonValue::requireNoLoopFrom(const JsonValue *node) {
+    LoopCheck check;
+    while (node)
+        node = nextOn(*node, check);
+}
+
 JsonValue *JsonValue::find(int32_t index) const {
     JsonValue *current = childNode();
+    LoopCheck check;
     for (; current && index > 0; index--)
-        current = current->nextNode();
+        current = nextOn(*current, check);
     return current;
 }
 
 JsonValue *JsonValue::find(std::string_view name) const {
-    for (JsonValue *c = childNode(); c; c = c->nextNode())
+    LoopCheck check;
+    for (JsonValue *c = childNode(); c; c = nextOn(*c, check))
         if (c->hasName_) {
             std::string_view own = c->nameView();
             if (own == name || equalsIgnoreCase(own, name)) return c;
@@ -967,7 +1030,8 @@ JsonValue::Placement JsonValue::placeOf(const Ref<JsonValue> &value) {
         here = holds(*value, before);
     } else {
         // The walk to the last child also finds the value in this list, whatever its parent link says.
-        for (JsonValue *c = childNode(); c; last = c, c = c->nextNode())
+        LoopCheck check;
+        for (JsonValue *c = childNode(); c; last = c, c = nextOn(*c, check))
             if (c == value.get()) {
                 here = true;
                 before = last;
@@ -1007,21 +1071,30 @@ void JsonValue::place(const Ref<JsonValue> &value, const Placement &placement) {
     // splice the rest of that list in here.
     child.setNextLink(nullptr);
     child.setPrevLink(last);
-    if (last)
+    if (last) {
+        if (handList_) relinkingNextOf(*last);
         last->setNextLink(&child);
-    else
+    } else {
         setChildLink(&child);
+    }
     size_++;
     if (child.handLinked_) handList_ = true;
-    if (!handList_) {
-        makeFull();
-        links_->last = &child;
-    }
+    // Only a container in the full form keeps its last child: a parsed one stays compact and walks its list.
+    if (!handList_ && full_) links_->last = &child;
+}
+
+void JsonValue::relinkingNextOf(const JsonValue &node) const {
+    // A walk along links set by hand can end in another container's list: that container no longer knows where
+    // its own list ends, since this one now goes on from there. (A list that only edits linked holds only its
+    // own nodes.)
+    JsonValue *owner = node.parentNode();
+    if (owner && owner != this) owner->handList_ = true;
 }
 
 bool JsonValue::findInList(const JsonValue &node, JsonValue *&before) const {
     before = nullptr;
-    for (JsonValue *c = childNode(); c; before = c, c = c->nextNode())
+    LoopCheck check;
+    for (JsonValue *c = childNode(); c; before = c, c = nextOn(*c, check))
         if (c == &node) return true;
     return false;
 }
@@ -1036,10 +1109,15 @@ bool JsonValue::holds(const JsonValue &node, JsonValue *&before) const {
     return true;
 }
 
+const JsonValue *JsonValue::keptLastChild() const {
+    return full_ && !handList_ ? links_->last : nullptr;
+}
+
 JsonValue *JsonValue::lastChild() const {
     if (full_ && links_->last) return links_->last;
     JsonValue *last = nullptr;
-    for (JsonValue *c = childNode(); c; c = c->nextNode())
+    LoopCheck check;
+    for (JsonValue *c = childNode(); c; c = nextOn(*c, check))
         last = c;
     return last;
 }
@@ -1052,12 +1130,13 @@ void JsonValue::unlinkChild(JsonValue &child, JsonValue *before, bool keepsParen
     // The list may have been all that kept them.
     Ref<JsonValue> self = refOf(&child), previous = refOf(before), next = refOf(child.nextNode());
     // Unlinking from a loop closed by hand would link a node to itself.
-    if (next.get() == &child || (before && next.get() == before))
-        throw StateException("Value's list loops back on itself.");
-    if (before)
+    if (next.get() == &child || (before && next.get() == before)) loopFailure();
+    if (before) {
+        if (handList_) relinkingNextOf(*before);
         before->setNextLink(next.get());
-    else
+    } else {
         setChildLink(next.get());
+    }
     if (next && next->parentNode() == this) next->setPrevLink(before);
     size_--;
     if (full_ && links_->last == &child) links_->last = before;
@@ -1072,7 +1151,8 @@ void JsonValue::unlinkChild(JsonValue &child, JsonValue *before, bool keepsParen
 
 Ref<JsonValue> JsonValue::remove(int32_t index) {
     JsonValue *before = nullptr, *child = childNode();
-    for (; child && index > 0; index--, child = child->nextNode())
+    LoopCheck check;
+    for (; child && index > 0; index--, child = nextOn(*child, check))
         before = child;
     if (!child) return nullptr;
     Ref<JsonValue> removed = refOf(child);
@@ -1082,7 +1162,8 @@ Ref<JsonValue> JsonValue::remove(int32_t index) {
 
 Ref<JsonValue> JsonValue::remove(std::string_view name) {
     JsonValue *before = nullptr, *child = childNode();
-    for (; child; before = child, child = child->nextNode())
+    LoopCheck check;
+    for (; child; before = child, child = nextOn(*child, check))
         if (child->hasName_) {
             std::string_view own = child->nameView();
             if (own == name || equalsIgnoreCase(own, name)) break;
@@ -1150,7 +1231,9 @@ JsonValue::JsonIterator::JsonIterator(Ref<JsonValue> owner)
 Ref<JsonValue> JsonValue::JsonIterator::next() {
     if (!entry) throw NoElementException();
     current = entry;
-    entry = refOf(entry->nextNode());
+    JsonValue *next = entry->nextNode();
+    loop_.meetsAfterEdits(next);
+    entry = refOf(next);
     return current;
 }
 
@@ -1241,8 +1324,10 @@ std::string JsonValue::trace() const {
             // A node in its list stands before the stored size; links set by hand may say otherwise, or loop.
             int32_t index = 0;
             const JsonValue *c = parent->childNode();
+            LoopCheck check;
             while (c && c != node.get()) {
                 c = ++index < parent->size_ ? c->nextNode() : nullptr;
+                if (c && check.meets(c)) c = nullptr;
             }
             parts.push_back(c ? "[" + toText(index) + "]" : "[]");
         } else if (!node->hasName_) {

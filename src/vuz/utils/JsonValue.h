@@ -19,9 +19,11 @@
 // (addChild, remove, iteration) check only what they are about to touch: a value whose parent's list does not
 // hold it is in no list, so it is appended like a fresh one; an edit is refused only where it would put a node
 // under itself (by its children or by its parent links) or leave a list out of step, and no edit closes a loop
-// of parent, child or next links. Appending costs the same at any length, unless a link of that list was set by
-// hand: then it walks the list. A loop that a caller closes with the setters alone is the caller's: walking it
-// never ends (copying it stops with a state error), and the nodes on it keep each other alive.
+// of parent, child or next links. Appending costs the same at any length, unless the container is a compact
+// node of a parsed document (which keeps no last child, so that edits inside a document take no memory) or a
+// link of that list was set by hand: then it walks the list. A loop that a caller closes with the setters alone
+// is the caller's to open again: every walk of a list (lookups, appends, removals, iteration, printing, copying)
+// stops at it with a state error, and the nodes on it keep each other alive.
 
 #include <array>
 #include <cstdint>
@@ -46,6 +48,8 @@ public:
     class PrettyPrintSettings;
     // Range-for over the children, in list order.
     class ChildIterator;
+    // Ends a walk of one list that loops back on itself (see the class's own comment).
+    class LoopCheck;
 
     // Kinds
     static std::array<ValueType, 7> valueTypes();
@@ -188,7 +192,8 @@ public:
     // outside that document goes in as a copy, and the caller's node stays out of any list; a copy that would
     // meet a node twice (links set by hand) is refused with a state error. An object's child needs a name
     // (state error); the node itself or a node above it, by children or by parent links, cannot go under it
-    // (argument error). A value in this list whose parent link names another container is refused (state error).
+    // (argument error; where a parent link that no list stands behind would close the loop, the error names
+    // it). A value in this list whose parent link names another container is refused (state error).
     void addChild(const Ref<JsonValue> &value);
     // Unlinks and returns the child; null when there is none. A node met along the list that belongs to
     // another container's list (linked in by setNext) is not unlinked: state error.
@@ -219,6 +224,8 @@ private:
     friend class UBJsonReader;
     friend class JsonPrinter;
     friend class JsonDocument;
+    // The tests' view of a node's form and of the last child it keeps for appending.
+    friend struct JsonValueInternals;
 
     // One link in the full form, and the links, name and value text in that form; see below.
     struct Link;
@@ -264,12 +271,22 @@ private:
     std::string_view nameView() const;
     std::string_view textView(std::array<char, 24> &scratch) const;
     void setText(std::optional<std::string> text);
+    // The successor of a node along a walk, after checking that the walk has not come round a loop.
+    static JsonValue *nextOn(const JsonValue &node, LoopCheck &check);
+    [[noreturn]] static void loopFailure();
+    // A state error when the list loops from the node on.
+    static void requireNoLoopFrom(const JsonValue *node);
     // The predecessor of a node in this node's list (null for the first), or false when it is not there.
     bool findInList(const JsonValue &node, JsonValue *&before) const;
     // The same, read off the node's own links where only edits linked it and this list; else by the walk.
     bool holds(const JsonValue &node, JsonValue *&before) const;
     // The last child of a list that only edits linked: kept from the last append, else found by the walk.
     JsonValue *lastChild() const;
+    // The kept one, where appends take it as it stands; else null.
+    const JsonValue *keptLastChild() const;
+    // Before an edit of a list linked by hand points the node's next link elsewhere: a node of another
+    // container's list makes that container walk its list from then on.
+    void relinkingNextOf(const JsonValue &node) const;
     // Takes a child out of this node's list, given its predecessor; the child keeps its own links, watched
     // (its parent link too, unless it goes straight into another list).
     void unlinkChild(JsonValue &child, JsonValue *before, bool keepsParentLink = true);
@@ -333,6 +350,35 @@ private:
     } number_;
 };
 
+// Compares each node a walk meets with one it met before, which is replaced after 1, 2, 4, ... steps: a walk
+// round a loop meets the noted node again within about twice the loop's length, and a walk without one pays a
+// comparison per step.
+class JsonValue::LoopCheck {
+public:
+    // Whether the node is the one noted: the walk came round to it again.
+    bool meets(const JsonValue *node) {
+        if (node == noted_) return true;
+        if (++steps_ == span_) {
+            noted_ = node;
+            steps_ = 0;
+            span_ *= 2;
+        }
+        return false;
+    }
+    // The same for a walk that lets its caller edit between steps, where a node met again may have been moved
+    // there: a state error only when the list really loops from the node on.
+    void meetsAfterEdits(const JsonValue *node) {
+        if (node && meets(node)) {
+            requireNoLoopFrom(node);
+            *this = {};
+        }
+    }
+
+private:
+    const JsonValue *noted_ = nullptr;
+    uint64_t steps_ = 0, span_ = 1;
+};
+
 class JsonValue::PrettyPrintSettings {
 public:
     // Dialect of names and strings; must be set before anything quoted is printed.
@@ -357,8 +403,11 @@ public:
     // it stands on, so the loop may remove it and go on with its successor.
     reference operator*() const { return node_; }
     pointer operator->() const { return node_.get(); }
+    // A state error at a loop of the list.
     ChildIterator &operator++() {
-        node_ = refOf(node_->nextNode());
+        JsonValue *next = node_->nextNode();
+        loop_.meetsAfterEdits(next);
+        node_ = refOf(next);
         return *this;
     }
     ChildIterator operator++(int) {
@@ -370,6 +419,7 @@ public:
 
 private:
     Ref<JsonValue> node_;
+    LoopCheck loop_;
 };
 
 // Walks one node's children and may remove the one it returned last; iteration goes on with its successor.
@@ -378,7 +428,7 @@ public:
     explicit JsonIterator(Ref<JsonValue> owner);
 
     bool hasNext() const { return entry != nullptr; }
-    // The next child; NoElementException past the end.
+    // The next child; NoElementException past the end, a state error at a loop of the list.
     Ref<JsonValue> next();
     // Unlinks the child returned last; a state error before any next() or twice for one child.
     void remove();
@@ -404,6 +454,7 @@ public:
 
 private:
     Ref<JsonValue> owner_;
+    LoopCheck loop_;
 };
 
 } // namespace vuz

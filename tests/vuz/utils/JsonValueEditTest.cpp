@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "support/JsonLinks.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/JsonReader.h"
 
@@ -21,7 +22,8 @@
 // under one whose parent links lead to it is refused. Then raw link stores that leave the links disagreeing,
 // mixed with every edit, where no model can follow: each call either works or refuses with the class's errors,
 // and no edit ever closes a loop of parent links or of child and next links (the raw stores themselves are kept
-// from closing one, which would be the caller's own).
+// from closing one, which would be the caller's own). After every step of either, each container that appends
+// after a kept last child keeps the one its list, walked from the first child, ends at.
 namespace vuz {
 namespace {
 
@@ -472,10 +474,23 @@ protected:
         return nullptr;
     }
 
+    std::vector<Ref<JsonValue>> heldNodes() const {
+        std::vector<Ref<JsonValue>> nodes;
+        for (const auto &[node, id] : held_)
+            nodes.push_back(node);
+        return nodes;
+    }
+    std::vector<Ref<JsonValue>> liveNodes() const {
+        std::vector<Ref<JsonValue>> nodes;
+        for (const std::weak_ptr<JsonValue> &weak : seen_)
+            if (Ref<JsonValue> node = weak.lock()) nodes.push_back(node);
+        return nodes;
+    }
+
     // One random call among every edit and the raw stores; returns what it did.
     std::string wildStep() {
         Ref<JsonValue> node = wildPick(), other = below(4) ? wildPick() : nullptr;
-        int call = below(14);
+        int call = below(16);
         doing_ = "call " + std::to_string(call);
         switch (call) {
         case 0:
@@ -547,6 +562,15 @@ protected:
             node->get(below(4));
             node->get(std::string_view("n1"));
             return "read";
+        case 13: // a list's nodes handed to another container by hand, their links left as they are
+            if (other && !reaches(node->child(), other.get())) {
+                other->setChild(node->child());
+                node->setChild(nullptr);
+            }
+            return "hand over";
+        case 14: // a first child takes its successor under it, which a list handed over may still reach
+            if (Ref<JsonValue> first = node->child(); first && first->next()) first->addChild(first->next());
+            return "add successor";
         default:
             if (below(2)) {
                 documents_++;
@@ -571,6 +595,7 @@ TEST_P(JsonValueEditTest, RandomEditsKeepListsSizesAndLifetimes) {
         settleModel();
         for (auto &[node, id] : held_)
             ASSERT_EQ(mismatch(node, id), "");
+        test::expectKeptLastChildrenEndTheirLists(heldNodes());
         if (::testing::Test::HasFailure()) return;
     }
     held_.clear();
@@ -597,13 +622,15 @@ TEST_P(JsonValueEditTest, RawLinkStoresMixedWithEditsNeitherBreakNorLoop) {
         SCOPED_TRACE("step " + std::to_string(i) + ": " + doing_);
         ASSERT_EQ(loopAmongLiveNodes(), nullptr);
         ASSERT_EQ(parentLoopAmongLiveNodes(), nullptr);
+        test::expectKeptLastChildrenEndTheirLists(liveNodes());
+        if (::testing::Test::HasFailure()) return;
     }
     held_.clear();
     for (const std::weak_ptr<JsonValue> &node : seen_)
         EXPECT_TRUE(node.expired());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, JsonValueEditTest, ::testing::Range(1u, 17u));
+INSTANTIATE_TEST_SUITE_P(Seeds, JsonValueEditTest, ::testing::Range(1u, 33u));
 
 } // namespace
 } // namespace vuz

@@ -20,7 +20,9 @@ namespace {
 
 using Type = JsonValue::ValueType;
 using test::errorMessageOf;
+using test::expectKeptLastChildrenEndTheirLists;
 using test::expectWellLinked;
+using test::fullNodesReached;
 
 Ref<JsonValue> read(const std::string &text) {
     return JsonReader().parse(text);
@@ -523,7 +525,8 @@ TEST(JsonValueTest, AValueWhoseParentsListDoesNotHoldItGoesInLikeOneInNoList) {
 }
 
 // Appending sets the value's parent link: where the container's parent links lead to the value, set by hand
-// or kept by a removed node, the loop they would close is refused before anything changes.
+// or kept by a removed node, the loop they would close is refused before anything changes, naming the link that
+// no list stands behind (the value is no descendant of the container).
 TEST(JsonValueTest, NoEditClosesALoopOfParentLinks) {
     // The container, the value, and the removed node whose parent link leads on (held: a parent link only
     // watches its target).
@@ -543,6 +546,7 @@ TEST(JsonValueTest, NoEditClosesALoopOfParentLinks) {
             return std::array{inner, root, removed};
         },
     };
+    const char *stale[] = {"this node", "this node", "the node 1 step up"};
     for (bool parsed : {true, false})
         for (size_t shape = 0; shape < std::size(shapes); shape++) {
             SCOPED_TRACE(std::string(parsed ? "parsed, " : "hand-made, ") + std::to_string(shape));
@@ -550,6 +554,11 @@ TEST(JsonValueTest, NoEditClosesALoopOfParentLinks) {
             auto [container, value, removed] = shapes[shape](root);
             std::string before = *root->toJson(JsonWriter::OutputType::json);
             Ref<JsonValue> parentBefore = value->parent();
+            EXPECT_EQ(errorMessageOf([&] { container->addChild(value); }),
+                      std::string("A value cannot be placed where parent links lead back to it: the parent link of ") +
+                          stale[shape] +
+                          " names a container whose list does not hold it (a removed node keeps its old one); clear "
+                          "that link with setParent(nullptr) first.");
             EXPECT_THROW(container->addChild(value), ArgumentException);
             EXPECT_EQ(value->parent(), parentBefore);
             EXPECT_EQ(container->size(), 0);
@@ -578,6 +587,114 @@ TEST(JsonValueTest, AppendingFollowsAListChangedByHand) {
     other->size_ = 1;
     other->addChild(make<JsonValue>(int64_t{8}));
     EXPECT_EQ(*other->toJson(JsonWriter::OutputType::json), "[7,8]");
+}
+
+// A value that a list linked by hand still reaches goes into another list as one in no list; appends to either
+// list then follow the links as they stand, so no append cuts a node out of the other.
+TEST(JsonValueTest, AppendsToTwoListsThatShareNodesByHandCutNeitherOne) {
+    for (bool parsed : {true, false}) {
+        SCOPED_TRACE(parsed ? "parsed" : "hand-made");
+        Ref<JsonValue> root = parsed ? read("[[],[[],0],[],8,9]") : handMade(read("[[],[[],0],[],8,9]"));
+        Ref<JsonValue> hand = root->get(0), list = root->get(1), c = list->get(0), x = list->get(1);
+        Ref<JsonValue> y = root->remove(3), z = root->remove(3);
+        list->setChild(nullptr); // by hand: c's next link still leads to x
+        hand->setChild(c);
+        c->addChild(x);
+        expectKeptLastChildrenEndTheirLists({root});
+        hand->addChild(y);
+        expectKeptLastChildrenEndTheirLists({root});
+        c->addChild(z);
+        expectKeptLastChildrenEndTheirLists({root});
+        // Both lists, as walks from their first child say: hand holds c, x, y, z, and c holds x, y, z.
+        EXPECT_EQ(*c->toJson(JsonWriter::OutputType::json), "[0,8,9]");
+        EXPECT_EQ(*hand->toJson(JsonWriter::OutputType::json), "[[0,8,9],0,8,9]");
+        EXPECT_EQ(z->prev(), y);
+        EXPECT_EQ(y->prev(), x);
+    }
+}
+
+// Moving children inside one parsed document links only nodes of that document, which keep their compact form.
+TEST(JsonValueTest, MovesInsideAParsedDocumentKeepItsNodesCompact) {
+    std::string text = "[";
+    for (int i = 0; i < 200; i++)
+        text += (i ? ",[" : "[") + std::to_string(i) + ",1,2]";
+    const std::function<void(const Ref<JsonValue> &, int32_t)> moves[] = {
+        [](const Ref<JsonValue> &root, int32_t i) { // its first child to its end
+            Ref<JsonValue> inner = root->get(i);
+            inner->addChild(inner->get(0));
+        },
+        [](const Ref<JsonValue> &root, int32_t i) { // its first child to the end of the next one
+            root->get((i + 1) % root->size())->addChild(root->get(i)->get(0));
+        },
+        [](const Ref<JsonValue> &root, int32_t i) { // itself to the end of the root
+            root->addChild(root->get(i));
+        },
+    };
+    for (size_t move = 0; move < std::size(moves); move++) {
+        SCOPED_TRACE(move);
+        Ref<JsonValue> root = read(text + "]");
+        for (int32_t i = 0; i < 200; i++)
+            moves[move](root, i);
+        EXPECT_EQ(fullNodesReached(root), 0);
+        EXPECT_EQ(root->size(), 200);
+        expectWellLinked(root);
+        expectWellLinked(root->get(7));
+    }
+}
+
+// Every walk of a list stops with a state error at a loop that the caller closed by hand, instead of going
+// round it for ever; the tree stays as it was.
+TEST(JsonValueTest, EveryWalkStopsAtALoopClosedByHand) {
+    // The list and the loop closed in it: one node linked to itself, and the last linked back to the second.
+    const std::function<Ref<JsonValue>(const Ref<JsonValue> &)> loops[] = {
+        [](const Ref<JsonValue> &a) {
+            Ref<JsonValue> x = make<JsonValue>(int64_t{1});
+            a->addChild(x);
+            x->setNext(x);
+            return x;
+        },
+        [](const Ref<JsonValue> &a) {
+            Ref<JsonValue> last = a->get(a->size() - 1);
+            last->setNext(a->get(1));
+            return last;
+        },
+    };
+    const std::function<void(const Ref<JsonValue> &)> walks[] = {
+        [](const Ref<JsonValue> &a) { a->get("k"); },
+        [](const Ref<JsonValue> &a) { a->get(1000); },
+        [](const Ref<JsonValue> &a) { a->has("k"); },
+        [](const Ref<JsonValue> &a) { a->getInt(1000); },
+        [](const Ref<JsonValue> &a) { a->remove(1000); },
+        [](const Ref<JsonValue> &a) { a->remove(std::string_view("k")); },
+        [](const Ref<JsonValue> &a) { a->addChild(make<JsonValue>(int64_t{5})); },
+        [](const Ref<JsonValue> &a) { a->addChild(a->get(0)); },
+        [](const Ref<JsonValue> &a) { a->toJson(JsonWriter::OutputType::json); },
+        [](const Ref<JsonValue> &a) { a->prettyPrint(JsonWriter::OutputType::minimal, 40); },
+        [](const Ref<JsonValue> &a) { a->toString(); },
+        [](const Ref<JsonValue> &a) { a->asIntArray(); },
+        [](const Ref<JsonValue> &a) {
+            for (const Ref<JsonValue> &c : *a)
+                c->isNumber();
+        },
+        [](const Ref<JsonValue> &a) {
+            for (JsonValue::JsonIterator it = a->iterator(); it.hasNext();)
+                it.next();
+        },
+    };
+    for (bool parsed : {true, false})
+        for (size_t loop = 0; loop < std::size(loops); loop++)
+            for (size_t walk = 0; walk < std::size(walks); walk++) {
+                SCOPED_TRACE(std::string(parsed ? "parsed, " : "hand-made, ") + "loop " + std::to_string(loop) +
+                             ", walk " + std::to_string(walk));
+                Ref<JsonValue> root = parsed ? read("[[1,2,3,4]]") : handMade(read("[[1,2,3,4]]"));
+                Ref<JsonValue> a = root->get(0);
+                Ref<JsonValue> closer = loops[loop](a);
+                int32_t size = a->size();
+                EXPECT_THROW(walks[walk](a), StateException);
+                EXPECT_EQ(a->size(), size);
+                EXPECT_EQ(a->get(0)->asInt(), 1);
+                closer->setNext(nullptr); // opened again, so that its nodes can go
+            }
 }
 
 // Copying a parsed value into another document stops at a loop that the caller closed by hand, instead of
