@@ -78,6 +78,8 @@ public:
     // A reader of the whole file as text, refusing (before opening, or once read so far) more bytes than the
     // text limits allow.
     Ref<Reader> textReader(const std::optional<std::string> &charset) const;
+    // The file's bytes within the text limits, for readers that decode the text themselves.
+    Ref<InputStream> readText() const;
     // A reader of the file line by line within the text limits: its readLine() refuses an overlong line.
     Ref<BufferedReader> lineReader(int32_t bufferSize, const std::optional<std::string> &charset = std::nullopt) const;
     // The whole file; one of 2 GiB or more, more than an array holds, is refused before it is read.
@@ -168,8 +170,6 @@ public:
 
 private:
     int32_t estimateLength() const;
-    // read() within the text limits.
-    Ref<InputStream> readText() const;
     Ref<Reader> readerOf(const Ref<InputStream> &stream, const std::optional<std::string> &charset) const;
     // Raises the refusal of a Classpath or Internal handle: the message for its kind + the stored path.
     void refuseReadOnly(const char *classpathMessage, const char *internalMessage) const;

@@ -26,7 +26,15 @@ namespace vuz {
 
 namespace {
 
-using MeshRegistry = std::unordered_map<Application *, std::vector<Mesh *>>;
+// The managed meshes of one application in the order they registered, linked through the meshes themselves so
+// that a mesh leaves in constant time however many there are.
+struct ManagedMeshes {
+    Mesh *first = nullptr;
+    Mesh *last = nullptr;
+    int32_t size = 0;
+};
+
+using MeshRegistry = std::unordered_map<Application *, ManagedMeshes>;
 
 MeshRegistry &meshes() {
     static MeshRegistry registry;
@@ -134,9 +142,14 @@ Ref<VertexData> Mesh::makeVertexBuffer(bool isStatic, int32_t maxVertices, const
 }
 
 void Mesh::addManaged() {
+    ManagedMeshes &list = meshes()[Vuz::app];
     registeredIn_ = Vuz::app;
     registered_ = true;
-    meshes()[registeredIn_].push_back(this);
+    previousManaged_ = list.last;
+    nextManaged_ = nullptr;
+    (list.last ? list.last->nextManaged_ : list.first) = this;
+    list.last = this;
+    list.size++;
 }
 
 void Mesh::unregister() {
@@ -144,10 +157,12 @@ void Mesh::unregister() {
     registered_ = false;
     auto it = meshes().find(registeredIn_);
     if (it == meshes().end()) return;
-    auto &list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    ManagedMeshes &list = it->second;
+    (previousManaged_ ? previousManaged_->nextManaged_ : list.first) = nextManaged_;
+    (nextManaged_ ? nextManaged_->previousManaged_ : list.last) = previousManaged_;
+    previousManaged_ = nextManaged_ = nullptr;
     // An application's entry goes with its last object, so no entry outlives the application.
-    if (list.empty()) meshes().erase(it);
+    if (--list.size == 0) meshes().erase(it);
 }
 
 Mesh &Mesh::enableInstancedRendering(bool isStatic, int32_t maxInstances, const Ref<VertexAttributes> &attributes) {
@@ -342,7 +357,7 @@ void Mesh::dispose() {
 void Mesh::invalidateAllMeshes(Application *app) {
     auto it = meshes().find(app);
     if (it == meshes().end()) return;
-    for (Mesh *mesh : it->second) {
+    for (Mesh *mesh = it->second.first; mesh; mesh = mesh->nextManaged_) {
         mesh->vertices_->invalidate();
         mesh->indices_->invalidate();
     }
@@ -351,21 +366,34 @@ void Mesh::invalidateAllMeshes(Application *app) {
 void Mesh::clearAllMeshes(Application *app) {
     auto it = meshes().find(app);
     if (it == meshes().end()) return;
-    for (Mesh *mesh : it->second)
+    for (Mesh *mesh = it->second.first; mesh;) {
+        Mesh *next = mesh->nextManaged_;
         mesh->registered_ = false;
+        mesh->previousManaged_ = mesh->nextManaged_ = nullptr;
+        mesh = next;
+    }
     meshes().erase(it);
 }
 
 std::string Mesh::getManagedStatus() {
     std::string out = "Managed meshes/app: { ";
     for (auto &[app, list] : meshes())
-        out += toText(static_cast<int32_t>(list.size())) + " ";
+        out += toText(list.size) + " ";
     return out + "}";
 }
 
 int32_t Mesh::getNumManagedMeshes(Application *app) {
     auto it = meshes().find(app);
-    return it == meshes().end() ? 0 : static_cast<int32_t>(it->second.size());
+    return it == meshes().end() ? 0 : it->second.size;
+}
+
+std::vector<Mesh *> Mesh::getManagedMeshes(Application *app) {
+    std::vector<Mesh *> out;
+    auto it = meshes().find(app);
+    if (it != meshes().end())
+        for (Mesh *mesh = it->second.first; mesh; mesh = mesh->nextManaged_)
+            out.push_back(mesh);
+    return out;
 }
 
 // Geometry.

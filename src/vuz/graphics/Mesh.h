@@ -142,6 +142,8 @@ public:
     static void clearAllMeshes(Application *app);
     static std::string getManagedStatus();
     static int32_t getNumManagedMeshes(Application *app);
+    // The application's managed meshes in the order they registered.
+    static std::vector<Mesh *> getManagedMeshes(Application *app);
 
 private:
     Ref<VertexData> vertices_;
@@ -153,6 +155,9 @@ private:
     Vector3 tmpV_;
     Application *registeredIn_ = nullptr;
     bool registered_ = false;
+    // The neighbours in the application's list while registered.
+    Mesh *previousManaged_ = nullptr;
+    Mesh *nextManaged_ = nullptr;
 
     void addManaged();
     void unregister();

@@ -5,11 +5,11 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "vuz/math/Matrix3.h"
 #include "vuz/math/Matrix4.h"
-#include "vuz/utils/Array.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -18,9 +18,33 @@ namespace vuz {
 
 namespace {
 
+// The live unsafe buffers by identity, each with the number of times it was registered (a buffer registered
+// twice is disposed twice): finding one costs the same however many are alive.
 struct UnsafeRegistry {
+    struct Entry {
+        Ref<ByteBuffer> buffer;
+        int32_t registrations = 0;
+    };
     std::mutex lock;
-    Array<Ref<ByteBuffer>> unsafeBuffers;
+    std::unordered_map<const ByteBuffer *, Entry> unsafeBuffers;
+
+    void add(const Ref<ByteBuffer> &buffer) {
+        std::lock_guard guard(lock);
+        Entry &entry = unsafeBuffers[buffer.get()];
+        if (entry.registrations++ == 0) entry.buffer = buffer;
+    }
+    // Whether the buffer was registered; it then counts once less.
+    bool remove(const ByteBuffer *buffer) {
+        std::lock_guard guard(lock);
+        auto it = unsafeBuffers.find(buffer);
+        if (it == unsafeBuffers.end()) return false;
+        if (--it->second.registrations == 0) unsafeBuffers.erase(it);
+        return true;
+    }
+    bool contains(const ByteBuffer *buffer) {
+        std::lock_guard guard(lock);
+        return unsafeBuffers.count(buffer) != 0;
+    }
 };
 
 UnsafeRegistry &unsafeRegistry() {
@@ -207,33 +231,27 @@ Ref<ByteBuffer> BufferUtils::newUnsafeByteBuffer(int32_t numBytes) {
     Ref<ByteBuffer> buffer = newDisposableByteBuffer(numBytes);
     buffer->order(Buffer::nativeOrder());
     allocatedUnsafe += numBytes;
-    std::lock_guard lock(unsafeRegistry().lock);
-    unsafeRegistry().unsafeBuffers.add(buffer);
+    unsafeRegistry().add(buffer);
     return buffer;
 }
 
 Ref<ByteBuffer> BufferUtils::newUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) {
     if (!buffer) throw ArgumentException("buffer cannot be null.");
     allocatedUnsafe += buffer->capacity();
-    std::lock_guard lock(unsafeRegistry().lock);
-    unsafeRegistry().unsafeBuffers.add(buffer);
+    unsafeRegistry().add(buffer);
     return buffer;
 }
 
 void BufferUtils::disposeUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) {
     int32_t size = buffer ? buffer->capacity() : 0;
-    {
-        std::lock_guard lock(unsafeRegistry().lock);
-        if (!buffer || !unsafeRegistry().unsafeBuffers.removeValue(buffer, true))
-            throw ArgumentException("buffer not allocated with newUnsafeByteBuffer or already disposed");
-    }
+    if (!buffer || !unsafeRegistry().remove(buffer.get()))
+        throw ArgumentException("buffer not allocated with newUnsafeByteBuffer or already disposed");
     allocatedUnsafe -= size;
     freeMemory(buffer.get());
 }
 
 bool BufferUtils::isUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) {
-    std::lock_guard lock(unsafeRegistry().lock);
-    return buffer && unsafeRegistry().unsafeBuffers.contains(buffer, true);
+    return buffer && unsafeRegistry().contains(buffer.get());
 }
 
 int32_t BufferUtils::getAllocatedBytesUnsafe() {

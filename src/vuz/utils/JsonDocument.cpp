@@ -1,7 +1,5 @@
 #include "vuz/utils/JsonDocument.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -17,15 +15,16 @@
 namespace vuz {
 
 namespace {
-// Chunks grow from small (a short file costs little) up to 64 KB, a size the allocator serves from memory it
-// keeps. Past a few megabytes a document takes 2 MB chunks on huge pages where the system offers them: its
-// memory then faults in a chunk at a time instead of a page at a time, on every parse.
-constexpr size_t MOST_BYTES = 64 * 1024, HUGE_BYTES = 2 * 1024 * 1024;
-constexpr uint32_t FIRST_NODES = 8, MOST_NODES = MOST_BYTES / sizeof(JsonValue);
-constexpr size_t FIRST_TEXT = 256, MOST_TEXT = MOST_BYTES;
+// Chunks grow from small (a short file costs little) up to 64 KB, where they stay however big the document: every
+// chunk of that size comes from the store below and goes back to it. (Memory fresh from the system costs a fault
+// and the clearing of every page, which for a big document takes as long as the parse; asking for huge pages
+// costs more, as the system compacts memory to find them on the spot.)
+constexpr size_t CHUNK_BYTES = 64 * 1024;
+constexpr uint32_t FIRST_NODES = 8, MOST_NODES = CHUNK_BYTES / sizeof(JsonValue);
+constexpr size_t FIRST_TEXT = 256;
 static_assert(sizeof(JsonValue) == 64, "a node of a document takes one 64-byte place");
 static_assert(sizeof(JsonDocument::ChunkHeader) <= sizeof(JsonValue));
-static_assert(HUGE_BYTES / sizeof(JsonValue) <= 0x10000, "a node's place in its chunk takes 16 bits");
+static_assert(MOST_NODES <= 0x10000, "a node's place in its chunk takes 16 bits");
 
 constexpr uint64_t POSITIONS = uint64_t(1) << 32;
 std::atomic<uint64_t> &positionLimit() {
@@ -33,12 +32,11 @@ std::atomic<uint64_t> &positionLimit() {
     return limit;
 }
 
-// Huge chunks of documents that are gone, kept for the next big document (on any thread): memory fresh from the
-// system costs a fault and the clearing of every page, which for a big document takes as long as the parse.
-// Meanwhile they are offered back (MADV_FREE): the system takes them when it runs short, and a chunk it took
-// comes back cleared, to be filled again like a fresh one.
+// The 64 KB chunks of documents that are gone, kept for the next documents (on any thread), so that a steady
+// stream of parses reuses memory already faulted in. It keeps what the document that went last used, or 4 MB
+// when that was less, and never more than 128 MB; the rest goes back to the allocator.
 struct KeptChunks {
-    static constexpr size_t MOST = 64;
+    static constexpr size_t LEAST = (size_t(4) << 20) / CHUNK_BYTES, MOST = (size_t(128) << 20) / CHUNK_BYTES;
     std::mutex mutex;
     std::vector<void *> chunks;
 
@@ -49,21 +47,35 @@ struct KeptChunks {
         chunks.pop_back();
         return chunk;
     }
-    bool give(void *chunk) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (chunks.size() >= MOST) return false;
-        chunks.reserve(MOST);
-#ifdef MADV_FREE
-        madvise(chunk, HUGE_BYTES, MADV_FREE);
-#endif
-        chunks.push_back(chunk);
-        return true;
+    // Takes the chunks of a document that is gone; those beyond what is kept are freed.
+    void give(std::vector<void *> &given) {
+        std::vector<void *> spare;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            size_t keep = std::min(MOST, std::max(LEAST, given.size()));
+            if (chunks.capacity() < MOST) chunks.reserve(MOST);
+            while (!given.empty() && chunks.size() < keep) {
+                chunks.push_back(given.back());
+                given.pop_back();
+            }
+            if (chunks.size() > keep) {
+                spare.assign(chunks.begin() + static_cast<std::ptrdiff_t>(keep), chunks.end());
+                chunks.resize(keep);
+            }
+        }
+        for (void *chunk : given)
+            std::free(chunk);
+        for (void *chunk : spare)
+            std::free(chunk);
     }
     void release() {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (void *chunk : chunks)
+        std::vector<void *> all;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            all.swap(chunks);
+        }
+        for (void *chunk : all)
             std::free(chunk);
-        chunks = {};
     }
 };
 
@@ -112,8 +124,19 @@ JsonDocument::~JsonDocument() {
     // owned on its own, so their shared_from_this link is empty too.)
     for (size_t i = 0; i < fullNodes_.size(); i++)
         fullNodes_[i]->JsonValue::~JsonValue();
-    for (const Block &memory : blocks_)
-        if (memory.size != HUGE_BYTES || !keptChunks().give(memory.memory)) std::free(memory.memory);
+    std::vector<void *> chunks;
+    for (const Block &memory : blocks_) {
+        if (memory.size != CHUNK_BYTES) {
+            std::free(memory.memory);
+            continue;
+        }
+        try {
+            chunks.push_back(memory.memory);
+        } catch (const std::bad_alloc &) {
+            std::free(memory.memory);
+        }
+    }
+    keptChunks().give(chunks);
 }
 
 namespace {
@@ -126,19 +149,10 @@ template <class T> void reserveMore(std::vector<T> &entries, size_t more) {
 
 void *JsonDocument::block(size_t size) {
     reserveMore(blocks_, 1);
-    void *memory;
-    if (size == HUGE_BYTES && (memory = keptChunks().take())) {
-    } else if (size >= HUGE_BYTES && size % HUGE_BYTES == 0) {
-        memory = std::aligned_alloc(HUGE_BYTES, size);
-#ifdef MADV_HUGEPAGE
-        if (memory) madvise(memory, size, MADV_HUGEPAGE);
-#endif
-    } else {
-        memory = std::malloc(std::max<size_t>(size, 1));
-    }
+    void *memory = size == CHUNK_BYTES ? keptChunks().take() : nullptr;
+    if (!memory) memory = std::malloc(std::max<size_t>(size, 1));
     if (!memory) throw std::bad_alloc();
     blocks_.push_back({memory, size});
-    bytes_ += size;
     return memory;
 }
 
@@ -154,14 +168,10 @@ uint64_t JsonDocument::claim(uint64_t &top, size_t size, size_t group) {
 }
 
 void JsonDocument::growNodes() {
-    uint32_t capacity;
-    if (big())
-        capacity = HUGE_BYTES / sizeof(JsonValue);
-    else
-        capacity = nodes_ ? std::min(nodesCapacity_ * 2, MOST_NODES) : FIRST_NODES;
+    uint32_t capacity = nodes_ ? std::min(nodesCapacity_ * 2, MOST_NODES) : FIRST_NODES;
     uint64_t first = claim(nodeTop_, capacity, NODE_GROUP);
     reserveMore(nodeGroups_, (capacity + NODE_GROUP - 1) / NODE_GROUP);
-    auto *places = static_cast<char *>(block(big() ? HUGE_BYTES : capacity * sizeof(JsonValue)));
+    auto *places = static_cast<char *>(block(capacity * sizeof(JsonValue)));
     new (places) ChunkHeader{this, static_cast<uint32_t>(first), capacity, nullptr};
     for (uint64_t index = first; index < first + capacity; index += NODE_GROUP)
         nodeGroups_.push_back(places + (index - first) * sizeof(JsonValue));
@@ -174,13 +184,9 @@ void JsonDocument::growNodes() {
 uint32_t JsonDocument::keepElsewhere(std::string_view text, size_t need) {
     // A long text gets a chunk of its own, so the current one stays in use for the short ones.
     size_t chunk = need;
-    if (need <= MOST_TEXT / 8) {
-        if (big()) {
-            chunk = HUGE_BYTES;
-        } else {
-            textChunkSize_ = textChunkSize_ ? std::min(textChunkSize_ * 2, MOST_TEXT) : FIRST_TEXT;
-            chunk = std::max(textChunkSize_, need);
-        }
+    if (need <= CHUNK_BYTES / 8) {
+        textChunkSize_ = textChunkSize_ ? std::min(textChunkSize_ * 2, CHUNK_BYTES) : FIRST_TEXT;
+        chunk = std::max(textChunkSize_, need);
     }
     uint64_t first = claim(textSpaceTop_, chunk, TEXT_GROUP);
     reserveMore(textGroups_, (chunk + TEXT_GROUP - 1) / TEXT_GROUP);

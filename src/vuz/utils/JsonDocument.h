@@ -127,18 +127,36 @@ private:
             size >>= 7;
         }
         *out++ = static_cast<char>(size);
-        if (!text.empty()) std::memcpy(out, text.data(), text.size());
+        copyBytes(out, text.data(), text.size());
+    }
+    // Most texts are short: two fixed-size copies that overlap beat a call.
+    static void copyBytes(char *out, const char *in, size_t size) {
+        if (size >= 8 && size <= 16) {
+            uint64_t head, tail;
+            std::memcpy(&head, in, 8);
+            std::memcpy(&tail, in + size - 8, 8);
+            std::memcpy(out, &head, 8);
+            std::memcpy(out + size - 8, &tail, 8);
+        } else if (size >= 4 && size < 8) {
+            uint32_t head, tail;
+            std::memcpy(&head, in, 4);
+            std::memcpy(&tail, in + size - 4, 4);
+            std::memcpy(out, &head, 4);
+            std::memcpy(out + size - 4, &tail, 4);
+        } else if (size < 4) {
+            for (size_t i = 0; i < size; i++)
+                out[i] = in[i];
+        } else {
+            std::memcpy(out, in, size);
+        }
     }
     uint32_t keepElsewhere(std::string_view text, size_t need);
     // Positions [first, first + size) of a space whose next free position is top, for memory of that size; the
     // size limit is checked here.
     static uint64_t claim(uint64_t &top, size_t size, size_t group);
     void growNodes();
-    // A block of the size for this document, released with it; a big document takes whole huge pages.
+    // A block of the size for this document, released with it.
     void *block(size_t size);
-    bool big() const { return bytes_ >= BIG; }
-
-    static constexpr size_t BIG = 4 * 1024 * 1024;
 
     // Node storage: the current chunk, and where each group of NODE_GROUP indices lies.
     char *nodes_ = nullptr;
@@ -153,7 +171,6 @@ private:
     uint64_t textSpaceTop_ = 0;
     size_t textChunkSize_ = 0;
     std::vector<Block> blocks_;
-    size_t bytes_ = 0;
     std::vector<JsonValue *> fullNodes_;
     // Recently kept names, while the document is read.
     std::unique_ptr<NameCache> names_;

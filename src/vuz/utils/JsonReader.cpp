@@ -5,15 +5,20 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <typeinfo>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "vuz/files/FileHandle.h"
+#include "vuz/utils/ByteArrayInputStream.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/InputStream.h"
+#include "vuz/utils/InputStreamReader.h"
 #include "vuz/utils/JsonDocument.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/Reader.h"
@@ -302,8 +307,9 @@ int hexValue(char c) {
     return -1;
 }
 
-std::string unescape(std::string_view token) {
-    std::string out;
+// Unescapes into out (cleared first), which keeps its memory from one token to the next.
+void unescapeInto(std::string_view token, std::string &out) {
+    out.clear();
     out.reserve(token.size() + 16);
     size_t i = 0, n = token.size();
     while (i < n) {
@@ -363,6 +369,11 @@ std::string unescape(std::string_view token) {
         }
         }
     }
+}
+
+std::string unescape(std::string_view token) {
+    std::string out;
+    unescapeInto(token, out);
     return out;
 }
 
@@ -396,6 +407,57 @@ size_t unitsForward(std::string_view data, size_t from, size_t end, int32_t coun
         p = next;
     }
     return p;
+}
+
+// Calls readMore until it says the source ended, then closes the source; an I/O error closes it too and is
+// "Error reading input.".
+template <class ReadMore> void readWhole(Closeable &source, ReadMore readMore) {
+    try {
+        while (readMore()) {
+        }
+    } catch (const IOException &) {
+        StreamUtils::closeQuietly(&source);
+        throw SerializationException("Error reading input.", std::current_exception());
+    }
+    StreamUtils::closeQuietly(&source);
+}
+
+// The memory files are read into, kept from one file to the next (on any thread): memory fresh from the system
+// costs a fault and the clearing of every page, which for a big file costs as much as reading it. One buffer is
+// kept, the last one given back, unless its file used less than a quarter of it.
+struct KeptBuffer {
+    struct Bytes {
+        std::unique_ptr<char[]> data;
+        size_t capacity = 0;
+
+        // Room for at least capacity bytes, keeping the first size.
+        void grow(size_t size, size_t least) {
+            auto larger = std::make_unique_for_overwrite<char[]>(least);
+            if (size) std::memcpy(larger.get(), data.get(), size);
+            data = std::move(larger);
+            capacity = least;
+        }
+    };
+    std::mutex mutex;
+    Bytes kept;
+
+    Bytes take() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(kept, Bytes{});
+    }
+    void give(Bytes &&bytes, size_t used) {
+        if (used < bytes.capacity / 4 && bytes.capacity > SMALL) return;
+        Bytes old;
+        std::lock_guard<std::mutex> lock(mutex);
+        old = std::exchange(kept, std::move(bytes));
+    }
+    static constexpr size_t SMALL = 64 * 1024;
+};
+
+// Never destroyed: a parse on another thread may end after static destruction.
+KeptBuffer &keptBuffer() {
+    static auto *kept = new KeptBuffer;
+    return *kept;
 }
 
 } // namespace
@@ -697,7 +759,12 @@ private:
         uint32_t containerIndex, lastIndex;
     };
 
-    void skipBlank();
+    // Blank bytes are rare in machine-written text: the test for none stays inline.
+    void skipBlank() {
+        if (p_ < end_ && *p_ != ' ' && *p_ != '\n' && *p_ != '\r' && *p_ != '\t') return;
+        skipBlankRun();
+    }
+    void skipBlankRun();
     // Past a quoted text from its opening quote; false when the text ends first.
     bool scanQuoted(std::string_view &raw, bool &escaped);
     // A string, number, true, false or null node; null when it is none of those in strict form.
@@ -707,15 +774,17 @@ private:
     static bool endsValue(char c) {
         return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t';
     }
+    // The text of an escaped string or name, unescaped.
+    bool unescaped(std::string_view raw);
     JsonDocument &document_;
     const char *p_;
     const char *end_;
+    std::string scratch_;
 };
 
-void JsonReader::StrictParser::skipBlank() {
+void JsonReader::StrictParser::skipBlankRun() {
     const char *p = p_;
 #if defined(__SSE2__)
-    if (p < end_ && *p != ' ' && *p != '\n' && *p != '\r' && *p != '\t') return;
     while (end_ - p >= 16) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         __m128i blank = _mm_or_si128(
@@ -768,34 +837,29 @@ JsonValue *JsonReader::StrictParser::number() {
     bool negative = *p == '-';
     if (negative) p++;
     if (p == end_ || !isDigit(*p)) return nullptr;
-    // The digits as one integer (up to 19 of them) and the power of ten that scales it.
+    // The digits as one integer and the power of ten that scales it; up to 19 digits the integer is exact
+    // (a leading zero counts too, which only sends a few more numbers the slow way).
     uint64_t mantissa = 0;
-    int32_t digits = 0, scale = 0;
-    bool exact = true;
-    auto addDigit = [&](char c) {
-        if (digits < 19) {
-            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-            if (mantissa != 0) digits++;
-        } else {
-            exact = false;
-        }
-    };
+    const char *digitsStart = p;
     if (*p == '0') {
         p++;
         if (p < end_ && isDigit(*p)) return nullptr; // leading zeros are the lenient reader's
     } else {
         while (p < end_ && isDigit(*p))
-            addDigit(*p++);
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
     }
+    ptrdiff_t digits = p - digitsStart;
+    int64_t scale = 0;
     bool isDouble = false;
     if (p < end_ && *p == '.') {
         isDouble = true;
         p++;
+        const char *fraction = p;
         if (p == end_ || !isDigit(*p)) return nullptr;
-        while (p < end_ && isDigit(*p)) {
-            addDigit(*p++);
-            scale--;
-        }
+        while (p < end_ && isDigit(*p))
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
+        scale = -(p - fraction);
+        digits += p - fraction;
     }
     if (p < end_ && (*p == 'e' || *p == 'E')) {
         isDouble = true;
@@ -803,19 +867,20 @@ JsonValue *JsonReader::StrictParser::number() {
         bool negativeExponent = false;
         if (p < end_ && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
         if (p == end_ || !isDigit(*p)) return nullptr;
-        int32_t exponent = 0;
+        int64_t exponent = 0;
         while (p < end_ && isDigit(*p)) {
-            exponent = std::min(exponent * 10 + (*p - '0'), 100000);
+            exponent = std::min<int64_t>(exponent * 10 + (*p - '0'), 100000);
             p++;
         }
         scale += negativeExponent ? -exponent : exponent;
     }
     if (p < end_ && !endsValue(*p)) return nullptr;
+    bool exact = digits <= 19;
     std::string_view text(start, static_cast<size_t>(p - start));
     JsonValue *node;
     if (!isDouble) {
         // 19 digits may leave the 64-bit range, where the lenient reader makes a string.
-        if (!exact || digits > 18) return nullptr;
+        if (digits > 18) return nullptr;
         int64_t value = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
         node = document_.node(JsonValue::ValueType::longValue);
         node->setLongValue(value);
@@ -826,7 +891,8 @@ JsonValue *JsonReader::StrictParser::number() {
         if (exact && mantissa <= (uint64_t(1) << 53) && scale >= -22 && scale <= 22) {
             // Both factors are exact doubles, so one rounding gives the correctly rounded value.
             auto m = static_cast<double>(mantissa);
-            value = scale < 0 ? m / powers[-scale] : m * powers[scale];
+            auto k = static_cast<size_t>(scale < 0 ? -scale : scale);
+            value = scale < 0 ? m / powers[k] : m * powers[k];
             if (negative) value = -value;
         } else if (!parseDoubleToken(text, value)) {
             return nullptr;
@@ -843,6 +909,15 @@ JsonValue *JsonReader::StrictParser::number() {
     return node;
 }
 
+bool JsonReader::StrictParser::unescaped(std::string_view raw) {
+    try {
+        unescapeInto(raw, scratch_);
+        return true;
+    } catch (const Exception &) {
+        return false; // the machine reports it where it is
+    }
+}
+
 JsonValue *JsonReader::StrictParser::scalar() {
     char c = *p_;
     if (c == '"') {
@@ -854,14 +929,9 @@ JsonValue *JsonReader::StrictParser::scalar() {
             document_.setText(*node, raw);
             return node;
         }
-        std::string text;
-        try {
-            text = unescape(raw);
-        } catch (const Exception &) {
-            return nullptr; // the machine reports it where it is
-        }
+        if (!unescaped(raw)) return nullptr;
         JsonValue *node = document_.node(JsonValue::ValueType::stringValue);
-        document_.setText(*node, text);
+        document_.setText(*node, scratch_);
         return node;
     }
     if (c == '-' || isDigit(c)) return number();
@@ -932,13 +1002,8 @@ JsonValue *JsonReader::StrictParser::run() {
             if (!escapedName) {
                 document_.setName(*node, name);
             } else {
-                std::string unescaped;
-                try {
-                    unescaped = unescape(name);
-                } catch (const Exception &) {
-                    return nullptr;
-                }
-                document_.setName(*node, unescaped);
+                if (!unescaped(name)) return nullptr;
+                document_.setName(*node, scratch_);
             }
         }
         node->at_.parent = frame.containerIndex;
@@ -984,34 +1049,58 @@ Ref<JsonValue> JsonReader::parse(InputStream &input) {
 Ref<JsonValue> JsonReader::parse(Reader &reader) {
     std::u16string buffer(1024, u'\0');
     size_t count = 0;
-    try {
-        while (true) {
-            if (count == buffer.size()) buffer.resize(buffer.size() * 2);
-            int32_t n = reader.read(std::span<char16_t>(buffer.data() + count, buffer.size() - count));
-            if (n < 0) break;
-            count += static_cast<size_t>(n);
-        }
-    } catch (const IOException &) {
-        StreamUtils::closeQuietly(&reader);
-        throw SerializationException("Error reading input.", std::current_exception());
-    }
-    StreamUtils::closeQuietly(&reader);
+    readWhole(reader, [&] {
+        if (count == buffer.size()) buffer.resize(buffer.size() * 2);
+        int32_t n = reader.read(std::span<char16_t>(buffer.data() + count, buffer.size() - count));
+        if (n < 0) return false;
+        count += static_cast<size_t>(n);
+        return true;
+    });
     buffer.resize(count);
     return parse(toUtf8(buffer));
 }
 
 Ref<JsonValue> JsonReader::parse(const FileHandle &file) {
-    Ref<Reader> reader;
+    Ref<InputStream> input;
     try {
-        reader = file.textReader(std::optional<std::string>("UTF-8"));
+        input = file.readText();
     } catch (...) {
         throw SerializationException("Error reading file: " + file.toString(), std::current_exception());
     }
     try {
-        return parse(*reader);
+        return parseUtf8(*input);
     } catch (...) {
         throw SerializationException("Error parsing file: " + file.toString(), std::current_exception());
     }
+}
+
+Ref<JsonValue> JsonReader::parseUtf8(InputStream &input) {
+    KeptBuffer::Bytes bytes = keptBuffer().take();
+    size_t size = 0;
+    readWhole(input, [&] {
+        if (size == bytes.capacity) {
+            // Full: the stream says how much is left (one byte more shows the end).
+            size_t more = static_cast<size_t>(std::max(0, input.available())) + 1;
+            bytes.grow(size, std::max(size + more, std::max(bytes.capacity * 2, KeptBuffer::SMALL)));
+        }
+        size_t room = std::min<size_t>(bytes.capacity - size, std::numeric_limits<int32_t>::max());
+        int32_t n = input.read(std::span<int8_t>(reinterpret_cast<int8_t *>(bytes.data.get()) + size, room));
+        if (n < 0) return false;
+        size += static_cast<size_t>(n);
+        return true;
+    });
+    // The text goes back for the next file however the parse ends.
+    struct GiveBack {
+        KeptBuffer::Bytes &bytes;
+        size_t used;
+        ~GiveBack() { keptBuffer().give(std::move(bytes), used); }
+    } giveBack{bytes, size};
+    std::string_view text(bytes.data.get(), size);
+    if (isWellFormedUtf8(text)) return parse(text);
+    // Malformed bytes read as the UTF-8 text reader decodes them, each bad sequence as U+FFFD.
+    ByteArrayInputStream stream(std::vector<int8_t>(bytes.data.get(), bytes.data.get() + size));
+    InputStreamReader reader(stream, std::optional<std::string>("UTF-8"));
+    return parse(reader);
 }
 
 Ref<JsonValue> JsonReader::parse(std::string_view data, int32_t offset, int32_t end) {
@@ -1032,6 +1121,7 @@ Ref<JsonValue> JsonReader::parse(std::string_view data, int32_t offset, int32_t 
 
 void JsonReader::releaseKeptMemory() {
     JsonDocument::releaseKeptMemory();
+    keptBuffer().take();
 }
 
 Ref<JsonValue> JsonReader::parseLenient(std::string_view data, int32_t offset, int32_t end) {

@@ -31,8 +31,8 @@ public:
 
     JsonReader() = default;
 
-    // A big document's storage is kept when it goes, for the next big document, and offered back to the system
-    // meanwhile (the system takes it when it runs short). This gives it back at once.
+    // The storage of a document that is gone is kept for the next ones (as much as the last one used, at least
+    // 4 MB and at most 128 MB), so that parsing again reuses memory already in hand. This gives it back now.
     static void releaseKeptMemory();
 
     // Parsing; each returns the root, or null when the text holds no value. Errors raise
@@ -72,6 +72,9 @@ private:
     Ref<JsonValue> newNode(JsonValue::ValueType type);
     // A value text in the node's document when it has one.
     static void setText(JsonValue &node, std::optional<std::string> text);
+    // The whole stream as UTF-8 text, closed in every case; an I/O error is "Error reading input.". Well-formed
+    // text is parsed as it is, other text as the UTF-8 reader decodes it.
+    Ref<JsonValue> parseUtf8(InputStream &input);
     // Takes the lenient machine over the text, through the callbacks.
     Ref<JsonValue> parseLenient(std::string_view data, int32_t offset, int32_t end);
 

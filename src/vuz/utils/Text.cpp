@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include <unicode/uchar.h>
@@ -234,31 +235,45 @@ std::string toUtf8(char16_t unit) {
     return toUtf8(std::u16string_view(&unit, 1));
 }
 
-std::string repairUtf8(std::string_view bytes) {
-    // Standard UTF-8 (no encoded surrogates) stays as it is; anything else goes through the decoder, which
-    // reads each malformed sequence as U+FFFD.
-    size_t i = 0, n = bytes.size();
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    while (i < n) {
-        unsigned char b = byte(i);
-        if (b < 0x80) {
-            i++;
-            continue;
+bool isWellFormedUtf8(std::string_view bytes) {
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (true) {
+        // Runs of ASCII, eight bytes at a time.
+        uint64_t word;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0))
+            p += 8;
+        while (p < end && *p < 0x80)
+            p++;
+        if (p == end) return true;
+        // One multi-byte sequence: the lead byte gives its length and the range of the byte after it, which
+        // rules out overlong forms, surrogates and code points past U+10FFFF.
+        unsigned char lead = *p, low = 0x80, high = 0xBF;
+        ptrdiff_t length;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
         }
-        size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        if (length == 0 || i + length > n) break;
-        bool continuation = true;
-        for (size_t k = 1; k < length; k++)
-            continuation = continuation && (byte(i + k) & 0xC0) == 0x80;
-        if (!continuation) break;
-        size_t before = i;
-        char32_t cp = decodeUtf8(bytes, i);
-        if (i != before + length || cp == 0xFFFD || (cp >= 0xD800 && cp < 0xE000)) {
-            i = before;
-            break;
-        }
+        if (end - p < length || p[1] < low || p[1] > high) return false;
+        for (ptrdiff_t k = 2; k < length; k++)
+            if ((p[k] & 0xC0) != 0x80) return false;
+        p += length;
     }
-    if (i == n) return std::string(bytes);
+}
+
+std::string repairUtf8(std::string_view bytes) {
+    // Well-formed text stays as it is; anything else goes through the decoder, which reads each malformed
+    // sequence as U+FFFD.
+    if (isWellFormedUtf8(bytes)) return std::string(bytes);
     return toUtf8(toUtf16(bytes));
 }
 

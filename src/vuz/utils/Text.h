@@ -11,6 +11,9 @@ namespace vuz {
 std::u16string toUtf16(std::string_view utf8);
 std::string toUtf8(std::u16string_view utf16);
 std::string toUtf8(char16_t unit);
+// Whether the bytes are well-formed UTF-8: no malformed or truncated sequence, overlong form, surrogate or code
+// point past U+10FFFF.
+bool isWellFormedUtf8(std::string_view bytes);
 // The text itself when it is well-formed UTF-8, else its decoding with every malformed sequence read as U+FFFD.
 std::string repairUtf8(std::string_view bytes);
 // The number of UTF-16 code units the UTF-8 text stands for.

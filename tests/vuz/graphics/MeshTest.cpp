@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "support/ErrorMessage.h"
 #include "support/RecordingApplication.h"
 #include "support/gl/GLContext.h"
@@ -203,6 +206,44 @@ TEST_F(MeshTest, RegistersUntilDisposed) {
     first->dispose();
     third->dispose();
     EXPECT_EQ(Mesh::getNumManagedMeshes(&app), 0);
+}
+
+// The application's list keeps the meshes still registered in the order they came, whatever order the others
+// leave in; a second dispose, and a dispose after the list was cleared, leave it alone.
+TEST_F(MeshTest, TheManagedListStaysInOrderAsMeshesLeaveInAnyOrder) {
+    std::vector<Ref<Mesh>> meshes;
+    for (int i = 0; i < 300; i++)
+        meshes.push_back(make<Mesh>(true, 3, 0, positionAndColor()));
+    std::vector<Mesh *> expected;
+    for (const Ref<Mesh> &mesh : meshes)
+        expected.push_back(mesh.get());
+    EXPECT_EQ(Mesh::getManagedMeshes(&app), expected);
+
+    std::vector<size_t> order(meshes.size() - 1);
+    for (size_t i = 0; i < order.size(); i++)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(11));
+    for (size_t k = 0; k < order.size(); k++) {
+        Mesh *gone = meshes[order[k]].get();
+        gone->dispose();
+        expected.erase(std::find(expected.begin(), expected.end(), gone));
+        if (k % 7 == 0) gone->dispose();
+        ASSERT_EQ(Mesh::getManagedMeshes(&app), expected) << "after " << k + 1;
+        ASSERT_EQ(Mesh::getNumManagedMeshes(&app), static_cast<int32_t>(expected.size()));
+    }
+    EXPECT_EQ(Mesh::getManagedStatus(), "Managed meshes/app: { 1 }");
+
+    auto later = make<Mesh>(true, 3, 0, positionAndColor());
+    EXPECT_EQ(Mesh::getManagedMeshes(&app), (std::vector<Mesh *>{meshes.back().get(), later.get()}));
+    Mesh::clearAllMeshes(&app);
+    EXPECT_EQ(Mesh::getManagedStatus(), "Managed meshes/app: { }");
+    auto fresh = make<Mesh>(true, 3, 0, positionAndColor());
+    meshes.back()->dispose();
+    later->dispose();
+    EXPECT_EQ(Mesh::getManagedMeshes(&app), std::vector<Mesh *>{fresh.get()});
+    fresh->dispose();
+    EXPECT_EQ(Mesh::getNumManagedMeshes(&app), 0);
+    EXPECT_EQ(Mesh::getManagedStatus(), "Managed meshes/app: { }");
 }
 
 TEST_F(MeshTest, RejectedBufferKeepsTheOldBlock) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "vuz/math/Matrix3.h"
@@ -284,6 +286,62 @@ TEST(BufferUtilsTest, UnsafeBuffersAreCountedUntilDisposedOnce) {
     EXPECT_EQ(BufferUtils::getAllocatedBytesUnsafe() - before, 12);
     BufferUtils::disposeUnsafeByteBuffer(adopted);
     EXPECT_EQ(BufferUtils::getAllocatedBytesUnsafe(), before);
+}
+
+// Refused with the registry's message, leaving the total as it was.
+void expectDisposeRefused(const Ref<ByteBuffer> &buffer) {
+    int32_t total = BufferUtils::getAllocatedBytesUnsafe();
+    try {
+        BufferUtils::disposeUnsafeByteBuffer(buffer);
+        ADD_FAILURE() << "disposed";
+    } catch (const ArgumentException &e) {
+        EXPECT_STREQ(e.what(), "buffer not allocated with newUnsafeByteBuffer or already disposed");
+    }
+    EXPECT_EQ(BufferUtils::getAllocatedBytesUnsafe(), total);
+}
+
+// Many live buffers leave the registry in any order, each exactly once; the others stay registered, and a
+// buffer registered twice is disposed twice.
+TEST(BufferUtilsTest, UnsafeBuffersLeaveInAnyOrderOncePerRegistration) {
+    const int32_t before = BufferUtils::getAllocatedBytesUnsafe();
+    std::vector<Ref<ByteBuffer>> buffers;
+    int32_t bytes = 0;
+    for (int32_t i = 0; i < 3000; i++) {
+        buffers.push_back(BufferUtils::newUnsafeByteBuffer(1 + i % 13));
+        bytes += 1 + i % 13;
+    }
+    EXPECT_EQ(BufferUtils::getAllocatedBytesUnsafe() - before, bytes);
+    std::vector<size_t> order(buffers.size());
+    for (size_t i = 0; i < order.size(); i++)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::vector<bool> disposed(buffers.size());
+    for (size_t k = 0; k < order.size(); k++) {
+        size_t i = order[k];
+        bytes -= buffers[i]->capacity();
+        BufferUtils::disposeUnsafeByteBuffer(buffers[i]);
+        disposed[i] = true;
+        if (k % 500 == 0) {
+            SCOPED_TRACE(k);
+            expectDisposeRefused(buffers[i]);
+            for (size_t j = 0; j < buffers.size(); j++)
+                ASSERT_EQ(BufferUtils::isUnsafeByteBuffer(buffers[j]), !disposed[j]) << j;
+        }
+        ASSERT_EQ(BufferUtils::getAllocatedBytesUnsafe() - before, bytes);
+    }
+
+    auto twice = BufferUtils::newByteBuffer(8);
+    BufferUtils::newUnsafeByteBuffer(twice);
+    BufferUtils::newUnsafeByteBuffer(twice);
+    EXPECT_EQ(BufferUtils::getAllocatedBytesUnsafe() - before, 16);
+    BufferUtils::disposeUnsafeByteBuffer(twice);
+    EXPECT_TRUE(BufferUtils::isUnsafeByteBuffer(twice));
+    BufferUtils::disposeUnsafeByteBuffer(twice); // its capacity is 0 once its memory went
+    EXPECT_FALSE(BufferUtils::isUnsafeByteBuffer(twice));
+    expectDisposeRefused(twice);
+    expectDisposeRefused(nullptr);
+    EXPECT_FALSE(BufferUtils::isUnsafeByteBuffer(nullptr));
+    EXPECT_EQ(BufferUtils::getAllocatedBytesUnsafe() - before, 8);
 }
 
 } // namespace

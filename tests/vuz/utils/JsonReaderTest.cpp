@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "support/ErrorMessage.h"
+#include "support/TempDir.h"
 #include "support/TempFiles.h"
 #include "support/TextLimitChecks.h"
 #include "vuz/utils/ByteArrayInputStream.h"
+#include "vuz/utils/InputStreamReader.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/Text.h"
 
@@ -302,6 +306,69 @@ std::string describeParse(JsonReader &reader, const std::string &text) {
         return describe(reader.parse(text));
     } catch (const SerializationException &e) {
         return std::string("error: ") + e.what() + " / " + (e.getCause() ? exceptionToString(e.getCause()) : "");
+    }
+}
+
+// The bytes as the UTF-8 text reader decodes them: each malformed sequence as U+FFFD, a byte-order mark kept.
+std::string decodedAsUtf8(const std::string &bytes) {
+    ByteArrayInputStream input(std::vector<int8_t>(bytes.begin(), bytes.end()));
+    InputStreamReader reader(input, std::optional<std::string>("UTF-8"));
+    std::u16string units;
+    char16_t buffer[512];
+    for (int32_t n; (n = reader.read(buffer)) >= 0;)
+        units.append(buffer, static_cast<size_t>(n));
+    return toUtf8(units);
+}
+
+// The tree in full, or the error with its causes.
+template <class Parse> std::string outcomeOf(Parse parse) {
+    try {
+        return describe(parse());
+    } catch (...) {
+        return "error: " + describeException(std::current_exception());
+    }
+}
+
+// A file reads as its text, decoded by the UTF-8 reader, reads from memory: malformed bytes (also across the
+// reads of a long file) become U+FFFD and a byte-order mark is kept as a character; errors carry the same
+// messages, under the file's own.
+TEST(JsonReaderTest, AFileReadsAsItsDecodedTextReadsFromMemory) {
+    struct FileCase {
+        const char *label;
+        std::string bytes;
+    };
+    const std::string run(10000, 'a');
+    const FileCase cases[] = {
+        {"strict", "{\"a\":[1,2.5,\"x\\n\"],\"b\":null}"},
+        {"lenient", "{a:1\n b:[x y] // note\n}"},
+        {"characters of every width", "[\"caf\xC3\xA9\",\"\xE6\x97\xA5\",\"\xF0\x9F\x98\x80\",\"\xEF\xBF\xBD\"]"},
+        {"a stray continuation byte", "[\"a\x80z\"]"},
+        {"a truncated sequence", "[\"a\xE2\x82z\"]"},
+        {"an overlong form", "[\"\xC0\xAF\"]"},
+        {"a surrogate", "[\"\xED\xA0\x80\"]"},
+        {"past U+10FFFF", "[\"\xF4\x90\x80\x80\"]"},
+        {"malformed bare name and value", "{n\xF8\x88\x80:v\xC3}"},
+        {"a sequence cut by the end of the file", "[1]\xF0\x9F\x98"},
+        {"a byte-order mark", "\xEF\xBB\xBF{\"a\":1}"},
+        {"a fault near malformed bytes", "{\"\xFF\xFE\":1}}\xE9x"},
+        {"unmatched", "[1,\"\xE9\""},
+        {"malformed bytes across reads", "[\"" + run + "\xE2\x82" + run + "\xF0\x9F" + run + "\"]"},
+        {"empty", ""},
+    };
+    test::TempDir dir;
+    const std::filesystem::path path = dir.path() / "case.json";
+    FileHandle file(path.string());
+    for (const FileCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        JsonReader reader;
+        std::string fromMemory = outcomeOf([&] { return reader.parse(decodedAsUtf8(c.bytes)); });
+        std::string fromFile = outcomeOf([&] { return reader.parse(file); });
+        if (fromMemory.starts_with("error: "))
+            EXPECT_EQ(fromFile, "error: vuz::SerializationException: Error parsing file: " + path.string() +
+                                    "\nCaused by: " + fromMemory.substr(7));
+        else
+            EXPECT_EQ(fromFile, fromMemory);
     }
 }
 
