@@ -1,14 +1,17 @@
 #include "engine/ZerelGame.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <system_error>
 
 #include "engine/Achievement.h"
 #include "engine/Achievements.h"
 #include "engine/HUD/HUD.h"
 #include "engine/Mode.h"
 #include "engine/ZerelScreen.h"
+#include "engine/common/KillPoint.h"
 #include "engine/common/L.h"
 #include "engine/common/StoreFile.h"
 #include "engine/entity/Player.h"
@@ -44,6 +47,55 @@ bool renameSavedRun(const ZerelGame *game, const vuz::FileHandle &from, const vu
     if (from.file().renameTo(to.file())) return true;
     const int error = errno;
     L::error(game, "could not rename " + from.name() + " to " + to.name() + ": " + std::strerror(error));
+    return false;
+}
+
+// A small file's text, or nothing when it cannot be read (a pipe or a device under its name included).
+std::string readSmallFile(const vuz::FileHandle &file) {
+    std::string text, failure;
+    return StoreFile::read(file, text, failure) ? text : "";
+}
+
+// The count the loading file holds; one for a file that holds none (an older version's, or one cut short).
+int32_t unfinishedLoads(const vuz::FileHandle &loading) {
+    const std::string text = readSmallFile(loading);
+    int32_t count = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || count > 1000) break;
+        count = count * 10 + (c - '0');
+    }
+    return std::max(count, 1);
+}
+
+// The run set aside, then its count of loads let go: a kill between the two leaves no run to count.
+std::string setRunAside(const vuz::FileHandle &file, const vuz::FileHandle &loading) {
+    std::string outcome = StoreFile::setAside(file);
+    loading.delete_();
+    StoreFile::syncFolder(file);
+    return outcome;
+}
+
+std::string keepRun(const vuz::FileHandle &loading) {
+    loading.delete_();
+    return "the run is kept";
+}
+
+// Whether the error or one of its causes is a failed read or write of a file.
+bool causedByInputOutput(std::exception_ptr error) {
+    while (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const vuz::IOException &) {
+            return true;
+        } catch (const std::system_error &) {
+            // The standard streams' and file system's failures (a folder where a file should be).
+            return true;
+        } catch (const vuz::Exception &e) {
+            error = e.getCause();
+        } catch (...) {
+            return false;
+        }
+    }
     return false;
 }
 
@@ -263,6 +315,8 @@ void ZerelGame::resume() {
 }
 
 void ZerelGame::dispose() {
+    // A run that ended during the fade still records its end (its score and streaks) before the game goes.
+    if (World::I) World::I->finishGameOver();
     MM::INSTANCE().dispose();
     Game::dispose();
     // The world draws with GL objects of its own: it goes while the context is still there.
@@ -496,25 +550,33 @@ void ZerelGame::deleteSaveFile() {
 }
 
 void ZerelGame::loadFromFile() {
-    // A write cut short (a kill, a power cut) may have left its temporary file; it holds nothing to keep.
+    const std::string loadingName = std::string(SAVE_FILE) + LOADING_SUFFIX;
+    // A write cut short (a kill, a power cut) may have left its temporary files; they hold nothing to keep.
     vuz::Vuz::files->local(std::string(SAVE_FILE) + TEMPORARY_SUFFIX)->delete_();
+    vuz::Vuz::files->local(loadingName + TEMPORARY_SUFFIX)->delete_();
     auto file = vuz::Vuz::files->local(SAVE_FILE);
-    auto loading = vuz::Vuz::files->local(std::string(SAVE_FILE) + LOADING_SUFFIX);
-    // A run still under its loading name brought the game down as it loaded: it is set aside rather than loaded
-    // again, and what that load wrote of it goes.
-    if (loading->exists()) {
-        file->delete_();
-        L::error(this, "the saved run brought the game down as it loaded; " + StoreFile::setAside(*file, *loading));
-        exitToMainMenu();
-        return;
-    }
+    auto loading = vuz::Vuz::files->local(loadingName);
+    // Earlier versions kept the run itself under the loading name while it loaded: one cut short there is the run.
+    if (!file->exists() && loading->exists() && !checkedBody(readSmallFile(*loading)).empty())
+        renameSavedRun(this, *loading, *file);
+    // The loading file counts the loads of the run begun and not finished: each a start cut short (a kill, a
+    // power cut, a close) or a crash as the run loaded.
+    const int32_t unfinished = loading->exists() ? unfinishedLoads(*loading) : 0;
     if (!file->exists()) {
+        loading->delete_();
         L::debug(this, "no save file to load");
         exitToMainMenu();
         return;
     }
-    // Every run that cannot be restored is set aside for diagnosis with one error line, and the player starts
-    // afresh on the main menu.
+    // One interrupted start never costs the run; a run whose loads failed more than once would bring the game
+    // down at every start, so it is set aside.
+    if (unfinished >= 2) {
+        L::error(this, "the saved run brought the game down as it loaded; " + setRunAside(*file, *loading));
+        exitToMainMenu();
+        return;
+    }
+    // Every run whose own file cannot be restored is set aside for diagnosis with one error line, and the player
+    // starts afresh on the main menu.
     // A run out of reach for now (a permission, a folder, a disk error) is not damaged: it stays under its name,
     // and no save writes over it while it cannot be read.
     std::string content, failure;
@@ -528,29 +590,29 @@ void ZerelGame::loadFromFile() {
     }
     std::string body = checkedBody(content);
     if (body.empty()) {
-        L::error(this, "the saved run does not match its check; " + StoreFile::setAside(*file));
+        L::error(this, "the saved run does not match its check; " + setRunAside(*file, *loading));
         exitToMainMenu();
         return;
     }
-    // Kept under its loading name while the run is rebuilt (which writes it again): a run that brings the game
-    // down as it loads is never loaded twice, and a run whose rebuilt form cannot be written is not lost.
-    // Not renamed, it is loaded all the same, under its own name.
-    const bool renamed = renameSavedRun(this, *file, *loading);
+    // Counted before the run is rebuilt (which writes it again, replacing the file whole): the file stays the
+    // run throughout, and the count tells the next start of a load that never finished.
+    try {
+        StoreFile::replace(*loading, vuz::toText(unfinished + 1), TEMPORARY_SUFFIX);
+    } catch (const std::exception &e) {
+        L::error(this, std::string("could not count the load of the saved run: ") + e.what());
+    }
     try {
         restoreWorld(body);
     } catch (const std::exception &e) {
+        // A store of the game's own that failed while the run was rebuilt is no fault of the run, which stays.
+        const bool ownFault = !causedByInputOutput(std::current_exception());
         L::error(this, "could not restore the saved run: " + oneLine(e.what()) + "; " +
-                           StoreFile::setAside(*file, renamed ? *loading : *file));
+                           (ownFault ? setRunAside(*file, *loading) : keepRun(*loading)));
         exitToMainMenu();
         return;
     }
-    // Written again, the rebuilt run replaces the old one; not written (a full disk), the old one is the run.
-    if (renamed) {
-        if (file->exists())
-            loading->delete_();
-        else
-            renameSavedRun(this, *loading, *file);
-    }
+    ZEREL_KILL_POINT(file->name(), "restored");
+    loading->delete_();
     StoreFile::syncFolder(*file);
 }
 

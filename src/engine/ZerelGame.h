@@ -65,7 +65,8 @@ public:
 
     // The local file that holds the run in progress; where a run that cannot be restored is set aside for
     // diagnosis (numbered after the first: "world.json.bad.1", ...); the temporary file a write goes to before
-    // it replaces the run; and the name the run is kept under while it is rebuilt ("world.json.loading").
+    // it replaces the run; and the file that counts the loads of the run begun and not yet finished
+    // ("world.json.loading").
     static constexpr const char *SAVE_FILE = "world.json";
     static constexpr const char *KEPT_SAVE_FILE = "world.json.bad";
     static constexpr const char *TEMPORARY_SUFFIX = ".part";
@@ -162,8 +163,9 @@ public:
     virtual void saveWorldToFile();
     virtual void deleteSaveFile();
     // Restores the run from the save file, or goes to the main menu when there is none, or when it cannot be
-    // read, does not match its check, cannot be rebuilt or brought the game down as it loaded last time (then
-    // it is set aside with an error line). The file stays the run until the rebuilt run has replaced it.
+    // read, does not match its check, cannot be rebuilt from its own text, or failed to load at more than one
+    // start (then it is set aside with an error line). The file stays the run throughout: a start cut short at
+    // any step leaves it for the next, and a failure of another store while it is rebuilt keeps it.
     virtual void loadFromFile();
 
     // The online game service, on the main thread.

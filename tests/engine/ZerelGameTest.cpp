@@ -718,38 +718,29 @@ TEST(SavedRun, ARunThatCannotBeWrittenBackAsItLoadsStaysTheRun) {
     EXPECT_EQ(app.saveContent(), content);
 }
 
-// A rename of the run as it loads that fails (here: its folder takes no new names) leaves one error line with the
-// system's reason, and the run stays under the name it had.
-TEST(SavedRun, ARenameThatFailsAsItLoadsIsLoggedWithTheSystemsReason) {
+// A folder that takes no new names as the run loads (locked before the start, or only once the load is counted)
+// leaves one error line per step it stops, with the system's reason; the run stays the run, and is restored.
+TEST(SavedRun, AFolderThatTakesNoNewNamesAsTheRunLoadsKeepsTheRun) {
     const std::string body = "{\"level\":3}";
     const std::string content = body + std::to_string(ZerelGame::checkValue(body));
     struct Case {
         const char *name;
-        // Whether the folder is locked before the start, or only once the run is under its loading name.
         bool lockedFirst;
         bool failRestore;
         Strings errors;
-        const char *kept;
     };
-    // The write of the run that the restore makes, with <part> for the path of its temporary file.
+    // The writes the start makes, with <loading> and <part> for the paths of their temporary files.
+    const std::string notCounted =
+        "could not count the load of the saved run: could not write <loading>: Permission denied";
     const std::string notWritten = "could not write the saved run: could not write <part>: Permission denied";
     const Case cases[] = {
-        {"to its loading name",
-         true,
-         false,
-         {"could not rename world.json to world.json.loading: Permission denied", notWritten},
-         "world.json"},
-        {"to its loading name, and the restore fails",
+        {"before the start", true, false, {notCounted, notWritten}},
+        {"before the start, and the restore fails",
          true,
          true,
-         {"could not rename world.json to world.json.loading: Permission denied",
-          "could not restore the saved run: the save names no level; could not set it aside: Permission denied"},
-         "world.json"},
-        {"back to its own name",
-         false,
-         false,
-         {notWritten, "could not rename world.json.loading to world.json: Permission denied"},
-         "world.json.loading"},
+         {notCounted,
+          "could not restore the saved run: the save names no level; could not set it aside: Permission denied"}},
+        {"once the load is counted", false, false, {notWritten}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -767,32 +758,57 @@ TEST(SavedRun, ARenameThatFailsAsItLoadsIsLoggedWithTheSystemsReason) {
         locked.reset();
         EXPECT_EQ(app.game().restored, (Strings{body}));
         Strings errors = app.lines("error");
-        const std::string part = app.savePath("world.json.part").string();
-        for (auto &line : errors)
-            if (auto at = line.find(part); at != std::string::npos) line.replace(at, part.size(), "<part>");
+        for (const auto &[path, shown] : {std::pair{app.savePath("world.json.loading.part").string(), "<loading>"},
+                                          std::pair{app.savePath("world.json.part").string(), "<part>"}})
+            for (auto &line : errors)
+                if (auto at = line.find(path); at != std::string::npos) line.replace(at, path.size(), shown);
         EXPECT_EQ(errors, c.errors);
-        EXPECT_EQ(app.saveContent(c.kept), content);
+        EXPECT_EQ(app.saveContent(), content);
     }
 }
 
-// A start that went down while it loaded the run left it under its loading name, perhaps with what that load
-// wrote: the next start does not load it again but sets it aside with one error line, and shows the main menu.
-TEST(SavedRun, ARunThatBroughtTheGameDownAsItLoadedIsSetAside) {
+// The loading file counts the loads of the run begun and not finished. One start cut short as it loaded (a kill,
+// a power cut, a crash) costs nothing: the run is restored. A run whose loads failed at two starts is set aside
+// with one error line, and the main menu shows. An older version kept the run itself under the loading name while
+// it loaded: cut short there, that is the run.
+TEST(SavedRun, ARunSetAsideOnlyOnceItsLoadsFailedTwice) {
     const std::string body = "{\"level\":3}";
     const std::string content = body + std::to_string(ZerelGame::checkValue(body));
-    for (bool rewritten : {false, true}) {
-        SCOPED_TRACE(rewritten ? "after the load wrote the run again" : "before the load wrote the run");
+    struct Case {
+        const char *name;
+        const char *run;
+        const char *loading;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"no load cut short", "run", nullptr, true},
+        {"one load cut short", "run", "1", true},
+        {"two loads cut short", "run", "2", false},
+        {"an older version's load cut short before it wrote the run", nullptr, "run", true},
+        {"an older version's load cut short after it wrote the run", "run", "run", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         AppFixture app;
-        vuz::test::TempFiles::put(app.savePath("world.json.loading"), content);
-        if (rewritten) vuz::test::TempFiles::put(app.savePath(), content);
+        auto text = [&](const char *given) { return std::string(given) == "run" ? content : std::string(given); };
+        if (c.run) vuz::test::TempFiles::put(app.savePath(), text(c.run));
+        if (c.loading) vuz::test::TempFiles::put(app.savePath("world.json.loading"), text(c.loading));
+        app.stored()->putBoolean("doneFirstPlay", true).flush();
         auto &game = app.start();
-        EXPECT_TRUE(game.restored.empty());
-        EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
-        EXPECT_FALSE(std::filesystem::exists(app.savePath()));
         EXPECT_FALSE(std::filesystem::exists(app.savePath("world.json.loading")));
-        EXPECT_EQ(app.saveContent(ZerelGame::KEPT_SAVE_FILE), content);
-        EXPECT_EQ(app.lines("error"),
-                  (Strings{"the saved run brought the game down as it loaded; set aside as world.json.bad"}));
+        if (c.restored) {
+            EXPECT_EQ(game.restored, (Strings{body}));
+            EXPECT_EQ(app.saveContent(), content);
+            EXPECT_FALSE(std::filesystem::exists(app.savePath(ZerelGame::KEPT_SAVE_FILE)));
+            EXPECT_EQ(app.lines("error"), Strings{});
+        } else {
+            EXPECT_TRUE(game.restored.empty());
+            EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
+            EXPECT_FALSE(std::filesystem::exists(app.savePath()));
+            EXPECT_EQ(app.saveContent(ZerelGame::KEPT_SAVE_FILE), content);
+            EXPECT_EQ(app.lines("error"),
+                      (Strings{"the saved run brought the game down as it loaded; set aside as world.json.bad"}));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/common/KillPoint.h"
 #include "engine/common/L.h"
 #include "posix/DiskSync.h"
 #include "posix/RegularFile.h"
@@ -59,11 +60,13 @@ void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, co
         temporary.delete_();
         throw vuz::IOException("could not write " + temporary.getPath() + ": " + reason);
     }
+    ZEREL_KILL_POINT(target.getName(), "written");
     if (!temporary.renameTo(target)) {
         reason = storeFileReason();
         temporary.delete_();
         throw vuz::IOException("could not replace " + target.getPath() + ": " + reason);
     }
+    ZEREL_KILL_POINT(target.getName(), "replaced");
     syncFolder(file);
 }
 
@@ -89,6 +92,7 @@ std::string StoreFile::setAside(const vuz::FileHandle &file) {
 std::string StoreFile::setAside(const vuz::FileHandle &file, const vuz::FileHandle &from) {
     const vuz::File aside = freeAsideFile(file.file());
     if (!from.file().renameTo(aside)) return "could not set it aside: " + storeFileReason();
+    ZEREL_KILL_POINT(file.name(), "set-aside");
     return "set aside as " + aside.getName();
 }
 

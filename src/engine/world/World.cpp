@@ -125,6 +125,8 @@ void World::clearNonPlayerEntities() {
 
 void World::setState(TS s) {
     if (turn == TS::GAMEOVER && s != TS::RESET) return;
+    // A new run on this world: the old run's end is over.
+    if (s == TS::RESET) pendingEnd_ = nullptr;
     turn = s;
     switch (s) {
     case TS::WAITING_FOR_PLAYER:
@@ -302,12 +304,22 @@ void World::gameOver(bool victory, const std::string &cause) {
     if (turn == TS::GAMEOVER) return;
     game->deleteSaveFile();
     setState(TS::GAMEOVER);
-    Ref<World> me = std::static_pointer_cast<World>(shared_from_this());
+    pendingEnd_ = [this, victory, cause] {
+        if (mode) mode->gameOver(victory, cause);
+    };
+    // The fade does not keep the world: one let go before the fade ends has nothing left to show.
+    std::weak_ptr<World> me = std::static_pointer_cast<World>(shared_from_this());
     HUD::getInstance().fadeOutWorld(
-        [me, victory, cause] {
-            if (me->mode) me->mode->gameOver(victory, cause);
+        [me] {
+            if (Ref<World> world = me.lock()) world->finishGameOver();
         },
         1.2f);
+}
+
+void World::finishGameOver() {
+    std::function<void()> end = std::move(pendingEnd_);
+    pendingEnd_ = nullptr;
+    if (end) end();
 }
 
 void World::onNewLevel() {

@@ -102,8 +102,12 @@ public:
     // when the action failed.
     void holdInteractionSave();
     void releaseInteractionSave(bool write = true);
-    // Ends the run once: later calls while the run is over do nothing.
+    // Ends the run once: later calls while the run is over do nothing. The mode hears of the end (and records
+    // it) after the fade, or at finishGameOver when that comes first.
     virtual void gameOver(bool victory, const std::string &cause);
+    // Tells the mode of the run's end now, when gameOver left it to a fade that has not ended (the game is
+    // closing); nothing otherwise, or once told.
+    void finishGameOver();
     virtual void setState(TurnState s);
     virtual void onNewLevel();
     virtual void placePlayer(Tile *tile);
@@ -141,6 +145,8 @@ private:
     void popEffect();
     void clearEffects();
 
+    // The end of the run that waits for the fade after gameOver.
+    std::function<void()> pendingEnd_;
     bool interactionSaveHeld_ = false;
     bool interactionSavePending_ = false;
 };

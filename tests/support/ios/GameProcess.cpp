@@ -91,6 +91,12 @@ bool GameProcess::start() {
         variables["SDL_VIDEODRIVER"] = "x11";
         variables["DISPLAY"] = options_.display;
     }
+    // SDL's video opens a D-Bus connection and never has libdbus free its global state; that memory is the system
+    // library's, not the game's (the sanitizer build's leak check would fail the game's exit on it).
+    const fs::path suppressions = logs_->path() / "leaks.supp";
+    if (!fs::exists(suppressions)) std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    std::string &leakOptions = variables["LSAN_OPTIONS"];
+    leakOptions += (leakOptions.empty() ? "" : ":") + std::string("suppressions=") + suppressions.string();
     for (auto &[name, value] : options_.environment) {
         if (value.empty())
             variables.erase(name);

@@ -386,10 +386,13 @@ void ShaderProgram::bind() {
 void ShaderProgram::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    Vuz::gl20->glUseProgram(0);
-    if (vertexShaderHandle_ != -1) Vuz::gl20->glDeleteShader(vertexShaderHandle_);
-    if (fragmentShaderHandle_ != -1) Vuz::gl20->glDeleteShader(fragmentShaderHandle_);
-    if (program_ != -1) Vuz::gl20->glDeleteProgram(program_);
+    // Once the GL context has gone, its program and shaders went with it.
+    if (GL20 *gl = Vuz::gl20) {
+        gl->glUseProgram(0);
+        if (vertexShaderHandle_ != -1) gl->glDeleteShader(vertexShaderHandle_);
+        if (fragmentShaderHandle_ != -1) gl->glDeleteShader(fragmentShaderHandle_);
+        if (program_ != -1) gl->glDeleteProgram(program_);
+    }
     unregister();
 }
 

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/IOSPreferences.h"
 #include "backends/ios/launcher/IOSLauncher.h"
+#include "engine/GameScreen.h"
 #include "engine/HUD/HUD.h"
 #include "engine/WorldCamera.h"
 #include "engine/entity/Entity.h"
@@ -70,6 +73,28 @@ void GameDriver::endLaunch() {
 
 zerel::BaseMenuScreen *GameDriver::menuScreen() {
     return screen<zerel::BaseMenuScreen>();
+}
+
+zerel::HUD &GameDriver::hud() {
+    return zerel::HUD::getInstance();
+}
+
+bool GameDriver::onTheBoard() {
+    return screen<zerel::GameScreen>() != nullptr;
+}
+
+void GameDriver::dismissMenus() {
+    for (int i = 0; i < 10 && onTheBoard() && hud().gameMenuVisible; i++) {
+        press(BACK_KEY);
+        frames(15);
+    }
+}
+
+std::string GameDriver::readFile(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void GameDriver::frames(int count) {
@@ -262,6 +287,8 @@ void GameDriver::beginChallenge(int number) {
 }
 
 void GameDriver::relaunch(const std::function<void(const fs::path &home)> &before) {
+    // Closed as its window closes: the main loop ends and the application terminates.
+    harness_->system().terminate();
     // The files outlive the process: kept aside while the old home folder goes with its harness.
     endLaunch();
     TempDir kept;

@@ -43,6 +43,14 @@ protected:
     // The front-end screen shown, or null on the board.
     zerel::BaseMenuScreen *menuScreen();
 
+    // The board: the running world's display, whether it shows, and its menus closed with the back key (hints,
+    // the pause menu), as a player does.
+    zerel::HUD &hud();
+    bool onTheBoard();
+    void dismissMenus();
+    // A file's bytes; empty when it cannot be read.
+    static std::string readFile(const std::filesystem::path &path);
+
     // Frames 16 ms apart.
     void frames(int count);
     // Enough frames for a screen's fade out and the next one's fade in.

@@ -51,6 +51,7 @@
 #include "platform/GameKit/GameCenterService.h"
 #include "platform/UIKit/SimulatedDevice.h"
 #include "platform/UIKit/UIApplication.h"
+#include "support/TempDir.h"
 #include "support/ios/DesktopEvents.h"
 #include "vuz/Preferences.h"
 #include "vuz/math/MathUtils.h"
@@ -68,13 +69,6 @@ namespace fs = std::filesystem;
 using zerel::MM;
 using zerel::World;
 using zerel::ZerelGame;
-
-std::string readFile(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class PlayThrough : public test::GameDriver {
 protected:
@@ -177,16 +171,7 @@ protected:
         EXPECT_EQ(game().isSaTilesEnabled(), !before);
     }
 
-    // The board: the running world, its display, and the modal menus it opens.
-    zerel::HUD &hud() { return zerel::HUD::getInstance(); }
-    bool onTheBoard() { return screen<zerel::GameScreen>() != nullptr; }
-    // Closes whatever menu the board shows (hints, the pause menu) with the back key, as a player does.
-    void dismissMenus() {
-        for (int i = 0; i < 10 && onTheBoard() && hud().gameMenuVisible; i++) {
-            press(BACK_KEY);
-            frames(15);
-        }
-    }
+    // The board's modal menus.
     // The pause menu, opened by its button at the end of the action bar.
     void openThePauseMenu() {
         dismissMenus();
@@ -711,38 +696,66 @@ TEST_F(LargeRun, ARunThatCannotBeWrittenBackAtStartIsKept) {
     EXPECT_EQ(readFile(saveFile()), run);
 }
 
-// A run that brings the game down as it loads (here the system ends the process as the run is written again) is
-// not loaded at the next launch, which opens on the main menu, but set aside whole with one error line.
-TEST_F(LargeRun, ARunThatBringsTheGameDownAsItLoadsIsSetAside) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string run = largeRun();
-    // The process that goes down is a new one that runs this test again up to here: it launches on this
-    // process's files, which it finds named in its environment.
-    const char *const FILES = "ZEREL_TEST_CRASHED_LIBRARY";
-    ::setenv(FILES, (harness().home() / "Library").c_str(), 0);
-    const fs::path library = std::getenv(FILES);
-    EXPECT_EXIT(
-        {
-            relaunch([&](const fs::path &home) {
-                fs::remove_all(home / "Library");
-                fs::create_directory_symlink(library, home / "Library");
-                // Its home folder outlives it: this process removes it.
-                std::ofstream(library.parent_path() / "crashed-home") << home.string();
-                limitFileSizesBelow(run.size());
-            });
-            frames(1);
-            std::_Exit(0);
-        },
-        ::testing::KilledBySignal(SIGXFSZ), "");
-    ::unsetenv(FILES);
-    const std::string crashedHome = readFile(harness().home() / "crashed-home");
-    if (!crashedHome.empty()) fs::remove_all(crashedHome);
+// A run that brings the game down as it loads (here the system ends the process as the run is written again).
+// The processes that go down are new ones that run the test again up to their crash: every launch, theirs and
+// the test's own, is on one library folder of the test process's, which they find named in their environment.
+class CrashingRun : public LargeRun {
+protected:
+    static constexpr const char *FILES = "ZEREL_TEST_CRASHED_LIBRARY";
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        run_ = largeRun();
+        ::setenv(FILES, (shared_.path() / "Library").c_str(), 0);
+        library_ = std::getenv(FILES);
+        if (!fs::exists(library_)) fs::copy(harness().home() / "Library", library_, fs::copy_options::recursive);
+    }
+    void TearDown() override { ::unsetenv(FILES); }
+    void onTheLibrary(const fs::path &home) {
+        fs::remove_all(home / "Library");
+        fs::create_directory_symlink(library_, home / "Library");
+    }
+    void crashAsItLoads() {
+        EXPECT_EXIT(
+            {
+                relaunch([&](const fs::path &home) {
+                    onTheLibrary(home);
+                    limitFileSizesBelow(run_.size());
+                });
+                frames(1);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGXFSZ), "");
+    }
+    void relaunchOnTheLibrary() {
+        relaunch([&](const fs::path &home) { onTheLibrary(home); });
+        settle();
+    }
+    fs::path aside() const { return library_ / "local" / ZerelGame::KEPT_SAVE_FILE; }
 
-    relaunch();
-    settle();
+    std::string run_;
+    test::TempDir shared_;
+    fs::path library_;
+};
+
+// Brought down once, the run is loaded again at the next launch: one start cut short costs nothing.
+TEST_F(CrashingRun, ARunThatBringsTheGameDownAsItLoadsOnceIsLoadedAgain) {
+    crashAsItLoads();
+    relaunchOnTheLibrary();
+    ASSERT_TRUE(onTheBoard());
+    EXPECT_EQ(readFile(saveFile()), run_);
+    EXPECT_FALSE(fs::exists(aside()));
+    EXPECT_FALSE(fs::exists(library_ / "local/world.json.loading"));
+}
+
+// Brought down at two launches in a row, the run is not loaded at the third, which opens on the main menu, but
+// set aside whole with one error line.
+TEST_F(CrashingRun, ARunThatBringsTheGameDownAsItLoadsTwiceIsSetAside) {
+    crashAsItLoads();
+    crashAsItLoads();
+    relaunchOnTheLibrary();
     EXPECT_NE(screen<zerel::MainMenuScreen>(), nullptr);
     EXPECT_FALSE(fs::exists(saveFile()));
-    EXPECT_EQ(readFile(harness().home() / "Library/local" / ZerelGame::KEPT_SAVE_FILE), run);
+    EXPECT_EQ(readFile(aside()), run_);
     std::vector<std::string> lines;
     for (const std::string &line : harness().log())
         if (line.find("saved run") != std::string::npos) lines.push_back(line);
