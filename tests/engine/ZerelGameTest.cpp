@@ -632,6 +632,27 @@ TEST(SavedRun, ARunThatCannotBeRebuiltIsKeptAsideAndTheMenuShown) {
               (Strings{"could not restore the saved run: the save names no level; set aside as world.json.bad"}));
 }
 
+// A store of the game's own that fails as the run is rebuilt (its file out of reach) is no fault of the run: the
+// run stays under its name for the next start, and only its count of loads goes.
+TEST(SavedRun, AStoresFailureAsTheRunIsRebuiltKeepsTheRun) {
+    AppFixture app;
+    auto &game = app.game();
+    game.beforeRewrite = [] {
+        throw vuz::RuntimeException("could not open the tutorial's progress",
+                                    std::make_exception_ptr(vuz::IOException("puzzle.prog.plist: Is a directory")));
+    };
+    const std::string content = "{\"level\":3}" + std::to_string(ZerelGame::checkValue("{\"level\":3}")) + "\n";
+    vuz::test::TempFiles::put(app.savePath(), content);
+    app.stored()->putBoolean("doneFirstPlay", true).flush();
+    EXPECT_NO_THROW(app.start());
+    EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
+    EXPECT_EQ(app.saveContent(), content);
+    EXPECT_FALSE(std::filesystem::exists(app.savePath(ZerelGame::KEPT_SAVE_FILE)));
+    EXPECT_FALSE(std::filesystem::exists(app.savePath("world.json.loading")));
+    EXPECT_EQ(app.lines("error"), (Strings{"could not restore the saved run: could not open the tutorial's "
+                                           "progress; the run is kept"}));
+}
+
 TEST(SavedRun, NoFileLogsAndShowsTheMenuAndDeletingReportsIt) {
     AppFixture app;
     app.app.setType(vuz::Application::ApplicationType::Desktop);

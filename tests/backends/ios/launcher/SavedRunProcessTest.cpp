@@ -157,19 +157,19 @@ TEST_F(SavedRunProcess, ARunThatFailsToLoadTwiceIsSetAside) {
     }
 }
 
-// A store of the game's own that fails as the run is rebuilt (a folder where the tutorial's progress file should
-// be) costs nothing of the run: it stays for the next start, which restores it once the store is mended.
+// A store of the game's own that cannot be read as the run is rebuilt (a folder where the tutorial's progress
+// file should be) costs nothing of the run: the run is restored with that store's defaults, and again once the
+// store is mended.
 TEST_F(SavedRunProcess, AnotherStoresFailureKeepsTheRun) {
     const std::string saved = playedFolder();
     const fs::path store = home_.libraryFolder() / "puzzle.prog.plist";
     const std::string progress = processFileText(store);
     fs::remove(store);
     fs::create_directory(store);
-    std::string output = startOnTheMenu("could not restore the saved run");
-    EXPECT_NE(output.find("the run is kept"), std::string::npos) << output;
-    EXPECT_EQ(processFileText(run()), saved);
+    restoredStart();
+    EXPECT_EQ(ZerelGame::checkedBody(processFileText(run())), ZerelGame::checkedBody(saved));
     EXPECT_FALSE(fs::exists(aside()));
-    EXPECT_FALSE(fs::exists(loading()));
+    EXPECT_TRUE(fs::is_directory(store));
 
     fs::remove(store);
     std::ofstream(store) << progress;
