@@ -1,10 +1,12 @@
 #pragma once
 // The desktop's side of the application's real X11 window: what the X server shows of it, and a new size asked
 // for from outside the application, as the player's window manager gets it when the player drags the window's
-// edge (xdotool sends the request; the window manager decides and configures the window).
+// edge (xdotool sends the request; the window manager decides and configures the window); and what the player's
+// pointer and the window manager's close do to another process's window.
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/types.h>
 #include <vector>
 
 struct SDL_Window;
@@ -26,5 +28,15 @@ size_t differing(const Picture &a, const Picture &b);
 bool canAskSize();
 // Asks for the window's client area to become width x height pixels; false when the request could not be sent.
 bool askSize(SDL_Window *window, int width, int height);
+
+// Another process's windows, on the display DISPLAY names (a VirtualDisplay's), by their X ids.
+// The window the window manager lists as the process's (by its process id); 0 while none shows.
+unsigned long windowOfProcess(pid_t pid);
+// The player's click (the first mouse button) at a point of the window, in pixels from its top left: xdotool moves
+// the pointer there and presses; false when that could not be sent.
+bool clickAt(unsigned long window, int x, int y);
+// The close the window manager sends when the player closes the window (its title bar's button): the
+// WM_DELETE_WINDOW message, which the application takes as a quit; false when it could not be sent.
+bool askClose(unsigned long window);
 
 } // namespace vuz::test::desktopwindow

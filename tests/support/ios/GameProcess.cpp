@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -33,6 +34,8 @@ std::string contents(const fs::path &path) {
 } // namespace
 
 fs::path GameProcess::executable() {
+    // Another build's game (an older one, to see a test fail against it).
+    if (const char *given = std::getenv("ZEREL_TEST_GAME"); given != nullptr && *given != 0) return given;
 #ifdef ZEREL_GAME_EXECUTABLE
     return ZEREL_GAME_EXECUTABLE;
 #else

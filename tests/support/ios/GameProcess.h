@@ -40,7 +40,7 @@ public:
         std::vector<std::string> wrapper;
     };
 
-    // The game executable of this build and the game's bundle.
+    // The game executable of this build (or the one the variable ZEREL_TEST_GAME names) and the game's bundle.
     static std::filesystem::path executable();
     static std::filesystem::path bundle();
 

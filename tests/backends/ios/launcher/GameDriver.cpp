@@ -54,9 +54,9 @@ GameDriver::Bundle::~Bundle() {
     unsetenv("ZEREL_BUNDLE");
 }
 
-GameDriver::GameDriver(const char *videoDriver)
-    : videoDriver_(videoDriver), harness_(std::make_unique<IOSHarness>(std::make_shared<IOSLauncher>(),
-                                                                       platform::SimulatedDevice(), videoDriver)) {
+GameDriver::GameDriver(const char *videoDriver, platform::SimulatedDevice device)
+    : videoDriver_(videoDriver), device_(std::move(device)),
+      harness_(std::make_unique<IOSHarness>(std::make_shared<IOSLauncher>(), device_, videoDriver)) {
     harness_->useDefaultInput();
 }
 
@@ -294,7 +294,7 @@ void GameDriver::relaunch(const std::function<void(const fs::path &home)> &befor
     TempDir kept;
     fs::copy(harness_->home() / "Library", kept.path() / "Library", fs::copy_options::recursive);
     harness_.reset();
-    harness_ = std::make_unique<IOSHarness>(std::make_shared<IOSLauncher>(), platform::SimulatedDevice(), videoDriver_);
+    harness_ = std::make_unique<IOSHarness>(std::make_shared<IOSLauncher>(), device_, videoDriver_);
     harness_->useDefaultInput();
     fs::copy(kept.path() / "Library", harness_->home() / "Library", fs::copy_options::recursive);
     if (before) before(harness_->home());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/ZerelGame.h"
+#include "platform/UIKit/SimulatedDevice.h"
 #include "support/ios/IOSHarness.h"
 
 namespace vuz {
@@ -32,8 +33,9 @@ namespace vuz::test {
 
 class GameDriver : public ::testing::Test {
 protected:
-    // SDL's offscreen window, or with "x11" a real window on the display DISPLAY names.
-    explicit GameDriver(const char *videoDriver = "offscreen");
+    // SDL's offscreen window, or with "x11" a real window on the display DISPLAY names; the device's screen size
+    // is the window's.
+    explicit GameDriver(const char *videoDriver = "offscreen", platform::SimulatedDevice device = {});
     // The game's process-wide state goes while the application and its GL context are still there.
     ~GameDriver() override;
 
@@ -104,6 +106,7 @@ private:
     static Actor *find(Group &root, const std::function<bool(const std::string &)> &reads);
 
     const char *videoDriver_;
+    platform::SimulatedDevice device_;
     struct Bundle {
         Bundle();
         ~Bundle();

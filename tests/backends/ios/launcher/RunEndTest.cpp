@@ -24,6 +24,7 @@
 #include "engine/world/World.h"
 #include "game/mode/FleeceMode.h"
 #include "game/monsters/TavrinoDemon.h"
+#include "game/screens/BaseMenuScreen.h"
 #include "vuz/Preferences.h"
 #include "vuz/scenes/scene2d/Stage.h"
 
