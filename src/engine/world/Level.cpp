@@ -43,6 +43,10 @@ Level::~Level() {
             // Entities that outlive the board (the warrior) must not keep pointing at its cells.
             for (auto &entity : tile->entities)
                 if (entity->tile == tile.get()) entity->unSetTile();
+            // An entity may hold tiles of the board (the warrior's reach, his path): the board lets go of its
+            // entities so neither keeps the other.
+            tile->entities.clear();
+            tile->blocker = tile->fg = tile->exit = nullptr;
             tile->neighbours.fill(nullptr);
             tile->neighbourList.clear();
             tile->dijWalkPrev = tile->dijFlyPrev = tile->parent = nullptr;

@@ -58,7 +58,7 @@ namespace fs = std::filesystem;
 using WallClock = std::chrono::steady_clock;
 
 // The seeds CI walks, one after another within the budget; a seed taken from the environment walks alone.
-constexpr uint64_t SOAK_SEEDS[] = {3, 13, 15};
+constexpr uint64_t SOAK_SEEDS[] = {1, 2, 3, 4, 13, 15};
 constexpr auto SOAK_BUDGET = std::chrono::seconds(60);
 constexpr int SOAK_STEPS = 300;
 

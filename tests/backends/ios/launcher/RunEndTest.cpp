@@ -23,6 +23,7 @@
 #include "engine/world/Level.h"
 #include "engine/world/World.h"
 #include "game/mode/FleeceMode.h"
+#include "game/mode/PuzzleEnum.h"
 #include "game/monsters/TavrinoDemon.h"
 #include "game/screens/BaseMenuScreen.h"
 #include "vuz/Preferences.h"
@@ -118,6 +119,42 @@ TEST_F(RunEnd, EveryDeadRunIsFreed) {
         EXPECT_TRUE(boards[i].expired()) << "the board of death " << i << " is still held";
         EXPECT_TRUE(worlds[i].expired() || worlds[i].lock() == World::I)
             << "the world of death " << i << " is still held";
+    }
+}
+
+// A lesson lost and restarted, three times, and a turn of the last: none of the lost lessons' warriors or boards
+// is left in memory, though the warrior died with tiles in his reach and the world goes on.
+TEST_F(RunEnd, EveryRestartedLessonIsFreed) {
+    launchThroughMenus({"MENU_MAIN_TUTORIAL"});
+    ASSERT_NE(menuScreen(), nullptr);
+    click(*menuScreen()->stage, MM::format(zerel::PuzzleEnum::values().front()->nameKey));
+    settle();
+    dismissMenus();
+    ASSERT_TRUE(onTheBoard());
+    std::vector<std::weak_ptr<zerel::Player>> warriors;
+    std::vector<std::weak_ptr<zerel::Level>> boards;
+    for (int death = 0; death < 3; death++) {
+        SCOPED_TRACE(death);
+        warriors.push_back(World::getNotNullInstance().player);
+        boards.push_back(World::getNotNullInstance().level);
+        // He looks over the tiles in his reach as he dies.
+        auto &warrior = *World::getNotNullInstance().player;
+        warrior.setTargeting(warrior.inspect.get());
+        killTheWarrior(death != 1);
+        for (int i = 0; i < 120 && !hud().gameMenuVisible; i++)
+            frames(1);
+        ASSERT_TRUE(hud().gameMenuVisible) << "no hint after the death";
+        frames(15);
+        click(*hud().stage, MM::format("MENU_PUZZLE_RESTART"));
+        settle();
+        dismissMenus();
+        ASSERT_TRUE(onTheBoard());
+    }
+    World::getNotNullInstance().player->setTurnTaken();
+    frames(60);
+    for (size_t i = 0; i < warriors.size(); i++) {
+        EXPECT_TRUE(warriors[i].expired()) << "the warrior of lesson " << i << " is still held";
+        EXPECT_TRUE(boards[i].expired()) << "the board of lesson " << i << " is still held";
     }
 }
 
