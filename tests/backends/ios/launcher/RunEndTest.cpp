@@ -15,6 +15,7 @@
 #include "backends/ios/launcher/GameDriver.h"
 #include "engine/GameScreen.h"
 #include "engine/HUD/HUD.h"
+#include "engine/ability/InspectAbility.h"
 #include "engine/component/Mortality.h"
 #include "engine/entity/Player.h"
 #include "engine/managers/MM.h"
