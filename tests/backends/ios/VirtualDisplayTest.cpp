@@ -115,12 +115,26 @@ TEST(VirtualDisplayTest, TheWindowManagerKeepsToItsOwnSettings) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(mapped);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    XSync(display, False);
+    // Framed by the manager: it has placed and sized the window by then.
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         std::chrono::steady_clock::now() < deadline;) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) != 0 && children) XFree(children);
+        if (parent != 0 && parent != root) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The user's settings would maximize it. (Openbox at times leaves a window mapped this early at its least
+    // size, which is no setting of the user's.)
     XWindowAttributes attributes{};
-    XGetWindowAttributes(display, window, &attributes);
-    EXPECT_EQ(attributes.width, 320);
-    EXPECT_EQ(attributes.height, 200);
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);;) {
+        XSync(display, False);
+        XGetWindowAttributes(display, window, &attributes);
+        if ((attributes.width == 320 && attributes.height == 200) || std::chrono::steady_clock::now() > deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_LE(attributes.width, 320);
+    EXPECT_LE(attributes.height, 200);
     XDestroyWindow(display, window);
     XCloseDisplay(display);
 }

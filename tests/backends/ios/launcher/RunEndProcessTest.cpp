@@ -42,7 +42,7 @@ using zerel::MM;
 using zerel::World;
 
 // Loaded machines and the sanitizer build start the game slowly.
-constexpr auto START = 120s;
+constexpr auto LAUNCH_WAIT = 120s;
 // A window that fits the virtual desktop with its title bar: the game's board at the size it has here.
 const char *const DEVICE = "x86_64:390x640@1";
 // The streak the run starts with; its death sets it to none.
@@ -129,10 +129,10 @@ TEST_F(RunEndProcess, AWindowClosedRightAfterADeathEndsCleanlyWithTheRunRecorded
         const std::string scoresBefore = readFile(scores);
         ASSERT_TRUE(game.start());
         // Restored: the count of loads is written and let go once the board is rebuilt.
-        ASSERT_TRUE(game.waitForFile(loading, START)) << game.output();
-        ASSERT_TRUE(game.waitForFile(loading, START, false)) << game.output();
+        ASSERT_TRUE(game.waitForFile(loading, LAUNCH_WAIT)) << game.output();
+        ASSERT_TRUE(game.waitForFile(loading, LAUNCH_WAIT, false)) << game.output();
         unsigned long shown = 0;
-        for (auto deadline = std::chrono::steady_clock::now() + START;
+        for (auto deadline = std::chrono::steady_clock::now() + LAUNCH_WAIT;
              shown == 0 && game.running() && std::chrono::steady_clock::now() < deadline;
              std::this_thread::sleep_for(20ms))
             shown = window::windowOfProcess(game.pid());
@@ -146,7 +146,7 @@ TEST_F(RunEndProcess, AWindowClosedRightAfterADeathEndsCleanlyWithTheRunRecorded
         ASSERT_TRUE(died) << "the warrior did not die\n" << game.output();
         std::this_thread::sleep_for(closedAfter);
         ASSERT_TRUE(window::askClose(shown));
-        EXPECT_EQ(game.wait(START), 0) << game.output();
+        EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << game.output();
         EXPECT_NE(readFile(scores), scoresBefore) << "no score recorded\n" << game.output();
         EXPECT_NE(readFile(scores).find("\"total\""), std::string::npos) << readFile(scores);
         EXPECT_EQ(streakIn(game.gameFolder()), 0);
