@@ -7,8 +7,8 @@
 
 #include "engine/common/KillPoint.h"
 #include "engine/common/L.h"
-#include "posix/DiskSync.h"
-#include "posix/RegularFile.h"
+#include "sysio/DiskSync.h"
+#include "sysio/RegularFile.h"
 #include "vuz/files/File.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/ByteArrayInputStream.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/Foundation/NSLog.h"
-#include "posix/DiskSync.h"
-#include "posix/RegularFile.h"
+#include "sysio/DiskSync.h"
+#include "sysio/RegularFile.h"
 
 namespace platform {
 

@@ -14,7 +14,7 @@
 
 #include "platform/Foundation/NSLog.h"
 #include "platform/UIKit/UTF16.h"
-#include "posix/DiskSync.h"
+#include "sysio/DiskSync.h"
 
 namespace platform {
 

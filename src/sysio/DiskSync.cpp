@@ -1,4 +1,4 @@
-#include "posix/DiskSync.h"
+#include "sysio/DiskSync.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 // (the application's mesh list) beside the same vertex and index stores made and disposed without a mesh. The
 // cost per item (the items rate) should stay flat however many are alive.
 //
-//     build/release/bench/ReleaseBench (configured with -DCMAKE_BUILD_TYPE=Release -DZEREL_BENCH=ON)
+//     build/release/bench/ResourceReleaseBench (configured with -DCMAKE_BUILD_TYPE=Release -DZEREL_BENCH=ON)
 
 #include <benchmark/benchmark.h>
 

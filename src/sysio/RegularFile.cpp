@@ -1,4 +1,4 @@
-#include "posix/RegularFile.h"
+#include "sysio/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
