@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,28 +19,33 @@ namespace vuz {
 
 namespace {
 
-// The live unsafe buffers by identity, each with the number of times it was registered (a buffer registered
-// twice is disposed twice): finding one costs the same however many are alive.
+// The live unsafe buffers by identity, each with the bytes counted at each of its registrations (a buffer
+// registered twice is disposed twice): finding one costs the same however many are alive.
 struct UnsafeRegistry {
     struct Entry {
         Ref<ByteBuffer> buffer;
-        int32_t registrations = 0;
+        std::vector<int32_t> counted;
     };
     std::mutex lock;
     std::unordered_map<const ByteBuffer *, Entry> unsafeBuffers;
 
-    void add(const Ref<ByteBuffer> &buffer) {
+    void add(const Ref<ByteBuffer> &buffer, int32_t bytes) {
         std::lock_guard guard(lock);
         Entry &entry = unsafeBuffers[buffer.get()];
-        if (entry.registrations++ == 0) entry.buffer = buffer;
+        if (entry.counted.empty()) entry.buffer = buffer;
+        entry.counted.push_back(bytes);
     }
-    // Whether the buffer was registered; it then counts once less.
-    bool remove(const ByteBuffer *buffer) {
+    // The bytes one registration of the buffer counted, which it then no longer holds; nothing when the buffer
+    // is not registered. A dispose frees the memory at its first registration's, and a later one counts what
+    // its own counted, not the capacity left (none).
+    std::optional<int32_t> remove(const ByteBuffer *buffer) {
         std::lock_guard guard(lock);
         auto it = unsafeBuffers.find(buffer);
-        if (it == unsafeBuffers.end()) return false;
-        if (--it->second.registrations == 0) unsafeBuffers.erase(it);
-        return true;
+        if (it == unsafeBuffers.end()) return std::nullopt;
+        int32_t bytes = it->second.counted.back();
+        it->second.counted.pop_back();
+        if (it->second.counted.empty()) unsafeBuffers.erase(it);
+        return bytes;
     }
     bool contains(const ByteBuffer *buffer) {
         std::lock_guard guard(lock);
@@ -231,22 +237,21 @@ Ref<ByteBuffer> BufferUtils::newUnsafeByteBuffer(int32_t numBytes) {
     Ref<ByteBuffer> buffer = newDisposableByteBuffer(numBytes);
     buffer->order(Buffer::nativeOrder());
     allocatedUnsafe += numBytes;
-    unsafeRegistry().add(buffer);
+    unsafeRegistry().add(buffer, numBytes);
     return buffer;
 }
 
 Ref<ByteBuffer> BufferUtils::newUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) {
     if (!buffer) throw ArgumentException("buffer cannot be null.");
     allocatedUnsafe += buffer->capacity();
-    unsafeRegistry().add(buffer);
+    unsafeRegistry().add(buffer, buffer->capacity());
     return buffer;
 }
 
 void BufferUtils::disposeUnsafeByteBuffer(const Ref<ByteBuffer> &buffer) {
-    int32_t size = buffer ? buffer->capacity() : 0;
-    if (!buffer || !unsafeRegistry().remove(buffer.get()))
-        throw ArgumentException("buffer not allocated with newUnsafeByteBuffer or already disposed");
-    allocatedUnsafe -= size;
+    std::optional<int32_t> counted = buffer ? unsafeRegistry().remove(buffer.get()) : std::nullopt;
+    if (!counted) throw ArgumentException("buffer not allocated with newUnsafeByteBuffer or already disposed");
+    allocatedUnsafe -= *counted;
     freeMemory(buffer.get());
 }
 

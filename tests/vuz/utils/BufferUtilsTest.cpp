@@ -336,12 +336,14 @@ TEST(BufferUtilsTest, UnsafeBuffersLeaveInAnyOrderOncePerRegistration) {
     EXPECT_EQ(BufferUtils::getAllocatedBytesUnsafe() - before, 16);
     BufferUtils::disposeUnsafeByteBuffer(twice);
     EXPECT_TRUE(BufferUtils::isUnsafeByteBuffer(twice));
-    BufferUtils::disposeUnsafeByteBuffer(twice); // its capacity is 0 once its memory went
+    EXPECT_EQ(BufferUtils::getAllocatedBytesUnsafe() - before, 8);
+    // Its capacity is 0 once its memory went; the second dispose takes off what its registration counted.
+    BufferUtils::disposeUnsafeByteBuffer(twice);
     EXPECT_FALSE(BufferUtils::isUnsafeByteBuffer(twice));
     expectDisposeRefused(twice);
     expectDisposeRefused(nullptr);
     EXPECT_FALSE(BufferUtils::isUnsafeByteBuffer(nullptr));
-    EXPECT_EQ(BufferUtils::getAllocatedBytesUnsafe() - before, 8);
+    EXPECT_EQ(BufferUtils::getAllocatedBytesUnsafe() - before, 0);
 }
 
 } // namespace
