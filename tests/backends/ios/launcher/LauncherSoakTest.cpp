@@ -9,9 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
+// Only a sanitized build links the sanitizer's runtime; its header ships with the compiler either way.
+#if defined(__SANITIZE_ADDRESS__)
 #define ZEREL_SOAK_DEATH_CALLBACK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEREL_SOAK_DEATH_CALLBACK 1
+#endif
+#endif
+#ifdef ZEREL_SOAK_DEATH_CALLBACK
+#include <sanitizer/common_interface_defs.h>
 #endif
 
 #include <chrono>
