@@ -31,6 +31,21 @@ std::string contents(const fs::path &path) {
     return text.str();
 }
 
+// Whether the game inherits the test's variable: the ones that find programs and libraries, the sanitizers'
+// settings, the GL driver's, and for a real window the display's authority.
+bool inherited(const std::string &name, bool window) {
+    static const char *const names[] = {
+        "PATH",         "HOME",         "TMPDIR",        "LD_LIBRARY_PATH",     "GALLIUM_DRIVER",
+        "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH"};
+    for (const char *kept : names)
+        if (name == kept) return true;
+    if (window && name == "XAUTHORITY") return true;
+    static const char *const prefixes[] = {"MESA_", "LIBGL_", "EGL_"};
+    for (const char *prefix : prefixes)
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 fs::path GameProcess::executable() {
@@ -64,7 +79,8 @@ GameProcess::GameProcess(Options options) : options_(std::move(options)), logs_(
 
 GameProcess::~GameProcess() {
     if (pid_ != 0) {
-        ::kill(pid_, SIGKILL);
+        // The whole group: a wrapper's children and anything the game started go with it.
+        ::kill(-pid_, SIGKILL);
         reap(true);
     }
 }
@@ -76,18 +92,21 @@ bool GameProcess::start() {
     errPath_ = logs_->path() / ("stderr." + std::to_string(starts_));
     status_.reset();
 
-    // The test's own environment (its sanitizer settings among them), with the game's start-up set over it.
+    // A clean environment: of the test's own, only what finds programs and libraries and what runs the
+    // sanitizers and the GL driver; nothing that steers the game (its ZEREL_* switches, the language, the user's
+    // name, the sound output) unless the test sets it below.
     std::map<std::string, std::string> variables;
     for (char **entry = environ; *entry != nullptr; entry++) {
         std::string_view text(*entry);
         size_t equals = text.find('=');
-        if (equals != std::string_view::npos)
-            variables[std::string(text.substr(0, equals))] = std::string(text.substr(equals + 1));
+        if (equals == std::string_view::npos) continue;
+        std::string name(text.substr(0, equals));
+        if (inherited(name, !options_.display.empty())) variables[name] = std::string(text.substr(equals + 1));
     }
     variables["ZEREL_BUNDLE"] = bundle().string();
     variables["XDG_DATA_HOME"] = dataHome_.string();
     // Sound goes to OpenAL's null output unless the test asks for another.
-    if (!variables.count("ALSOFT_DRIVERS")) variables["ALSOFT_DRIVERS"] = "null";
+    variables["ALSOFT_DRIVERS"] = "null";
     if (options_.display.empty()) {
         variables["SDL_VIDEODRIVER"] = "offscreen";
     } else {

@@ -1,8 +1,11 @@
 #pragma once
 // The built game as a process of its own, started as scripts/play starts it: the game's bundle, a data folder of
 // its own (XDG_DATA_HOME in a temporary folder, or one given), SDL's offscreen window (or a real one on the display
-// a VirtualDisplay runs), its standard output and error kept in files. A test waits for a file or a log line,
-// sends a signal (SIGTERM is the window's close: SDL turns it into a quit) and reads how the process ended.
+// a VirtualDisplay runs), its standard output and error kept in files. It sees none of the test's variables but
+// those that find programs and run the sanitizers and the GL driver: what steers the game (ZEREL_*, the
+// language, the sound output) is what the test sets in its options. It runs in a process group of its own. A test waits
+// for a file or a log line, sends a signal (SIGTERM is the window's close: SDL turns it into a quit) and reads how the
+// process ended.
 //
 //     GameProcess game;
 //     ASSERT_TRUE(game.start());
@@ -46,7 +49,7 @@ public:
 
     GameProcess();
     explicit GameProcess(Options options);
-    // A process still running is killed (SIGKILL) and reaped.
+    // A process still running is killed (SIGKILL, with its whole group) and reaped.
     ~GameProcess();
     GameProcess(const GameProcess &) = delete;
     GameProcess &operator=(const GameProcess &) = delete;
