@@ -268,6 +268,8 @@ void UIApplication::enterForeground() {
 }
 
 void UIApplication::terminate() {
+    if (terminated_) throw std::logic_error("The application has already terminated");
+    terminated_ = true;
     delegate_->willTerminate(*this);
 }
 

@@ -65,6 +65,7 @@ public:
     void resignActive();
     void becomeActive();
     void enterForeground();
+    // Once: the application is gone after it (a second call is a logic error).
     void terminate();
     // Handles the pending desktop events, then runs one display frame of the key window's GL view controller.
     void runFrame();
@@ -86,6 +87,7 @@ private:
     bool idleTimerDisabled_ = false;
     bool active_ = false;
     bool background_ = false;
+    bool terminated_ = false;
     std::atomic<bool> quit_{false};
     std::function<bool(const std::string &url)> urlOpener_;
     std::unique_ptr<InputRouting> input_;

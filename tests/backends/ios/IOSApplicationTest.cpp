@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "backends/ios/IOSApplicationConfiguration.h"
@@ -230,6 +231,9 @@ TEST(IOSApplicationTest, LifecycleCallsListenersBeforeTheGameAndResumesWithAZero
     harness.system().terminate();
     EXPECT_EQ(listener->take(), (std::vector<std::string>{"lifecycle pause", "dispose"}));
     EXPECT_EQ(harness.log().back(), "[debug] IOSApplication: disposed");
+    // The system ends an application once: a second close is the caller's mistake, and disposes nothing again.
+    EXPECT_THROW(harness.system().terminate(), std::logic_error);
+    EXPECT_TRUE(listener->take().empty());
 }
 
 TEST(IOSApplicationTest, ASizeChangeGivesOneResizeAfterInsetsAndViewport) {

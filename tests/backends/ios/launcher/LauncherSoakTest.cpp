@@ -4,8 +4,9 @@
 // every relaunch the run saved at the close is the run restored, nothing lost. Under the sanitizers a fault in
 // any step ends the run with a report, and leaks are reported at exit.
 //
-// ctest runs it as a test of its own (ios_launcher.soak), bounded by steps and by time. It names the seed and
-// the step of a failure; ZEREL_SOAK_SEED=<seed> walks that seed alone, printing each step.
+// ctest runs it as a test of its own (ios_launcher.soak), bounded by steps: every machine walks the same steps,
+// however loaded. It names the seed and the step of a failure; ZEREL_SOAK_SEED=<seed> walks that seed alone,
+// printing each step.
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,9 @@ namespace {
 namespace fs = std::filesystem;
 using WallClock = std::chrono::steady_clock;
 
-// The seeds CI walks, one after another within the budget; a seed taken from the environment walks alone.
+// The seeds CI walks, one after another, each for the same number of steps; a seed taken from the environment
+// walks alone.
 constexpr uint64_t SOAK_SEEDS[] = {1, 2, 3, 4, 13, 15};
-constexpr auto SOAK_BUDGET = std::chrono::seconds(60);
 constexpr int SOAK_STEPS = 300;
 
 // The least window and a large one, in points.
@@ -286,11 +287,12 @@ protected:
     // Closes the game as the desktop does when its window closes, then launches it again on the same files,
     // at a window of a random size; the run saved at the close is the run restored.
     std::string closeAndRelaunch() {
-        harness().system().terminate();
-        const std::optional<std::string> saved = savedRunText(saveFile());
+        std::optional<std::string> saved;
         const int width = between(SOAK_LEAST_WIDTH, SOAK_LARGE_WIDTH),
                   height = between(SOAK_LEAST_HEIGHT, SOAK_LARGE_HEIGHT);
-        relaunch([&](const fs::path &) {
+        // The close is the relaunch's own; the files the new launch starts on are the ones it left.
+        relaunch([&](const fs::path &home) {
+            saved = savedRunText(home / "Library/local/world.json");
             platform::SimulatedDevice device;
             device.width = width;
             device.height = height;
@@ -379,8 +381,7 @@ protected:
 TEST_P(LauncherSoak, ARandomWalkKeepsTheRunAcrossRelaunches) {
     const uint64_t seed = GetParam();
     const bool replay = soakReplaySeed() != nullptr;
-    const auto budget = replay ? SOAK_BUDGET : SOAK_BUDGET / static_cast<int>(std::size(SOAK_SEEDS));
-    const WallClock::time_point start = WallClock::now(), end = start + budget;
+    const WallClock::time_point start = WallClock::now();
     random_.seed(seed);
     // The game's own generator follows the seed too, so that a seed replays the same boards.
     MathUtils::random_().setSeed(static_cast<int64_t>(seed));
@@ -388,7 +389,7 @@ TEST_P(LauncherSoak, ARandomWalkKeepsTheRunAcrossRelaunches) {
     keepAddressesHome();
     settle();
     int steps = 0;
-    for (; steps < SOAK_STEPS && WallClock::now() < end; steps++) {
+    for (; steps < SOAK_STEPS; steps++) {
         const Move move = pickMove();
         std::snprintf(soakPlace, sizeof soakPlace, "soak: seed %llu, step %d (%s); replay with ZEREL_SOAK_SEED=%llu",
                       static_cast<unsigned long long>(seed), steps, nameOf(move),
