@@ -2,10 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "vuz/scenes/scene2d/Stage.h"
 #include "vuz/scenes/scene2d/ui/Button.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
+#include "vuz/utils/ByteBuffer.h"
 
 namespace vuz::test {
 
@@ -233,25 +235,29 @@ std::vector<uint8_t> GameDriver::pixels() {
     return graphics.getView().snapshot();
 }
 
-size_t GameDriver::screenshot(const std::string &name) {
-    IOSGraphics &graphics = harness_->graphics();
+size_t screenshot(IOSGraphics &graphics, const std::string &name) {
     graphics.makeCurrent();
     auto &view = graphics.getView();
     std::vector<uint8_t> bytes = view.snapshot();
-    int width = view.drawableWidth(), height = view.drawableHeight();
-    Pixmap image(width, height, Pixmap::Format::RGBA8888);
-    image.setBlending(Pixmap::Blending::None);
-    std::set<uint32_t> colours;
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++) {
-            const uint8_t *p = &bytes[(static_cast<size_t>(y) * width + x) * 4];
-            uint32_t rgba = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-            colours.insert(rgba);
-            image.drawPixel(x, height - 1 - y, static_cast<int32_t>(rgba));
-        }
+    const size_t count = static_cast<size_t>(view.drawableWidth()) * view.drawableHeight();
+    // The view's bytes are the image's (RGBA), with its rows from the bottom: copied whole and written flipped.
+    Pixmap image(view.drawableWidth(), view.drawableHeight(), Pixmap::Format::RGBA8888);
+    std::memcpy(image.getPixels()->address(), bytes.data(), count * 4);
     fs::create_directories(ZEREL_SCREENSHOT_DIR);
-    PixmapIO::writePNG(make<FileHandle>(std::string(ZEREL_SCREENSHOT_DIR) + "/" + name + ".png"), image);
-    return colours.size();
+    PixmapIO::writePNG(make<FileHandle>(std::string(ZEREL_SCREENSHOT_DIR) + "/" + name + ".png"), image, -1, true);
+    // The colours: a pixel like the one before it adds none, which leaves few to sort in pixel art.
+    std::vector<uint32_t> colours;
+    for (size_t i = 0; i < count; i++) {
+        uint32_t rgba;
+        std::memcpy(&rgba, &bytes[i * 4], 4);
+        if (colours.empty() || colours.back() != rgba) colours.push_back(rgba);
+    }
+    std::sort(colours.begin(), colours.end());
+    return static_cast<size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+size_t GameDriver::screenshot(const std::string &name) {
+    return test::screenshot(harness_->graphics(), name);
 }
 
 void GameDriver::launchThroughMenus(std::initializer_list<const char *> buttonKeys) {

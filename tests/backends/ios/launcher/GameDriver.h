@@ -29,7 +29,14 @@ class HUD;
 class Tile;
 } // namespace zerel
 
+namespace vuz {
+class IOSGraphics;
+}
+
 namespace vuz::test {
+
+// Writes the GL view as a PNG into the build folder; returns how many different colours it shows.
+size_t screenshot(IOSGraphics &graphics, const std::string &name);
 
 class GameDriver : public ::testing::Test {
 protected:

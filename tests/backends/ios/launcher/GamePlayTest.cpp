@@ -15,6 +15,7 @@
 
 #include "backends/ios/IOSGraphics.h"
 #include "backends/ios/IOSPreferences.h"
+#include "backends/ios/launcher/GameDriver.h"
 #include "backends/ios/launcher/IOSLauncher.h"
 #include "engine/Achievements.h"
 #include "engine/GameScreen.h"
@@ -171,26 +172,7 @@ protected:
     }
 
     // Writes the GL view as a PNG into the build folder; returns how many different colours it shows.
-    size_t screenshot(const std::string &name) {
-        IOSGraphics &graphics = harness_.graphics();
-        graphics.makeCurrent();
-        auto &view = graphics.getView();
-        std::vector<uint8_t> bytes = view.snapshot();
-        int width = view.drawableWidth(), height = view.drawableHeight();
-        Pixmap image(width, height, Pixmap::Format::RGBA8888);
-        image.setBlending(Pixmap::Blending::None);
-        std::set<uint32_t> colours;
-        for (int y = 0; y < height; y++)
-            for (int x = 0; x < width; x++) {
-                const uint8_t *p = &bytes[(static_cast<size_t>(y) * width + x) * 4];
-                uint32_t rgba = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-                colours.insert(rgba);
-                image.drawPixel(x, height - 1 - y, static_cast<int32_t>(rgba));
-            }
-        std::filesystem::create_directories(ZEREL_SCREENSHOT_DIR);
-        PixmapIO::writePNG(make<FileHandle>(std::string(ZEREL_SCREENSHOT_DIR) + "/" + name + ".png"), image);
-        return colours.size();
-    }
+    size_t screenshot(const std::string &name) { return test::screenshot(harness_.graphics(), name); }
 
     GameBundle bundle_;
     IOSHarness harness_;
