@@ -33,7 +33,7 @@ void BM_FrameLoop(benchmark::State &state) {
     for (auto _ : state)
         harness.frame();
 }
-BENCHMARK(BM_FrameLoop)->MinWarmUpTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameLoop);
 
 void BM_BareClear(benchmark::State &state) {
     test::IOSHarness harness(make<ClearingListener>());
@@ -48,6 +48,6 @@ void BM_BareClear(benchmark::State &state) {
         glFlush();
     }
 }
-BENCHMARK(BM_BareClear)->MinWarmUpTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareClear);
 
 } // namespace

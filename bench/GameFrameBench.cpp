@@ -76,7 +76,7 @@ void BM_BoardFrame(benchmark::State &state) {
     for (auto _ : state)
         game.frame();
 }
-BENCHMARK(BM_BoardFrame)->MinWarmUpTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true)->MeasureProcessCPUTime();
+BENCHMARK(BM_BoardFrame)->MeasureProcessCPUTime();
 
 void BM_PausedFrame(benchmark::State &state) {
     IdleBoard game;
@@ -85,6 +85,6 @@ void BM_PausedFrame(benchmark::State &state) {
     for (auto _ : state)
         game.frame();
 }
-BENCHMARK(BM_PausedFrame)->MinWarmUpTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true)->MeasureProcessCPUTime();
+BENCHMARK(BM_PausedFrame)->MeasureProcessCPUTime();
 
 } // namespace

@@ -137,5 +137,5 @@ void BM_BatchAlone(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_BatchAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EffectUpdateAndDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BatchAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectUpdateAndDraw)->Unit(benchmark::kMillisecond);

@@ -192,6 +192,6 @@ void BM_RawQuads(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_RawQuads)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BillboardsCpu)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BillboardsGpu)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillboardsCpu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillboardsGpu)->Unit(benchmark::kMillisecond);
