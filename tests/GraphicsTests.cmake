@@ -14,15 +14,19 @@ target_compile_definitions(ios_backend_tests PRIVATE IOS_TEST_DATA="${CMAKE_CURR
 
 # The launcher over the game and the platform layer.
 if(TARGET ios_launcher)
-    vuz_layer_tests(ios_launcher_tests ios_launcher FOLDERS backends/ios/launcher SUPPORT test_support_gl test_support_ios)
+    # Each of its sources plays the whole game: the game's headers come parsed, and its batches hold four
+    # sources, so that no one unit holds up a clean build.
+    vuz_layer_tests(ios_launcher_tests ios_launcher FOLDERS backends/ios/launcher SUPPORT test_support_gl test_support_ios
+        PCH ${ZEREL_PCH_HEADERS})
+    set_target_properties(ios_launcher_tests PROPERTIES UNITY_BUILD_BATCH_SIZE 4)
 endif()
 if(TARGET ios_launcher_tests)
     target_compile_definitions(ios_launcher_tests PRIVATE ZEREL_ASSETS="${CMAKE_SOURCE_DIR}/assets"
         ZEREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
     # Its tests also start the built game as a process (GameProcess).
     add_dependencies(ios_launcher_tests zerel_game)
-    # The seeded walk through the game runs alone, in a process of its own (its leaks are its own), bounded to
-    # about a minute; the shards leave it out.
+    # The seeded walk through the game runs alone, in a process of its own (its leaks are its own), bounded by
+    # its steps (about a minute); the shards leave it out.
     math(EXPR last "${TEST_SHARDS} - 1")
     foreach(shard RANGE ${last})
         set_property(TEST ios_launcher_tests.shard${shard} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-Seeds/LauncherSoak.*")
