@@ -191,8 +191,7 @@ void BM_Relayout(benchmark::State &state) {
 
 } // namespace
 
-#define LAYOUT_BENCHMARK(name)                                                                                         \
-    BENCHMARK(name)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true)
+#define LAYOUT_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMicrosecond)
 
 LAYOUT_BENCHMARK(BM_PlainFrame);
 LAYOUT_BENCHMARK(BM_LayoutFrameUnchanged);
