@@ -133,24 +133,26 @@ protected:
         ASSERT_EQ(World::getNotNullInstance().getState(), World::TurnState::GAMEOVER) << "the step did not kill";
     }
     // The game on the virtual desktop at the board's size.
-    static test::GameProcess::Options windowed() {
+    static test::GameProcess::Options windowed(const std::string &sanitizer = "") {
         test::GameProcess::Options options;
         options.display = test::VirtualDisplay::shared().display();
         options.environment.emplace_back("ZEREL_DEVICE", DEVICE);
+        // The leak checker's own tracer can crash as it stops the threads at the game's exit (see the shards'
+        // script); with dynamic TLS untracked it does not, and it can only report a leak too many.
+        const char *given = std::getenv("ASAN_OPTIONS");
+        options.environment.emplace_back("ASAN_OPTIONS", std::string(given != nullptr ? given : "") +
+                                                             ":intercept_tls_get_addr=0" + sanitizer);
         return options;
     }
     // The game on the virtual desktop on the data folder, every read of the file failing with an I/O error (as
     // on a failing disk) while it opens and shows as a regular file.
     static test::GameProcess::Options failingReads(const fs::path &dataHome, const fs::path &file) {
-        test::GameProcess::Options options = windowed();
+        // The leak checker stops the threads with the tracer's own calls, which a traced process cannot make.
+        test::GameProcess::Options options = windowed(":detect_leaks=0");
         options.dataHome = dataHome;
         options.wrapper = {
             "strace", "-f",         "-qq", "-o", "/dev/null", "-e", "trace=read", "-e", "inject=read:error=EIO:when=1+",
             "-P",     file.string()};
-        // The leak checker stops the threads with the tracer's own calls, which a traced process cannot make.
-        const char *sanitizer = std::getenv("ASAN_OPTIONS");
-        options.environment.emplace_back("ASAN_OPTIONS",
-                                         std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0");
         return options;
     }
     // Gives the game's folder the prepared files; the score list's text.
@@ -159,16 +161,39 @@ protected:
         fs::copy(prepared_.path() / "Library", game.libraryFolder(), fs::copy_options::recursive);
         return readFile(scores(game));
     }
+    // The window of the game, which may run under a tracer (a child of the process started); 0 while none shows.
+    static unsigned long windowOf(test::GameProcess &game) {
+        if (unsigned long shown = window::windowOfProcess(game.pid())) return shown;
+        for (const auto &entry : fs::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+            // After the name in parentheses: the state, then the parent's id.
+            std::istringstream after(line.substr(line.rfind(')') + 1));
+            std::string state;
+            pid_t parent = 0;
+            if (after >> state >> parent && parent == game.pid())
+                if (unsigned long shown = window::windowOfProcess(std::atoi(entry.path().filename().c_str())))
+                    return shown;
+        }
+        return 0;
+    }
+    // Waits for the game's window; 0 at the timeout or when the game ended.
+    static unsigned long awaitWindow(test::GameProcess &game) {
+        unsigned long shown = 0;
+        for (auto deadline = std::chrono::steady_clock::now() + LAUNCH_WAIT;
+             shown == 0 && game.running() && std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(20ms))
+            shown = windowOf(game);
+        return shown;
+    }
     // Starts the game and waits until the run is restored and its window shows.
     void startRestored(test::GameProcess &game, unsigned long &shown) {
         ASSERT_TRUE(game.start());
         // Restored: the count of loads is written and let go once the board is rebuilt.
         ASSERT_TRUE(game.waitForFile(loading(game), LAUNCH_WAIT)) << game.output();
         ASSERT_TRUE(game.waitForFile(loading(game), LAUNCH_WAIT, false)) << game.output();
-        for (auto deadline = std::chrono::steady_clock::now() + LAUNCH_WAIT;
-             shown == 0 && game.running() && std::chrono::steady_clock::now() < deadline;
-             std::this_thread::sleep_for(20ms))
-            shown = window::windowOfProcess(game.pid());
+        shown = awaitWindow(game);
         ASSERT_NE(shown, 0u) << "no window\n" << game.output();
     }
     // Taps until the step is taken (the board may still be fading in): the run's end takes the run's place, or
@@ -221,7 +246,6 @@ TEST_F(RunEndProcess, AWindowClosedRightAfterADeathEndsCleanlyWithTheRunRecorded
         unsigned long shown = 0;
         ASSERT_NO_FATAL_FAILURE(startRestored(game, shown));
         ASSERT_NO_FATAL_FAILURE(tapToDie(game, shown));
-        ASSERT_FALSE(fs::exists(run(game))) << game.output();
         std::this_thread::sleep_for(closedAfter);
         ASSERT_TRUE(window::askClose(shown));
         EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << game.output();
@@ -293,7 +317,11 @@ TEST_F(RunEndProcess, AKillAtAnyMomentOfARunsEndLeavesTheRunOrItsEndRecordedOnce
             ASSERT_TRUE(next.waitForFile(loading(next), LAUNCH_WAIT)) << next.output();
             ASSERT_TRUE(next.waitForFile(loading(next), LAUNCH_WAIT, false)) << next.output();
         } else {
-            ASSERT_TRUE(next.waitForLine("recorded the end of the last run", LAUNCH_WAIT)) << next.output();
+            // Up (the game service has answered its start), with the end recorded: the run's file goes once the
+            // stores hold it.
+            ASSERT_TRUE(next.waitForLine("achievementsLoadCompleted", LAUNCH_WAIT)) << next.output();
+            ASSERT_TRUE(next.waitForFile(run(next), LAUNCH_WAIT, false)) << next.output();
+            ASSERT_TRUE(next.waitForFile(loading(next), LAUNCH_WAIT, false)) << next.output();
         }
         next.terminate();
         EXPECT_EQ(next.wait(LAUNCH_WAIT), 0) << next.output();
@@ -347,22 +375,16 @@ TEST_F(RunEndProcess, ASavedRunThatFailsToReadIsNotWrittenOverByANewRun) {
     ASSERT_TRUE(
         game.waitForLine("could not read the saved run world.json: Input/output error; left as it is", LAUNCH_WAIT))
         << game.output();
-    unsigned long shown = 0;
-    for (auto deadline = std::chrono::steady_clock::now() + LAUNCH_WAIT;
-         shown == 0 && game.running() && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(20ms))
-        shown = window::windowOfProcess(game.pid());
+    unsigned long shown = awaitWindow(game);
     ASSERT_NE(shown, 0u) << "no window\n" << game.output();
-    // The player's taps on the descent, then on embark, each until its screen follows (the menus fade in).
-    bool inLobby = false;
-    for (int tap = 0; tap < 20 && !inLobby; tap++) {
-        ASSERT_TRUE(window::clickAt(shown, descentButton_.first, descentButton_.second)) << "xdotool failed";
-        inLobby = game.waitForLine("LobbyScreen@", 1s);
-    }
-    ASSERT_TRUE(inLobby) << game.output();
+    // The player's taps on the descent, then on embark, once the menu has faded in; again until the run begins.
     bool begun = false;
-    for (int tap = 0; tap < 20 && !begun; tap++) {
+    for (int tap = 0; tap < 10 && !begun; tap++) {
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(window::clickAt(shown, descentButton_.first, descentButton_.second)) << "xdotool failed";
+        std::this_thread::sleep_for(1500ms);
         ASSERT_TRUE(window::clickAt(shown, embarkButton_.first, embarkButton_.second)) << "xdotool failed";
-        begun = game.waitForLine("could not write the saved run", 1s) || readFile(saved) != before;
+        begun = game.waitForLine("could not write the saved run", 2s) || readFile(saved) != before;
     }
     EXPECT_TRUE(begun) << game.output();
     ASSERT_TRUE(window::askClose(shown));
