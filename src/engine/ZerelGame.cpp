@@ -631,7 +631,7 @@ void ZerelGame::loadFromFile() {
     if (RunEnd::isEnd(body)) {
         // A run's end that a kill cut short: carried again (each store changes once), and the run is over.
         try {
-            RunEnd::parse(body).carry();
+            RunEnd::parse(body).carry(true);
         } catch (const vuz::SerializationException &e) {
             L::error(this,
                      "the end of the saved run is damaged: " + oneLine(e.what()) + "; " + setRunAside(*file, *loading));

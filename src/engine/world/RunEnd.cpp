@@ -77,7 +77,7 @@ RunEnd RunEnd::parse(const std::string &body) {
     return end;
 }
 
-void RunEnd::carry() const {
+void RunEnd::carry(bool again) const {
     if (!progress.empty()) {
         vuz::Ref<vuz::Preferences> store = vuz::Vuz::app->getPreferences(progressStore);
         for (auto &[key, value] : progress)
@@ -89,7 +89,11 @@ void RunEnd::carry() const {
     // The end goes on to its summary whatever the disk does: a list that cannot be written (a full disk, a file
     // that could not be read) keeps its records, and the run's score is only logged.
     try {
-        ScoreList(vuz::Vuz::files->local(scoreFile)).addOnce(score);
+        ScoreList list(vuz::Vuz::files->local(scoreFile));
+        if (again)
+            list.addOnce(score);
+        else
+            list.add(score);
     } catch (const std::exception &e) {
         L::errorTagged(TAG, std::string("could not record the score: ") + e.what());
     }

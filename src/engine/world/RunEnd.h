@@ -8,7 +8,7 @@
 //     RunEnd end;
 //     mode.gatherEnd(end, false, "Slain by a footman");
 //     std::string body = end.toText(); // the run file's body, before its check value
-//     RunEnd::parse(body).carry();
+//     RunEnd::parse(body).carry(true); // at the next start
 
 #include <cstdint>
 #include <map>
@@ -39,9 +39,10 @@ public:
     // The end a body holds; a serialization error naming what is wrong when it holds none.
     static RunEnd parse(const std::string &body);
 
-    // Puts each value into the progress store and flushes it, then adds the score to its list unless the list
+    // Puts each value into the progress store and flushes it, then adds the score to its list; again (a start that
+    // found the end, which a kill may have cut short after it was carried in part or whole), not when the list
     // holds a record of the same run already. A list that cannot be written keeps its records, with an error line.
-    void carry() const;
+    void carry(bool again = false) const;
 };
 
 } // namespace zerel
