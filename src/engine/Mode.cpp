@@ -1,5 +1,9 @@
 #include "engine/Mode.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+
 #include "engine/HUD/HUD.h"
 #include "engine/Hint.h"
 #include "engine/Score.h"
@@ -9,6 +13,7 @@
 #include "engine/entity/Player.h"
 #include "engine/managers/MM.h"
 #include "engine/menu/MenuEvent.h"
+#include "engine/world/RunEnd.h"
 #include "engine/world/World.h"
 #include "game/upgrades/Choice.h"
 #include "vuz/Application.h"
@@ -26,6 +31,50 @@ Player *playerOrNull() {
     World *world = World::getInstance();
     return world ? world->player.get() : nullptr;
 }
+
+// A progress store whose changes stay in memory (flush writes nothing), noting the keys given integers.
+class HeldStore : public vuz::Preferences {
+public:
+    explicit HeldStore(Ref<vuz::Preferences> store) : store_(std::move(store)) {}
+    const std::vector<std::string> &integerKeys() const { return keys_; }
+
+    Preferences &putBoolean(const std::string &key, bool value) override {
+        return self(store_->putBoolean(key, value));
+    }
+    Preferences &putInteger(const std::string &key, int32_t value) override {
+        if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) keys_.push_back(key);
+        return self(store_->putInteger(key, value));
+    }
+    Preferences &putLong(const std::string &key, int64_t value) override { return self(store_->putLong(key, value)); }
+    Preferences &putFloat(const std::string &key, float value) override { return self(store_->putFloat(key, value)); }
+    Preferences &putString(const std::string &key, const std::string &value) override {
+        return self(store_->putString(key, value));
+    }
+    Preferences &put(const std::map<std::string, vuz::Value> &values) override { return self(store_->put(values)); }
+    bool getBoolean(const std::string &key) override { return store_->getBoolean(key); }
+    int32_t getInteger(const std::string &key) override { return store_->getInteger(key); }
+    int64_t getLong(const std::string &key) override { return store_->getLong(key); }
+    float getFloat(const std::string &key) override { return store_->getFloat(key); }
+    std::string getString(const std::string &key) override { return store_->getString(key); }
+    bool getBoolean(const std::string &key, bool defValue) override { return store_->getBoolean(key, defValue); }
+    int32_t getInteger(const std::string &key, int32_t defValue) override { return store_->getInteger(key, defValue); }
+    int64_t getLong(const std::string &key, int64_t defValue) override { return store_->getLong(key, defValue); }
+    float getFloat(const std::string &key, float defValue) override { return store_->getFloat(key, defValue); }
+    std::string getString(const std::string &key, const std::string &defValue) override {
+        return store_->getString(key, defValue);
+    }
+    std::map<std::string, vuz::Value> get() override { return store_->get(); }
+    bool contains(const std::string &key) override { return store_->contains(key); }
+    void clear() override { store_->clear(); }
+    void remove(const std::string &key) override { store_->remove(key); }
+    void flush() override {}
+
+private:
+    Preferences &self(Preferences &) { return *this; }
+
+    Ref<vuz::Preferences> store_;
+    std::vector<std::string> keys_;
+};
 
 } // namespace
 
@@ -97,6 +146,25 @@ void Mode::showWorld() {
     // The screens layer installs the game screen's factory; without it only the HUD is refreshed.
     if (gameScreenFactory) ZerelGame::getInstance().switchScreen(gameScreenFactory(), false);
     resume();
+}
+
+void Mode::gatherEnd(RunEnd &end, bool victory, const std::string &cause) {
+    Ref<vuz::Preferences> store = progress;
+    auto held = std::make_shared<HeldStore>(store);
+    struct Restore {
+        Mode &mode;
+        Ref<vuz::Preferences> store;
+        ~Restore() {
+            mode.progress = store;
+            mode.ending_ = nullptr;
+        }
+    } restore{*this, store};
+    progress = held;
+    ending_ = &end;
+    recordEnd(victory, cause);
+    end.progressStore = getKey() + ".prog";
+    for (const std::string &key : held->integerKeys())
+        end.progress[key] = store->getInteger(key, PROG_LOCKED);
 }
 
 void Mode::onAbandon() {

@@ -31,6 +31,7 @@ class Entity;
 class Hint;
 class MenuEvent;
 class Player;
+class RunEnd;
 class Score;
 class Tile;
 class World;
@@ -132,8 +133,16 @@ public:
     virtual void onLevelChanged() {}
     // The player asks to leave the level (the ladder passes 0); true when it is being left.
     virtual bool atLevelExit(int how) = 0;
-    // Once, after the world faded out at the end of the run.
+    // Once, after the world faded out at the end of the run: the end's summary, and the end recorded first when
+    // recordEnd has not recorded it.
     virtual void gameOver(bool victory, const std::string &cause) = 0;
+    // What the end of the run changes in the stores (streaks, progress, the score), at the moment it ends; nothing
+    // in the base.
+    virtual void recordEnd(bool, const std::string &) {}
+    // Runs recordEnd with the progress store held: its values change in memory only and the keys set are noted
+    // in end, which also takes the score the end adds. The world's game writes end in place of the run before it
+    // carries end into the stores, so that a kill at any moment leaves the run or its end (ZerelGame::endRun).
+    void gatherEnd(RunEnd &end, bool victory, const std::string &cause);
     // An entity was marked dead (once per entity); the attacker may be none.
     virtual void onEntityDead(Entity *, Entity *) {}
     // The player moved between the two tiles; called before the move's passives run.
@@ -207,6 +216,8 @@ protected:
     void constructed() override;
 
     vuz::Ref<vuz::Preferences> progress;
+    // While gatherEnd runs: the end that takes the score the run's end adds.
+    RunEnd *ending_ = nullptr;
 };
 
 } // namespace zerel

@@ -16,6 +16,7 @@
 #include "engine/common/StoreFile.h"
 #include "engine/entity/Player.h"
 #include "engine/managers/MM.h"
+#include "engine/world/RunEnd.h"
 #include "engine/world/World.h"
 #include "game/mode/ScoreList.h"
 #include "game/upgrades/Choice.h"
@@ -30,6 +31,7 @@
 #include "vuz/files/FileHandle.h"
 #include "vuz/scenes/scene2d/ui/Image.h"
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/SerializationException.h"
 #include "vuz/utils/Text.h"
 
 namespace zerel {
@@ -545,8 +547,33 @@ void ZerelGame::saveWorldToFile() {
 }
 
 void ZerelGame::deleteSaveFile() {
-    bool deleted = vuz::Vuz::files->local(SAVE_FILE)->delete_();
+    // A run that could not be read stays: it may be the player's, out of reach for now.
+    bool deleted = StoreFile::remove(*vuz::Vuz::files->local(SAVE_FILE));
     L::debug(this, std::string("deleted = ") + (deleted ? "true" : "false"));
+}
+
+void ZerelGame::endRun(Mode *mode, bool victory, const std::string &cause) {
+    RunEnd end;
+    if (mode) mode->gatherEnd(end, victory, cause);
+    if (end.empty()) {
+        deleteSaveFile();
+        return;
+    }
+    auto file = vuz::Vuz::files->local(SAVE_FILE);
+    ZEREL_KILL_POINT(file->name(), "ending");
+    // The end replaces the run in one step, before any store changes: from here a start carries it, and it no
+    // longer plays the run.
+    const std::string body = end.toText();
+    try {
+        StoreFile::replace(*file, body + vuz::toText(checkValue(body)), TEMPORARY_SUFFIX);
+        ZEREL_KILL_POINT(file->name(), "ended");
+    } catch (const std::exception &e) {
+        // Carried all the same: a disk that refused the end may still take the stores' own writes.
+        L::error(this, std::string("could not write the run's end: ") + e.what());
+    }
+    end.carry();
+    deleteSaveFile();
+    StoreFile::syncFolder(*file);
 }
 
 void ZerelGame::loadFromFile() {
@@ -600,6 +627,23 @@ void ZerelGame::loadFromFile() {
         StoreFile::replace(*loading, vuz::toText(unfinished + 1), TEMPORARY_SUFFIX);
     } catch (const std::exception &e) {
         L::error(this, std::string("could not count the load of the saved run: ") + e.what());
+    }
+    if (RunEnd::isEnd(body)) {
+        // A run's end that a kill cut short: carried again (each store changes once), and the run is over.
+        try {
+            RunEnd::parse(body).carry(true);
+        } catch (const vuz::SerializationException &e) {
+            L::error(this,
+                     "the end of the saved run is damaged: " + oneLine(e.what()) + "; " + setRunAside(*file, *loading));
+            exitToMainMenu();
+            return;
+        }
+        L::debug(this, "recorded the end of the last run");
+        deleteSaveFile();
+        loading->delete_();
+        StoreFile::syncFolder(*file);
+        exitToMainMenu();
+        return;
     }
     try {
         restoreWorld(body);

@@ -161,8 +161,14 @@ public:
     // The saved run
     // Writes the world's save text and its check value to the save file; "world does not exist" without one.
     virtual void saveWorldToFile();
+    // Removes the save file, unless it is one that could not be read (it may be the player's, out of reach).
     virtual void deleteSaveFile();
-    // Restores the run from the save file, or goes to the main menu when there is none, or when it cannot be
+    // The run's end, recorded the moment it ends: what the mode's end changes in the stores (Mode::gatherEnd)
+    // is written in place of the run, carried into the stores, then the file removed; with nothing to record the
+    // run is only removed. A kill at any step leaves the run or its end, which the next start carries again.
+    virtual void endRun(Mode *mode, bool victory, const std::string &cause);
+    // Restores the run from the save file, or goes to the main menu when there is none (a run's end cut short
+    // there is carried into the stores and removed first), or when it cannot be
     // read, does not match its check, cannot be rebuilt from its own text, or failed to load at more than one
     // start (then it is set aside with an error line). The file stays the run throughout: a start cut short at
     // any step leaves it for the next, and a failure of another store while it is rebuilt keeps it.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/Mode.h"
+#include "engine/Score.h"
 #include "engine/component/Status.h"
 #include "engine/entity/Ladder.h"
 #include "engine/entity/Player.h"
@@ -13,14 +14,19 @@
 #include "engine/tile/Tile.h"
 #include "engine/world/J.h"
 #include "engine/world/Level.h"
+#include "engine/world/RunEnd.h"
 #include "engine/world/World.h"
+#include "game/mode/ScoreList.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/StoreFaults.h"
 #include "support/TempFiles.h"
 #include "support/UnreadableFolder.h"
 #include "support/game/AppFixture.h"
+#include "vuz/Files.h"
 #include "vuz/Preferences.h"
 #include "vuz/ScreenAdapter.h"
+#include "vuz/Vuz.h"
+#include "vuz/files/FileHandle.h"
 #include "vuz/utils/Exceptions.h"
 
 namespace zerel::test {
@@ -591,6 +597,8 @@ TEST_P(SavedRunFaultTest, ARunOutOfReachIsLeftAsItIsAndOnlyADamagedOneSetAside) 
         EXPECT_EQ(errors, (Strings{"could not read the saved run world.json: " + reason + "; left as it is",
                                    "could not write the saved run: " + refused}));
         EXPECT_FALSE(std::filesystem::exists(app.savePath("world.json.part")));
+        // Nor does the end of the run that took its place remove it.
+        game.deleteSaveFile();
         EXPECT_TRUE(fault.unchanged());
         EXPECT_FALSE(std::filesystem::exists(app.savePath(ZerelGame::KEPT_SAVE_FILE)));
     } else {
@@ -830,6 +838,50 @@ TEST(SavedRun, ARunSetAsideOnlyOnceItsLoadsFailedTwice) {
             EXPECT_EQ(app.lines("error"),
                       (Strings{"the saved run brought the game down as it loaded; set aside as world.json.bad"}));
         }
+    }
+}
+
+// A run's end that a kill left in the run's file (written, and carried into the stores in part or whole) is
+// carried at the next start, once whatever had been carried, and the start opens on the main menu.
+TEST(SavedRun, ARunsEndCutShortIsCarriedOnceAtTheNextStart) {
+    auto score = [](int32_t total, int64_t time) {
+        auto made = Score::createEmpty();
+        made->putInteger("total", total);
+        made->putLong("time", time);
+        return made;
+    };
+    RunEnd end;
+    end.progressStore = "fleece.prog";
+    end.progress = {{"FLEECE_MODE_STREAK", 0}, {"FLEECE_MODE_UNIQUE", 4}};
+    end.scoreFile = ScoreList::DESCENT_FILE;
+    end.score = score(27, 77);
+    const std::string body = end.toText();
+    EXPECT_TRUE(RunEnd::isEnd(body));
+    const std::string content = body + std::to_string(ZerelGame::checkValue(body));
+    for (bool carriedBefore : {false, true}) {
+        SCOPED_TRACE(carriedBefore ? "carried before the kill" : "killed before it was carried");
+        AppFixture app;
+        app.stored()->putBoolean("doneFirstPlay", true).flush();
+        app.stored("fleece.prog")->putInteger("FLEECE_MODE_STREAK", 3).putInteger("OTHER", 9).flush();
+        ScoreList list(vuz::Vuz::files->local(ScoreList::DESCENT_FILE));
+        list.save({score(90, 1), score(40, 2)});
+        if (carriedBefore) RunEnd::parse(body).carry();
+        app.restart();
+        vuz::test::TempFiles::put(app.savePath(), content);
+        auto &game = app.start();
+        EXPECT_TRUE(game.restored.empty());
+        EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
+        EXPECT_FALSE(std::filesystem::exists(app.savePath()));
+        EXPECT_FALSE(std::filesystem::exists(app.savePath("world.json.loading")));
+        EXPECT_EQ(app.lines("error"), Strings{});
+        auto progress = app.stored("fleece.prog");
+        EXPECT_EQ(progress->getInteger("FLEECE_MODE_STREAK", -1), 0);
+        EXPECT_EQ(progress->getInteger("FLEECE_MODE_UNIQUE", -1), 4);
+        EXPECT_EQ(progress->getInteger("OTHER", -1), 9);
+        std::vector<int64_t> times;
+        for (auto &kept : list.load())
+            times.push_back(kept->getLong("time"));
+        EXPECT_EQ(times, (std::vector<int64_t>{1, 2, 77}));
     }
 }
 

@@ -12,6 +12,11 @@ namespace vuz::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Opened and checked, a regular file of no size; read from its start, an I/O error.
+const char *const READ_ERROR_TARGET = "/proc/self/mem";
+} // namespace
+
 const char *StoreFaults::nameOf(StoreFault fault) {
     switch (fault) {
     case StoreFault::Folder:
@@ -22,6 +27,8 @@ const char *StoreFaults::nameOf(StoreFault fault) {
         return "EndlessDevice";
     case StoreFault::Unreadable:
         return "Unreadable";
+    case StoreFault::ReadError:
+        return "ReadError";
     case StoreFault::CutShort:
         return "CutShort";
     }
@@ -38,6 +45,8 @@ std::string StoreFaults::reasonOf(StoreFault fault) {
         return "Not a regular file (a device)";
     case StoreFault::Unreadable:
         return "Permission denied";
+    case StoreFault::ReadError:
+        return "Input/output error";
     case StoreFault::CutShort:
         return "";
     }
@@ -71,6 +80,9 @@ StoreFaults::StoreFaults(StoreFault fault, const fs::path &path, const std::stri
     case StoreFault::EndlessDevice:
         fs::create_symlink("/dev/zero", path);
         break;
+    case StoreFault::ReadError:
+        fs::create_symlink(READ_ERROR_TARGET, path);
+        break;
     case StoreFault::Unreadable:
     case StoreFault::CutShort:
         text_ = fault == StoreFault::Unreadable ? intact : intact.substr(0, intact.size() / 2);
@@ -90,6 +102,8 @@ bool StoreFaults::unchanged() {
         return fs::symlink_status(path_, error).type() == fs::file_type::fifo;
     case StoreFault::EndlessDevice:
         return fs::is_symlink(path_, error) && fs::read_symlink(path_, error) == "/dev/zero";
+    case StoreFault::ReadError:
+        return fs::is_symlink(path_, error) && fs::read_symlink(path_, error) == READ_ERROR_TARGET;
     case StoreFault::Unreadable:
     case StoreFault::CutShort: {
         if (fs::symlink_status(path_, error).type() != fs::file_type::regular) return false;

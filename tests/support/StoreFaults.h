@@ -1,7 +1,9 @@
 #pragma once
 // What can stand under a store's name in place of the file it wrote, for the tables of the stores' tests: each
 // fault made in place of a path, the reason a read gives for it, and whether the file is kept as it was (every
-// fault but a file cut short, which was read and does not parse).
+// fault but a file cut short, which was read and does not parse). A read error is a file that opens as a regular
+// one and fails only as it is read, with an I/O error, as a failing disk does: a link to the reading process's
+// own memory file, whose first page is never mapped.
 
 #include <filesystem>
 #include <memory>
@@ -12,12 +14,12 @@
 
 namespace vuz::test {
 
-enum class StoreFault { Folder, Pipe, EndlessDevice, Unreadable, CutShort };
+enum class StoreFault { Folder, Pipe, EndlessDevice, Unreadable, ReadError, CutShort };
 
 class StoreFaults {
 public:
-    static constexpr StoreFault ALL[] = {StoreFault::Folder, StoreFault::Pipe, StoreFault::EndlessDevice,
-                                         StoreFault::Unreadable, StoreFault::CutShort};
+    static constexpr StoreFault ALL[] = {StoreFault::Folder,     StoreFault::Pipe,      StoreFault::EndlessDevice,
+                                         StoreFault::Unreadable, StoreFault::ReadError, StoreFault::CutShort};
 
     static const char *nameOf(StoreFault fault);
     // The system's reason a read of the fault gives, as the stores' lines quote it; empty for a file cut short.
@@ -29,7 +31,7 @@ public:
     static std::filesystem::perms modeOf(const std::filesystem::path &file);
 
     // Puts the fault under path: a folder, a pipe, a link to /dev/zero, the intact text that cannot be read
-    // (while unreadable() lives), or the first half of the intact text.
+    // (while unreadable() lives), a link to /proc/self/mem, or the first half of the intact text.
     StoreFaults(StoreFault fault, const std::filesystem::path &path, const std::string &intact);
     StoreFaults(const StoreFaults &) = delete;
     StoreFaults &operator=(const StoreFaults &) = delete;

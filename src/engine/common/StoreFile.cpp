@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 #include "engine/common/KillPoint.h"
 #include "engine/common/L.h"
@@ -33,11 +34,24 @@ vuz::File freeAsideFile(const vuz::File &file) {
     return aside;
 }
 
+// The files read could not read, by path, with the reason: nothing writes over them while they are out of reach.
+std::map<std::string, std::string> &unreadFiles() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
+const std::string *unreadReason(const std::string &path) {
+    auto found = unreadFiles().find(path);
+    return found == unreadFiles().end() ? nullptr : &found->second;
+}
+
 } // namespace
 
 void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, const std::string &temporarySuffix) {
     const vuz::File target = file.file();
     const vuz::File temporary(target.getPath() + temporarySuffix);
+    if (const std::string *reason = unreadReason(target.getPath()))
+        throw vuz::IOException("will not write over " + target.getPath() + ", which cannot be read: " + *reason);
     // A folder under the name cannot be replaced (the rename fails and says so); anything else is.
     if (sysio::RegularFile::Read found = sysio::RegularFile::check(target.getPath());
         !found.ok() && !found.missing && found.error != EISDIR)
@@ -71,12 +85,23 @@ void StoreFile::replace(const vuz::FileHandle &file, const std::string &text, co
 }
 
 bool StoreFile::read(const vuz::FileHandle &file, std::string &text, std::string &failure) {
-    sysio::RegularFile::Read found = sysio::RegularFile::read(file.file().getPath());
+    const std::string path = file.file().getPath();
+    sysio::RegularFile::Read found = sysio::RegularFile::read(path);
     failure = found.missing ? "" : found.failure;
+    // A folder under the name is left to the rename, which cannot replace it and says so.
+    if (failure.empty() || found.error == EISDIR)
+        unreadFiles().erase(path);
+    else
+        unreadFiles().insert_or_assign(path, failure);
     if (!found.ok()) return false;
     vuz::ByteArrayInputStream bytes(std::vector<int8_t>(found.bytes.begin(), found.bytes.end()));
     text = vuz::StreamUtils::copyStreamToString(bytes, static_cast<int32_t>(found.bytes.size()), std::nullopt);
     return true;
+}
+
+bool StoreFile::remove(const vuz::FileHandle &file) {
+    if (unreadReason(file.file().getPath())) return false;
+    return file.file().delete_();
 }
 
 void StoreFile::syncFolder(const vuz::FileHandle &file) {

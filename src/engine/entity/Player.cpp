@@ -181,7 +181,8 @@ void Player::read(vuz::Json &json, const Ref<vuz::JsonValue> &value) {
     Entity::read(json, value);
     const vuz::JsonValue &members = *value;
     // Both are required; checked before anything else of the warrior changes.
-    int32_t hp = J::requireInt(members, "hp"), en = J::requireInt(members, "energy");
+    // The health of a warrior alive; its bound above is known once his upgrades are back.
+    int32_t hp = J::requireIntIn(members, "hp", 1, INT32_MAX), en = J::requireInt(members, "energy");
     if (present(members, "fleece")) gainFleece();
     tavrinoify();
     if (Mode *mode = modeOf()) mode->restoreUpgrades(*this);
@@ -202,6 +203,11 @@ void Player::read(vuz::Json &json, const Ref<vuz::JsonValue> &value) {
             thrown && thrown->javlin && thrown->javlin->postThrowItem)
             thrown->javlin->postThrowItem->setOwner(this);
     }
+    // Within his hearts, as every save leaves him: more is a damaged run, as a depth or a count of turns out of
+    // range is, not one to clamp and play on.
+    if (hp > health->getMax())
+        throw vuz::SerializationException("Member hp is out of range: " + vuz::toText(hp) + " (1 to " +
+                                          vuz::toText(health->getMax()) + ")");
     health->setValue(hp);
     energy->setValue(en);
     if (int32_t streak = J::optInt(members, "consec", 0); streak >= 1) consecutiveKillTurns->setValue(streak);

@@ -302,8 +302,9 @@ void World::releaseInteractionSave(bool write) {
 void World::gameOver(bool victory, const std::string &cause) {
     // The end of a run is processed once, whoever reports it again.
     if (turn == TS::GAMEOVER) return;
-    game->deleteSaveFile();
     setState(TS::GAMEOVER);
+    // Recorded now, shown after the fade: a kill during the fade must cost neither the run nor its end.
+    game->endRun(mode.get(), victory, cause);
     pendingEnd_ = [this, victory, cause] {
         if (mode) mode->gameOver(victory, cause);
     };

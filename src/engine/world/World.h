@@ -102,8 +102,8 @@ public:
     // when the action failed.
     void holdInteractionSave();
     void releaseInteractionSave(bool write = true);
-    // Ends the run once: later calls while the run is over do nothing. The mode hears of the end (and records
-    // it) after the fade, or at finishGameOver when that comes first.
+    // Ends the run once: later calls while the run is over do nothing. The end is recorded at once
+    // (ZerelGame::endRun); the mode shows it after the fade, or at finishGameOver when that comes first.
     virtual void gameOver(bool victory, const std::string &cause);
     // Tells the mode of the run's end now, when gameOver left it to a fade that has not ended (the game is
     // closing); nothing otherwise, or once told.

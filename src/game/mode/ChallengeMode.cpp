@@ -173,7 +173,8 @@ bool ChallengeMode::atLevelExit(int how) {
     return true;
 }
 
-void ChallengeMode::gameOver(bool victory, const std::string &cause) {
+void ChallengeMode::recordEnd(bool victory, const std::string &) {
+    endRecorded_ = true;
     int64_t seed = zone->seed_;
     std::string key = decimal(seed);
     if (!victory) {
@@ -196,7 +197,11 @@ void ChallengeMode::gameOver(bool victory, const std::string &cause) {
         forceProgress(key, PROG_COMPLETE);
         game->submitChallengeProgress(seed);
     }
+}
 
+void ChallengeMode::gameOver(bool victory, const std::string &cause) {
+    if (!endRecorded_) recordEnd(victory, cause);
+    endRecorded_ = false;
     auto builder = vuz::make<GameMenu::SimpleBuilder>();
     if (!victory) {
         builder->title(MM::format("MENU_CHALLENGE_GAMEOVER_LOSS"));
@@ -265,6 +270,7 @@ void ChallengeMode::fillLobby(BaseMenu &menu) {
 }
 
 void ChallengeMode::beginGame(int64_t seed) {
+    endRecorded_ = false;
     reportEvent("begin");
     clearMenus();
     world->reset();

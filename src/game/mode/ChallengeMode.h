@@ -55,7 +55,9 @@ public:
     bool readyToExit() override;
     bool handleInternal(int32_t code) override;
     bool atLevelExit(int how) override;
+    // The summary of the run's end; recordEnd its progress.
     void gameOver(bool victory, const std::string &cause) override;
+    void recordEnd(bool victory, const std::string &cause) override;
     std::string getKey() override { return progressKey; }
     std::string getStatus() override;
     void showLobby() override;
@@ -102,6 +104,10 @@ protected:
     int32_t seedProgress(int64_t seed);
     // The board's exit, ladder or portal, after a restore.
     vuz::Ref<Tile> findExitTile();
+
+private:
+    // recordEnd ran for the run that gameOver sums up.
+    bool endRecorded_ = false;
 };
 
 } // namespace zerel

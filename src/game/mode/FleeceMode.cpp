@@ -25,6 +25,7 @@
 #include "engine/menu/MenuEvent.h"
 #include "engine/tile/Tile.h"
 #include "engine/world/J.h"
+#include "engine/world/RunEnd.h"
 #include "engine/world/World.h"
 #include "game/features/Altar.h"
 #include "game/features/Portal.h"
@@ -89,6 +90,7 @@ void FleeceMode::beginGame(int64_t) {
     world->player->tavrinoify();
     turnCount = 0;
     monstersKilled = 0;
+    endRecorded_ = false;
     flawlessConduct = true;
     partisanConduct = true;
     HUD::getInstance().clearFadeActions();
@@ -336,7 +338,8 @@ int32_t FleeceMode::totalScore(bool victory) {
     return vuz::MathUtils::roundHalfUp(static_cast<float>(calcProgressScore()) * bonus);
 }
 
-void FleeceMode::gameOver(bool victory, const std::string &cause) {
+void FleeceMode::recordEnd(bool victory, const std::string &cause) {
+    endRecorded_ = true;
     int32_t depth = hz->depth;
     if (victory) {
         reportEvent("victory");
@@ -361,15 +364,7 @@ void FleeceMode::gameOver(bool victory, const std::string &cause) {
     }
     forceProgress(STREAK_KEY, winStreak);
 
-    std::string title = MM::format(victory ? "MENU_FLEECE_GAMEOVER_TITLE_WIN" : "MENU_FLEECE_GAMEOVER_TITLE_LOSS");
     int32_t total = totalScore(victory);
-    std::vector<std::vector<std::string>> stats = {
-        {MM::format("MENU_MISC_DEPTH"), text(depth), ""},
-        {MM::format("MENU_FLEECE_GAMEOVER_TURNS"), text(turnCount), ""},
-        {MM::format("MENU_FLEECE_GAMEOVER_KILLS"), text(monstersKilled), ""},
-        {MM::format("MENU_MISC_SCORE"), text(total), "?"},
-    };
-
     auto score = Score::create();
     score->putInteger("total", total);
     score->putInteger("turns", turnCount);
@@ -386,6 +381,20 @@ void FleeceMode::gameOver(bool victory, const std::string &cause) {
         game->submitScoreOnline(turnCount, Leaderboards::MIN_TURN_VICTORY);
     }
     addScore(score);
+}
+
+void FleeceMode::gameOver(bool victory, const std::string &cause) {
+    if (!endRecorded_) recordEnd(victory, cause);
+    endRecorded_ = false;
+    int32_t depth = hz->depth;
+    std::string title = MM::format(victory ? "MENU_FLEECE_GAMEOVER_TITLE_WIN" : "MENU_FLEECE_GAMEOVER_TITLE_LOSS");
+    int32_t total = totalScore(victory);
+    std::vector<std::vector<std::string>> stats = {
+        {MM::format("MENU_MISC_DEPTH"), text(depth), ""},
+        {MM::format("MENU_FLEECE_GAMEOVER_TURNS"), text(turnCount), ""},
+        {MM::format("MENU_FLEECE_GAMEOVER_KILLS"), text(monstersKilled), ""},
+        {MM::format("MENU_MISC_SCORE"), text(total), "?"},
+    };
 
     auto builder = vuz::make<GameMenu::SimpleBuilder>();
     builder->title(title);
@@ -699,6 +708,13 @@ std::vector<vuz::Ref<Score>> FleeceMode::loadScores() {
 }
 
 void FleeceMode::addScore(const vuz::Ref<Score> &score) {
+    recentScore = score;
+    // Recorded with the rest of the run's end, which carries it into the list.
+    if (ending_) {
+        ending_->scoreFile = scoreFileName();
+        ending_->score = score;
+        return;
+    }
     // The end of a run goes on to its summary whatever the disk does: a list that cannot be written (a full
     // disk) keeps its old records, and the run's score is only logged.
     try {
@@ -706,7 +722,6 @@ void FleeceMode::addScore(const vuz::Ref<Score> &score) {
     } catch (const std::exception &e) {
         L::error(this, std::string("could not record the score: ") + e.what());
     }
-    recentScore = score;
 }
 
 void FleeceMode::saveScores(const std::vector<vuz::Ref<Score>> &scores) {

@@ -81,7 +81,9 @@ public:
     void onLevelChanged() override;
     void playerTurnComplete() override;
     void onPlayerMovedPreCheck(Tile *from, Tile *to) override;
+    // The summary of the run's end; recordEnd the streaks, the achievements, the leaderboards and the score.
     void gameOver(bool victory, const std::string &cause) override;
+    void recordEnd(bool victory, const std::string &cause) override;
     std::string getKey() override { return "fleece"; }
     std::string getStatus() override;
     void showLobby() override;
@@ -156,6 +158,8 @@ public:
     bool comboKnock = false, indirectKillThisTurn = false;
 
 private:
+    // recordEnd ran for the run that gameOver sums up.
+    bool endRecorded_ = false;
     // The lobby's table of the best five runs, the newest in the fleece's colour.
     vuz::Ref<vuz::Table> scoreTable(const std::vector<vuz::Ref<Score>> &scores, BaseMenu &menu);
     void exitLevel();

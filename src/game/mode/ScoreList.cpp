@@ -61,29 +61,83 @@ int32_t scoreMemberOf(std::string_view name) {
     return -1;
 }
 
+// What a member of a record must hold: an integer within 32 bits, one within 64 bits, a text, true or false.
+enum class MemberKind { INTEGER, LONG, TEXT, TRUTH };
+constexpr std::array<MemberKind, SCORE_MEMBERS.size()> MEMBER_KINDS = {
+    MemberKind::INTEGER, MemberKind::TEXT,    MemberKind::LONG,    MemberKind::INTEGER, MemberKind::INTEGER,
+    MemberKind::INTEGER, MemberKind::INTEGER, MemberKind::INTEGER, MemberKind::TRUTH};
+// The member every record holds: an entry without it is no score.
+constexpr size_t TOTAL_MEMBER = 3;
+
+// What a JSON value is, for the line of an entry skipped.
+std::string kindOf(const vuz::JsonValue &value) {
+    if (value.isObject()) return "an object";
+    if (value.isArray()) return "a list";
+    if (value.isString()) return "a text";
+    if (value.isBoolean()) return "a truth value";
+    if (value.isNull()) return "null";
+    return "a number";
+}
+
+bool holds(const vuz::JsonValue &value, MemberKind kind) {
+    switch (kind) {
+    case MemberKind::TEXT:
+        return value.isString();
+    case MemberKind::TRUTH:
+        return value.isBoolean();
+    case MemberKind::INTEGER:
+    case MemberKind::LONG: {
+        // Compared as written, before any narrowing: 4294967297 is no 32-bit integer, 2.5 no integer at all.
+        const int64_t least = kind == MemberKind::INTEGER ? INT32_MIN : INT64_MIN;
+        const int64_t most = kind == MemberKind::INTEGER ? INT32_MAX : INT64_MAX;
+        if (value.isLong()) return value.asLong() >= least && value.asLong() <= most;
+        if (!value.isDouble()) return false;
+        const double number = value.asDouble();
+        return number >= static_cast<double>(least) && number < -static_cast<double>(INT64_MIN) &&
+               number <= static_cast<double>(most) && number == static_cast<double>(static_cast<int64_t>(number));
+    }
+    }
+    return false;
+}
+
 // One entry's values as a record reads them: of the members a record reads, the first of each name counts, as a
-// lookup by name finds it; members missing, null or holding a container take their defaults, and the values are
-// read with the same conversions as a lookup by name (text that is no number fails as it does).
+// lookup by name finds it, and members missing take their defaults. The entry holds a score when it is an object
+// with a total and each member it holds has its kind; otherwise why is not empty.
 struct ScoreValues {
     int32_t versionCode = -1;
     std::string cause;
     int64_t time = -1;
     int32_t total = 0, turns = 1, depth = 1, altars = 0, portals = 0;
     bool victory = false;
+    std::string why;
 
     explicit ScoreValues(const vuz::JsonValue &entry) {
+        if (!entry.isObject()) {
+            why = kindOf(entry);
+            return;
+        }
         std::array<const vuz::JsonValue *, SCORE_MEMBERS.size()> members{};
         uint32_t seen = 0;
-        if (entry.isObject())
-            for (auto at = entry.begin(); at != entry.end(); ++at) {
-                // Walked without taking references: the document holds every node.
-                const vuz::JsonValue *member = at.operator->();
-                auto name = member->name();
-                int32_t slot = name ? scoreMemberOf(*name) : -1;
-                if (slot < 0 || (seen >> slot & 1) != 0) continue;
-                seen |= 1u << slot;
-                if (member->isValue() && !member->isNull()) members[static_cast<size_t>(slot)] = member;
+        for (auto at = entry.begin(); at != entry.end(); ++at) {
+            // Walked without taking references: the document holds every node.
+            const vuz::JsonValue *member = at.operator->();
+            auto name = member->name();
+            int32_t slot = name ? scoreMemberOf(*name) : -1;
+            if (slot < 0 || (seen >> slot & 1) != 0) continue;
+            seen |= 1u << slot;
+            const MemberKind kind = MEMBER_KINDS[static_cast<size_t>(slot)];
+            if (!holds(*member, kind)) {
+                why = std::string(SCORE_MEMBERS[static_cast<size_t>(slot)]) + " is " + kindOf(*member);
+                if (member->isNumber() && (kind == MemberKind::INTEGER || kind == MemberKind::LONG))
+                    why += std::string(" that is no ") + (kind == MemberKind::INTEGER ? "32-bit " : "") + "integer";
+                return;
             }
+            members[static_cast<size_t>(slot)] = member;
+        }
+        if (!members[TOTAL_MEMBER]) {
+            why = "no total";
+            return;
+        }
         if (auto *member = members[0]) versionCode = member->asInt();
         if (auto *member = members[1]) cause = member->asString().value_or("");
         if (auto *member = members[2]) time = member->asLong();
@@ -110,19 +164,28 @@ struct ScoreValues {
     }
 };
 
-// The best records of a parsed document in file order; none unless it is a list. Each entry's values are read
-// in one pass over its members, and a record is made only for the best LENGTH, so a file of any length costs
-// about its parse.
-ScoreList::Scores bestScoresOf(const vuz::JsonValue *root) {
-    if (!root || !root->isArray()) return {};
+// How many skipped entries get a line of their own; the rest share one.
+constexpr int32_t SKIPPED_LINES = 10;
+
+// The best records of a list in file order. Each entry's values are read in one pass over its members, and a
+// record is made only for the best LENGTH, so a file of any length costs about its parse. An entry that holds no
+// score is skipped with a line naming where it stands in the file (path, when given, else the document).
+ScoreList::Scores bestScoresOf(const vuz::JsonValue &root, const std::string &path) {
     struct Kept {
         ScoreValues values;
         int64_t order;
     };
     std::vector<Kept> kept;
-    int64_t order = 0;
-    for (auto entry = root->begin(); entry != root->end(); ++entry, order++) {
+    int64_t order = 0, skipped = 0;
+    const std::string where = path.empty() ? "the score list" : "the score file " + path;
+    for (auto entry = root.begin(); entry != root.end(); ++entry, order++) {
         ScoreValues values(*entry.operator->());
+        if (!values.why.empty()) {
+            if (++skipped <= SKIPPED_LINES)
+                L::errorTagged(TAG, "entry " + vuz::toText(order + 1) + " of " + where + " holds no score (" +
+                                        values.why + "); skipped");
+            continue;
+        }
         if (kept.size() < static_cast<size_t>(ScoreList::LENGTH)) {
             kept.push_back(Kept{std::move(values), order});
             continue;
@@ -136,6 +199,9 @@ ScoreList::Scores bestScoresOf(const vuz::JsonValue *root) {
                 worst = at;
         if (values.total > worst->values.total) *worst = Kept{std::move(values), order};
     }
+    if (skipped > SKIPPED_LINES)
+        L::errorTagged(TAG,
+                       vuz::toText(skipped - SKIPPED_LINES) + " more entries of " + where + " hold no score; skipped");
     std::sort(kept.begin(), kept.end(), [](const Kept &a, const Kept &b) { return a.order < b.order; });
     ScoreList::Scores scores;
     for (const Kept &each : kept)
@@ -161,21 +227,33 @@ ScoreList::Scores ScoreList::load() const {
             L::errorTagged(TAG, "cannot read the score file " + file_->path() + ": " + failure + "; left as it is");
         return {};
     }
+    vuz::Ref<vuz::JsonValue> root;
     try {
         vuz::JsonReader json;
-        return bestScoresOf(json.parse(text).get());
+        root = json.parse(text);
     } catch (const vuz::Exception &) {
-        // A damaged list must not stop the lobby or the end of a run: the records are lost, the file is kept.
         // The reader's message quotes the file's text, which does not belong in the log.
+        root = nullptr;
+    }
+    // A damaged list must not stop the lobby or the end of a run: the records are lost, the file is kept aside. An
+    // empty file, or one that holds anything but a list, is damaged as much as text that is not JSON.
+    if (!root || !root->isArray()) {
         L::errorTagged(TAG, "unreadable score file " + file_->path() + " (it holds no score list), " +
                                 StoreFile::setAside(*file_));
         return {};
     }
+    return bestScoresOf(*root, file_->path());
 }
 
 ScoreList::Scores ScoreList::parse(vuz::Reader &reader) {
     vuz::JsonReader json;
-    return bestScoresOf(json.parse(reader).get());
+    vuz::Ref<vuz::JsonValue> root = json.parse(reader);
+    if (!root || !root->isArray()) return {};
+    return scoresOf(*root);
+}
+
+ScoreList::Scores ScoreList::scoresOf(const vuz::JsonValue &list) {
+    return bestScoresOf(list, "");
 }
 
 std::string ScoreList::toText(const Scores &scores) {
@@ -205,7 +283,17 @@ void ScoreList::save(const Scores &scores) const {
 }
 
 ScoreList::Scores ScoreList::add(const vuz::Ref<Score> &score) const {
+    return merge(load(), score);
+}
+
+ScoreList::Scores ScoreList::addOnce(const vuz::Ref<Score> &score) const {
     Scores scores = load();
+    for (auto &held : scores)
+        if (held->equals(score.get())) return scores;
+    return merge(std::move(scores), score);
+}
+
+ScoreList::Scores ScoreList::merge(Scores scores, const vuz::Ref<Score> &score) const {
     scores.push_back(score);
     std::stable_sort(scores.begin(), scores.end(), [](const vuz::Ref<Score> &a, const vuz::Ref<Score> &b) {
         return Score::totalScoreComparator.compare(a, b) < 0;

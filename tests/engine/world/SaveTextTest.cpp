@@ -465,19 +465,21 @@ TEST_P(DamagedRunText, IsRefusedNamingTheMemberAndLeavesTheRunningWorldAlone) {
     EXPECT_EQ(board.world().saveToString(), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DamagedRunText,
-                         ::testing::Values(DamagedRun{"noEnergy", "energy:40,", "", "energy"},
-                                           DamagedRun{"hpNotANumber", "hp:1", "hp:one", "hp"},
-                                           DamagedRun{"spearOffTheBoard", "spearTile:408", "spearTile:1299",
-                                                      "spearTile"},
-                                           DamagedRun{"spearNegative", "spearTile:408", "spearTile:-5", "spearTile"},
-                                           DamagedRun{"cooldownNotANumber", "bash_cd:3", "bash_cd:[3]", "bash_cd"},
-                                           DamagedRun{"noStreak", "regen_used:true", "regen_used:true", "regen_used"},
-                                           DamagedRun{"demonCooldown", "cd:2", "cd:soon", "cd"},
-                                           DamagedRun{"altarWithoutSeed", ",seed:77", "", "seed"},
-                                           DamagedRun{"modeMember", "depth:4", "deep:4", "depth"},
-                                           DamagedRun{"bombTileTaken", "BOMB,tile:504", "BOMB,tile:606", "tile"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedRunText,
+    ::testing::Values(
+        DamagedRun{"noEnergy", "energy:40,", "", "energy"}, DamagedRun{"hpNotANumber", "hp:1", "hp:one", "hp"},
+        DamagedRun{"hpNegative", "hp:1", "hp:-100", "hp"}, DamagedRun{"hpNone", "hp:1", "hp:0", "hp"},
+        DamagedRun{"hpAboveHisHearts", "hp:1", "hp:4", "hp"}, DamagedRun{"hpHuge", "hp:1", "hp:99999999", "hp"},
+        DamagedRun{"hpPast32Bits", "hp:1", "hp:4294967298", "hp"},
+        DamagedRun{"spearOffTheBoard", "spearTile:408", "spearTile:1299", "spearTile"},
+        DamagedRun{"spearNegative", "spearTile:408", "spearTile:-5", "spearTile"},
+        DamagedRun{"cooldownNotANumber", "bash_cd:3", "bash_cd:[3]", "bash_cd"},
+        DamagedRun{"noStreak", "regen_used:true", "regen_used:true", "regen_used"},
+        DamagedRun{"demonCooldown", "cd:2", "cd:soon", "cd"}, DamagedRun{"altarWithoutSeed", ",seed:77", "", "seed"},
+        DamagedRun{"modeMember", "depth:4", "deep:4", "depth"},
+        DamagedRun{"bombTileTaken", "BOMB,tile:504", "BOMB,tile:606", "tile"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zerel

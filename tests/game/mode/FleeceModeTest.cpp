@@ -20,6 +20,7 @@
 #include "engine/tile/Tile.h"
 #include "engine/world/J.h"
 #include "engine/world/Level.h"
+#include "engine/world/RunEnd.h"
 #include "game/features/Altar.h"
 #include "game/items/Spear.h"
 #include "game/upgrades/Choice.h"
@@ -66,6 +67,15 @@ protected:
         mode->hz->choicesTaken.clear();
         for (int i = 0; i < times; i++)
             mode->hz->choicesTaken.add(Choice::fortitude());
+    }
+
+    // A run at depth 5 with one prayer, on a streak of two wins and with the test's special prayer in the streak.
+    void onAStreakAtDepthFive() {
+        mode->forceProgress(FleeceMode::STREAK_KEY, 2);
+        mode->forceProgress("TEST_SPECIAL", 1);
+        mode->winStreak = 2;
+        mode->hz->depth = 5;
+        pray(1);
     }
 
     std::string saved() { return test::savedText(*mode); }
@@ -333,11 +343,7 @@ TEST_F(FleeceModeTest, APortalWinsOnlyWithTheFleece) {
 
 TEST_F(FleeceModeTest, ALossEndsTheStreaksAndKeepsTheRecord) {
     Registered special(vuz::make<SpecialPrayer>());
-    mode->forceProgress(FleeceMode::STREAK_KEY, 2);
-    mode->forceProgress("TEST_SPECIAL", 1);
-    mode->winStreak = 2;
-    mode->hz->depth = 5;
-    pray(1);
+    onAStreakAtDepthFive();
     mode->gameOver(false, "Slain by a footman");
     EXPECT_EQ(mode->getProgress(FleeceMode::STREAK_KEY), 0);
     EXPECT_EQ(mode->getProgress("TEST_SPECIAL"), -1);
@@ -352,6 +358,35 @@ TEST_F(FleeceModeTest, ALossEndsTheStreaksAndKeepsTheRecord) {
     mode->onAbandon();
     EXPECT_EQ(mode->winStreak, 0);
     EXPECT_EQ(mode->getProgress(FleeceMode::STREAK_KEY), 0);
+}
+
+// At the death the run's end is gathered, not written: the streaks it sets and its score, which reach the stores
+// when the end is carried, once however often it is carried. The summary after the fade records nothing more.
+TEST_F(FleeceModeTest, TheEndOfARunIsGatheredThenCarriedOnce) {
+    Registered special(vuz::make<SpecialPrayer>());
+    onAStreakAtDepthFive();
+    RunEnd end;
+    mode->gatherEnd(end, false, "Slain by a footman");
+    EXPECT_EQ(end.progressStore, "fleece.prog");
+    EXPECT_EQ(end.progress.at(FleeceMode::STREAK_KEY), 0);
+    EXPECT_EQ(end.progress.at("TEST_SPECIAL"), -1);
+    ASSERT_NE(end.score, nullptr);
+    EXPECT_EQ(end.scoreFile, mode->scoreFileName());
+    EXPECT_EQ(end.score->getInteger("total"), 27);
+    EXPECT_EQ(mode->recentScore, end.score);
+    EXPECT_TRUE(mode->loadScores().empty());
+    EXPECT_TRUE(titles().empty());
+
+    const RunEnd back = RunEnd::parse(end.toText());
+    EXPECT_EQ(back.progress, end.progress);
+    EXPECT_EQ(back.toText(), end.toText());
+    back.carry();
+    back.carry(true);
+    ASSERT_EQ(mode->loadScores().size(), 1u);
+    EXPECT_EQ(mode->getProgress(FleeceMode::STREAK_KEY), 0);
+    mode->gameOver(false, "Slain by a footman");
+    EXPECT_EQ(titles().back(), "MENU_FLEECE_GAMEOVER_TITLE_LOSS");
+    EXPECT_EQ(mode->loadScores().size(), 1u);
 }
 
 // A score list that cannot be written (as on a full disk) does not stop the end of the run: the old records

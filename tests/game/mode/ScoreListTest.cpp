@@ -68,7 +68,7 @@ TEST_F(ScoreListTest, WritesTwoRecordsExactly) {
 }
 
 TEST_F(ScoreListTest, MissingMembersTakeTheirDefaults) {
-    vuz::test::TempFiles::put(path(), "[{\"total\":12}, {}]");
+    vuz::test::TempFiles::put(path(), "[{\"total\":12}, {\"total\":0}]");
     auto scores = list.load();
     ASSERT_EQ(scores.size(), 2u);
     for (auto &score : scores) {
@@ -104,28 +104,51 @@ TEST_F(ScoreListTest, EqualTotalsKeepTheirOrder) {
     EXPECT_EQ(scores[1]->getLong("time"), 2);
 }
 
-// Documents that hold no list read as empty and stay where they are; text that is not JSON is set aside.
-TEST_F(ScoreListTest, FilesWithoutAListReadAsEmpty) {
-    struct Case {
-        const char *content;
-        bool setAside;
-    };
-    const Case cases[] = {
-        {"", false},
-        {"{\"total\":5}", false},
-        {"42", false},
-        {"[{\"total\":", true},
-        {"\x01\x02garbage}", true},
-        {"[{\"total\":\"many\"}]", true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.content);
+// A file that holds no list (empty, not JSON, any other value) is damaged: it reads as empty and is set aside with
+// one line, as every store sets a damaged file aside.
+TEST_F(ScoreListTest, FilesWithoutAListAreSetAside) {
+    const char *const contents[] = {"",     "  \n",         "{\"best\":[{\"total\":5}]}",
+                                    "42",   "null",         "\"scores\"",
+                                    "true", "[{\"total\":", "\x01\x02garbage}"};
+    for (const char *content : contents) {
+        SCOPED_TRACE(content);
         std::filesystem::remove(path("fleece-scores.json.bad"));
-        vuz::test::TempFiles::put(path(), c.content);
+        vuz::test::TempFiles::put(path(), content);
+        const size_t before = app.lines().size();
         EXPECT_TRUE(list.load().empty());
-        EXPECT_EQ(std::filesystem::exists(path("fleece-scores.json.bad")), c.setAside);
-        EXPECT_EQ(std::filesystem::exists(path()), !c.setAside);
+        EXPECT_EQ(text("fleece-scores.json.bad"), content);
+        EXPECT_FALSE(std::filesystem::exists(path()));
+        ASSERT_EQ(app.lines().size(), before + 1);
+        EXPECT_EQ(app.lines().back().message, "unreadable score file " + list.file()->path() +
+                                                  " (it holds no score list), set aside as fleece-scores.json.bad");
     }
+}
+
+// In a list, an entry that holds no score is skipped with a line saying where it stands and why; the others are
+// read, and the next write keeps only them.
+TEST_F(ScoreListTest, EntriesThatHoldNoScoreAreSkippedWithALine) {
+    vuz::test::TempFiles::put(path(), "[1, \"x\", null, [], {}, {\"total\": \"12\"}, {\"total\":5,\"time\":7},"
+                                      "{\"total\":3,\"cause\":4}, {\"total\":2.5}, {\"total\":4294967297},"
+                                      "{\"total\":6,\"victory\":\"yes\"}, {\"total\":8,\"time\":1.5},"
+                                      "{\"TOTAL\":9,\"total\":\"x\",\"time\":8.0}]");
+    auto scores = list.load();
+    EXPECT_EQ(totals(scores), (std::vector<int>{5, 9}));
+    std::vector<std::string> logged;
+    for (auto &line : app.lines())
+        if (line.kind == "error") logged.push_back(line.message);
+    const std::string where = " of the score file " + list.file()->path() + " holds no score (";
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          "entry 1" + where + "a number); skipped", "entry 2" + where + "a text); skipped",
+                          "entry 3" + where + "null); skipped", "entry 4" + where + "a list); skipped",
+                          "entry 5" + where + "no total); skipped", "entry 6" + where + "total is a text); skipped",
+                          "entry 8" + where + "cause is a number); skipped",
+                          "entry 9" + where + "total is a number that is no 32-bit integer); skipped",
+                          "entry 10" + where + "total is a number that is no 32-bit integer); skipped",
+                          "entry 11" + where + "victory is a text); skipped",
+                          "1 more entries of the score file " + list.file()->path() + " hold no score; skipped"}));
+    EXPECT_TRUE(std::filesystem::exists(path()));
+    list.add(record(1, 100));
+    EXPECT_EQ(totals(list.load()), (std::vector<int>{9, 5, 1}));
 }
 
 // Each damaged file is set aside under a name of its own, with one log line that names it and quotes none of

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "backends/ios/IOSPreferences.h"
 #include "backends/ios/launcher/GameDriver.h"
@@ -30,6 +32,8 @@
 #include "support/ios/GameProcess.h"
 #include "support/ios/ScopedVariables.h"
 #include "support/ios/VirtualDisplay.h"
+#include "vuz/math/Vector2.h"
+#include "vuz/scenes/scene2d/Actor.h"
 #include "vuz/scenes/scene2d/Stage.h"
 
 namespace vuz {
@@ -47,6 +51,10 @@ constexpr auto LAUNCH_WAIT = 120s;
 const char *const DEVICE = "x86_64:390x640@1";
 // The streak the run starts with; its death sets it to none.
 constexpr int32_t STREAK = 3;
+// The score of a death on the first board: depth 1, its altar passed by.
+constexpr int32_t DEATH_TOTAL = 6;
+// Killed by the seam or from outside: SIGKILL, as a shell shows it.
+constexpr int KILLED = 128 + 9;
 
 class RunEndProcess : public test::GameDriver {
 protected:
@@ -56,8 +64,13 @@ protected:
     // away, saved and launched again from its file as the game process will be; the window point of a free tile
     // beside the warrior, in the direction away from the bow.
     void prepare(int &x, int &y) {
-        launchThroughMenus({"MENU_MAIN_FLEECE"});
+        launchThroughMenus({});
         ASSERT_NE(menuScreen(), nullptr);
+        ASSERT_TRUE(pointOf(*menuScreen()->stage, MM::format("MENU_MAIN_FLEECE"), descentButton_));
+        click(*menuScreen()->stage, MM::format("MENU_MAIN_FLEECE"));
+        settle();
+        ASSERT_NE(menuScreen(), nullptr);
+        ASSERT_TRUE(pointOf(*menuScreen()->stage, MM::format("MENU_FLEECE_EMBARK"), embarkButton_));
         click(*menuScreen()->stage, MM::format("MENU_FLEECE_EMBARK"));
         settle();
         ASSERT_TRUE(onTheBoard());
@@ -86,72 +99,340 @@ protected:
         ASSERT_NE(away, nullptr);
         ASSERT_TRUE(tilePoint(hud(), *away, x, y)) << "the tile away from the bow does not show";
     }
+    // The window point of the middle of the button reading text.
+    static bool pointOf(Stage &stage, const std::string &text, std::pair<int, int> &point) {
+        Actor *actor = find(stage.getRoot(), text);
+        if (actor == nullptr) return false;
+        Vector2 middle(actor->getWidth() / 2, actor->getHeight() / 2);
+        actor->localToStageCoordinates(middle);
+        stage.stageToScreenCoordinates(middle);
+        point = {static_cast<int>(middle.x), static_cast<int>(middle.y)};
+        return true;
+    }
     static bool free(zerel::Tile *tile) {
         return tile != nullptr && !tile->isBlocked() && tile->getEntities().empty() &&
                &tile->getTerrain() == &zerel::Terrain::FLOOR();
+    }
+    // The saved run made once on the desktop, and the window point of the deadly step; skips without a desktop.
+    void prepareOnTheDesktop() {
+        if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "needs Xvfb";
+        ASSERT_TRUE(test::VirtualDisplay::shared().up());
+        if (!test::VirtualDisplay::shared().managed()) GTEST_SKIP() << "needs openbox";
+        if (!window::canAskSize()) GTEST_SKIP() << "needs xdotool";
+        ASSERT_NO_FATAL_FAILURE(prepare(x_, y_));
+        fs::copy(harness().home() / "Library", prepared_.path() / "Library", fs::copy_options::recursive);
+        // Two runs recorded before this one.
+        std::ofstream(prepared_.path() / "Library" / "local" / "fleece-scores.json", std::ios::binary)
+            << "[{\"versionCode\":1,\"cause\":\"a\",\"time\":1,\"total\":40,\"turns\":9,\"depth\":3,"
+               "\"altars\":0,\"portals\":0,\"victory\":false},{\"versionCode\":1,\"cause\":\"b\",\"time\":2,"
+               "\"total\":20,\"turns\":5,\"depth\":2,\"altars\":0,\"portals\":0,\"victory\":false}]";
+        // The step kills the warrior here: the saved run is one whose first step ends it.
+        clickAt(x_, y_);
+        for (int i = 0; i < 600 && World::getNotNullInstance().getState() != World::TurnState::GAMEOVER; i++)
+            frames(1);
+        ASSERT_EQ(World::getNotNullInstance().getState(), World::TurnState::GAMEOVER) << "the step did not kill";
+    }
+    // The game on the virtual desktop at the board's size.
+    static test::GameProcess::Options windowed(const std::string &sanitizer = "") {
+        test::GameProcess::Options options;
+        options.display = test::VirtualDisplay::shared().display();
+        options.environment.emplace_back("ZEREL_DEVICE", DEVICE);
+        // The leak checker's own tracer can crash as it stops the threads at the game's exit (see the shards'
+        // script); with dynamic TLS untracked it does not, and it can only report a leak too many.
+        const char *given = std::getenv("ASAN_OPTIONS");
+        options.environment.emplace_back("ASAN_OPTIONS", std::string(given != nullptr ? given : "") +
+                                                             ":intercept_tls_get_addr=0" + sanitizer);
+        return options;
+    }
+    // The game on the virtual desktop on the data folder, every read of the file failing with an I/O error (as
+    // on a failing disk) while it opens and shows as a regular file.
+    static test::GameProcess::Options failingReads(const fs::path &dataHome, const fs::path &file) {
+        // The leak checker stops the threads with the tracer's own calls, which a traced process cannot make.
+        test::GameProcess::Options options = windowed(":detect_leaks=0");
+        options.dataHome = dataHome;
+        options.wrapper = {
+            "strace", "-f",         "-qq", "-o", "/dev/null", "-e", "trace=read", "-e", "inject=read:error=EIO:when=1+",
+            "-P",     file.string()};
+        return options;
+    }
+    // Gives the game's folder the prepared files; the score list's text.
+    std::string copyPrepared(test::GameProcess &game) {
+        fs::create_directories(game.gameFolder());
+        fs::copy(prepared_.path() / "Library", game.libraryFolder(), fs::copy_options::recursive);
+        return readFile(scores(game));
+    }
+    // The window of the game, which may run under a tracer (a child of the process started); 0 while none shows.
+    static unsigned long windowOf(test::GameProcess &game) {
+        if (unsigned long shown = window::windowOfProcess(game.pid())) return shown;
+        for (const auto &entry : fs::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+            // After the name in parentheses: the state, then the parent's id.
+            std::istringstream after(line.substr(line.rfind(')') + 1));
+            std::string state;
+            pid_t parent = 0;
+            if (after >> state >> parent && parent == game.pid())
+                if (unsigned long shown = window::windowOfProcess(std::atoi(entry.path().filename().c_str())))
+                    return shown;
+        }
+        return 0;
+    }
+    // Waits for the game's window; 0 at the timeout or when the game ended.
+    static unsigned long awaitWindow(test::GameProcess &game) {
+        unsigned long shown = 0;
+        for (auto deadline = std::chrono::steady_clock::now() + LAUNCH_WAIT;
+             shown == 0 && game.running() && std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(20ms))
+            shown = windowOf(game);
+        return shown;
+    }
+    // Starts the game and waits until the run is restored and its window shows.
+    void startRestored(test::GameProcess &game, unsigned long &shown) {
+        ASSERT_TRUE(game.start());
+        // Restored: the count of loads is written and let go once the board is rebuilt.
+        ASSERT_TRUE(game.waitForFile(loading(game), LAUNCH_WAIT)) << game.output();
+        ASSERT_TRUE(game.waitForFile(loading(game), LAUNCH_WAIT, false)) << game.output();
+        shown = awaitWindow(game);
+        ASSERT_NE(shown, 0u) << "no window\n" << game.output();
+    }
+    // Taps until the step is taken (the board may still be fading in): the run's end takes the run's place, or
+    // the seam ends the process on the way.
+    void tapToDie(test::GameProcess &game, unsigned long shown) {
+        const std::string before = readFile(run(game));
+        bool died = false;
+        for (int tap = 0; tap < 20 && !died; tap++) {
+            ASSERT_TRUE(window::clickAt(shown, x_, y_)) << "xdotool failed";
+            for (auto deadline = std::chrono::steady_clock::now() + 1s;
+                 !died && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(2ms))
+                died = !game.running() || readFile(run(game)) != before;
+        }
+        ASSERT_TRUE(died) << "the warrior did not die\n" << game.output();
+    }
+    static fs::path run(const test::GameProcess &game) { return game.localFolder() / zerel::ZerelGame::SAVE_FILE; }
+    static fs::path loading(const test::GameProcess &game) {
+        return run(game).string() + zerel::ZerelGame::LOADING_SUFFIX;
+    }
+    static fs::path scores(const test::GameProcess &game) { return game.localFolder() / "fleece-scores.json"; }
+    // The totals the game's score list holds, in its order.
+    static std::vector<int32_t> totals(const test::GameProcess &game) {
+        std::vector<int32_t> found;
+        const std::string text = readFile(scores(game));
+        for (size_t at = text.find("\"total\":"); at != std::string::npos; at = text.find("\"total\":", at + 1))
+            found.push_back(std::atoi(text.c_str() + at + 8));
+        return found;
     }
     // The streak the game's store holds in the game folder; -1 when it holds none.
     static int32_t streakIn(const fs::path &gameFolder) {
         test::ScopedVariables home({{"HOME", gameFolder.string()}});
         return IOSPreferences::open("fleece.prog")->getInteger(zerel::FleeceMode::STREAK_KEY, -1);
     }
+
+    test::TempDir prepared_;
+    int x_ = 0, y_ = 0;
+    // Where the main menu's descent button and the descent lobby's embark button show.
+    std::pair<int, int> descentButton_, embarkButton_;
 };
 
 // The warrior shot on his first step, and the window closed as the player closes it (the window manager's close)
 // at moments of the fade after the death: the game ends cleanly with the run's end recorded whole (its score and
 // its streak) and no run left to restore.
 TEST_F(RunEndProcess, AWindowClosedRightAfterADeathEndsCleanlyWithTheRunRecorded) {
-    if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "needs Xvfb";
-    ASSERT_TRUE(test::VirtualDisplay::shared().up());
-    if (!test::VirtualDisplay::shared().managed()) GTEST_SKIP() << "needs openbox";
-    if (!window::canAskSize()) GTEST_SKIP() << "needs xdotool";
-    int x = 0, y = 0;
-    ASSERT_NO_FATAL_FAILURE(prepare(x, y));
-    test::TempDir prepared;
-    fs::copy(harness().home() / "Library", prepared.path() / "Library", fs::copy_options::recursive);
-    // The step kills the warrior here: the saved run is one whose first step ends it.
-    clickAt(x, y);
-    for (int i = 0; i < 600 && World::getNotNullInstance().getState() != World::TurnState::GAMEOVER; i++)
-        frames(1);
-    ASSERT_EQ(World::getNotNullInstance().getState(), World::TurnState::GAMEOVER) << "the step did not kill";
-
+    ASSERT_NO_FATAL_FAILURE(prepareOnTheDesktop());
     for (auto closedAfter : {200ms, 500ms}) {
         SCOPED_TRACE("closed " + std::to_string(closedAfter.count()) + " ms after the death");
-        test::GameProcess::Options options;
-        options.display = test::VirtualDisplay::shared().display();
-        options.environment.emplace_back("ZEREL_DEVICE", DEVICE);
-        test::GameProcess game(options);
-        fs::create_directories(game.gameFolder());
-        fs::copy(prepared.path() / "Library", game.libraryFolder(), fs::copy_options::recursive);
-        const fs::path run = game.localFolder() / zerel::ZerelGame::SAVE_FILE;
-        const fs::path loading = run.string() + zerel::ZerelGame::LOADING_SUFFIX;
-        const fs::path scores = game.localFolder() / "fleece-scores.json";
-        const std::string scoresBefore = readFile(scores);
-        ASSERT_TRUE(game.start());
-        // Restored: the count of loads is written and let go once the board is rebuilt.
-        ASSERT_TRUE(game.waitForFile(loading, LAUNCH_WAIT)) << game.output();
-        ASSERT_TRUE(game.waitForFile(loading, LAUNCH_WAIT, false)) << game.output();
+        test::GameProcess game(windowed());
+        const std::string scoresBefore = copyPrepared(game);
         unsigned long shown = 0;
-        for (auto deadline = std::chrono::steady_clock::now() + LAUNCH_WAIT;
-             shown == 0 && game.running() && std::chrono::steady_clock::now() < deadline;
-             std::this_thread::sleep_for(20ms))
-            shown = window::windowOfProcess(game.pid());
-        ASSERT_NE(shown, 0u) << "no window\n" << game.output();
-        // Taps until the step is taken: the board may still be fading in. The death deletes the saved run.
-        bool died = false;
-        for (int tap = 0; tap < 20 && !died; tap++) {
-            ASSERT_TRUE(window::clickAt(shown, x, y)) << "xdotool failed";
-            died = game.waitForFile(run, 1s, false);
-        }
-        ASSERT_TRUE(died) << "the warrior did not die\n" << game.output();
+        ASSERT_NO_FATAL_FAILURE(startRestored(game, shown));
+        ASSERT_NO_FATAL_FAILURE(tapToDie(game, shown));
         std::this_thread::sleep_for(closedAfter);
         ASSERT_TRUE(window::askClose(shown));
         EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << game.output();
-        EXPECT_NE(readFile(scores), scoresBefore) << "no score recorded\n" << game.output();
-        EXPECT_NE(readFile(scores).find("\"total\""), std::string::npos) << readFile(scores);
+        EXPECT_NE(readFile(scores(game)), scoresBefore) << "no score recorded\n" << game.output();
+        EXPECT_EQ(totals(game), (std::vector<int32_t>{40, 20, DEATH_TOTAL}));
         EXPECT_EQ(streakIn(game.gameFolder()), 0);
-        EXPECT_FALSE(fs::exists(run));
-        EXPECT_FALSE(fs::exists(loading));
+        EXPECT_FALSE(fs::exists(run(game)));
+        EXPECT_FALSE(fs::exists(loading(game)));
+    }
+}
+
+// A kill (a power cut) at any moment of the run's end: at the death, with its end written in place of the run,
+// with the streaks written, with the score list written and replaced, and at moments of the fade. The next start
+// plays the run on from its last save when its end was not yet written, and otherwise records the end once (the
+// score and the streak) and opens on the main menu with no run to play; a kill as that start records the end
+// again changes nothing.
+TEST_F(RunEndProcess, AKillAtAnyMomentOfARunsEndLeavesTheRunOrItsEndRecordedOnce) {
+    ASSERT_NO_FATAL_FAILURE(prepareOnTheDesktop());
+    struct Case {
+        const char *name;
+        // The seam's step, or none for a kill from outside after the time given.
+        const char *killAt;
+        std::chrono::milliseconds after;
+        bool runKept;
+        // A step the next start is killed at too.
+        const char *restartKilledAt;
+    };
+    const Case cases[] = {
+        {"at the death", "world.json:ending", 0ms, true, nullptr},
+        {"its end written", "world.json:ended", 0ms, false, nullptr},
+        {"the streaks written", "fleece.prog.plist:flushed", 0ms, false, nullptr},
+        {"the score list written beside it", "fleece-scores.json:written", 0ms, false, nullptr},
+        {"the score list replaced", "fleece-scores.json:replaced", 0ms, false, nullptr},
+        {"the streaks written, then the next start as the score list is replaced", "fleece.prog.plist:flushed", 0ms,
+         false, "fleece-scores.json:replaced"},
+        {"200 ms into the fade", nullptr, 200ms, false, nullptr},
+        {"a second into the fade", nullptr, 1000ms, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::GameProcess::Options options = windowed();
+        if (c.killAt) options.environment.emplace_back("ZEREL_KILL_AT", c.killAt);
+        test::GameProcess game(options);
+        const std::string scoresBefore = copyPrepared(game);
+        const std::string runBefore = readFile(run(game));
+        unsigned long shown = 0;
+        ASSERT_NO_FATAL_FAILURE(startRestored(game, shown));
+        ASSERT_NO_FATAL_FAILURE(tapToDie(game, shown));
+        if (!c.killAt) {
+            std::this_thread::sleep_for(c.after);
+            game.kill();
+        }
+        ASSERT_EQ(game.wait(LAUNCH_WAIT), KILLED) << game.output();
+
+        if (c.restartKilledAt) {
+            test::GameProcess::Options killed = windowed();
+            killed.dataHome = game.dataHome();
+            killed.environment.emplace_back("ZEREL_KILL_AT", c.restartKilledAt);
+            test::GameProcess again(killed);
+            ASSERT_TRUE(again.start());
+            ASSERT_EQ(again.wait(LAUNCH_WAIT), KILLED) << again.output();
+        }
+        test::GameProcess::Options again = windowed();
+        again.dataHome = game.dataHome();
+        test::GameProcess next(again);
+        ASSERT_TRUE(next.start());
+        if (c.runKept) {
+            // Restored: the count of loads is written and let go once the board is rebuilt.
+            ASSERT_TRUE(next.waitForFile(loading(next), LAUNCH_WAIT)) << next.output();
+            ASSERT_TRUE(next.waitForFile(loading(next), LAUNCH_WAIT, false)) << next.output();
+        } else {
+            // Up (the game service has answered its start), with the end recorded: the run's file goes once the
+            // stores hold it.
+            ASSERT_TRUE(next.waitForLine("achievementsLoadCompleted", LAUNCH_WAIT)) << next.output();
+            ASSERT_TRUE(next.waitForFile(run(next), LAUNCH_WAIT, false)) << next.output();
+            ASSERT_TRUE(next.waitForFile(loading(next), LAUNCH_WAIT, false)) << next.output();
+        }
+        next.terminate();
+        EXPECT_EQ(next.wait(LAUNCH_WAIT), 0) << next.output();
+        if (c.runKept) {
+            EXPECT_EQ(zerel::ZerelGame::checkedBody(readFile(run(next))), zerel::ZerelGame::checkedBody(runBefore));
+            EXPECT_EQ(readFile(scores(next)), scoresBefore);
+            EXPECT_EQ(streakIn(next.gameFolder()), STREAK);
+        } else {
+            EXPECT_FALSE(fs::exists(run(next)));
+            EXPECT_EQ(totals(next), (std::vector<int32_t>{40, 20, DEATH_TOTAL})) << readFile(scores(next));
+            EXPECT_EQ(streakIn(next.gameFolder()), 0);
+        }
+        EXPECT_FALSE(fs::exists(loading(next)));
+        EXPECT_FALSE(fs::exists(next.localFolder() / zerel::ZerelGame::KEPT_SAVE_FILE));
+    }
+}
+
+// The score list fails every read with an I/O error (a failing disk), while the list and the run open as regular
+// files: the death records the streak, and the list, which could not be read, keeps its records.
+TEST_F(RunEndProcess, AScoreListThatFailsToReadIsNotWrittenOverAtADeath) {
+    if (!test::VirtualDisplay::programPath("strace")) GTEST_SKIP() << "needs strace";
+    ASSERT_NO_FATAL_FAILURE(prepareOnTheDesktop());
+    test::TempDir data;
+    const fs::path list = data.path() / "zerel" / "Library" / "local" / "fleece-scores.json";
+    test::GameProcess game(failingReads(data.path(), list));
+    const std::string scoresBefore = copyPrepared(game);
+    unsigned long shown = 0;
+    ASSERT_NO_FATAL_FAILURE(startRestored(game, shown));
+    ASSERT_NO_FATAL_FAILURE(tapToDie(game, shown));
+    ASSERT_TRUE(game.waitForLine("could not record the score", LAUNCH_WAIT)) << game.output();
+    ASSERT_TRUE(window::askClose(shown));
+    EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << game.output();
+    EXPECT_NE(game.output().find("fleece-scores.json: Input/output error; left as it is"), std::string::npos)
+        << game.output();
+    EXPECT_EQ(readFile(list), scoresBefore);
+    EXPECT_EQ(streakIn(game.gameFolder()), 0);
+    EXPECT_FALSE(fs::exists(run(game)));
+}
+
+// The saved run fails every read with an I/O error: the game opens on the main menu with the run left as it is,
+// and the descent the player then begins plays on without writing over it.
+TEST_F(RunEndProcess, ASavedRunThatFailsToReadIsNotWrittenOverByANewRun) {
+    if (!test::VirtualDisplay::programPath("strace")) GTEST_SKIP() << "needs strace";
+    ASSERT_NO_FATAL_FAILURE(prepareOnTheDesktop());
+    test::TempDir data;
+    const fs::path saved = data.path() / "zerel" / "Library" / "local" / zerel::ZerelGame::SAVE_FILE;
+    test::GameProcess game(failingReads(data.path(), saved));
+    copyPrepared(game);
+    const std::string before = readFile(saved);
+    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(
+        game.waitForLine("could not read the saved run world.json: Input/output error; left as it is", LAUNCH_WAIT))
+        << game.output();
+    unsigned long shown = awaitWindow(game);
+    ASSERT_NE(shown, 0u) << "no window\n" << game.output();
+    // The player's taps on the descent, then on embark, once the menu has faded in; again until the run begins.
+    bool begun = false;
+    for (int tap = 0; tap < 10 && !begun; tap++) {
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(window::clickAt(shown, descentButton_.first, descentButton_.second)) << "xdotool failed";
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(window::clickAt(shown, embarkButton_.first, embarkButton_.second)) << "xdotool failed";
+        begun = game.waitForLine("could not write the saved run", 2s) || readFile(saved) != before;
+    }
+    EXPECT_TRUE(begun) << game.output();
+    ASSERT_TRUE(window::askClose(shown));
+    EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << game.output();
+    EXPECT_EQ(readFile(saved), before);
+    EXPECT_NE(game.output().find("could not write the saved run: will not write over " + saved.string() +
+                                 ", which cannot be read: Input/output error"),
+              std::string::npos)
+        << game.output();
+}
+
+// A score list of the wrong shape met at a death: one that holds no list is set aside with its line and the death's
+// score starts a new list; entries that hold no score are skipped, each with a line, and the others kept.
+TEST_F(RunEndProcess, AScoreListOfTheWrongShapeIsSetAsideOrItsJunkSkipped) {
+    ASSERT_NO_FATAL_FAILURE(prepareOnTheDesktop());
+    struct Case {
+        const char *name;
+        std::string list;
+        bool setAside;
+        std::vector<int32_t> after;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"an object", "{\"best\":[{\"total\":40}]}", true, {DEATH_TOTAL}, "(it holds no score list), set aside"},
+        {"an empty file", "", true, {DEATH_TOTAL}, "(it holds no score list), set aside"},
+        {"junk entries",
+         "[1, \"x\", null, [], {}, {\"total\": \"12\"}, {\"total\":40,\"time\":3}]",
+         false,
+         {40, DEATH_TOTAL},
+         "entry 6 of the score file "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::GameProcess game(windowed());
+        copyPrepared(game);
+        std::ofstream(scores(game), std::ios::binary | std::ios::trunc) << c.list;
+        unsigned long shown = 0;
+        ASSERT_NO_FATAL_FAILURE(startRestored(game, shown));
+        ASSERT_NO_FATAL_FAILURE(tapToDie(game, shown));
+        ASSERT_TRUE(window::askClose(shown));
+        EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << game.output();
+        EXPECT_NE(game.output().find(c.line), std::string::npos) << game.output();
+        EXPECT_EQ(totals(game), c.after) << readFile(scores(game));
+        const fs::path aside = scores(game).string() + ".bad";
+        EXPECT_EQ(fs::exists(aside), c.setAside);
+        if (c.setAside) {
+            EXPECT_EQ(readFile(aside), c.list);
+        }
     }
 }
 
