@@ -1,7 +1,9 @@
 // Building a document by hand one child at a time, as a save, an export or an editor does: addChild onto an
 // array and named addChild onto an object, against RapidJSON's PushBack and AddMember, at 1,000, 10,000 and
 // 100,000 children. Each child is made and appended inside the timing, in both; the cost per child (the items
-// rate) should stay flat across the three counts.
+// rate) should stay flat across the three counts. Beside them, edits of a parsed document (every child of one
+// array moved to the end of another, one addChild each, at 5,000 and 40,000) and appends to a list that a node
+// once linked by hand went through: their cost per child should stay flat too.
 // Run: build/release/bench/JsonAppendBench (configured with -DCMAKE_BUILD_TYPE=Release -DZEREL_BENCH=ON).
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 
 #include <rapidjson/document.h>
 
+#include "vuz/utils/JsonReader.h"
 #include "vuz/utils/JsonValue.h"
 
 using namespace vuz;
@@ -90,9 +93,55 @@ void BM_RapidJsonAddMember(benchmark::State &state) {
     });
 }
 
+// The children of one array of a parsed document moved one at a time to the end of another; the document is
+// parsed outside the timing.
+void BM_JsonValueMoveInsideAParsedDocument(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    std::string text = "{\"from\":[";
+    for (int64_t i = 0; i < n; i++)
+        text += (i ? "," : "") + std::to_string(i);
+    text += "],\"to\":[]}";
+    JsonReader reader;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Ref<JsonValue> root = reader.parse(text);
+        Ref<JsonValue> from = root->get("from"), to = root->get("to");
+        state.ResumeTiming();
+        while (Ref<JsonValue> first = from->child())
+            to->addChild(first);
+        benchmark::DoNotOptimize(to->size());
+        state.PauseTiming();
+        if (to->size() != n) state.SkipWithError("not every child moved");
+        root.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// Appends to an array built by addChild after a node that once had a link set by hand went in and out of it.
+void BM_JsonValueAddChildAfterANodeLinkedByHand(benchmark::State &state) {
+    timeBuilding(state, [](int64_t n) {
+        Ref<JsonValue> root = make<JsonValue>(Type::array);
+        Ref<JsonValue> touched = make<JsonValue>(int64_t{-1});
+        touched->setPrev(nullptr);
+        root->addChild(touched);
+        touched->remove();
+        for (int64_t i = 0; i < n; i++)
+            root->addChild(make<JsonValue>(i));
+        benchmark::DoNotOptimize(root->size());
+        return root;
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_JsonValueAddChildToArray)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RapidJsonPushBack)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonValueAddChildToObject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RapidJsonAddMember)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonValueMoveInsideAParsedDocument)->Arg(5000)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonValueAddChildAfterANodeLinkedByHand)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);

@@ -64,18 +64,21 @@ const std::string &document(size_t size = LARGEST) {
     return out;
 }
 
-const std::filesystem::path &folder() {
-    static const std::filesystem::path path =
+// The folder of this run's files, removed with everything in it when the program ends: the path and its
+// cleanup are one object, so the cleanup never outlives the path.
+struct BenchFolder {
+    const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("json-bench-" + std::to_string(::getpid()));
-    return path;
-}
-
-struct RemoveFiles {
-    ~RemoveFiles() {
+    ~BenchFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(folder(), ignored);
+        std::filesystem::remove_all(path, ignored);
     }
-} removeFiles;
+};
+
+const std::filesystem::path &folder() {
+    static const BenchFolder made;
+    return made.path;
+}
 
 // The document of that size in a file, written once.
 std::string documentFile(size_t size) {

@@ -200,22 +200,30 @@ std::string FileHandle::describe() const {
 
 Ref<InputStream> FileHandle::read() const {
     File resolved = file();
-    if (type_ == Type::Classpath || ((type_ == Type::Internal || type_ == Type::Local) && !resolved.exists())) {
-        Ref<InputStream> resource = ClasspathResources::open(resourceName());
-        if (!resource) throw VuzRuntimeException("File not found: " + describe());
-        return resource;
+    if (type_ != Type::Classpath) {
+        // Opening tells whether the file is there, what it is and how long, without another look.
+        Ref<FileInputStream> stream;
+        try {
+            stream = make<FileInputStream>(resolved.getPath());
+        } catch (...) {
+            bool missing = (type_ == Type::Internal || type_ == Type::Local) && !resolved.exists();
+            if (!missing && resolved.isDirectory())
+                throw VuzRuntimeException("Cannot open a stream to a directory: " + describe(),
+                                          std::current_exception());
+            if (!missing) throw VuzRuntimeException("Error reading file: " + describe(), std::current_exception());
+        }
+        if (stream) {
+            // A device or a pipe never ends, so every reader refuses it before reading (opening it did not wait).
+            if (!stream->isRegularFile()) {
+                stream->close();
+                throw VuzRuntimeException("Not a regular file: " + describe());
+            }
+            return stream;
+        }
     }
-    // A device or a pipe never ends (or blocks on opening), so every reader refuses it before opening.
-    struct stat info;
-    if (::stat(resolved.getPath().c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
-        throw VuzRuntimeException("Not a regular file: " + describe());
-    try {
-        return make<FileInputStream>(resolved.getPath());
-    } catch (...) {
-        if (resolved.isDirectory())
-            throw VuzRuntimeException("Cannot open a stream to a directory: " + describe(), std::current_exception());
-        throw VuzRuntimeException("Error reading file: " + describe(), std::current_exception());
-    }
+    Ref<InputStream> resource = ClasspathResources::open(resourceName());
+    if (!resource) throw VuzRuntimeException("File not found: " + describe());
+    return resource;
 }
 
 Ref<InputStream> FileHandle::read(int32_t bufferSize) const {
@@ -256,9 +264,15 @@ Ref<InputStream> FileHandle::readText() const {
     const int64_t limit = textLimits().maxBytes;
     const std::string refusal =
         "Text file larger than the limit of " + toText(limit) + " bytes (FileHandle::textLimits): " + describe();
-    // A file known to be too long is refused before a byte of it is read.
-    if (length() > limit) throw VuzRuntimeException(refusal);
-    return make<TextSizeLimit>(read(), limit, refusal);
+    // A file known to be too long is refused before a byte of it is read; a file opened here knows its length
+    // from the look that opened it.
+    Ref<InputStream> stream = read();
+    auto *opened = dynamic_cast<FileInputStream *>(stream.get());
+    if ((opened && opened->length() >= 0 ? opened->length() : length()) > limit) {
+        StreamUtils::closeQuietly(stream.get());
+        throw VuzRuntimeException(refusal);
+    }
+    return make<TextSizeLimit>(std::move(stream), limit, refusal);
 }
 
 Ref<Reader> FileHandle::textReader(const std::optional<std::string> &charset) const {

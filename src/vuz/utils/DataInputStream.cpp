@@ -10,7 +10,7 @@ namespace vuz {
 void DataInputStream::readFully(std::span<int8_t> buffer) {
     size_t done = 0;
     while (done < buffer.size()) {
-        int32_t n = input_.read(buffer.subspan(done));
+        int32_t n = InputStream::checkedCount(input_.read(buffer.subspan(done)), buffer.size() - done);
         if (n < 0)
             throw EOFException("Input ends after " + toText(static_cast<int64_t>(done)) + " of " +
                                toText(static_cast<int64_t>(buffer.size())) + " bytes");

@@ -1,53 +1,90 @@
 #include "vuz/utils/FileInputStream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "vuz/utils/Exceptions.h"
 
 namespace vuz {
 
-FileInputStream::FileInputStream(const std::string &path) : path(path), file(std::fopen(path.c_str(), "rb")) {
-    if (!file) throw IOException(path + " (" + std::strerror(errno) + ")");
+FileInputStream::FileInputStream(const std::string &path) : path(path) {
+    do {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) throw IOException(path + " (" + std::strerror(errno) + ")");
     // A directory opens like a file here and fails only at the first read; refuse it now, as a name that is
     // not a readable file.
     struct stat info;
-    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        file = nullptr;
-        throw IOException(path + " (" + std::strerror(EISDIR) + ")");
+    if (fstat(fd_, &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            throw IOException(path + " (" + std::strerror(EISDIR) + ")");
+        }
+        if (S_ISREG(info.st_mode)) length_ = static_cast<int64_t>(info.st_size);
     }
+    // Reading a regular file never waits anyway; anything else is read as it would be opened plainly.
+    if (length_ < 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 FileInputStream::~FileInputStream() {
-    if (file) std::fclose(file);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+size_t FileInputStream::readFile(int8_t *into, size_t size) {
+    ssize_t n;
+    do {
+        n = ::read(fd_, into, std::min<size_t>(size, INT_MAX));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) throw IOException(path + " (" + std::strerror(errno) + ")");
+    // A regular file gives fewer bytes than asked only at its end: no read is needed to see it.
+    if (n == 0 || (length_ >= 0 && static_cast<size_t>(n) < size)) ended_ = true;
+    return static_cast<size_t>(n);
 }
 
 int32_t FileInputStream::read(std::span<int8_t> buffer) {
-    if (!file) throw IOException("Stream Closed");
+    if (fd_ < 0) throw IOException("Stream Closed");
     if (buffer.empty()) return 0;
-    size_t n = std::fread(buffer.data(), 1, buffer.size(), file);
-    if (n == 0) {
-        if (std::ferror(file)) throw IOException(path + " (" + std::strerror(errno) + ")");
-        return -1;
+    // The count must fit the result.
+    buffer = buffer.first(std::min<size_t>(buffer.size(), INT32_MAX));
+    size_t done = 0;
+    while (done < buffer.size()) {
+        if (bufferedFrom_ < bufferedTo_) {
+            size_t n = std::min(bufferedTo_ - bufferedFrom_, buffer.size() - done);
+            std::memcpy(buffer.data() + done, buffer_.get() + bufferedFrom_, n);
+            bufferedFrom_ += n;
+            done += n;
+            continue;
+        }
+        if (ended_) break;
+        size_t wanted = buffer.size() - done;
+        if (wanted >= BUFFER) {
+            done += readFile(buffer.data() + done, wanted);
+            continue;
+        }
+        if (!buffer_) buffer_ = std::make_unique_for_overwrite<int8_t[]>(BUFFER);
+        bufferedFrom_ = 0;
+        bufferedTo_ = readFile(buffer_.get(), BUFFER);
     }
-    return static_cast<int32_t>(n);
+    if (done == 0) return -1;
+    consumed_ += static_cast<int64_t>(done);
+    return static_cast<int32_t>(done);
 }
 
 int32_t FileInputStream::available() {
-    if (!file) throw IOException("Stream Closed");
-    struct stat info;
-    long at = std::ftell(file);
-    if (fstat(fileno(file), &info) != 0 || at < 0 || !S_ISREG(info.st_mode)) return 0;
-    int64_t left = static_cast<int64_t>(info.st_size) - at;
-    return left <= 0 ? 0 : static_cast<int32_t>(left > INT32_MAX ? INT32_MAX : left);
+    if (fd_ < 0) throw IOException("Stream Closed");
+    int64_t left = length_ < 0 ? 0 : length_ - consumed_;
+    return left <= 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
 }
 
 void FileInputStream::close() {
-    if (file) std::fclose(file);
-    file = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 } // namespace vuz

@@ -95,6 +95,20 @@ public:
     // Drops what only reading needed, once the document is complete.
     void finish();
 
+    // The last child of a compact container of this document as the edits of its list last left it, or null
+    // when it is not kept. Only a few containers are kept at a time (the ones edited last), so that appends
+    // into a parsed container cost the same at any length while its nodes take no memory for it.
+    JsonValue *keptLast(const JsonValue &container) const {
+        uint32_t index = indexOf(container);
+        const KeptLast &kept = keptLast_[keptSlot(index)];
+        return kept.container == index ? kept.last : nullptr;
+    }
+    // Keeps the container's last child, which may lie elsewhere (null: nothing to keep).
+    void keepLast(const JsonValue &container, JsonValue *last) {
+        uint32_t index = indexOf(container);
+        keptLast_[keptSlot(index)] = {index, last};
+    }
+
     // An owning reference to one of this document's nodes.
     Ref<JsonValue> ref(JsonValue *node) { return Ref<JsonValue>(shared_from_this(), node); }
 
@@ -102,6 +116,13 @@ private:
     static constexpr unsigned NODE_GROUP_BITS = 5, TEXT_GROUP_BITS = 10;
     static constexpr size_t NODE_GROUP = size_t(1) << NODE_GROUP_BITS, TEXT_GROUP = size_t(1) << TEXT_GROUP_BITS;
     struct NameCache;
+    // The container by index (0, the first chunk's header, is no node).
+    struct KeptLast {
+        uint32_t container = 0;
+        JsonValue *last = nullptr;
+    };
+    static constexpr unsigned KEPT_LAST_BITS = 4;
+    static size_t keptSlot(uint32_t index) { return (index * 0x9E3779B1u) >> (32 - KEPT_LAST_BITS); }
     struct Block {
         void *memory;
         size_t size;
@@ -174,6 +195,7 @@ private:
     std::vector<JsonValue *> fullNodes_;
     // Recently kept names, while the document is read.
     std::unique_ptr<NameCache> names_;
+    KeptLast keptLast_[size_t(1) << KEPT_LAST_BITS] = {};
 };
 
 } // namespace vuz

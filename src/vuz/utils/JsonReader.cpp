@@ -1024,11 +1024,18 @@ JsonValue *JsonReader::StrictParser::run() {
 
 // ---------------------------------------------------------------------------------------------------------
 
+void JsonReader::requireIdle() const {
+    // A callback that parses again on this reader would end the outer parse's document under it.
+    if (document_) throw StateException("The reader is in a parse already: a callback cannot parse with it again.");
+}
+
 Ref<JsonValue> JsonReader::parse(std::string_view json) {
+    requireIdle();
     return parse(json, 0, static_cast<int32_t>(std::min<size_t>(json.size(), std::numeric_limits<int32_t>::max())));
 }
 
 Ref<JsonValue> JsonReader::parse(InputStream &input) {
+    requireIdle();
     try {
         std::vector<int8_t> bytes;
         try {
@@ -1047,6 +1054,7 @@ Ref<JsonValue> JsonReader::parse(InputStream &input) {
 }
 
 Ref<JsonValue> JsonReader::parse(Reader &reader) {
+    requireIdle();
     std::u16string buffer(1024, u'\0');
     size_t count = 0;
     readWhole(reader, [&] {
@@ -1061,6 +1069,7 @@ Ref<JsonValue> JsonReader::parse(Reader &reader) {
 }
 
 Ref<JsonValue> JsonReader::parse(const FileHandle &file) {
+    requireIdle();
     Ref<InputStream> input;
     try {
         input = file.readText();
@@ -1084,7 +1093,8 @@ Ref<JsonValue> JsonReader::parseUtf8(InputStream &input) {
             bytes.grow(size, std::max(size + more, std::max(bytes.capacity * 2, KeptBuffer::SMALL)));
         }
         size_t room = std::min<size_t>(bytes.capacity - size, std::numeric_limits<int32_t>::max());
-        int32_t n = input.read(std::span<int8_t>(reinterpret_cast<int8_t *>(bytes.data.get()) + size, room));
+        int32_t n = InputStream::checkedCount(
+            input.read(std::span<int8_t>(reinterpret_cast<int8_t *>(bytes.data.get()) + size, room)), room);
         if (n < 0) return false;
         size += static_cast<size_t>(n);
         return true;
@@ -1104,6 +1114,7 @@ Ref<JsonValue> JsonReader::parseUtf8(InputStream &input) {
 }
 
 Ref<JsonValue> JsonReader::parse(std::string_view data, int32_t offset, int32_t end) {
+    requireIdle();
     if (offset < 0 || end < offset || static_cast<size_t>(end) > data.size())
         throw IndexException("offset " + toText(offset) + ", end " + toText(end) + ", length " +
                              toText(static_cast<int64_t>(data.size())));
@@ -1223,7 +1234,8 @@ void JsonReader::boolean(std::optional<std::string> name, bool value) {
 }
 
 void JsonReader::addChild(std::optional<std::string> name, Ref<JsonValue> child) {
-    if (child->slot_ && !child->full_ && name)
+    // Only the document being read takes names into its storage: another one's is complete.
+    if (child->slot_ && !child->full_ && name && JsonDocument::headerOf(*child).document == document_.get())
         JsonDocument::headerOf(*child).document->setName(*child, *name);
     else
         child->setName(name);
@@ -1238,6 +1250,9 @@ void JsonReader::addChild(std::optional<std::string> name, Ref<JsonValue> child)
     }
     child->setParentLink(current_.get());
     JsonValue &container = *current_;
+    // A container from outside this parse may keep its last child for edits, which these stores pass by.
+    if (!container.slot_ || JsonDocument::headerOf(container).document != document_.get())
+        container.keepLastChild(nullptr);
     if (container.size_ == 0 || lastChild_.empty()) {
         container.setChildLink(child.get());
         lastChild_.push_back(child.get());

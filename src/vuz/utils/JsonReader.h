@@ -37,7 +37,8 @@ public:
 
     // Parsing; each returns the root, or null when the text holds no value. Errors raise
     // SerializationException ("Error parsing JSON on line ..." with the text around the fault, or
-    // "Error parsing JSON, unmatched brace." / "... bracket.").
+    // "Error parsing JSON, unmatched brace." / "... bracket."). A callback that parses again with the reader
+    // that called it gets a state error (a second reader parses an included text).
     Ref<JsonValue> parse(std::string_view json);
     // The whole stream, decoded as UTF-8 and closed; any failure is "Error reading stream." with its cause.
     Ref<JsonValue> parse(InputStream &input) override;
@@ -75,6 +76,8 @@ private:
     // The whole stream as UTF-8 text, closed in every case; an I/O error is "Error reading input.". Well-formed
     // text is parsed as it is, other text as the UTF-8 reader decodes it.
     Ref<JsonValue> parseUtf8(InputStream &input);
+    // A state error while this reader is in a parse.
+    void requireIdle() const;
     // Takes the lenient machine over the text, through the callbacks.
     Ref<JsonValue> parseLenient(std::string_view data, int32_t offset, int32_t end);
 

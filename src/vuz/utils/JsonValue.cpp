@@ -554,40 +554,51 @@ void JsonValue::checkNotAbove(const JsonValue &value, const JsonValue &anchor) c
     }
 }
 
-void JsonValue::markLinkedByHand(JsonValue *node) {
-    // A removed node that is marked has its old successor marked too, so the walk ends at the first node that
-    // already is, or at one in a list: each node is walked over once, whatever the setters do.
-    while (node && !node->handLinked_) {
+void JsonValue::markLinkedByHand(JsonValue *node, bool ownLinks) {
+    // A node in a list marks the list it is in now, however often it was marked before. A removed node that
+    // is marked has its old successor marked too, so the walk ends at the first removed node that already is,
+    // or at one in a list: each removed node is walked over once, whatever the setters do.
+    while (node) {
+        bool marked = node->handLinked_;
         node->handLinked_ = true;
         if (!node->detached_) {
-            if (JsonValue *container = node->parentNode()) container->handList_ = true;
+            if (JsonValue *container = node->parentNode()) {
+                container->handList_ = true;
+                if (ownLinks) container->walkList_ = true;
+            }
             return;
         }
+        if (marked) return;
         node = node->nextNode();
+        ownLinks = false;
     }
 }
 
 void JsonValue::setChild(const Ref<JsonValue> &child) {
     handList_ = true;
-    markLinkedByHand(child.get());
+    walkList_ = true;
+    markLinkedByHand(child.get(), false);
     setChildLink(child.get());
 }
 
 void JsonValue::setNext(const Ref<JsonValue> &next) {
-    markLinkedByHand(this);
-    markLinkedByHand(next.get());
+    markLinkedByHand(this, true);
+    handSet_ = true;
+    markLinkedByHand(next.get(), false);
     setNextLink(next.get());
 }
 
 void JsonValue::setParent(const Ref<JsonValue> &parent) {
     // Marked while the old parent link still names the list that holds the node.
-    markLinkedByHand(this);
+    markLinkedByHand(this, true);
+    handSet_ = true;
     if (parent) parent->strayParents_ = true;
     setParentLink(parent.get());
 }
 
 void JsonValue::setPrev(const Ref<JsonValue> &prev) {
-    markLinkedByHand(this);
+    markLinkedByHand(this, true);
+    handSet_ = true;
     setPrevLink(prev.get());
 }
 
@@ -1025,7 +1036,7 @@ JsonValue::Placement JsonValue::placeOf(const Ref<JsonValue> &value) {
         throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + trace());
     JsonValue *last = nullptr, *before = nullptr;
     bool here = false;
-    if (!handList_) {
+    if (!walkList_) {
         last = lastChild();
         here = holds(*value, before);
     } else {
@@ -1052,10 +1063,14 @@ JsonValue::Placement JsonValue::placeOf(const Ref<JsonValue> &value) {
         throw StateException("Stored size disagrees with the list: " + toText(size_));
     checkNotAbove(*value, last ? *last : *this);
     // Parsed nodes sit only in lists of their own document: a document then never keeps another one alive.
-    placement.child = value->slot_ && !sameDocument(value.get()) ? copyOf(*value) : value;
+    bool copied = value->slot_ && !sameDocument(value.get());
+    if (!here && !placement.from && !copied && value->cutsItsListBehind())
+        throw StateException("Value still leads on to the rest of a list its parent link does not name: " +
+                             value->shortText(100));
+    placement.child = copied ? copyOf(*value) : value;
     if (placement.from) placement.before = refOf(before);
     // Only leaving a list, or lists linked by hand, could free the last child before it is linked to.
-    if (placement.from || handList_) placement.last = refOf(last);
+    if (placement.from || walkList_) placement.last = refOf(last);
     placement.lastNode = last;
     return placement;
 }
@@ -1072,15 +1087,16 @@ void JsonValue::place(const Ref<JsonValue> &value, const Placement &placement) {
     child.setNextLink(nullptr);
     child.setPrevLink(last);
     if (last) {
-        if (handList_) relinkingNextOf(*last);
+        if (walkList_) relinkingNextOf(*last);
         last->setNextLink(&child);
     } else {
         setChildLink(&child);
     }
     size_++;
+    // The child's own links are the edit's now; ways into it set by hand before may still lead here.
+    child.handSet_ = false;
     if (child.handLinked_) handList_ = true;
-    // Only a container in the full form keeps its last child: a parsed one stays compact and walks its list.
-    if (!handList_ && full_) links_->last = &child;
+    if (!walkList_) keepLastChild(&child);
 }
 
 void JsonValue::relinkingNextOf(const JsonValue &node) const {
@@ -1088,7 +1104,7 @@ void JsonValue::relinkingNextOf(const JsonValue &node) const {
     // its own list ends, since this one now goes on from there. (A list that only edits linked holds only its
     // own nodes.)
     JsonValue *owner = node.parentNode();
-    if (owner && owner != this) owner->handList_ = true;
+    if (owner && owner != this) owner->handList_ = owner->walkList_ = true;
 }
 
 bool JsonValue::findInList(const JsonValue &node, JsonValue *&before) const {
@@ -1100,21 +1116,40 @@ bool JsonValue::findInList(const JsonValue &node, JsonValue *&before) const {
 }
 
 bool JsonValue::holds(const JsonValue &node, JsonValue *&before) const {
-    if (handList_) return findInList(node, before);
-    // Only edits linked this list, so it holds no node linked by hand, and a node that it holds names it as
-    // parent and its predecessor as prev; a removed one stays out until an edit puts it back.
+    if (walkList_) return findInList(node, before);
+    // Only edits linked this list, so a node that it holds names it as parent and its predecessor as prev,
+    // unless a setter stored those since (which marks this list); a removed one stays out until an edit puts
+    // it back.
     before = nullptr;
-    if (node.handLinked_ || node.detached_ || node.parentNode() != this) return false;
+    if (node.handSet_ || node.detached_ || node.parentNode() != this) return false;
     before = node.prevNode();
     return true;
 }
 
+bool JsonValue::cutsItsListBehind() const {
+    // A removed node keeps its old neighbours only to look at; a node whose container is gone stands in no
+    // container's list (its parent link names a node that no longer lives, where one set to null names none).
+    if (detached_ || (full_ && links_->parent.node && !links_->parent.get())) return false;
+    JsonValue *next = nextNode();
+    return next && next->prevNode() == this;
+}
+
 const JsonValue *JsonValue::keptLastChild() const {
-    return full_ && !handList_ ? links_->last : nullptr;
+    if (walkList_) return nullptr;
+    if (full_) return links_->last;
+    JsonDocument *owner = document();
+    return owner ? owner->keptLast(*this) : nullptr;
+}
+
+void JsonValue::keepLastChild(const JsonValue *last) {
+    if (full_)
+        links_->last = const_cast<JsonValue *>(last);
+    else if (JsonDocument *owner = document())
+        owner->keepLast(*this, const_cast<JsonValue *>(last));
 }
 
 JsonValue *JsonValue::lastChild() const {
-    if (full_ && links_->last) return links_->last;
+    if (const JsonValue *kept = keptLastChild()) return const_cast<JsonValue *>(kept);
     JsonValue *last = nullptr;
     LoopCheck check;
     for (JsonValue *c = childNode(); c; c = nextOn(*c, check))
@@ -1132,18 +1167,18 @@ void JsonValue::unlinkChild(JsonValue &child, JsonValue *before, bool keepsParen
     // Unlinking from a loop closed by hand would link a node to itself.
     if (next.get() == &child || (before && next.get() == before)) loopFailure();
     if (before) {
-        if (handList_) relinkingNextOf(*before);
+        if (walkList_) relinkingNextOf(*before);
         before->setNextLink(next.get());
     } else {
         setChildLink(next.get());
     }
     if (next && next->parentNode() == this) next->setPrevLink(before);
     size_--;
-    if (full_ && links_->last == &child) links_->last = before;
+    if (keptLastChild() == &child) keepLastChild(before);
     // Out of the list, the node keeps its old neighbours only to look at: it no longer keeps its successor.
     // One linked by hand may still be in another list, which then leads on to that successor too: the
     // successor is marked as well, so that no list it goes into is trusted.
-    if (child.handLinked_) markLinkedByHand(next.get());
+    if (child.handLinked_) markLinkedByHand(next.get(), false);
     if (keepsParentLink) strayParents_ = true;
     child.detached_ = true;
     child.setNextLink(next.get(), false);

@@ -19,9 +19,9 @@
 // (addChild, remove, iteration) check only what they are about to touch: a value whose parent's list does not
 // hold it is in no list, so it is appended like a fresh one; an edit is refused only where it would put a node
 // under itself (by its children or by its parent links) or leave a list out of step, and no edit closes a loop
-// of parent, child or next links. Appending costs the same at any length, unless the container is a compact
-// node of a parsed document (which keeps no last child, so that edits inside a document take no memory) or a
-// link of that list was set by hand: then it walks the list. A loop that a caller closes with the setters alone
+// of parent, child or next links. Appending costs the same at any length (a parsed document keeps the last child
+// of the few containers edited last, so that edits inside it take no memory per container), unless a link of
+// that list itself was set by hand: then it walks the list. A loop that a caller closes with the setters alone
 // is the caller's to open again: every walk of a list (lookups, appends, removals, iteration, printing, copying)
 // stops at it with a state error, and the nodes on it keep each other alive.
 
@@ -177,8 +177,8 @@ public:
     void setName(std::optional<std::string_view> name);
     // Plain stores of one link, as a reader links nodes: nothing is checked or relinked and size stays as it
     // is, so keeping the list in step (and free of loops) is the caller's part. child and next keep a target
-    // made on its own alive, any other target only while something else keeps it. The lists they touch are
-    // walked by later edits instead of trusted.
+    // made on its own alive, any other target only while something else keeps it. The lists whose links they
+    // store are walked by later edits instead of trusted.
     void setChild(const Ref<JsonValue> &child);
     void setNext(const Ref<JsonValue> &next);
     void setParent(const Ref<JsonValue> &parent);
@@ -193,7 +193,9 @@ public:
     // meet a node twice (links set by hand) is refused with a state error. An object's child needs a name
     // (state error); the node itself or a node above it, by children or by parent links, cannot go under it
     // (argument error; where a parent link that no list stands behind would close the loop, the error names
-    // it). A value in this list whose parent link names another container is refused (state error).
+    // it). A value in this list whose parent link names another container is refused (state error), and so is
+    // one that its parent's list does not hold while its successor still links back to it (its parent link
+    // was set elsewhere by hand): it is in that list, which moving it would cut after it.
     void addChild(const Ref<JsonValue> &value);
     // Unlinks and returns the child; null when there is none. A node met along the list that belongs to
     // another container's list (linked in by setNext) is not unlinked: state error.
@@ -284,6 +286,11 @@ private:
     JsonValue *lastChild() const;
     // The kept one, where appends take it as it stands; else null.
     const JsonValue *keptLastChild() const;
+    // Keeps the last child for appends (in the full form, or for a compact node in its document), or forgets it.
+    void keepLastChild(const JsonValue *last);
+    // Whether the node, in no list its parent link names, still stands before a successor that links back to
+    // it: moving it would cut that list after it.
+    bool cutsItsListBehind() const;
     // Before an edit of a list linked by hand points the node's next link elsewhere: a node of another
     // container's list makes that container walk its list from then on.
     void relinkingNextOf(const JsonValue &node) const;
@@ -296,10 +303,11 @@ private:
     // Refuses the value when appending it after the anchor (this node's last child, or this node) would close a
     // loop: of parent links up from this node, or of child and next links down from the value.
     void checkNotAbove(const JsonValue &value, const JsonValue &anchor) const;
-    // Marks a node whose links a setter stores, or that a child or next link set by hand leads to, and the list
-    // it sits in; from a removed node, the nodes its old next link still leads to as well, since a list that
-    // takes the removed node in leads on to them.
-    static void markLinkedByHand(JsonValue *node);
+    // Marks a node whose links a setter stores (ownLinks), or that a child or next link set by hand leads to,
+    // and the list it sits in (one whose own links the setter stores is walked from then on); from a removed
+    // node, the nodes its old next link still leads to as well, since a list that takes the removed node in
+    // leads on to them.
+    static void markLinkedByHand(JsonValue *node, bool ownLinks);
     // The text form cut after at most the given bytes, without laying out the rest ("..." marks the cut).
     std::string shortText(size_t most) const;
     // A copy of the subtree made of nodes on their own, for a parsed node added outside its document.
@@ -331,9 +339,15 @@ private:
     // Whether a link setter stored a link from the node, or a child or next link to it: its links, and the
     // ways into it, may then disagree with the lists.
     uint32_t handLinked_ : 1 = false;
-    // Whether this container's list ever held such a node or had a link set by hand: its parent links and
-    // the last child kept for appending are then not trusted.
+    // Whether this container's list ever held such a node or had a link set by hand: a loop check then does
+    // not take its list for the only way into its nodes.
     uint32_t handList_ : 1 = false;
+    // Whether a link of this list itself was set by hand (its child link, or a link of a node in it): its
+    // parent links and the last child kept for appending are then not trusted, and edits walk it.
+    uint32_t walkList_ : 1 = false;
+    // Whether a setter stored the node's own parent, prev or next link since an edit last placed it: its parent
+    // link may then name a list that does not hold it.
+    uint32_t handSet_ : 1 = false;
     // Whether a node outside this container's list may name it as parent: one set by hand, or removed.
     uint32_t strayParents_ : 1 = false;
     // The node's place in its document's chunk, whose first place holds the chunk's header; 0 outside one.

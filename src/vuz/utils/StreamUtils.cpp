@@ -44,7 +44,7 @@ void StreamUtils::copyStream(InputStream &input, OutputStream &output, int32_t b
 void StreamUtils::copyStream(InputStream &input, OutputStream &output, std::span<int8_t> buffer) {
     checkTransfer(buffer);
     int32_t n;
-    while ((n = input.read(buffer)) != -1)
+    while ((n = InputStream::checkedCount(input.read(buffer), buffer.size())) != -1)
         output.write(buffer.first(static_cast<size_t>(n)));
 }
 
@@ -62,7 +62,7 @@ int32_t StreamUtils::copyStream(InputStream &input, ByteBuffer &buffer, std::spa
     int32_t start = buffer.position();
     int32_t total = 0;
     int32_t n;
-    while ((n = input.read(transfer)) != -1) {
+    while ((n = InputStream::checkedCount(input.read(transfer), transfer.size())) != -1) {
         BufferUtils::copy(std::span<const int8_t>(transfer), 0, buffer, n);
         total += n;
         buffer.position(start + total);

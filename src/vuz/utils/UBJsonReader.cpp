@@ -74,6 +74,9 @@ Ref<JsonValue> UBJsonReader::parse(InputStream &input) {
         return parse(data);
     } catch (const IOException &) {
         throw SerializationException(std::current_exception());
+    } catch (const VuzRuntimeException &) {
+        // Malformed bytes fail as every JSON reader's stream entry fails, with the reader's own error as cause.
+        throw SerializationException(std::current_exception());
     }
 }
 

@@ -25,7 +25,7 @@ public:
     UBJsonReader() = default;
 
     // Parsing; the stream is closed in every case. Through the InputStream form an I/O error (the end of the
-    // stream among them) becomes a SerializationException with it as cause.
+    // stream among them) or malformed bytes become a SerializationException with the error as cause.
     Ref<JsonValue> parse(InputStream &input) override;
     Ref<JsonValue> parse(DataInputStream &input);
     // Through an 8192-byte buffer; any failure is "Error parsing file: " + the handle's text form.

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "support/ErrorMessage.h"
 #include "support/TempDir.h"
 #include "support/TempFiles.h"
 #include "support/TextLimitChecks.h"
+#include "vuz/files/FileHandle.h"
 #include "vuz/utils/ByteArrayInputStream.h"
+#include "vuz/utils/Exceptions.h"
 #include "vuz/utils/InputStreamReader.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/Text.h"
@@ -505,6 +508,62 @@ TEST(JsonReaderTest, CallbacksComeInTextOrder) {
     Recorder recorder;
     EXPECT_EQ(recorder.parse("{a:[1,2.0,x],b:{c:true},d:null}"), nullptr);
     EXPECT_EQ(recorder.log, "{- [a l:-=1 d:-=2.0 s:-=x pop {b b:c=t pop s:d=- pop ");
+}
+
+// A callback that parses again with the reader that called it (an include, say) is refused with a state error,
+// whichever entry it takes, and the outer parse goes on.
+TEST(JsonReaderTest, ACallbackThatParsesAgainWithItsOwnReaderIsRefused) {
+    class Including : public JsonReader {
+    public:
+        std::vector<std::string> refused;
+
+    protected:
+        void string(std::optional<std::string> name, std::optional<std::string> value) override {
+            const std::function<void()> entries[] = {
+                [this] { parse("[1]"); },
+                [this] {
+                    ByteArrayInputStream bytes(std::vector<int8_t>{'[', '1', ']'});
+                    parse(bytes);
+                },
+                [this] { parse(FileHandle("missing.json")); },
+                [this] { parse("[1]", 0, 3); },
+            };
+            for (const std::function<void()> &entry : entries)
+                try {
+                    entry();
+                    refused.push_back("(nothing raised)");
+                } catch (const StateException &e) {
+                    refused.push_back(e.what());
+                }
+            JsonReader::string(std::move(name), std::move(value));
+        }
+    };
+    Including reader;
+    Ref<JsonValue> root = reader.parse("{a:x,b:[y]}");
+    EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), R"({"a":"x","b":["y"]})");
+    ASSERT_EQ(reader.refused.size(), 8u);
+    for (const std::string &message : reader.refused)
+        EXPECT_EQ(message, "The reader is in a parse already: a callback cannot parse with it again.");
+    // Once the outer parse is over the reader parses again.
+    EXPECT_EQ(*reader.parse("[z]")->toJson(JsonWriter::OutputType::json), R"(["z"])");
+}
+
+// A node of a document read earlier, handed to addChild with a name, takes the name outside that document's
+// storage, which is complete.
+TEST(JsonReaderTest, AChildFromAnEarlierDocumentTakesItsNameOutsideThatDocument) {
+    class Adding : public JsonReader {
+    public:
+        Ref<JsonValue> earlier = JsonReader().parse(R"(["one","two"])");
+
+    protected:
+        void boolean(std::optional<std::string>, bool) override { addChild(std::string(5000, 'n'), earlier->child()); }
+    };
+    Adding reader;
+    Ref<JsonValue> root = reader.parse("{a:true}");
+    ASSERT_EQ(root->size(), 1);
+    EXPECT_EQ(root->child()->name(), std::string(5000, 'n'));
+    EXPECT_EQ(root->child()->asString(), "one");
+    EXPECT_EQ(reader.earlier->get(1)->asString(), "two");
 }
 
 TEST(JsonReaderTest, AnOversizedFileIsRefusedBeforeItIsRead) {

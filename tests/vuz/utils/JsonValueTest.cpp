@@ -642,6 +642,86 @@ TEST(JsonValueTest, MovesInsideAParsedDocumentKeepItsNodesCompact) {
     }
 }
 
+// Moving children one at a time between lists of a parsed document appends after the last child the document
+// keeps for the list being edited (several lists at once too), not after one found by walking the list.
+TEST(JsonValueTest, MovesInsideAParsedDocumentAppendAfterAKeptLastChild) {
+    std::string text = "{";
+    for (int list = 0; list < 40; list++) {
+        text += (list ? ",l" : "l") + std::to_string(list) + ":[";
+        for (int i = 0; i < 50; i++)
+            text += (i ? "," : "") + std::to_string(list * 100 + i);
+        text += "]";
+    }
+    Ref<JsonValue> root = read(text + ",to:[]}");
+    Ref<JsonValue> to = root->get("to");
+    for (int32_t round = 0; round < 50; round++)
+        for (int32_t list = 0; list < 40; list += 1 + round % 3) {
+            Ref<JsonValue> from = root->get(list);
+            if (from->isEmpty()) continue;
+            Ref<JsonValue> moved = from->child();
+            // Into the shared list, or to the end of the next list.
+            Ref<JsonValue> into = round % 2 ? to : root->get((list + 1) % 40);
+            into->addChild(moved);
+            ASSERT_EQ(JsonValueInternals::keptLast(*into), moved.get()) << "round " << round << ", list " << list;
+        }
+    expectKeptLastChildrenEndTheirLists({root});
+    int32_t total = 0;
+    for (const Ref<JsonValue> &list : *root) {
+        expectWellLinked(list);
+        total += list->size();
+    }
+    EXPECT_EQ(total, 40 * 50);
+    EXPECT_EQ(fullNodesReached(root), 0);
+}
+
+// A value whose parent link was pointed elsewhere by hand while the sibling after it still links back to it
+// stands in that list: appending it would cut the list after it (and leave its size and the nodes after it
+// behind), so the append is refused and nothing changes.
+TEST(JsonValueTest, AValueWhoseSuccessorStillLinksBackIsRefusedWhateverItsParentLinkSays) {
+    for (bool parsed : {true, false})
+        for (int pointedAt = 0; pointedAt < 3; pointedAt++) {
+            SCOPED_TRACE(std::string(parsed ? "parsed, " : "hand-made, ") + std::to_string(pointedAt));
+            Ref<JsonValue> root =
+                parsed ? read("[[1,2,3,4,5],[6,7,8],[9]]") : handMade(read("[[1,2,3,4,5],[6,7,8],[9]]"));
+            Ref<JsonValue> a = root->get(0), b = root->get(1), c = root->get(2), three = a->get(2);
+            const Ref<JsonValue> parents[] = {b, nullptr, c};
+            three->setParent(parents[pointedAt]);
+            EXPECT_THROW(b->addChild(three), StateException);
+            EXPECT_THROW(c->addChild(three), StateException);
+            EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[[1,2,3,4,5],[6,7,8],[9]]");
+            EXPECT_EQ(a->size(), 5);
+            EXPECT_EQ(b->size(), 3);
+            EXPECT_EQ(three->next(), a->get(3));
+            EXPECT_EQ(three->prev(), a->get(1));
+            EXPECT_EQ(three->parent(), parents[pointedAt]);
+            // Its own list still takes it: its parent link goes back to that list.
+            three->setParent(a);
+            b->addChild(three);
+            EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[[1,2,4,5],[6,7,8,3],[9]]");
+            expectWellLinked(a);
+            expectWellLinked(b);
+        }
+}
+
+// A node that once had a link set by hand and then went in and out of a list built by edits leaves the list
+// appending after its kept last child: only a list whose own links were set by hand is walked.
+TEST(JsonValueTest, ANodeOnceLinkedByHandLeavesTheListsItPassesThroughTrusted) {
+    for (bool parsed : {true, false})
+        for (bool fromTheMiddle : {true, false}) {
+            SCOPED_TRACE(std::string(parsed ? "parsed, " : "hand-made, ") + (fromTheMiddle ? "middle" : "end"));
+            Ref<JsonValue> list = parsed ? read("[1,2,3]") : handMade(read("[1,2,3]"));
+            Ref<JsonValue> x = make<JsonValue>(int64_t{9});
+            x->setPrev(nullptr);
+            list->addChild(x);
+            if (fromTheMiddle) list->addChild(make<JsonValue>(int64_t{4}));
+            x->remove();
+            list->addChild(make<JsonValue>(int64_t{5}));
+            EXPECT_EQ(JsonValueInternals::keptLast(*list), list->get(list->size() - 1).get());
+            EXPECT_EQ(*list->toJson(JsonWriter::OutputType::json), fromTheMiddle ? "[1,2,3,4,5]" : "[1,2,3,5]");
+            expectWellLinked(list);
+        }
+}
+
 // Every walk of a list stops with a state error at a loop that the caller closed by hand, instead of going
 // round it for ever; the tree stays as it was.
 TEST(JsonValueTest, EveryWalkStopsAtALoopClosedByHand) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "support/Bytes.h"
+#include "support/MiscountingStream.h"
 #include "support/TempDir.h"
 #include "vuz/utils/BufferUtils.h"
 #include "vuz/utils/ByteArrayInputStream.h"
@@ -155,6 +157,18 @@ TEST(StreamUtilsTest, AReadFailurePropagatesAndKeepsWhatWasCopied) {
     EXPECT_EQ(output.toByteArray(), pattern(10));
     BreakingStream whole(pattern(3));
     EXPECT_THROW(StreamUtils::copyStreamToByteArray(whole), IOException);
+}
+
+// A count below -1 must not be copied as a size, and 0 for a buffer with room would be read again forever.
+TEST(StreamUtilsTest, AStreamThatMiscountsItsReadsEndsTheCopyWithAnError) {
+    for (int32_t count : {-5, std::numeric_limits<int32_t>::min(), 0}) {
+        SCOPED_TRACE(count);
+        test::MiscountingStream toBytes(count), toBuffer(count);
+        EXPECT_THROW(StreamUtils::copyStreamToByteArray(toBytes), IOException);
+        auto buffer = BufferUtils::newByteBuffer(64);
+        EXPECT_THROW(StreamUtils::copyStream(toBuffer, *buffer), IOException);
+        EXPECT_EQ(buffer->position(), 0);
+    }
 }
 
 TEST(StreamUtilsTest, FilesCopyThroughStreams) {

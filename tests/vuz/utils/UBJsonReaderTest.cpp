@@ -4,6 +4,7 @@
 
 #include "support/Bytes.h"
 #include "support/ErrorMessage.h"
+#include "support/MiscountingStream.h"
 #include "support/TempFiles.h"
 #include "vuz/utils/ByteArrayInputStream.h"
 #include "vuz/utils/DataInputStream.h"
@@ -92,23 +93,33 @@ TEST(UBJsonReaderTest, ReadsEachMarker) {
 
 TEST(UBJsonReaderTest, RefusesBadMarkersLengthsAndCounts) {
     const std::pair<std::vector<int8_t>, const char *> cases[] = {
-        {bytesOf({'N'}), "vuz::VuzRuntimeException: Unrecognized data type"},
-        {bytesOf({'H', 1, '1'}), "vuz::VuzRuntimeException: Unrecognized data type"},
-        {bytesOf({'[', 'N', ']'}), "vuz::VuzRuntimeException: Unrecognized data type"},
-        {bytesOf({'[', '#', 'x', 'T'}), "vuz::VuzRuntimeException: Unrecognized data type"},
-        {bytesOf({'[', '#', 'l', 0xFF, 0xFF, 0xFF, 0xFF, 'T'}), "vuz::VuzRuntimeException: Unrecognized data type"},
-        {bytesOf({'{', 'x', 1, 'a', 'T', '}'}), "vuz::VuzRuntimeException: Unrecognized data type, string expected"},
+        // Malformed bytes fail with the error every JSON reader's stream entry promises.
+        {bytesOf({'x'}), "SerializationException(vuz::VuzRuntimeException: Unrecognized data type)"},
+        {bytesOf({']'}), "SerializationException(vuz::VuzRuntimeException: Unrecognized data type)"},
+        {bytesOf({'S', 'l', 0xFF, 0xFF, 0xFF, 0xFF}),
+         "SerializationException(vuz::VuzRuntimeException: Unrecognized data type, string expected)"},
+        {bytesOf({'N'}), "SerializationException(vuz::VuzRuntimeException: Unrecognized data type)"},
+        {bytesOf({'H', 1, '1'}), "SerializationException(vuz::VuzRuntimeException: Unrecognized data type)"},
+        {bytesOf({'[', 'N', ']'}), "SerializationException(vuz::VuzRuntimeException: Unrecognized data type)"},
+        {bytesOf({'[', '#', 'x', 'T'}), "SerializationException(vuz::VuzRuntimeException: Unrecognized data type)"},
+        {bytesOf({'[', '#', 'l', 0xFF, 0xFF, 0xFF, 0xFF, 'T'}),
+         "SerializationException(vuz::VuzRuntimeException: Unrecognized data type)"},
+        {bytesOf({'{', 'x', 1, 'a', 'T', '}'}),
+         "SerializationException(vuz::VuzRuntimeException: Unrecognized data type, string expected)"},
         {bytesOf({'{', 'l', 0xFF, 0xFF, 0xFF, 0xFF, 'T', '}'}),
-         "vuz::VuzRuntimeException: Unrecognized data type, string expected"},
+         "SerializationException(vuz::VuzRuntimeException: Unrecognized data type, string expected)"},
         {bytesOf({'S', 'L', 0, 0, 0, 0, 0x80, 0, 0, 0, 'x'}),
-         "vuz::VuzRuntimeException: Unrecognized data type, string expected"},
-        {bytesOf({'S', 0x80, 0, 0, 0, 'x'}), "vuz::VuzRuntimeException: Unrecognized data type, string expected"},
+         "SerializationException(vuz::VuzRuntimeException: Unrecognized data type, string expected)"},
+        {bytesOf({'S', 0x80, 0, 0, 0, 'x'}),
+         "SerializationException(vuz::VuzRuntimeException: Unrecognized data type, string expected)"},
         // A typed array without a count whose elements take no bytes would never end.
-        {bytesOf({'[', '$', 'Z', 'Z', 'Z'}), "vuz::VuzRuntimeException: Unrecognized data type"},
+        {bytesOf({'[', '$', 'Z', 'Z', 'Z'}),
+         "SerializationException(vuz::VuzRuntimeException: Unrecognized data type)"},
         // Counts and lengths beyond what the stream holds.
         {bytesOf({'[', '$', 'Z', '#', 'l', 0x7F, 0xFF, 0xFF, 0xFF}),
-         "vuz::VuzRuntimeException: Unrecognized data type"},
-        {bytesOf({'A', 'Z', 0x7F, 0xFF, 0xFF, 0xFF}), "vuz::VuzRuntimeException: Unrecognized data type"},
+         "SerializationException(vuz::VuzRuntimeException: Unrecognized data type)"},
+        {bytesOf({'A', 'Z', 0x7F, 0xFF, 0xFF, 0xFF}),
+         "SerializationException(vuz::VuzRuntimeException: Unrecognized data type)"},
         {bytesOf({'[', '#', 'l', 0x7F, 0xFF, 0xFF, 0xFF, 'T'}),
          "SerializationException(vuz::EOFException: Input ends before the 2147483647 elements announced)"},
         {bytesOf({'A', 'U', 0x7F, 0xFF, 0xFF, 0xFF, 1}),
@@ -122,12 +133,28 @@ TEST(UBJsonReaderTest, RefusesBadMarkersLengthsAndCounts) {
         // The stream ends inside a value or before a closing bracket.
         {bytesOf({'l', 0, 0}), "SerializationException(vuz::EOFException: Input ends after 2 of 4 bytes)"},
         {bytesOf({'[', 'U', 5}), "SerializationException(vuz::EOFException: Input ends after 0 of 1 bytes)"},
-        {bytesOf({'A', 'T', 0, 0, 0, 2}), "vuz::VuzRuntimeException: Unrecognized data type"},
+        {bytesOf({'A', 'T', 0, 0, 0, 2}), "SerializationException(vuz::VuzRuntimeException: Unrecognized data type)"},
         {bytesOf({}), "SerializationException(vuz::EOFException: Input ends after 0 of 1 bytes)"},
     };
     for (const auto &[bytes, message] : cases) {
         SCOPED_TRACE(message);
         EXPECT_EQ(failureOf(bytes), message);
+    }
+}
+
+// A stream that gives 0 for a buffer with room, or a negative count other than the end's, ends the parse with
+// an error instead of being read again and again (or its count taken for bytes).
+TEST(UBJsonReaderTest, AStreamThatMiscountsItsReadsEndsTheParseWithAnError) {
+    for (int32_t count : {0, -5}) {
+        SCOPED_TRACE(count);
+        test::MiscountingStream input(count);
+        try {
+            UBJsonReader().parse(input);
+            FAIL() << "nothing raised";
+        } catch (const SerializationException &e) {
+            EXPECT_EQ(exceptionToString(e.getCause()),
+                      "vuz::IOException: The stream's read gave " + std::to_string(count) + " for a buffer of 1 bytes");
+        }
     }
 }
 
@@ -137,7 +164,7 @@ TEST(UBJsonReaderTest, RefusesNestingDeeperThanItsLimit) {
     EXPECT_EQ(readAs(deep).substr(0, 8), "array [[");
     std::vector<int8_t> deeper(UBJsonReader::MAX_DEPTH + 1, '[');
     deeper.insert(deeper.end(), UBJsonReader::MAX_DEPTH + 1, ']');
-    EXPECT_EQ(failureOf(deeper), "vuz::VuzRuntimeException: Nesting deeper than 1000 levels");
+    EXPECT_EQ(failureOf(deeper), "SerializationException(vuz::VuzRuntimeException: Nesting deeper than 1000 levels)");
     // The count of open containers starts again at zero for the next parse.
     EXPECT_EQ(readAs(deep).substr(0, 8), "array [[");
 }
@@ -174,7 +201,12 @@ TEST(UBJsonReaderTest, ReadsFilesThroughTheirHandles) {
         FAIL();
     } catch (const SerializationException &e) {
         EXPECT_EQ(std::string(e.what()), "Error parsing file: model.ubj");
-        EXPECT_EQ(exceptionToString(e.getCause()), "vuz::VuzRuntimeException: Unrecognized data type");
+        // The stream entry's error, which holds the reader's own.
+        try {
+            std::rethrow_exception(e.getCause());
+        } catch (const SerializationException &inner) {
+            EXPECT_EQ(exceptionToString(inner.getCause()), "vuz::VuzRuntimeException: Unrecognized data type");
+        }
     }
 }
 
@@ -187,7 +219,7 @@ TEST(UBJsonReaderTest, ClosesTheStreamEvenWhenItFails) {
     };
     Closing good(bytesOf({'T'})), bad(bytesOf({'N'}));
     UBJsonReader().parse(good);
-    EXPECT_THROW(UBJsonReader().parse(bad), VuzRuntimeException);
+    EXPECT_THROW(UBJsonReader().parse(bad), SerializationException);
     EXPECT_TRUE(good.closed);
     EXPECT_TRUE(bad.closed);
 }
