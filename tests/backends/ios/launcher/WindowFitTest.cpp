@@ -374,7 +374,7 @@ TEST_P(MaximizedWindow, ShowsTheMainMenuWholeAsAWindowOpenedAtThatSize) {
 
     Shown resized = clickedAt(maximized, shown, middle);
     // A window opened at the maximized size, on a desktop with room for it and its title bar.
-    test::VirtualDisplay roomy(width, height + 200);
+    test::VirtualDisplay roomy(width + 200, height + 200);
     ASSERT_TRUE(roomy.up() && roomy.managed());
     options.display = roomy.display();
     options.environment = {{"ZEREL_DEVICE", "x86_64:" + std::to_string(width) + "x" + std::to_string(height)}};
