@@ -394,34 +394,37 @@ HUD::HUD(ZerelGame *game) : game_(game) {
     }
 }
 
+int32_t HUD::dimensionFor(int32_t width, int32_t usable) {
+    // The sizes follow the long side on screens of a device's shape. A tall portrait screen takes those of one
+    // 1.8 times as high as it is wide; a landscape window wider than 4:3 (a desktop's, maximized or not) takes
+    // those of a 4:3 one as high, as texts and bars sized by its long side would leave the main menu, which never
+    // scrolls, and the board with its slots no room for their rows.
+    int32_t dimension = std::max(width, usable);
+    if (static_cast<float>(width) * 1.8f < static_cast<float>(usable))
+        dimension = vuz::toInt(static_cast<float>(width) * 1.8f);
+    else if (static_cast<float>(usable) * 4 / 3 < static_cast<float>(width))
+        dimension = vuz::toInt(static_cast<float>(usable) * 4 / 3);
+    return dimension;
+}
+
 HUD::Scales HUD::scalesFor(int32_t width, int32_t height) {
     bool saTiles = game_->isSaTilesEnabled();
     auto insets = game_->getInsets();
     int32_t usable = height - (vuz::toInt(insets[1]) + vuz::toInt(insets[0]));
     Scales scales{};
-    scales.dimension = std::max(width, usable);
-    if (static_cast<float>(width) * 1.8f < static_cast<float>(usable))
-        scales.dimension = vuz::toInt(static_cast<float>(width) * 1.8f);
-    // A small landscape window (its shorter side no more than a phone's) whose pause menu would not fit its height
-    // at the sizes of its long side takes those of a 4:3 window as high; larger screens keep their sizes and scroll
-    // a menu taller than they are.
-    else if (std::min(width, height) <= 720 && static_cast<float>(usable) * 4 / 3 < static_cast<float>(width) &&
-             !pauseMenuFits(scales.dimension, usable))
-        scales.dimension = vuz::toInt(static_cast<float>(usable) * 4 / 3);
+    scales.dimension = dimensionFor(width, usable);
     scales.image = calcZoom(width, height, saTiles);
     scales.text = std::max(scales.dimension / 256, 2);
-    scales.smallText = saTiles && std::min(width, height) > 720 ? scales.image : std::max(scales.dimension / 320, 2);
+    scales.smallText = saTiles && std::min(width, height) > 720 ? scales.image : smallTextFor(scales.dimension);
     return scales;
 }
 
-bool HUD::pauseMenuFits(int32_t dimension, int32_t usable) {
-    // Sized as setupSkin sizes the menus: the pause menu's title and six buttons are rows of the button height,
-    // spaced and padded by the spacing, inside the window's frame of two pixels at the text scale.
-    int32_t text = std::max(dimension / 256, 2), space = dimension / 72;
-    float cap = FontManager::INSTANCE().getScaledFont(text)->getCapHeight();
-    float button = (cap + 2.0f * static_cast<float>(space)) * 1.25f;
-    float needed = 7 * button + static_cast<float>(9 * space + 4 * text);
-    return needed <= static_cast<float>(usable - 2 * space);
+int32_t HUD::smallTextFor(int32_t dimension) {
+    return std::max(dimension / 320, 2);
+}
+
+int32_t HUD::spacingFor(int32_t dimension) {
+    return dimension / 72;
 }
 
 bool HUD::fitsSize(int32_t width, int32_t height) {
@@ -467,7 +470,7 @@ void HUD::setupSkin() {
     buttonStyle = vuz::make<vuz::TextButton::TextButtonStyle>(buttonUp, buttonDown, nullptr, bodyFont);
     buttonStyle->disabled = buttonDisabled;
     buttonStyle->fontColor = buttonStroke;
-    spacing = scaleDimension / 72;
+    spacing = spacingFor(scaleDimension);
     buttonHeight = (bodyFont->getCapHeight() + 2.0f * static_cast<float>(spacing)) * 1.25f;
     statHeight = smallFont->getCapHeight();
     auto window = vuz::make<vuz::NinePatch>(mm.getTexture("menu_background"), 1, 1, 2, 2);
@@ -495,6 +498,12 @@ int32_t HUD::calcZoom(int32_t width, int32_t height, bool saTiles) {
     } else {
         maxX = width / 119;
         maxY = usable / (176 + std::max(usable / 320, 2));
+        // The 176 pixels hold the board and the slots' pictures; the slots' value and their spacing, which grow
+        // with the texts rather than the art, take their room from the height first.
+        int32_t dimension = dimensionFor(width, usable);
+        int32_t strip = vuz::toInt(FontManager::INSTANCE().getScaledFont(smallTextFor(dimension))->getCapHeight()) +
+                        spacingFor(dimension) + vuz::toInt(insets[1]);
+        maxY = std::min(maxY, (usable - strip) / 176);
     }
     // A window smaller than one art pixel per screen pixel still draws at scale 1 rather than vanishing.
     int32_t zoom = std::max(std::min(maxX, maxY), 1);

@@ -184,8 +184,11 @@ private:
         bool operator==(const Scales &) const = default;
     };
     Scales scalesFor(int32_t width, int32_t height);
-    // Whether the pause menu shows whole in a usable height at the sizes a scale dimension gives.
-    static bool pauseMenuFits(int32_t dimension, int32_t usable);
+    // The length the texts, spacing and bars are sized by, for a window's width and usable height.
+    static int32_t dimensionFor(int32_t width, int32_t usable);
+    // The HUD's text scale and the spacing of everything for a dimension (without the new art's larger screens).
+    static int32_t smallTextFor(int32_t dimension);
+    static int32_t spacingFor(int32_t dimension);
     // Shows what the display it replaces showed.
     void takeOver(HUD &old, const std::array<vuz::Ref<ItemSlot>, 3> &oldSlots);
     void setOverlays(const std::vector<vuz::Ref<vuz::Actor>> &overlays);

@@ -77,8 +77,8 @@ TEST(HUDTest, PictureOfTheHudOverTheBoard) {
 namespace zerel {
 namespace {
 
-// The scales for a screen: the worked examples, a window too small for one art pixel per screen pixel, and a wide
-// landscape window.
+// The scales for a screen: the worked examples, a window too small for one art pixel per screen pixel, and wide
+// landscape windows.
 TEST(HUDScaleTest, ScalesForScreens) {
     struct Case {
         int width, height;
@@ -91,17 +91,20 @@ TEST(HUDScaleTest, ScalesForScreens) {
         {2048, 1536, 0, 0, true, 4, 8, 4, 2048, 28},
         {100, 150, 0, 0, true, 1, 2, 2, 150, 2},
         {100, 150, 0, 0, false, 1, 2, 2, 150, 2},
-        // A small landscape window whose pause menu would not fit at its long side's sizes is sized as a 4:3 one as
-        // high, so that the menu has room for its rows.
+        // A landscape window wider than 4:3 is sized as a 4:3 one as high, so that the main menu and the board with
+        // its slots have room for their rows: a landscape phone, a small window, a maximized one on a laptop and on
+        // a 1920 x 1080 desktop, a landscape tablet.
         {800, 400, 0, 0, true, 1, 2, 2, 533, 7},
-        // Where the board and the menus fit, the sizes of the long side and the board's zoom: the whole board at
-        // 3x in 720 and 721 wide portrait windows, a landscape phone and tablet, a maximized window on a laptop.
+        {2532, 1170, 0, 0, true, 3, 6, 3, 1560, 21},
+        {1366, 740, 0, 0, true, 2, 3, 2, 986, 13},
+        {1920, 1040, 0, 0, true, 2, 5, 2, 1386, 19},
+        {2388, 1668, 0, 0, true, 4, 8, 4, 2224, 30},
+        {1000, 700, 0, 0, true, 1, 3, 2, 933, 12},
+        // The board's zoom in the classic art leaves the slots' value and spacing their room under it.
+        {1400, 900, 0, 0, false, 4, 4, 3, 1200, 16},
+        // Portrait windows keep the sizes of their long side: the whole board at 3x in 720 and 721 wide ones.
         {720, 1280, 0, 0, true, 3, 5, 4, 1280, 17},
         {721, 1300, 0, 0, true, 3, 5, 3, 1297, 18},
-        {2532, 1170, 0, 0, true, 3, 9, 3, 2532, 35},
-        {2388, 1668, 0, 0, true, 4, 9, 4, 2388, 33},
-        {1366, 740, 0, 0, true, 2, 5, 2, 1366, 18},
-        {1000, 700, 0, 0, true, 1, 3, 3, 1000, 13},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

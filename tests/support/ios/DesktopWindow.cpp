@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,28 +65,93 @@ std::vector<unsigned long> cardinals(Display *display, ::Window window, const ch
     return items;
 }
 
-} // namespace
+int ignoreError(Display *, XErrorEvent *) {
+    return 0;
+}
 
-Picture capture(SDL_Window *window) {
+Picture captureOf(Display *display, ::Window xid) {
     Picture picture;
-    Display *display = nullptr;
-    ::Window xid = 0;
-    if (!x11Window(window, display, xid)) return picture;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, xid, &attributes)) return picture;
+    if (!XGetWindowAttributes(display, xid, &attributes) || attributes.map_state != IsViewable) return picture;
     // What the last frame left there: the server has handled every request sent before.
     XSync(display, False);
+    // A window not (or no longer) wholly on the screen cannot be read: no picture, rather than Xlib's exit.
+    auto previous = XSetErrorHandler(ignoreError);
     XImage *image = XGetImage(display, xid, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     if (image == nullptr) return picture;
     picture.width = attributes.width;
     picture.height = attributes.height;
     picture.pixels.reserve(static_cast<size_t>(picture.width) * picture.height);
     for (int y = 0; y < picture.height; y++)
-        for (int x = 0; x < picture.width; x++)
-            picture.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+        for (int x = 0; x < picture.width; x++) {
+            // A 24-bit screen's pixels read straight from the rows (XGetPixel for each is slow on a large window).
+            uint32_t pixel = 0;
+            if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst)
+                std::memcpy(&pixel, image->data + static_cast<size_t>(y) * image->bytes_per_line + x * 4, 4);
+            else
+                pixel = static_cast<uint32_t>(XGetPixel(image, x, y));
+            picture.pixels.push_back(pixel & 0xFFFFFF);
+        }
     XDestroyImage(image);
     return picture;
+}
+
+} // namespace
+
+Picture capture(SDL_Window *window) {
+    Display *display = nullptr;
+    ::Window xid = 0;
+    if (!x11Window(window, display, xid)) return {};
+    return captureOf(display, xid);
+}
+
+Picture capture(unsigned long window) {
+    Display *display = XOpenDisplay(nullptr);
+    if (display == nullptr) return {};
+    Picture picture = captureOf(display, window);
+    XCloseDisplay(display);
+    return picture;
+}
+
+bool windowSize(unsigned long window, int &width, int &height) {
+    Display *display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XWindowAttributes attributes;
+    bool known = XGetWindowAttributes(display, window, &attributes) != 0;
+    if (known) {
+        width = attributes.width;
+        height = attributes.height;
+    }
+    XCloseDisplay(display);
+    return known;
+}
+
+bool doubleClickTitleBar(unsigned long window) {
+    Display *display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    // The frame is the window manager's window that holds the client, a child of the root; the title bar is the
+    // frame's part above the client.
+    ::Window root = DefaultRootWindow(display), frame = window, parent = 0, ignored = 0;
+    ::Window *children = nullptr;
+    unsigned count = 0;
+    while (XQueryTree(display, frame, &ignored, &parent, &children, &count) != 0) {
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == 0) break;
+        frame = parent;
+    }
+    int clientX = 0, clientY = 0, frameX = 0, frameY = 0;
+    ::Window child = 0;
+    XWindowAttributes frameAttributes;
+    bool placed = frame != window && XGetWindowAttributes(display, frame, &frameAttributes) != 0 &&
+                  XTranslateCoordinates(display, window, root, 0, 0, &clientX, &clientY, &child) &&
+                  XTranslateCoordinates(display, frame, root, 0, 0, &frameX, &frameY, &child);
+    XCloseDisplay(display);
+    if (!placed || clientY <= frameY) return false;
+    int x = frameX + frameAttributes.width / 2, y = frameY + (clientY - frameY) / 2;
+    return xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "80", "1"});
 }
 
 size_t differing(const Picture &a, const Picture &b) {

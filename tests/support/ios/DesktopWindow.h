@@ -35,6 +35,13 @@ unsigned long windowOfProcess(pid_t pid);
 // The player's click (the first mouse button) at a point of the window, in pixels from its top left: xdotool moves
 // the pointer there and presses; false when that could not be sent.
 bool clickAt(unsigned long window, int x, int y);
+// What the X server shows of another process's window; empty when it cannot be read.
+Picture capture(unsigned long window);
+// The window's client area in pixels; false when the window is gone.
+bool windowSize(unsigned long window, int &width, int &height);
+// The player's double-click on the middle of the window's title bar, which the window manager takes as a maximize;
+// false when the window has no frame or the clicks could not be sent.
+bool doubleClickTitleBar(unsigned long window);
 // The close the window manager sends when the player closes the window (its title bar's button): the
 // WM_DELETE_WINDOW message, which the application takes as a quit; false when it could not be sent.
 bool askClose(unsigned long window);

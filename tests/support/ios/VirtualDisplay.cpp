@@ -44,7 +44,7 @@ VirtualDisplay &VirtualDisplay::shared() {
     return display;
 }
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(int width, int height) {
     std::optional<std::string> server = serverPath();
     if (!server) return;
     // Test programs run side by side. Picking a number by looking for lock files races with them: two servers
@@ -57,8 +57,9 @@ VirtualDisplay::VirtualDisplay() {
     // The server's end must survive exec; dup2 onto itself clears close-on-exec in the child only.
     posix_spawn_file_actions_adddup2(&actions, ready[1], ready[1]);
     std::string fd = std::to_string(ready[1]);
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const char *argv[] = {server->c_str(), "-displayfd", fd.c_str(), "-screen", "0",
-                          "1280x800x24",   "-nolisten",  "tcp",      nullptr};
+                          screen.c_str(),  "-nolisten",  "tcp",      nullptr};
     if (posix_spawn(&pid_, server->c_str(), &actions, nullptr, const_cast<char **>(argv), environ) != 0) pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
     close(ready[1]);

@@ -26,7 +26,9 @@ public:
     // Started at the first call, ended when the process ends.
     static VirtualDisplay &shared();
 
-    VirtualDisplay();
+    // A screen of 1280 x 800 pixels, or of the size given (a large desktop's, say).
+    VirtualDisplay() : VirtualDisplay(1280, 800) {}
+    VirtualDisplay(int width, int height);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay &) = delete;
     VirtualDisplay &operator=(const VirtualDisplay &) = delete;
