@@ -270,8 +270,10 @@ HUD::HUD(ZerelGame *game) : game_(game) {
     rootTable->setFillParent(true);
 
     // Wrapped between the bar's left edge and the buttons, the bar growing with its lines; smaller only where a word
-    // is wider than its room.
-    statusLabel = FittedLabel::wrapped("status", hudLabelStyle);
+    // is wider than its room. The depth's title binds its words and numbers: it reads on one line.
+    auto status = FittedLabel::wrapped("status", hudLabelStyle);
+    status->setKeepsBoundWords(true);
+    statusLabel = status;
     statusLabel->setAlignment(8, 8);
     auto warn = vuz::make<BaseMenu::PixelButton>(regionDrawable("menu_warn"), smallTextScale);
     warn->setFlashingColor(C::hColor(60));

@@ -77,13 +77,12 @@ void BaseMenu::clearItems() {
 }
 
 void BaseMenu::sizeApart() {
-    together_.clear();
+    together_ = nullptr;
 }
 
 void BaseMenu::joinSize(FittedLabel &label) {
-    vuz::Ref<FittedLabel::Together> &together = together_[label.getStyle()->font.get()];
-    if (!together) together = vuz::make<FittedLabel::Together>();
-    label.drawTogether(together);
+    if (!together_) together_ = vuz::make<FittedLabel::Together>();
+    label.drawTogether(together_);
 }
 
 void BaseMenu::sizeTogether(vuz::Actor &actor) {
@@ -92,8 +91,14 @@ void BaseMenu::sizeTogether(vuz::Actor &actor) {
     } else if (auto *button = dynamic_cast<vuz::TextButton *>(&actor)) {
         if (auto *text = dynamic_cast<FittedLabel *>(button->getLabel().get())) joinSize(*text);
     } else if (auto *row = dynamic_cast<Selection *>(&actor)) {
-        for (auto *text : {row->title.get(), row->detailLabel.get()})
+        for (auto *text : {row->title.get(), row->detailLabel.get(), row->warningLabel.get()})
             if (auto *fitted = dynamic_cast<FittedLabel *>(text)) joinSize(*fitted);
+        // The cost line's words too: its pictures keep their scale.
+        if (row->costTable) {
+            auto &parts = row->costTable->getChildren();
+            for (int32_t i = 0; i < parts.size; i++)
+                if (auto *fitted = dynamic_cast<FittedLabel *>(parts.get(i).get())) joinSize(*fitted);
+        }
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,7 +112,7 @@ public:
     virtual vuz::Ref<vuz::Button> addCenterIconButton(const vuz::Ref<vuz::Drawable> &drawable, const std::string &text);
 
     // The fitted texts of the actor (a label, a text button or a selection row) take one size with the menu's
-    // other texts of the same font: a list does not mix sizes.
+    // other texts of the same scale, whatever their font: a list does not mix sizes.
     void sizeTogether(vuz::Actor &actor);
     // The rows that go next share no size with those before.
     void sizeApart();
@@ -126,7 +125,7 @@ protected:
 private:
     void joinSize(FittedLabel &label);
 
-    std::map<const void *, vuz::Ref<FittedLabel::Together>> together_;
+    vuz::Ref<FittedLabel::Together> together_;
 };
 
 // Where a menu's scroll position is kept between showings.

@@ -40,7 +40,9 @@ BaseMenu::Selection::Selection(const vuz::Ref<Choice> &choice) : imageScale(HUD:
     setMinHeight(1, 2);
     if (choice->getCost() > 0) {
         costTable = vuz::make<vuz::Table>();
-        auto sacrifice = vuz::make<vuz::Label>(MM::format("CHOICE_MISC_SACRIFICE"), HUD::hudLabelStyle);
+        // At the size the menu draws the row's other texts.
+        auto sacrifice = vuz::make<FittedLabel>(MM::format("CHOICE_MISC_SACRIFICE"), HUD::hudLabelStyle);
+        sacrifice->setMeasured(false);
         if (disabled) sacrifice->setColor(C::hColor(60));
         costTable->add(sacrifice);
         auto region = MM::INSTANCE().getTexture("res_health");

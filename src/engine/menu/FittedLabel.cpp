@@ -65,12 +65,34 @@ void FittedLabel::setFitsHeight(bool fitsHeight) {
     invalidateHierarchy();
 }
 
+void FittedLabel::setKeepsBoundWords(bool keeps) {
+    if (keeps == keepsBoundWords_) return;
+    keepsBoundWords_ = keeps;
+    invalidateHierarchy();
+}
+
+void FittedLabel::setMeasured(bool measured) {
+    if (measured == measured_) return;
+    measured_ = measured;
+    fitScale_ = 0;
+    invalidateHierarchy();
+}
+
+namespace {
+
+int32_t wholeScale(const FittedLabel &label) {
+    return std::max(vuz::toInt(label.getStyle()->font->getScaleX()), 1);
+}
+
+} // namespace
+
 void FittedLabel::layout() {
     vuz::BitmapFont &font = *getStyle()->font;
     const float styleScale = font.getScaleX();
     const float width = getWidth(), height = getHeight();
-    int32_t scale = std::max(vuz::toInt(styleScale), 1);
-    if (width > 0) {
+    const int32_t ownScale = wholeScale(*this);
+    int32_t scale = ownScale;
+    if (width > 0 && measured_) {
         // Measured on the style's font at each trial scale; the font keeps its own scale afterwards.
         static const vuz::Ref<vuz::GlyphLayout> layout = vuz::make<vuz::GlyphLayout>();
         vuz::GlyphLayout &measure = *layout;
@@ -80,9 +102,9 @@ void FittedLabel::layout() {
             bool inside = measure.width <= width + 0.5f;
             if (getWrap() && fitsHeight_ && height > 0) inside = inside && measure.height <= height + 0.5f;
             // Wrapping goes between words only: a word wider than the label is broken by the layout, which
-            // then fits, so each word is measured on its own. Words bound by a no-break space count apart: they
-            // are parted rather than drawn smaller.
-            if (getWrap() && inside) inside = widestWord(font, measure, false, nullptr) <= width + 0.5f;
+            // then fits, so each word is measured on its own. Words bound by a no-break space count apart unless
+            // the label keeps them: they are parted rather than drawn smaller.
+            if (getWrap() && inside) inside = widestWord(font, measure, keepsBoundWords_, nullptr) <= width + 0.5f;
             return inside;
         };
         while (scale > 1 && !fits(scale))
@@ -95,9 +117,10 @@ void FittedLabel::layout() {
         }
         fitScale_ = scale;
     }
+    // Whatever their fonts: a list's descriptions do not outgrow its names where those step down.
     if (together_)
         for (FittedLabel *other : together_->members)
-            if (other->fitScale_ > 0) scale = std::min(scale, other->fitScale_);
+            if (other->fitScale_ > 0 && wholeScale(*other) >= ownScale) scale = std::min(scale, other->fitScale_);
     // Only a changed scale lays the label out anew; the same one would invalidate its table on every pass.
     if (scale != drawnScale_) {
         drawnScale_ = scale;

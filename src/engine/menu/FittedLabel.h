@@ -5,7 +5,9 @@
 // lines break between words only. It asks for no minimum width, so a row of the menus or the HUD may give it
 // less than its preferred width. A label whose row grows with its lines (a menu's button) is let off the height:
 // it takes another line rather than a smaller scale. Labels shown together (a list's rows, a menu's texts) may
-// share one size: each then draws at the smallest scale any of them needs.
+// share one size: none of them then draws larger than any whose style is at least as large needs, so that texts of
+// one style scale draw at one scale and a text never outgrows one the style draws larger. Words bound by no-break
+// spaces part where they are wider than the label, unless the label keeps them: it then steps down for them.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +44,12 @@ public:
     void setFitsHeight(bool fitsHeight);
     // Draws at the size of the labels of the group, leaving the one it was in.
     void drawTogether(const vuz::Ref<Together> &together);
+    // True where words bound by no-break spaces must read on one line (a title of words and numbers).
+    void setKeepsBoundWords(bool keeps);
+    // False for a short text that takes the room it needs beside pictures: measured against its own width it would
+    // keep any smaller size it was once given, so it takes no part in choosing its group's size and draws at the
+    // size the group gives texts of its style.
+    void setMeasured(bool measured);
     void layout() override;
 
 private:
@@ -53,6 +61,8 @@ private:
     // The scale the label's own text fits at, 0 before its first measure with a width.
     int32_t fitScale_ = 0;
     bool fitsHeight_ = true;
+    bool keepsBoundWords_ = false;
+    bool measured_ = true;
     vuz::Ref<Together> together_;
 };
 

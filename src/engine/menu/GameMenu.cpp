@@ -27,6 +27,7 @@
 #include "vuz/scenes/scene2d/actions/Actions.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
 #include "vuz/scenes/scene2d/ui/ScrollPane.h"
+#include "vuz/scenes/scene2d/utils/BaseDrawable.h"
 #include "vuz/scenes/scene2d/utils/NinePatchDrawable.h"
 #include "vuz/utils/ObjectTraits.h"
 #include "vuz/utils/Text.h"
@@ -46,6 +47,23 @@ public:
     }
 };
 
+// The scroll knob of a framed panel: it runs along the frame's inner edge, so it is drawn a frame's width clear of
+// it, reading as a knob rather than as a thicker frame.
+class ClearOfTheFrame : public vuz::BaseDrawable {
+public:
+    ClearOfTheFrame(const vuz::Ref<vuz::Drawable> &knob, float frame)
+        : vuz::BaseDrawable(*knob), knob_(knob), frame_(frame) {
+        setMinWidth(knob->getMinWidth() + frame);
+    }
+    void draw(vuz::Batch &batch, float x, float y, float width, float height) override {
+        knob_->draw(batch, x, y, width - frame_, height);
+    }
+
+private:
+    vuz::Ref<vuz::Drawable> knob_;
+    float frame_;
+};
+
 // As tall as its rows, at most the safe area allows, centred in the safe area.
 void fitToSafeArea(GameMenu &menu) {
     menu.validate();
@@ -62,6 +80,8 @@ void GameMenu::constructed() {
     BaseMenu::constructed();
     setDebug(HUD::debugTables);
     setBackground(HUD::windowPatch);
+    vuz::ScrollPane::ScrollPaneStyle &style = *scroll->getStyle();
+    style.vScrollKnob = vuz::make<ClearOfTheFrame>(style.vScrollKnob, HUD::windowPatch->getRightWidth());
     scroll->setSmoothScrolling(false);
     scroll->setOverscroll(false, false);
     setVisible(true);
@@ -98,8 +118,11 @@ void GameMenu::resize(float width, float height) {
     imageSize = width * 0.25f;
     buttonWidth = getWidth();
     labelWidth = getWidth() * 0.9f;
-    // An open menu follows a resized window.
-    if (dimTable && dimTable->isVisible()) fitToSafeArea(*this);
+    // An open menu follows a resized window, and shows again whether it scrolls there.
+    if (dimTable && dimTable->isVisible()) {
+        fitToSafeArea(*this);
+        showBars();
+    }
 }
 
 void GameMenu::show() {

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/ios/VirtualDisplay.h"
@@ -160,6 +162,17 @@ size_t differing(const Picture &a, const Picture &b) {
     for (size_t i = 0; i < a.pixels.size(); i++)
         count += a.pixels[i] != b.pixels[i];
     return count;
+}
+
+Picture captureStill(SDL_Window *window) {
+    Picture last = capture(window);
+    for (int i = 0; i < 50; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Picture again = capture(window);
+        if (differing(again, last) == 0) break;
+        last = again;
+    }
+    return last;
 }
 
 bool canAskSize() {

@@ -24,6 +24,8 @@ struct Picture {
 Picture capture(SDL_Window *window);
 // How many pixels differ; every pixel when the sizes differ.
 size_t differing(const Picture &a, const Picture &b);
+// The window's pixels once two captures in a row agree, so that no frame sent is still on its way (at most a second).
+Picture captureStill(SDL_Window *window);
 // Whether sizes can be asked for from outside (xdotool is installed).
 bool canAskSize();
 // Asks for the window's client area to become width x height pixels; false when the request could not be sent.

@@ -8,7 +8,6 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -35,7 +34,6 @@
 namespace vuz {
 namespace {
 
-namespace fs = std::filesystem;
 namespace window = test::desktopwindow;
 
 // The desktop comes up before the game's window opens on it.
@@ -75,16 +73,7 @@ protected:
             prefs->putBoolean("doneFirstPlay", true);
             prefs->flush();
         };
-        if (!launched_) {
-            device();
-            harness().launch();
-            launched_ = true;
-        } else {
-            relaunch([&](const fs::path &home) {
-                fs::remove_all(home / "Library");
-                device();
-            });
-        }
+        launchFresh(device);
         frames(40);
         if (run) {
             beginChallenge(1);
@@ -121,14 +110,7 @@ protected:
     // What the X server shows of the board made still; the same picture twice in a row, so no frame is on its way.
     window::Picture shown() {
         stillFrame();
-        window::Picture last = window::capture(native());
-        for (int i = 0; i < 50; i++) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            window::Picture again = window::capture(native());
-            if (window::differing(again, last) == 0) break;
-            last = again;
-        }
-        return last;
+        return window::captureStill(native());
     }
 
     // A tile some steps from the warrior that nothing stands on, the nearest the board's middle (the player can tap
@@ -182,9 +164,6 @@ protected:
             frames(1);
         frames(30);
     }
-
-private:
-    bool launched_ = false;
 };
 
 struct Resize {

@@ -307,4 +307,17 @@ void GameDriver::relaunch(const std::function<void(const fs::path &home)> &befor
     harness_->launch();
 }
 
+void GameDriver::launchFresh(const std::function<void()> &before) {
+    if (!launchedFresh_) {
+        before();
+        harness_->launch();
+        launchedFresh_ = true;
+        return;
+    }
+    relaunch([&](const fs::path &home) {
+        fs::remove_all(home / "Library");
+        before();
+    });
+}
+
 } // namespace vuz::test

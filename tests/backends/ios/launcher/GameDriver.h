@@ -103,6 +103,9 @@ protected:
     // The player closes the game and launches it again on the same files; before is given the new home folder
     // to change them first.
     void relaunch(const std::function<void(const std::filesystem::path &home)> &before = {});
+    // The game launched on fresh files: at the first call a launch, later a relaunch without the files before it;
+    // before runs first each time (it chooses the device, writes the settings).
+    void launchFresh(const std::function<void()> &before);
 
     static constexpr int BACK_KEY = 0x05; // "b": the back key
     static constexpr int MENU_KEY = 0x65; // the application key: the menu key
@@ -119,6 +122,7 @@ private:
         ~Bundle();
     } bundle_;
     std::unique_ptr<IOSHarness> harness_;
+    bool launchedFresh_ = false;
 };
 
 } // namespace vuz::test

@@ -591,9 +591,10 @@ protected:
         // nothing else would show whole, or for lines taller than a row of fixed height (the status line's bar).
         zerel::HUD *hud = zerel::HUD::getInstanceOrNull();
         const Actor *status = hud ? hud->statusLabel.get() : nullptr;
-        // Texts shown together take one size: a text is let off where one of its font beside it is too large.
+        // Texts shown together take one size: a text is let off where one beside it whose style is at least as
+        // large is too large.
         std::vector<std::pair<zerel::FittedLabel *, bool>> drawnSmall;
-        std::set<const BitmapFont *> tooLarge;
+        float largestTooLarge = 0;
         std::vector<std::string> offCentre;
         std::function<void(Group &)> walk = [&](Group &group) {
             auto &children = group.getChildren();
@@ -603,7 +604,7 @@ protected:
                 if (auto *label = dynamic_cast<zerel::FittedLabel *>(child)) {
                     label->validate();
                     bool large = tooLargeAtStyleScale(*label, label == status);
-                    if (large) tooLarge.insert(label->getStyle()->font.get());
+                    if (large) largestTooLarge = std::max(largestTooLarge, label->getStyle()->font->getScaleX());
                     if (label->getDrawnScale() < label->getStyle()->font->getScaleX())
                         drawnSmall.emplace_back(label, large);
                 }
@@ -622,7 +623,7 @@ protected:
         walk(stage.getRoot());
         std::vector<std::string> small;
         for (auto [label, large] : drawnSmall)
-            if (!large && (label == status || !tooLarge.count(label->getStyle()->font.get())))
+            if (!large && (label == status || largestTooLarge < label->getStyle()->font->getScaleX()))
                 small.push_back(label->getText().toString());
         EXPECT_EQ(offCentre, std::vector<std::string>{}) << "button texts off their middle";
         EXPECT_EQ(small, std::vector<std::string>{}) << "drawn below the text scale";
@@ -869,9 +870,10 @@ TEST_F(LeastWindow, TheAchievementsListTakesOneSize) {
     screenshot("texts-ru-least-achievements-together");
 }
 
-// The status line in the default window on a 1366 x 768 desktop, in every language: the depth and the prompts of
-// the leap, the throw and the bash draw at the text scale (each of their words fits the line), the bar growing
-// with their lines, and keep the spacing from the window's top edge.
+// The status line in the default window on a 1366 x 768 desktop, in every language: the prompts of the leap, the
+// throw and the bash draw at the text scale (each of their words fits the line), the bar growing with their lines;
+// the depth reads on one line, at the text scale where it fits there; and all keep the spacing from the window's
+// top edge.
 class DefaultWindow : public GamePlay {
 protected:
     DefaultWindow() : GamePlay(windowOf(343, 743)) {}
@@ -908,7 +910,16 @@ TEST_F(DefaultWindow, TheStatusLineKeepsItsSizeInEveryLanguage) {
             frames(3);
             const std::string name = std::string(language) + " " + status.getText().toString();
             status.validate();
-            EXPECT_EQ(status.getDrawnScale(), zerel::HUD::smallTextScale) << name;
+            // The depth's title where a prompt leaves the status line to it.
+            const bool depth = status.getText().toString().rfind(zerel::MM::format("MENU_MISC_DEPTH"), 0) == 0;
+            GlyphLayout whole;
+            whole.setText(*status.getStyle()->font, status.getTextView());
+            if (!depth || whole.width <= status.getWidth() + 0.5f) {
+                EXPECT_EQ(status.getDrawnScale(), zerel::HUD::smallTextScale) << name;
+            }
+            if (depth) {
+                EXPECT_EQ(shownLines(status).size(), 1u) << name;
+            }
             Vector2 labelTop(0, status.getHeight());
             status.localToStageCoordinates(labelTop);
             EXPECT_LE(labelTop.y, top - static_cast<float>(zerel::HUD::spacing) + 0.5f) << name;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -49,7 +48,6 @@
 namespace vuz {
 namespace {
 
-namespace fs = std::filesystem;
 namespace desktop = test::desktop;
 
 struct Size {
@@ -94,16 +92,7 @@ protected:
             prefs->putBoolean("doneFirstPlay", true);
             prefs->flush();
         };
-        if (!launched_) {
-            open();
-            harness().launch();
-            launched_ = true;
-        } else {
-            relaunch([&](const fs::path &home) {
-                fs::remove_all(home / "Library");
-                open();
-            });
-        }
+        launchFresh(open);
         frames(40);
         if (first) first();
         for (size_t i = 1; i < sizes.size(); i++) {
@@ -209,9 +198,6 @@ protected:
         screenshot(name(what));
         return pixels();
     }
-
-private:
-    bool launched_ = false;
 };
 
 void expectSameBoard(const Layout &seen, const Layout &expected) {
