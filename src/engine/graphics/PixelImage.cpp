@@ -37,6 +37,9 @@ void PixelImage::setDrawable(const vuz::Ref<vuz::Drawable> &drawable) {
         invalidateHierarchy();
     }
     drawable_ = drawable;
+    // The picture's scale and place follow the drawable's size even where the preferred size stays (a scale
+    // left to layout prefers no size at all): one laid out empty is drawn at its next layout.
+    invalidate();
 }
 
 void PixelImage::layout() {
