@@ -387,7 +387,11 @@ void ZerelGame::setSaTiles(bool on) {
     saTiles_ = on;
     putBoolean("saTiles", on);
     HUD::create(this);
-    switchScreen(newScreen(ScreenKind::OPTIONS), true);
+    // The list in the new art stands where the player left it, so the next tap lands on the row it aims at.
+    Ref<vuz::Screen> old = getScreen();
+    Ref<vuz::Screen> options = newScreen(ScreenKind::OPTIONS);
+    switchScreen(options, true);
+    if (auto *shown = dynamic_cast<ZerelScreen *>(options.get()); shown && old) shown->replaces(*old);
     // The board is rebuilt in the new art from the file just written; showing it fades back to the board.
     if (midGame) loadFromFile();
 }

@@ -36,7 +36,12 @@ void PixelImage::setDrawable(const vuz::Ref<vuz::Drawable> &drawable) {
     } else if (getPrefWidth() != 0 || getPrefHeight() != 0) {
         invalidateHierarchy();
     }
+    // The picture's scale and place follow the drawable's size even where the preferred size stays (a scale
+    // left to layout prefers no size at all): one laid out empty is placed at its next layout.
+    bool resized = !drawable_ || !drawable || drawable_->getMinWidth() != drawable->getMinWidth() ||
+                   drawable_->getMinHeight() != drawable->getMinHeight();
     drawable_ = drawable;
+    if (resized) invalidate();
 }
 
 void PixelImage::layout() {

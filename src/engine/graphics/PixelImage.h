@@ -26,7 +26,8 @@ public:
     float getPrefHeight() override;
     void layout() override;
 
-    // Invalidates the hierarchy when the preferred size changes.
+    // A drawable of another size is placed again at the next draw; the hierarchy is invalidated when the
+    // preferred size changes.
     virtual void setDrawable(const vuz::Ref<vuz::Drawable> &drawable);
     virtual const vuz::Ref<vuz::Drawable> &getDrawable() const { return drawable_; }
     // Alignment bits: 1 centre, 2 top, 4 bottom, 8 left, 16 right; takes effect at the next layout.

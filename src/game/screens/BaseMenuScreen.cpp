@@ -161,6 +161,8 @@ void BaseMenuScreen::replaces(vuz::Screen &old) {
     screenTable->clearActions();
     screenTable->getColor().a = alpha;
     if (alpha < 1) screenTable->addAction(vuz::Actions::fadeIn(0.2f * (1 - alpha), vuz::Interpolation::fade()));
+    // The column is laid out at the window's size first: a pane not yet sized scrolls nowhere.
+    screenTable->validate();
     menu->scroll->layout();
     menu->scroll->setScrollY(was->menu->scroll->getScrollY());
     menu->scroll->updateVisualScroll();

@@ -90,6 +90,18 @@ TEST(PixelImageTest, NewDrawableOfAnotherSizeInvalidates) {
     EXPECT_TRUE(image->needsLayout());
 }
 
+// A scale left to layout prefers no size, with a drawable or without: one laid out empty and given its drawable
+// afterwards still places it at the next layout.
+TEST(PixelImageTest, ADrawableGivenAfterAnEmptyLayoutIsPlacedAtTheNext) {
+    auto image = vuz::make<PixelImage>(nullptr, 0);
+    image->setBounds(0, 0, 40, 40);
+    image->validate();
+    image->setDrawable(std::make_shared<Box>(10, 10));
+    image->validate();
+    EXPECT_EQ(image->getImageWidth(), 40);
+    EXPECT_EQ(image->getImageHeight(), 40);
+}
+
 TEST(PixelImageTest, DrawsAtTheImageRectangleWithTheWidgetAlpha) {
     auto box = std::make_shared<Box>(16, 16);
     auto image = vuz::make<PixelImage>(box);
