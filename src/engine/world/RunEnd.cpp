@@ -20,7 +20,7 @@ namespace zerel {
 
 namespace {
 
-constexpr const char *TAG = "RunEnd";
+constexpr const char *RUN_END_TAG = "RunEnd";
 
 } // namespace
 
@@ -95,7 +95,7 @@ void RunEnd::carry(bool again) const {
         else
             list.add(score);
     } catch (const std::exception &e) {
-        L::errorTagged(TAG, std::string("could not record the score: ") + e.what());
+        L::errorTagged(RUN_END_TAG, std::string("could not record the score: ") + e.what());
     }
 }
 

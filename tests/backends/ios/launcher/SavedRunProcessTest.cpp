@@ -27,7 +27,7 @@ using zerel::ZerelGame;
 // Loaded machines and the sanitizer build start the game slowly.
 constexpr auto START = 120s;
 // Killed by the seam: SIGKILL, as a shell shows it.
-constexpr int KILLED = 128 + 9;
+constexpr int KILLED_AT_STEP = 128 + 9;
 
 std::string processFileText(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
@@ -66,7 +66,7 @@ protected:
         killed.environment.emplace_back("ZEREL_KILL_AT", step);
         GameProcess game(killed);
         ASSERT_TRUE(game.start());
-        EXPECT_EQ(game.wait(START), KILLED) << "not killed at " << step << "\n" << game.output();
+        EXPECT_EQ(game.wait(START), KILLED_AT_STEP) << "not killed at " << step << "\n" << game.output();
     }
     // A start that restores the run (the rebuilt run replaces its file and the count of loads goes), then closes;
     // its output.

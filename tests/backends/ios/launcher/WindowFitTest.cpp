@@ -261,7 +261,7 @@ namespace window = test::desktopwindow;
 using namespace std::chrono_literals;
 
 // Loaded machines and the sanitizer build start the game slowly.
-constexpr auto LAUNCH_WAIT = 120s;
+constexpr auto MAXIMIZED_LAUNCH_WAIT = 120s;
 
 class MaximizedWindow : public test::GameDriver, public ::testing::WithParamInterface<bool> {
 protected:
@@ -276,7 +276,7 @@ protected:
             << "</dict></plist>\n";
         EXPECT_TRUE(game.start());
         unsigned long shown = 0;
-        for (auto deadline = std::chrono::steady_clock::now() + LAUNCH_WAIT;
+        for (auto deadline = std::chrono::steady_clock::now() + MAXIMIZED_LAUNCH_WAIT;
              shown == 0 && game.running() && std::chrono::steady_clock::now() < deadline;
              std::this_thread::sleep_for(20ms))
             shown = window::windowOfProcess(game.pid());
@@ -293,7 +293,7 @@ protected:
             std::set<uint32_t> colours(picture.pixels.begin(), picture.pixels.end());
             return colours.size() >= 4;
         };
-        for (auto deadline = std::chrono::steady_clock::now() + LAUNCH_WAIT;
+        for (auto deadline = std::chrono::steady_clock::now() + MAXIMIZED_LAUNCH_WAIT;
              same < 40 && std::chrono::steady_clock::now() < deadline;) {
             std::this_thread::sleep_for(20ms);
             window::Picture again = window::capture(shown);
