@@ -1,8 +1,7 @@
 // Flushing and reading a preference store of 1 000 to 1 000 000 keys, one integer a key as the game's stores
-// hold them, beside the plist library writing and reading
-// the XML of the same keys and values and a std::map of the same keys being built. Time per key (items/s) should stay
-// flat as the store grows. Run: build/release/bench/PreferencesStoreBench (configured with -DCMAKE_BUILD_TYPE=Release
-// -DZEREL_BENCH=ON).
+// hold them, beside the plist library writing and reading the XML of the same keys and values and a std::map of
+// the same keys being built. Time per key (items/s) should stay flat as the store grows.
+// Run: build/release/bench/PreferencesStoreBench (configured with -DCMAKE_BUILD_TYPE=Release -DZEREL_BENCH=ON).
 
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
@@ -132,8 +131,16 @@ void BM_MapBuild(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_StoreFlush)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StoreRead)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryArrayToXml)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryArrayFromXml)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MapBuild)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+// The test build runs each once to catch a crash; under the address sanitizer the plist library's text buffer is
+// copied on every growth, which makes its million-key peers take minutes there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int64_t MOST_KEYS = 100000;
+#else
+constexpr int64_t MOST_KEYS = 1000000;
+#endif
+
+BENCHMARK(BM_StoreFlush)->RangeMultiplier(10)->Range(1000, MOST_KEYS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreRead)->RangeMultiplier(10)->Range(1000, MOST_KEYS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryArrayToXml)->RangeMultiplier(10)->Range(1000, MOST_KEYS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryArrayFromXml)->RangeMultiplier(10)->Range(1000, MOST_KEYS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapBuild)->RangeMultiplier(10)->Range(1000, MOST_KEYS)->Unit(benchmark::kMillisecond);

@@ -22,7 +22,7 @@ using platform::NSNumber;
 
 // Loaded machines and the sanitizer build start the game slowly. Stores that cost time with the square of their
 // keys took minutes here, each time they were read or written.
-constexpr auto STARTING = 120s;
+constexpr auto LARGE_STORES_WAIT = 120s;
 // About 50 MiB of XML: one integer a key.
 constexpr int KEYS = 1000000;
 
@@ -46,9 +46,9 @@ TEST(LargeStoresProcess, TheGameStartsAndClosesOnLargeStoresKeepingEveryEntry) {
         std::ofstream(store, std::ios::binary) << text;
 
     ASSERT_TRUE(game.start());
-    ASSERT_TRUE(game.waitForFile(game.localFolder() / "world.json", STARTING)) << game.output();
+    ASSERT_TRUE(game.waitForFile(game.localFolder() / "world.json", LARGE_STORES_WAIT)) << game.output();
     game.terminate();
-    ASSERT_EQ(game.wait(STARTING), 0) << game.output();
+    ASSERT_EQ(game.wait(LARGE_STORES_WAIT), 0) << game.output();
 
     for (const fs::path &store : {settings, hints}) {
         SCOPED_TRACE(store);
