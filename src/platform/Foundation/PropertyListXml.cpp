@@ -223,7 +223,10 @@ bool Reader::content(std::string_view name, std::string &out) {
         } else if (startsWith("<![CDATA[")) {
             const size_t start = at_ + 9;
             if (!skipPast("]]>")) return false;
-            out.append(text_.data() + start, at_ - 3 - start);
+            const std::string_view section = text_.substr(start, at_ - 3 - start);
+            // A zero byte would end the text when it is written.
+            if (section.find('\0') != std::string_view::npos) return false;
+            out += section;
         } else {
             Tag tag;
             return readTag(tag) && tag.kind == Kind::Close && tag.name == name;
