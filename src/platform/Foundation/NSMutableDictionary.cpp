@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Foundation/NSLog.h"
+#include "platform/Foundation/PropertyListXml.h"
 #include "sysio/DiskSync.h"
 #include "sysio/RegularFile.h"
 
@@ -25,26 +26,13 @@ namespace {
 
 // A temporary file beside the store is named after it, with a dot and this many letters or digits.
 constexpr size_t TEMPORARY_LETTERS = 6;
+// What a binary property list starts with; any other text is read as XML.
+constexpr std::string_view BINARY_MAGIC = "bplist00";
 
 struct PlistFree {
     void operator()(plist_t node) const { plist_free(node); }
 };
 using Plist = std::unique_ptr<void, PlistFree>;
-
-plist_t nodeOf(const NSMutableDictionary::Value &value) {
-    if (const auto *text = std::get_if<std::string>(&value)) return plist_new_string(text->c_str());
-    const NSNumber &number = std::get<NSNumber>(value);
-    switch (number.kind()) {
-    case NSNumber::Kind::Bool:
-        return plist_new_bool(number.boolValue() ? 1 : 0);
-    case NSNumber::Kind::Float:
-    case NSNumber::Kind::Double:
-        return plist_new_real(number.doubleValue());
-    default:
-        // The plist library keeps integers as 64-bit patterns and writes them back signed.
-        return plist_new_uint(static_cast<uint64_t>(number.longLongValue()));
-    }
-}
 
 std::optional<NSMutableDictionary::Value> valueOf(plist_t node) {
     switch (plist_get_node_type(node)) {
@@ -115,7 +103,8 @@ int createTemporary(const std::string &path, std::string &temporary, int &fd) {
 
 // The dictionary of a property list's bytes; none unless they hold one.
 std::optional<NSMutableDictionary> dictionaryOf(const std::string &bytes, std::vector<std::string> *skipped) {
-    if (bytes.empty() || bytes.size() > UINT32_MAX) return std::nullopt;
+    if (!bytes.starts_with(BINARY_MAGIC)) return PropertyListXml::read(bytes, skipped);
+    if (bytes.size() > UINT32_MAX) return std::nullopt;
     plist_t parsed = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &parsed);
     Plist root(parsed);
@@ -158,22 +147,12 @@ const NSMutableDictionary::Value *NSMutableDictionary::objectForKey(const std::s
 }
 
 bool NSMutableDictionary::writeToFile(const std::string &path, std::string *failure) const {
-    Plist root(plist_new_dict());
-    for (const auto &[key, value] : entries_)
-        plist_dict_set_item(root.get(), key.c_str(), nodeOf(value));
-    char *xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root.get(), &xml, &length);
-    if (xml == nullptr) {
-        if (failure) *failure = "the property list could not be written";
-        return false;
-    }
+    const std::string xml = PropertyListXml::write(entries_);
     std::string temporary;
     int fd = -1;
     int error = createTemporary(path, temporary, fd);
-    if (error == 0) error = sysio::DiskSync::writeAndFlush(fd, std::string_view(xml, length));
+    if (error == 0) error = sysio::DiskSync::writeAndFlush(fd, xml);
     bool written = error == 0;
-    plist_to_xml_free(xml);
     if (fd >= 0 && ::close(fd) != 0 && written) {
         written = false;
         error = errno;

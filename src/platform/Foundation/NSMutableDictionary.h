@@ -23,7 +23,10 @@ public:
                                                                            std::vector<std::string> *skipped = nullptr);
 
     const Value *objectForKey(const std::string &key) const;
-    void setObject(const std::string &key, Value value) { entries_.insert_or_assign(key, std::move(value)); }
+    // Keys read from a file the store wrote come in order: each goes after the last without a search.
+    void setObject(const std::string &key, Value value) {
+        entries_.insert_or_assign(entries_.end(), key, std::move(value));
+    }
     void removeObjectForKey(const std::string &key) { entries_.erase(key); }
     void removeAllObjects() { entries_.clear(); }
     const std::map<std::string, Value> &entries() const { return entries_; }

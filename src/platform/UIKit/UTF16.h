@@ -1,5 +1,5 @@
 #pragma once
-// Internal to the UIKit stand-ins: UTF-8 from the desktop (typed text, the clipboard) to the UTF-16 units that
+// Internal to the platform stand-ins: UTF-8 from the desktop (typed text, the clipboard) to the UTF-16 units that
 // text fields hold, and back for drawing. Malformed input ends the conversion rather than reading past it.
 
 #include <string>
@@ -8,6 +8,8 @@ namespace platform::utf {
 
 std::u16string toUtf16(const std::string &utf8);
 std::string toUtf8(const std::u16string &utf16);
+// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string &out, char32_t code);
 // The code points of UTF-8 text.
 std::u32string toCodePoints(const std::string &utf8);
 
