@@ -53,9 +53,11 @@ struct UnsafeRegistry {
     }
 };
 
+// Never destroyed: a process that exits with the game's objects still alive (an exit called from inside a
+// library) disposes their buffers while the other statics go.
 UnsafeRegistry &unsafeRegistry() {
-    static UnsafeRegistry instance;
-    return instance;
+    static UnsafeRegistry *instance = new UnsafeRegistry;
+    return *instance;
 }
 
 std::atomic<int32_t> allocatedUnsafe{0};

@@ -220,4 +220,13 @@ bool askClose(unsigned long window) {
     return sent;
 }
 
+bool destroy(unsigned long window) {
+    Display *display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
 } // namespace vuz::test::desktopwindow

@@ -47,5 +47,8 @@ bool doubleClickTitleBar(unsigned long window);
 // The close the window manager sends when the player closes the window (its title bar's button): the
 // WM_DELETE_WINDOW message, which the application takes as a quit; false when it could not be sent.
 bool askClose(unsigned long window);
+// The window destroyed by another client, as a window manager that crashes with it or `xdotool windowclose` does:
+// no message reaches the application first; false when the request could not be sent.
+bool destroy(unsigned long window);
 
 } // namespace vuz::test::desktopwindow
