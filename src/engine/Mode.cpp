@@ -149,6 +149,10 @@ void Mode::showWorld() {
 }
 
 void Mode::gatherEnd(RunEnd &end, bool victory, const std::string &cause) {
+    gather(end, [&] { recordEnd(victory, cause); });
+}
+
+void Mode::gather(RunEnd &end, const std::function<void()> &record) {
     Ref<vuz::Preferences> store = progress;
     auto held = std::make_shared<HeldStore>(store);
     struct Restore {
@@ -161,14 +165,16 @@ void Mode::gatherEnd(RunEnd &end, bool victory, const std::string &cause) {
     } restore{*this, store};
     progress = held;
     ending_ = &end;
-    recordEnd(victory, cause);
+    record();
     end.progressStore = getKey() + ".prog";
     for (const std::string &key : held->integerKeys())
         end.progress[key] = store->getInteger(key, PROG_LOCKED);
 }
 
 void Mode::onAbandon() {
-    ZerelGame::getInstance().deleteSaveFile();
+    RunEnd end;
+    gather(end, [this] { recordAbandon(); });
+    ZerelGame::getInstance().recordRunEnd(end);
 }
 
 // Events

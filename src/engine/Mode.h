@@ -115,8 +115,12 @@ public:
     virtual void showWorld();
     virtual void showLobby() = 0;
     virtual void beginGame(int64_t seed) = 0;
-    // Deletes the saved run; modes add their own bookkeeping and call this.
+    // Ends the run as abandoned: what recordAbandon changes in the stores is gathered as a run's end is and
+    // written in place of the run before it reaches the stores (ZerelGame::recordRunEnd), then the saved run is
+    // deleted. Modes add their own bookkeeping of the mode's object and call this.
     virtual void onAbandon();
+    // What abandoning changes in the stores (streaks, a failed daily); nothing in the base.
+    virtual void recordAbandon() {}
 
     // Events: handleInternal first (the modes' own codes); when it declines, the base handles 0 (abandon,
     // then the lobby), 5 (the player dies), 103 (the player's turn is taken) and 106 (every monster crushed).
@@ -214,6 +218,8 @@ public:
 
 protected:
     void constructed() override;
+    // Runs record with the progress store held, noting in end the values it sets (and the score it adds).
+    void gather(RunEnd &end, const std::function<void()> &record);
 
     vuz::Ref<vuz::Preferences> progress;
     // While gatherEnd runs: the end that takes the score the run's end adds.

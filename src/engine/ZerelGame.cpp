@@ -559,6 +559,10 @@ void ZerelGame::deleteSaveFile() {
 void ZerelGame::endRun(Mode *mode, bool victory, const std::string &cause) {
     RunEnd end;
     if (mode) mode->gatherEnd(end, victory, cause);
+    recordRunEnd(end);
+}
+
+void ZerelGame::recordRunEnd(const RunEnd &end) {
     if (end.empty()) {
         deleteSaveFile();
         return;

@@ -28,6 +28,7 @@ class Screen;
 namespace zerel {
 
 class Mode;
+class RunEnd;
 
 class ZerelGame : public vuz::Game {
 public:
@@ -167,6 +168,9 @@ public:
     // is written in place of the run, carried into the stores, then the file removed; with nothing to record the
     // run is only removed. A kill at any step leaves the run or its end, which the next start carries again.
     virtual void endRun(Mode *mode, bool victory, const std::string &cause);
+    // The same steps for an end already gathered (an abandoned run's): written in place of the run, carried, then
+    // the file removed; an empty end only removes the run.
+    void recordRunEnd(const RunEnd &end);
     // Restores the run from the save file, or goes to the main menu when there is none (a run's end cut short
     // there is carried into the stores and removed first), or when it cannot be
     // read, does not match its check, cannot be rebuilt from its own text, or failed to load at more than one

@@ -101,7 +101,9 @@ bool StoreFile::read(const vuz::FileHandle &file, std::string &text, std::string
 
 bool StoreFile::remove(const vuz::FileHandle &file) {
     if (unreadReason(file.file().getPath())) return false;
-    return file.file().delete_();
+    const bool removed = file.file().delete_();
+    if (removed) ZEREL_KILL_POINT(file.name(), "removed");
+    return removed;
 }
 
 void StoreFile::syncFolder(const vuz::FileHandle &file) {

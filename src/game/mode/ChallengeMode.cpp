@@ -320,8 +320,7 @@ std::vector<vuz::Ref<MenuEvent>> ChallengeMode::getMenuOptions() {
     return {vuz::make<MenuEvent::ModeEvent>("MENU_CHALLENGE_VIEW_GIFTS", VIEW_CHOICES)};
 }
 
-void ChallengeMode::onAbandon() {
-    Mode::onAbandon();
+void ChallengeMode::recordAbandon() {
     if (zone) onFailed(zone->seed_);
 }
 

@@ -65,7 +65,8 @@ public:
     void requestStalemateCheck() override;
     void addStalemateResolutions(GameMenu::SimpleBuilder &builder, bool flag) override;
     std::vector<vuz::Ref<MenuEvent>> getMenuOptions() override;
-    void onAbandon() override;
+    // A daily challenge is failed.
+    void recordAbandon() override;
     // The mode's members of the save text's "mode" object, after the class tag.
     void write(vuz::Json &json) override;
     // A member that names no registered choice or puzzle is a corrupt save (a serialization error).

@@ -413,8 +413,7 @@ void FleeceMode::gameOver(bool victory, const std::string &cause) {
     showMenu(builder);
 }
 
-void FleeceMode::onAbandon() {
-    Mode::onAbandon();
+void FleeceMode::recordAbandon() {
     winStreak = 0;
     forceProgress(STREAK_KEY, 0);
     resetUniqueStreak();

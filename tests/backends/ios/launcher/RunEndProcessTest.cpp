@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -98,16 +99,29 @@ protected:
         zerel::Tile *away = World::getNotNullInstance().player->getTile()->getTileInDir((bow + 3) % 6).get();
         ASSERT_NE(away, nullptr);
         ASSERT_TRUE(tilePoint(hud(), *away, x, y)) << "the tile away from the bow does not show";
+        // The pause menu's button ends the action bar; where its menu shows Abandon.
+        auto &bar = hud().actionBar->getChildren();
+        ASSERT_GT(bar.size, 0);
+        Actor &pause = *bar.get(bar.size - 1);
+        pausePoint_ = pointOf(*hud().stage, pause);
+        click(*hud().stage, pause);
+        frames(15);
+        ASSERT_TRUE(hud().gameMenuVisible);
+        ASSERT_TRUE(pointOf(*hud().stage, MM::format("MENU_MISC_ABANDON"), abandonPoint_));
+        dismissMenus();
     }
     // The window point of the middle of the button reading text.
     static bool pointOf(Stage &stage, const std::string &text, std::pair<int, int> &point) {
         Actor *actor = find(stage.getRoot(), text);
         if (actor == nullptr) return false;
-        Vector2 middle(actor->getWidth() / 2, actor->getHeight() / 2);
-        actor->localToStageCoordinates(middle);
-        stage.stageToScreenCoordinates(middle);
-        point = {static_cast<int>(middle.x), static_cast<int>(middle.y)};
+        point = pointOf(stage, *actor);
         return true;
+    }
+    static std::pair<int, int> pointOf(Stage &stage, Actor &actor) {
+        Vector2 middle(actor.getWidth() / 2, actor.getHeight() / 2);
+        actor.localToStageCoordinates(middle);
+        stage.stageToScreenCoordinates(middle);
+        return {static_cast<int>(middle.x), static_cast<int>(middle.y)};
     }
     static bool free(zerel::Tile *tile) {
         return tile != nullptr && !tile->isBlocked() && tile->getEntities().empty() &&
@@ -209,6 +223,35 @@ protected:
         }
         ASSERT_TRUE(died) << "the warrior did not die\n" << game.output();
     }
+    // Taps the two window points in turn, each once a screen or menu had time to fade in, again until done holds;
+    // false when it never does or xdotool fails.
+    static bool tapInTurn(unsigned long shown, std::pair<int, int> first, std::pair<int, int> second,
+                          const std::function<bool()> &done) {
+        for (int tap = 0; tap < 10; tap++) {
+            std::this_thread::sleep_for(1500ms);
+            if (!window::clickAt(shown, first.first, first.second)) return false;
+            std::this_thread::sleep_for(1500ms);
+            if (!window::clickAt(shown, second.first, second.second)) return false;
+            if (done()) return true;
+        }
+        return false;
+    }
+    // Opens the pause menu and taps Abandon, again while the board may still be fading in: the run's end takes the
+    // run's place, or the seam ends the process on the way.
+    void tapToAbandon(test::GameProcess &game, unsigned long shown) {
+        const std::string before = readFile(run(game));
+        ASSERT_TRUE(tapInTurn(shown, pausePoint_, abandonPoint_,
+                              [&] {
+                                  bool abandoned = false;
+                                  for (auto deadline = std::chrono::steady_clock::now() + 2s;
+                                       !abandoned && std::chrono::steady_clock::now() < deadline;
+                                       std::this_thread::sleep_for(2ms))
+                                      abandoned = !game.running() || readFile(run(game)) != before;
+                                  return abandoned;
+                              }))
+            << "the run was not abandoned\n"
+            << game.output();
+    }
     static fs::path run(const test::GameProcess &game) { return game.localFolder() / zerel::ZerelGame::SAVE_FILE; }
     static fs::path loading(const test::GameProcess &game) {
         return run(game).string() + zerel::ZerelGame::LOADING_SUFFIX;
@@ -232,6 +275,8 @@ protected:
     int x_ = 0, y_ = 0;
     // Where the main menu's descent button and the descent lobby's embark button show.
     std::pair<int, int> descentButton_, embarkButton_;
+    // Where the board's pause button and its menu's Abandon show.
+    std::pair<int, int> pausePoint_, abandonPoint_;
 };
 
 // The warrior shot on his first step, and the window closed as the player closes it (the window manager's close)
@@ -258,10 +303,11 @@ TEST_F(RunEndProcess, AWindowClosedRightAfterADeathEndsCleanlyWithTheRunRecorded
 }
 
 // A kill (a power cut) at any moment of the run's end: at the death, with its end written in place of the run,
-// with the streaks written, with the score list written and replaced, and at moments of the fade. The next start
-// plays the run on from its last save when its end was not yet written, and otherwise records the end once (the
-// score and the streak) and opens on the main menu with no run to play; a kill as that start records the end
-// again changes nothing.
+// with the streaks written, with the score list written and replaced, and at moments of the fade; and at the
+// steps of an abandon from the pause menu, which ends the streak and adds no score. The next start plays the run
+// on from its last save when its end was not yet written, and otherwise records the end once (the score and the
+// streak) and opens on the main menu with no run to play; a kill as that start records the end again changes
+// nothing.
 TEST_F(RunEndProcess, AKillAtAnyMomentOfARunsEndLeavesTheRunOrItsEndRecordedOnce) {
     ASSERT_NO_FATAL_FAILURE(prepareOnTheDesktop());
     struct Case {
@@ -272,6 +318,8 @@ TEST_F(RunEndProcess, AKillAtAnyMomentOfARunsEndLeavesTheRunOrItsEndRecordedOnce
         bool runKept;
         // A step the next start is killed at too.
         const char *restartKilledAt;
+        // The player abandons the run instead of dying.
+        bool abandon = false;
     };
     const Case cases[] = {
         {"at the death", "world.json:ending", 0ms, true, nullptr},
@@ -283,6 +331,10 @@ TEST_F(RunEndProcess, AKillAtAnyMomentOfARunsEndLeavesTheRunOrItsEndRecordedOnce
          false, "fleece-scores.json:replaced"},
         {"200 ms into the fade", nullptr, 200ms, false, nullptr},
         {"a second into the fade", nullptr, 1000ms, false, nullptr},
+        {"abandoned, before its end is written", "world.json:ending", 0ms, true, nullptr, true},
+        {"abandoned, its end written", "world.json:ended", 0ms, false, nullptr, true},
+        {"abandoned, the streaks written", "fleece.prog.plist:flushed", 0ms, false, nullptr, true},
+        {"abandoned, the run removed", "world.json:removed", 0ms, false, nullptr, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,7 +345,7 @@ TEST_F(RunEndProcess, AKillAtAnyMomentOfARunsEndLeavesTheRunOrItsEndRecordedOnce
         const std::string runBefore = readFile(run(game));
         unsigned long shown = 0;
         ASSERT_NO_FATAL_FAILURE(startRestored(game, shown));
-        ASSERT_NO_FATAL_FAILURE(tapToDie(game, shown));
+        ASSERT_NO_FATAL_FAILURE(c.abandon ? tapToAbandon(game, shown) : tapToDie(game, shown));
         if (!c.killAt) {
             std::this_thread::sleep_for(c.after);
             game.kill();
@@ -331,7 +383,9 @@ TEST_F(RunEndProcess, AKillAtAnyMomentOfARunsEndLeavesTheRunOrItsEndRecordedOnce
             EXPECT_EQ(streakIn(next.gameFolder()), STREAK);
         } else {
             EXPECT_FALSE(fs::exists(run(next)));
-            EXPECT_EQ(totals(next), (std::vector<int32_t>{40, 20, DEATH_TOTAL})) << readFile(scores(next));
+            const std::vector<int32_t> recorded =
+                c.abandon ? std::vector<int32_t>{40, 20} : std::vector<int32_t>{40, 20, DEATH_TOTAL};
+            EXPECT_EQ(totals(next), recorded) << readFile(scores(next));
             EXPECT_EQ(streakIn(next.gameFolder()), 0);
         }
         EXPECT_FALSE(fs::exists(loading(next)));
@@ -378,15 +432,9 @@ TEST_F(RunEndProcess, ASavedRunThatFailsToReadIsNotWrittenOverByANewRun) {
     unsigned long shown = awaitWindow(game);
     ASSERT_NE(shown, 0u) << "no window\n" << game.output();
     // The player's taps on the descent, then on embark, once the menu has faded in; again until the run begins.
-    bool begun = false;
-    for (int tap = 0; tap < 10 && !begun; tap++) {
-        std::this_thread::sleep_for(1500ms);
-        ASSERT_TRUE(window::clickAt(shown, descentButton_.first, descentButton_.second)) << "xdotool failed";
-        std::this_thread::sleep_for(1500ms);
-        ASSERT_TRUE(window::clickAt(shown, embarkButton_.first, embarkButton_.second)) << "xdotool failed";
-        begun = game.waitForLine("could not write the saved run", 2s) || readFile(saved) != before;
-    }
-    EXPECT_TRUE(begun) << game.output();
+    EXPECT_TRUE(tapInTurn(shown, descentButton_, embarkButton_, [&] {
+        return game.waitForLine("could not write the saved run", 2s) || readFile(saved) != before;
+    })) << game.output();
     ASSERT_TRUE(window::askClose(shown));
     EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << game.output();
     EXPECT_EQ(readFile(saved), before);
