@@ -31,6 +31,7 @@
 #include "vuz/Vuz.h"
 #include "vuz/graphics/OrthographicCamera.h"
 #include "vuz/graphics/g2d/BitmapFont.h"
+#include "vuz/graphics/g2d/GlyphLayout.h"
 #include "vuz/graphics/g2d/NinePatch.h"
 #include "vuz/graphics/g2d/Sprite.h"
 #include "vuz/graphics/g2d/SpriteBatch.h"
@@ -604,7 +605,19 @@ void HUD::fitStatusAboveBoard() {
     if (!status || !world.camera || !world.camera->camera) return;
     // Where the board is fitted to the whole game area, the highest tile under the status line sets its room; the
     // line's top stays where the bar puts it whatever its height.
-    vuz::Vector2 barTop(0, actionBar->getHeight()), left(0, 0), right(statusLabel->getWidth(), 0);
+    // The lines reach no further right than the whole text on one line at the style's size, the largest drawn. A
+    // text on one line there keeps its size: only wrapped lines grow down into the board.
+    static const vuz::Ref<vuz::GlyphLayout> line = vuz::make<vuz::GlyphLayout>();
+    static const vuz::Ref<vuz::GlyphLayout> lines = vuz::make<vuz::GlyphLayout>();
+    vuz::BitmapFont &font = *statusLabel->getStyle()->font;
+    line->setText(font, statusLabel->getTextView());
+    lines->setText(font, statusLabel->getTextView(), vuz::Color::WHITE, statusLabel->getWidth(), 8, true);
+    if (lines->height <= line->height + 0.5f) {
+        status->setMostHeight(0);
+        return;
+    }
+    vuz::Vector2 barTop(0, actionBar->getHeight()), left(0, 0),
+        right(std::min(statusLabel->getWidth(), line->width), 0);
     actionBar->localToStageCoordinates(barTop);
     statusLabel->localToStageCoordinates(left);
     statusLabel->localToStageCoordinates(right);
