@@ -19,20 +19,27 @@
 #include "engine/entity/Player.h"
 #include "engine/graphics/ColoredTextureRegionDrawable.h"
 #include "engine/graphics/PixelAnimation.h"
+#include "engine/graphics/TileSprite.h"
 #include "engine/managers/FontManager.h"
 #include "engine/managers/MM.h"
 #include "engine/menu/FittedLabel.h"
 #include "engine/menu/GameMenu.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/Level.h"
 #include "engine/world/World.h"
 #include "vuz/Graphics.h"
 #include "vuz/Vuz.h"
+#include "vuz/graphics/OrthographicCamera.h"
 #include "vuz/graphics/g2d/BitmapFont.h"
+#include "vuz/graphics/g2d/GlyphLayout.h"
 #include "vuz/graphics/g2d/NinePatch.h"
+#include "vuz/graphics/g2d/Sprite.h"
 #include "vuz/graphics/g2d/SpriteBatch.h"
 #include "vuz/graphics/g2d/TextureRegion.h"
 #include "vuz/math/Interpolation.h"
 #include "vuz/math/MathUtils.h"
+#include "vuz/math/Vector2.h"
+#include "vuz/math/Vector3.h"
 #include "vuz/scenes/scene2d/actions/Actions.h"
 #include "vuz/scenes/scene2d/ui/Image.h"
 #include "vuz/scenes/scene2d/ui/Label.h"
@@ -307,9 +314,10 @@ HUD::HUD(ZerelGame *game) : game_(game) {
     fpsLabel = vuz::make<vuz::Label>("FPS:", hudLabelStyle);
     fpsLabel->setColor(C::debug());
     auto statusPad = static_cast<float>(spacing);
+    statusLeast_ = barSize - 2 * statusPad;
     actionBar->add(statusLabel)
         .width(0)
-        .height(vuz::make<StatusHeight>(statusLabel.get(), barSize - 2 * statusPad))
+        .height(vuz::make<StatusHeight>(statusLabel.get(), statusLeast_))
         .expandX()
         .fill()
         .left()
@@ -588,6 +596,51 @@ void HUD::updateStatus() {
     }
     auto status = world.player->getStatus();
     statusLabel->setText(status ? *status : world.mode->getStatus());
+    fitStatusAboveBoard();
+}
+
+void HUD::fitStatusAboveBoard() {
+    auto *status = dynamic_cast<FittedLabel *>(statusLabel.get());
+    World &world = World::getNotNullInstance();
+    if (!status || !world.camera || !world.camera->camera) return;
+    // Where the board is fitted to the whole game area, the highest tile under the status line sets its room; the
+    // line's top stays where the bar puts it whatever its height.
+    // The lines reach no further right than the whole text on one line at the style's size, the largest drawn. A
+    // text on one line there keeps its size: only wrapped lines grow down into the board.
+    static const vuz::Ref<vuz::GlyphLayout> line = vuz::make<vuz::GlyphLayout>();
+    static const vuz::Ref<vuz::GlyphLayout> lines = vuz::make<vuz::GlyphLayout>();
+    vuz::BitmapFont &font = *statusLabel->getStyle()->font;
+    line->setText(font, statusLabel->getTextView());
+    lines->setText(font, statusLabel->getTextView(), vuz::Color::WHITE, statusLabel->getWidth(), 8, true);
+    if (lines->height <= line->height + 0.5f) {
+        status->setMostHeight(0);
+        return;
+    }
+    vuz::Vector2 barTop(0, actionBar->getHeight()), left(0, 0),
+        right(std::min(statusLabel->getWidth(), line->width), 0);
+    actionBar->localToStageCoordinates(barTop);
+    statusLabel->localToStageCoordinates(left);
+    statusLabel->localToStageCoordinates(right);
+    const float top = barTop.y - static_cast<float>(spacing);
+    float boardTop = -1;
+    for (auto &tile : Level::sortedTileList()) {
+        if (tile->hasNullTerrain() || !tile->bg_char) continue;
+        vuz::Sprite &sprite = *tile->bg_char->sprite;
+        vuz::Vector3 low(sprite.getX(), sprite.getY(), 0);
+        vuz::Vector3 high(sprite.getX() + sprite.getWidth(), sprite.getY() + sprite.getHeight(), 0);
+        world.camera->camera->project(low);
+        world.camera->camera->project(high);
+        if (high.x > left.x && low.x < right.x) boardTop = std::max(boardTop, high.y);
+    }
+    if (boardTop < 0) {
+        status->setMostHeight(0);
+        return;
+    }
+    const float room = top - boardTop;
+    // The lines lie in the middle of a label at least a bar button high, their font's descent below and above
+    // them where they are higher: they must end above the tiles at either height.
+    const float descent = std::abs(statusLabel->getStyle()->font->getDescent());
+    status->setMostHeight(std::max(std::min(room - descent, 2 * room - statusLeast_), 1.0f));
 }
 
 void HUD::updateFPSLabel() {

@@ -195,8 +195,11 @@ private:
     // The warning button shown in its cell, or hidden with its cell taking no room.
     void setWarningShown(bool shown);
     void updateSlotTappyLocation();
+    // Bounds the status line's wrapped lines to the room above the board's tiles beside it.
+    void fitStatusAboveBoard();
 
     ZerelGame *game_ = nullptr;
+    float statusLeast_ = 0;
     Scales built_{};
     vuz::Cell *warnCell_ = nullptr;
     vuz::Ref<vuz::ui::Value> barButtonWidth_;

@@ -71,6 +71,12 @@ void FittedLabel::setKeepsBoundWords(bool keeps) {
     invalidateHierarchy();
 }
 
+void FittedLabel::setMostHeight(float mostHeight) {
+    if (mostHeight == mostHeight_) return;
+    mostHeight_ = mostHeight;
+    invalidateHierarchy();
+}
+
 void FittedLabel::setMeasured(bool measured) {
     if (measured == measured_) return;
     measured_ = measured;
@@ -101,6 +107,7 @@ void FittedLabel::layout() {
             measure.setText(font, getTextView(), vuz::Color::WHITE, width, 8, getWrap());
             bool inside = measure.width <= width + 0.5f;
             if (getWrap() && fitsHeight_ && height > 0) inside = inside && measure.height <= height + 0.5f;
+            if (getWrap() && mostHeight_ > 0) inside = inside && measure.height <= mostHeight_ + 0.5f;
             // Wrapping goes between words only: a word wider than the label is broken by the layout, which
             // then fits, so each word is measured on its own. Words bound by a no-break space count apart unless
             // the label keeps them: they are parted rather than drawn smaller.

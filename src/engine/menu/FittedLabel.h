@@ -46,6 +46,8 @@ public:
     void drawTogether(const vuz::Ref<Together> &together);
     // True where words bound by no-break spaces must read on one line (a title of words and numbers).
     void setKeepsBoundWords(bool keeps);
+    // The most height its wrapped lines may take, 0 for any: past it the scale steps down as past the width.
+    void setMostHeight(float mostHeight);
     // False for a short text that takes the room it needs beside pictures: measured against its own width it would
     // keep any smaller size it was once given, so it takes no part in choosing its group's size and draws at the
     // size the group gives texts of its style.
@@ -62,6 +64,7 @@ private:
     int32_t fitScale_ = 0;
     bool fitsHeight_ = true;
     bool keepsBoundWords_ = false;
+    float mostHeight_ = 0;
     bool measured_ = true;
     vuz::Ref<Together> together_;
 };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <thread>
@@ -151,7 +152,77 @@ protected:
         }
         return out;
     }
+
+    // A descent's first board, its dialogs closed.
+    void embark() {
+        launch("en");
+        game().goToLobby(*zerel::ModeTypes::fleece.type, zerel::ModeTypes::fleece.maker);
+        settle();
+        ASSERT_NE(menuScreen(), nullptr);
+        click(*menuScreen()->stage, zerel::MM::format("MENU_FLEECE_EMBARK"));
+        frames(60);
+        zerel::HUD &hud = zerel::HUD::getInstance();
+        for (int shown = 0; hud.gameMenuVisible && shown < 6; shown++) {
+            hud.gameMenu->hide();
+            frames(20);
+        }
+        ASSERT_FALSE(hud.gameMenuVisible);
+    }
+
+    // With each ability of the warrior's items armed, its prompt covers none of the tiles it can be aimed at.
+    void expectPromptsClearOfTargets(std::initializer_list<const char *> languages, const std::string &shot) {
+        zerel::HUD &hud = zerel::HUD::getInstance();
+        zerel::Player &player = *zerel::World::getNotNullInstance().player;
+        for (const char *language : languages) {
+            zerel::MM::INSTANCE().setLocale(language, false);
+            for (auto *item : {player.shield.get(), player.sandals.get(), player.spear.get()})
+                for (auto &ability : item->abilities) {
+                    if (!ability->key) continue;
+                    player.setTargeting(ability.get());
+                    hud.updateStatus();
+                    frames(3);
+                    const std::string prompt = hud.statusLabel->getText().toString();
+                    SCOPED_TRACE(std::string(language) + " " + prompt);
+                    const Rectangle text = textBox(*hud.statusLabel);
+                    std::vector<zerel::Tile *> targets;
+                    for (auto &target : player.targetableTiles)
+                        targets.push_back(target.get());
+                    EXPECT_FALSE(targets.empty());
+                    for (auto &[tile, picture] : tilePictures()) {
+                        if (std::find(targets.begin(), targets.end(), tile) == targets.end()) continue;
+                        EXPECT_FALSE(overlaps(picture, text))
+                            << tile->r << "," << tile->s << " " << picture.toString() << " under " << text.toString();
+                    }
+                    if (*ability->key == "THROW") screenshot(name(shot + "-" + language));
+                    player.clearTargeting();
+                }
+        }
+    }
 };
+
+// The warrior moved to the free walkable tile nearest the board's top-left corner, under the status line at the
+// least size: the prompts there, four and five lines long at the line's own size, still cover none of his targets.
+class WindowFitCorner : public WindowFit {};
+
+TEST_P(WindowFitCorner, PromptsClearTheTargetsOfAWarriorAtTheTopLeft) {
+    ASSERT_NO_FATAL_FAILURE(embark());
+    zerel::Player &player = *zerel::World::getNotNullInstance().player;
+    const float top = static_cast<float>(zerel::HUD::getInstance().stage->getHeight());
+    zerel::Tile *corner = nullptr;
+    float nearest = 0;
+    for (auto &[tile, picture] : tilePictures()) {
+        if (!tile->entities.empty() || !tile->isWalkable() || tile->hasExit()) continue;
+        float away = picture.x + (top - (picture.y + picture.height));
+        if (corner == nullptr || away < nearest) {
+            corner = tile;
+            nearest = away;
+        }
+    }
+    ASSERT_NE(corner, nullptr);
+    ASSERT_TRUE(player.setAndMoveToTile(corner));
+    frames(3);
+    expectPromptsClearOfTargets({"en", "ru"}, "corner");
+}
 
 // Every button of the main menu lies whole inside the window and the menu's view, and a tap at its middle reaches
 // it; in the languages with the longest labels.
@@ -188,18 +259,8 @@ TEST_P(WindowFit, TheMainMenuShowsEveryButtonWhole) {
 // every button whole; then with each ability of the warrior's items armed, its prompt covers none of the tiles it
 // can be aimed at.
 TEST_P(WindowFit, TheBoardAndItsTargetsLieClearOfTheHUD) {
-    launch("en");
-    game().goToLobby(*zerel::ModeTypes::fleece.type, zerel::ModeTypes::fleece.maker);
-    settle();
-    ASSERT_NE(menuScreen(), nullptr);
-    click(*menuScreen()->stage, zerel::MM::format("MENU_FLEECE_EMBARK"));
-    frames(60);
+    ASSERT_NO_FATAL_FAILURE(embark());
     zerel::HUD &hud = zerel::HUD::getInstance();
-    for (int shown = 0; hud.gameMenuVisible && shown < 6; shown++) {
-        hud.gameMenu->hide();
-        frames(20);
-    }
-    ASSERT_FALSE(hud.gameMenuVisible);
     screenshot(name("board"));
     for (auto &[tile, picture] : tilePictures())
         for (auto &[piece, box] : hudPieces(hud))
@@ -230,31 +291,7 @@ TEST_P(WindowFit, TheBoardAndItsTargetsLieClearOfTheHUD) {
     hud.gameMenu->hide();
     frames(20);
 
-    zerel::Player &player = *zerel::World::getNotNullInstance().player;
-    for (const char *language : {"en", "ru", "pt_BR"}) {
-        zerel::MM::INSTANCE().setLocale(language, false);
-        for (auto *item : {player.shield.get(), player.sandals.get(), player.spear.get()})
-            for (auto &ability : item->abilities) {
-                if (!ability->key) continue;
-                player.setTargeting(ability.get());
-                hud.updateStatus();
-                frames(3);
-                const std::string prompt = hud.statusLabel->getText().toString();
-                SCOPED_TRACE(std::string(language) + " " + prompt);
-                const Rectangle text = textBox(*hud.statusLabel);
-                std::vector<zerel::Tile *> targets;
-                for (auto &target : player.targetableTiles)
-                    targets.push_back(target.get());
-                EXPECT_FALSE(targets.empty());
-                for (auto &[tile, picture] : tilePictures()) {
-                    if (std::find(targets.begin(), targets.end(), tile) == targets.end()) continue;
-                    EXPECT_FALSE(overlaps(picture, text))
-                        << tile->r << "," << tile->s << " " << picture.toString() << " under " << text.toString();
-                }
-                if (*ability->key == "THROW") screenshot(name(std::string("prompt-") + language));
-                player.clearTargeting();
-            }
-    }
+    expectPromptsClearOfTargets({"en", "ru", "pt_BR"}, "prompt");
 }
 
 namespace window = test::desktopwindow;
@@ -408,6 +445,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit,
                          [](const ::testing::TestParamInfo<std::tuple<FitSize, bool>> &info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "" : "Classic");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Least, WindowFitCorner,
+                         ::testing::Combine(::testing::Values(FitSize{"Least", 264, 440}), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<FitSize, bool>> &info) {
+                             return std::get<1>(info.param) ? "NewArt" : "Classic";
                          });
 
 } // namespace
