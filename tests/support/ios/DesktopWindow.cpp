@@ -71,6 +71,15 @@ int ignoreError(Display *, XErrorEvent *) {
     return 0;
 }
 
+// A connection to the desktop whose requests may name windows another process closes meanwhile (a game that
+// ends, a frame the window manager drops): such a request fails (an empty reply) rather than ending the test
+// program in Xlib's default error handler.
+Display *openDesktop() {
+    Display *display = XOpenDisplay(nullptr);
+    if (display != nullptr) XSetErrorHandler(ignoreError);
+    return display;
+}
+
 Picture captureOf(Display *display, ::Window xid) {
     Picture picture;
     XWindowAttributes attributes;
@@ -111,7 +120,7 @@ Picture capture(SDL_Window *window) {
 }
 
 Picture capture(unsigned long window) {
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = openDesktop();
     if (display == nullptr) return {};
     Picture picture = captureOf(display, window);
     XCloseDisplay(display);
@@ -119,7 +128,7 @@ Picture capture(unsigned long window) {
 }
 
 bool windowSize(unsigned long window, int &width, int &height) {
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = openDesktop();
     if (display == nullptr) return false;
     XWindowAttributes attributes;
     bool known = XGetWindowAttributes(display, window, &attributes) != 0;
@@ -132,7 +141,7 @@ bool windowSize(unsigned long window, int &width, int &height) {
 }
 
 bool doubleClickTitleBar(unsigned long window) {
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = openDesktop();
     if (display == nullptr) return false;
     // The frame is the window manager's window that holds the client, a child of the root; the title bar is the
     // frame's part above the client.
@@ -187,7 +196,7 @@ bool askSize(SDL_Window *window, int width, int height) {
 }
 
 unsigned long windowOfProcess(pid_t pid) {
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = openDesktop();
     if (display == nullptr) return 0;
     unsigned long found = 0;
     std::vector<unsigned long> clients = cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST");
@@ -205,7 +214,7 @@ bool clickAt(unsigned long window, int x, int y) {
 }
 
 bool askClose(unsigned long window) {
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = openDesktop();
     if (display == nullptr) return false;
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -221,7 +230,7 @@ bool askClose(unsigned long window) {
 }
 
 bool destroy(unsigned long window) {
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = openDesktop();
     if (display == nullptr) return false;
     XDestroyWindow(display, window);
     XSync(display, False);
