@@ -67,7 +67,7 @@ public:
     bool contains(const std::string &key) override { return store_->contains(key); }
     void clear() override { store_->clear(); }
     void remove(const std::string &key) override { store_->remove(key); }
-    void flush() override {}
+    bool flush() override { return false; }
 
 private:
     Preferences &self(Preferences &) { return *this; }

@@ -572,16 +572,30 @@ void ZerelGame::recordRunEnd(const RunEnd &end) {
     // The end replaces the run in one step, before any store changes: from here a start carries it, and it no
     // longer plays the run.
     const std::string body = end.toText();
+    writeRunEnd(body);
+    ZEREL_KILL_POINT(file->name(), "ended");
+    keepWhatIsLeft(end.carry(), body);
+    StoreFile::syncFolder(*file);
+}
+
+void ZerelGame::writeRunEnd(const std::string &body) {
     try {
-        StoreFile::replace(*file, body + vuz::toText(checkValue(body)), TEMPORARY_SUFFIX);
-        ZEREL_KILL_POINT(file->name(), "ended");
+        StoreFile::replace(*vuz::Vuz::files->local(SAVE_FILE), body + vuz::toText(checkValue(body)), TEMPORARY_SUFFIX);
     } catch (const std::exception &e) {
         // Carried all the same: a disk that refused the end may still take the stores' own writes.
         L::error(this, std::string("could not write the run's end: ") + e.what());
     }
-    end.carry();
-    deleteSaveFile();
-    StoreFile::syncFolder(*file);
+}
+
+void ZerelGame::keepWhatIsLeft(const RunEnd &left, const std::string &written) {
+    if (left.empty()) {
+        deleteSaveFile();
+    } else {
+        // Only the parts a store did not take are carried at the next start: a store that took its own is not
+        // given the same values again over what later runs set.
+        const std::string body = left.toText();
+        if (body != written) writeRunEnd(body);
+    }
 }
 
 void ZerelGame::loadFromFile() {
@@ -637,17 +651,20 @@ void ZerelGame::loadFromFile() {
         L::error(this, std::string("could not count the load of the saved run: ") + e.what());
     }
     if (RunEnd::isEnd(body)) {
-        // A run's end that a kill cut short: carried again (each store changes once), and the run is over.
+        // A run's end that a kill cut short, or whose stores did not all take it: carried again (each store changes
+        // once), and the run is over.
+        RunEnd end;
         try {
-            RunEnd::parse(body).carry(true);
+            end = RunEnd::parse(body);
         } catch (const vuz::SerializationException &e) {
             L::error(this,
                      "the end of the saved run is damaged: " + oneLine(e.what()) + "; " + setRunAside(*file, *loading));
             exitToMainMenu();
             return;
         }
-        L::debug(this, "recorded the end of the last run");
-        deleteSaveFile();
+        RunEnd left = end.carryAgain();
+        if (left.empty()) L::debug(this, "recorded the end of the last run");
+        keepWhatIsLeft(left, body);
         loading->delete_();
         StoreFile::syncFolder(*file);
         exitToMainMenu();

@@ -165,14 +165,16 @@ public:
     // Removes the save file, unless it is one that could not be read (it may be the player's, out of reach).
     virtual void deleteSaveFile();
     // The run's end, recorded the moment it ends: what the mode's end changes in the stores (Mode::gatherEnd)
-    // is written in place of the run, carried into the stores, then the file removed; with nothing to record the
-    // run is only removed. A kill at any step leaves the run or its end, which the next start carries again.
+    // is written in place of the run, carried into the stores, then the file removed, or left holding the parts
+    // a store did not take; with nothing to record the run is only removed. A kill at any step leaves the run or
+    // its end, which the next start carries again.
     virtual void endRun(Mode *mode, bool victory, const std::string &cause);
     // The same steps for an end already gathered (an abandoned run's): written in place of the run, carried, then
-    // the file removed; an empty end only removes the run.
+    // the file removed or left with what is left; an empty end only removes the run.
     void recordRunEnd(const RunEnd &end);
-    // Restores the run from the save file, or goes to the main menu when there is none (a run's end cut short
-    // there is carried into the stores and removed first), or when it cannot be
+    // Restores the run from the save file, or goes to the main menu when there is none (a run's end found there
+    // is carried into the stores, and the file removed or left holding what a store again did not take), or when
+    // it cannot be
     // read, does not match its check, cannot be rebuilt from its own text, or failed to load at more than one
     // start (then it is set aside with an error line). The file stays the run throughout: a start cut short at
     // any step leaves it for the next, and a failure of another store while it is rebuilt keeps it.
@@ -229,6 +231,11 @@ protected:
 private:
     void putBoolean(const char *key, bool value);
     void refreshSignInLine();
+    // The run's end in place of the run (an error line when the disk refuses it).
+    void writeRunEnd(const std::string &body);
+    // Removes the run's end written as written when every store took its part, else leaves in its place the parts
+    // left.
+    void keepWhatIsLeft(const RunEnd &left, const std::string &written);
     // The HUD and the screen as a window opened at the present size shows them, the player's state kept.
     void relayout();
 

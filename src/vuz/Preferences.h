@@ -41,8 +41,8 @@ public:
 
     virtual void clear() = 0;
     virtual void remove(const std::string &key) = 0;
-    // Writes the whole store to permanent storage.
-    virtual void flush() = 0;
+    // Writes the whole store to permanent storage; false when the values did not reach it (they stay in memory).
+    virtual bool flush() = 0;
 };
 
 } // namespace vuz

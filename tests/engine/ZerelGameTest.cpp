@@ -841,20 +841,36 @@ TEST(SavedRun, ARunSetAsideOnlyOnceItsLoadsFailedTwice) {
     }
 }
 
-// A run's end that a kill left in the run's file (written, and carried into the stores in part or whole) is
-// carried at the next start, once whatever had been carried, and the start opens on the main menu.
-TEST(SavedRun, ARunsEndCutShortIsCarriedOnceAtTheNextStart) {
-    auto score = [](int32_t total, int64_t time) {
-        auto made = Score::createEmpty();
-        made->putInteger("total", total);
-        made->putLong("time", time);
-        return made;
-    };
+vuz::Ref<Score> madeScore(int32_t total, int64_t time) {
+    auto made = Score::createEmpty();
+    made->putInteger("total", total);
+    made->putLong("time", time);
+    return made;
+}
+
+// A descent's end: the streaks it sets and its score, of the run at time 77.
+RunEnd descentEnd() {
     RunEnd end;
     end.progressStore = "fleece.prog";
     end.progress = {{"FLEECE_MODE_STREAK", 0}, {"FLEECE_MODE_UNIQUE", 4}};
     end.scoreFile = ScoreList::DESCENT_FILE;
-    end.score = score(27, 77);
+    end.score = madeScore(27, 77);
+    return end;
+}
+
+// The times of the records the descent's score list holds, in its order.
+std::vector<int64_t> recordedTimes() {
+    std::vector<int64_t> times;
+    for (auto &kept : ScoreList(vuz::Vuz::files->local(ScoreList::DESCENT_FILE)).load())
+        times.push_back(kept->getLong("time"));
+    return times;
+}
+
+// A run's end that a kill left in the run's file (written, and carried into the stores in part or whole) is
+// carried at the next start, once whatever had been carried, and the start opens on the main menu.
+TEST(SavedRun, ARunsEndCutShortIsCarriedOnceAtTheNextStart) {
+    auto score = madeScore;
+    const RunEnd end = descentEnd();
     const std::string body = end.toText();
     EXPECT_TRUE(RunEnd::isEnd(body));
     const std::string content = body + std::to_string(ZerelGame::checkValue(body));
@@ -878,10 +894,95 @@ TEST(SavedRun, ARunsEndCutShortIsCarriedOnceAtTheNextStart) {
         EXPECT_EQ(progress->getInteger("FLEECE_MODE_STREAK", -1), 0);
         EXPECT_EQ(progress->getInteger("FLEECE_MODE_UNIQUE", -1), 4);
         EXPECT_EQ(progress->getInteger("OTHER", -1), 9);
-        std::vector<int64_t> times;
-        for (auto &kept : list.load())
-            times.push_back(kept->getLong("time"));
-        EXPECT_EQ(times, (std::vector<int64_t>{1, 2, 77}));
+        EXPECT_EQ(recordedTimes(), (std::vector<int64_t>{1, 2, 77}));
+    }
+}
+
+// The order of a run's end's writes: the end takes the run's place in its file before any store changes, and the
+// file goes only once every store holds its part.
+TEST(SavedRun, ARunsEndTakesTheRunsPlaceBeforeAnyStoreChanges) {
+    AppFixture app;
+    ScoreList(vuz::Vuz::files->local(ScoreList::DESCENT_FILE)).save({madeScore(90, 1)});
+    vuz::test::TempFiles::put(app.savePath(), "the run");
+    const RunEnd end = descentEnd();
+    auto &game = app.game();
+    Strings seen;
+    app.app.flushed = [&](const std::string &store) {
+        const std::string body = ZerelGame::checkedBody(app.saveContent());
+        seen.push_back(store + (body == end.toText() ? ": the end in place" : ": no end in place"));
+        seen.push_back(recordedTimes() == std::vector<int64_t>{1} ? "no score yet" : "the score recorded");
+    };
+    game.recordRunEnd(end);
+    EXPECT_EQ(seen, (Strings{"fleece.prog: the end in place", "no score yet"}));
+    EXPECT_EQ(recordedTimes(), (std::vector<int64_t>{1, 77}));
+    EXPECT_FALSE(std::filesystem::exists(app.savePath()));
+    EXPECT_EQ(app.lines("error"), Strings{});
+}
+
+// A store that does not take its part of a run's end (a progress store that cannot be written, a score list
+// whose reads fail): the other stores take theirs, the run's file keeps only the part left with one line naming
+// the store, and the next start with a healthy disk carries that part, once, and removes the file.
+TEST(SavedRun, ARunsEndAStoreDidNotTakeIsKeptAndCarriedAtTheNextStart) {
+    struct Case {
+        const char *name;
+        bool progressRefused, scoreRefused;
+        // What the one line of each refusing store names.
+        Strings named;
+    };
+    const Case cases[] = {
+        {"the progress store", true, false, {"fleece.prog.plist"}},
+        {"the score list", false, true, {"fleece-scores.json, which cannot be read: Input/output error"}},
+        {"both", true, true, {"fleece.prog.plist", "fleece-scores.json, which cannot be read"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFixture app;
+        const std::filesystem::path list = app.savePath(ScoreList::DESCENT_FILE);
+        const std::filesystem::path progress = app.storeDir.path() / "fleece.prog";
+        ScoreList(vuz::Vuz::files->local(ScoreList::DESCENT_FILE)).save({madeScore(90, 1), madeScore(40, 2)});
+        const std::string records = app.saveContent(ScoreList::DESCENT_FILE);
+        std::optional<vuz::test::StoreFaults> unreadable;
+        if (c.scoreRefused) {
+            std::filesystem::remove(list);
+            unreadable.emplace(vuz::test::StoreFault::ReadError, list, records);
+        }
+        if (c.progressRefused) std::filesystem::create_directory(progress);
+        vuz::test::TempFiles::put(app.savePath(), "the run");
+        const RunEnd end = descentEnd();
+        app.game().recordRunEnd(end);
+
+        // Beside the lines of a store's own about its file.
+        const Strings lines = app.lines("error");
+        Strings kept;
+        for (const std::string &line : lines)
+            if (line.ends_with("; kept for the next start")) kept.push_back(line);
+        ASSERT_EQ(kept.size(), c.named.size()) << ::testing::PrintToString(lines);
+        for (size_t i = 0; i < kept.size(); i++)
+            EXPECT_NE(kept[i].find(c.named[i]), std::string::npos) << kept[i];
+        ASSERT_TRUE(std::filesystem::exists(app.savePath())) << "the end is gone";
+        const RunEnd left = RunEnd::parse(ZerelGame::checkedBody(app.saveContent()));
+        EXPECT_EQ(left.progress, c.progressRefused ? end.progress : decltype(end.progress){});
+        EXPECT_EQ(left.score != nullptr, c.scoreRefused);
+        // A store that took its part is not given it again over what a later run set.
+        if (!c.progressRefused) app.stored("fleece.prog")->putInteger("FLEECE_MODE_UNIQUE", 6).flush();
+
+        // The disk heals; the next start.
+        if (c.scoreRefused) {
+            unreadable.reset();
+            std::filesystem::remove(list);
+            vuz::test::TempFiles::put(list, records);
+        }
+        if (c.progressRefused) std::filesystem::remove(progress);
+        app.restart();
+        app.stored()->putBoolean("doneFirstPlay", true).flush();
+        app.start();
+        EXPECT_EQ(app.made, (Strings{"MAIN_MENU"}));
+        EXPECT_FALSE(std::filesystem::exists(app.savePath()));
+        EXPECT_EQ(app.lines("error"), lines);
+        auto stored = app.stored("fleece.prog");
+        EXPECT_EQ(stored->getInteger("FLEECE_MODE_STREAK", -1), 0);
+        EXPECT_EQ(stored->getInteger("FLEECE_MODE_UNIQUE", -1), c.progressRefused ? 4 : 6);
+        EXPECT_EQ(recordedTimes(), (std::vector<int64_t>{1, 2, 77}));
     }
 }
 

@@ -134,7 +134,7 @@ std::map<std::string, Value> IOSPreferences::get() {
     return out;
 }
 
-void IOSPreferences::flush() {
+bool IOSPreferences::flush() {
     std::error_code error;
     if (leftInPlace_) {
         // The player's file, which this store never read, stays whole; once it is gone the store is the only one.
@@ -142,7 +142,7 @@ void IOSPreferences::flush() {
             if (Vuz::app != nullptr)
                 Vuz::app->debug(PREFERENCES_TAG, "Not written over the preference file " + file_ +
                                                      ", which could not be read when the store opened");
-            return;
+            return false;
         }
         leftInPlace_ = false;
     }
@@ -150,8 +150,10 @@ void IOSPreferences::flush() {
     // An error, with the system's reason: settings that did not reach the disk (a full disk) must not be lost
     // without a word once the game logs errors only.
     std::string failure;
-    if (!nsDictionary_.writeToFile(file_, &failure) && Vuz::app != nullptr)
+    if (nsDictionary_.writeToFile(file_, &failure)) return true;
+    if (Vuz::app != nullptr)
         Vuz::app->error(PREFERENCES_TAG, "Failed to write NSDictionary to file " + file_ + ": " + failure);
+    return false;
 }
 
 } // namespace vuz

@@ -53,9 +53,9 @@ public:
 
     void clear() override { nsDictionary_.removeAllObjects(); }
     void remove(const std::string &key) override { nsDictionary_.removeObjectForKey(key); }
-    // A write that fails logs a debug line and keeps the store in memory for the next flush. A store whose file
-    // could not be read at opening writes nothing while that file is there.
-    void flush() override;
+    // A write that fails logs an error line and keeps the store in memory for the next flush. A store whose file
+    // could not be read at opening writes nothing while that file is there. False when nothing was written.
+    bool flush() override;
 
     const std::string &getFile() const { return file_; }
 

@@ -22,6 +22,41 @@ namespace {
 
 constexpr const char *RUN_END_TAG = "RunEnd";
 
+enum class Carrying { first, again };
+
+RunEnd carryEnd(const RunEnd &end, Carrying carrying) {
+    RunEnd left;
+    left.progressStore = end.progressStore;
+    if (!end.progress.empty()) {
+        vuz::Ref<vuz::Preferences> store = vuz::Vuz::app->getPreferences(end.progressStore);
+        for (auto &[key, value] : end.progress)
+            store->putInteger(key, value);
+        if (!store->flush()) {
+            // The store keeps the values in memory for this session; its file takes them at a later start.
+            L::errorTagged(RUN_END_TAG, "could not record the run's end in " + end.progressStore +
+                                            ".plist, which did not take it; kept for the next start");
+            left.progress = end.progress;
+        }
+        ZEREL_KILL_POINT(end.progressStore + ".plist", "flushed");
+    }
+    if (!end.score) return left;
+    // The end goes on to its summary whatever the disk does: a list that cannot be written (a full disk, a file
+    // that could not be read) keeps its records, and the run's score waits in the end.
+    try {
+        ScoreList list(vuz::Vuz::files->local(end.scoreFile));
+        if (carrying == Carrying::again)
+            list.addOnce(end.score);
+        else
+            list.add(end.score);
+    } catch (const std::exception &e) {
+        L::errorTagged(RUN_END_TAG,
+                       std::string("could not record the score: ") + e.what() + "; kept for the next start");
+        left.scoreFile = end.scoreFile;
+        left.score = end.score;
+    }
+    return left;
+}
+
 } // namespace
 
 bool RunEnd::isEnd(const std::string &body) {
@@ -77,26 +112,12 @@ RunEnd RunEnd::parse(const std::string &body) {
     return end;
 }
 
-void RunEnd::carry(bool again) const {
-    if (!progress.empty()) {
-        vuz::Ref<vuz::Preferences> store = vuz::Vuz::app->getPreferences(progressStore);
-        for (auto &[key, value] : progress)
-            store->putInteger(key, value);
-        store->flush();
-        ZEREL_KILL_POINT(progressStore + ".plist", "flushed");
-    }
-    if (!score) return;
-    // The end goes on to its summary whatever the disk does: a list that cannot be written (a full disk, a file
-    // that could not be read) keeps its records, and the run's score is only logged.
-    try {
-        ScoreList list(vuz::Vuz::files->local(scoreFile));
-        if (again)
-            list.addOnce(score);
-        else
-            list.add(score);
-    } catch (const std::exception &e) {
-        L::errorTagged(RUN_END_TAG, std::string("could not record the score: ") + e.what());
-    }
+RunEnd RunEnd::carry() const {
+    return carryEnd(*this, Carrying::first);
+}
+
+RunEnd RunEnd::carryAgain() const {
+    return carryEnd(*this, Carrying::again);
 }
 
 } // namespace zerel

@@ -1,14 +1,16 @@
 #pragma once
 // A run's end as the stores keep it: the values the end sets in its mode's progress store (the streaks) and the
 // score it adds to a score list. It is written in place of the saved run before any store changes, carried into
-// the stores, then removed, so that at every moment the disk holds the run or its end; a start that finds an end
-// in the run's file (a kill cut the carrying short) carries it again, and carrying it twice changes each store as
-// carrying it once does.
+// the stores, and removed once every store took its part, so that at every moment the disk holds the run or what
+// of its end a store has yet to take; a start that finds an end in the run's file (a kill cut the carrying short,
+// or a store could not take its part) carries it again, and carrying it twice changes each store as carrying it
+// once does.
 //
 //     RunEnd end;
 //     mode.gatherEnd(end, false, "Slain by a footman");
-//     std::string body = end.toText(); // the run file's body, before its check value
-//     RunEnd::parse(body).carry(true); // at the next start
+//     std::string body = end.toText();              // the run file's body, before its check value
+//     RunEnd left = end.carry();                    // what a store did not take stays in the run's file
+//     RunEnd::parse(body).carryAgain();             // at the next start
 
 #include <cstdint>
 #include <map>
@@ -39,10 +41,13 @@ public:
     // The end a body holds; a serialization error naming what is wrong when it holds none.
     static RunEnd parse(const std::string &body);
 
-    // Puts each value into the progress store and flushes it, then adds the score to its list; again (a start that
-    // found the end, which a kill may have cut short after it was carried in part or whole), not when the list
-    // holds a record of the same run already. A list that cannot be written keeps its records, with an error line.
-    void carry(bool again = false) const;
+    // Puts each value into the progress store and flushes it, then adds the score to its list. A store that does
+    // not take its part (a file it could not read, a write that failed) keeps what it held, with one error line
+    // naming it; what is returned is the parts left for a later carry (empty when every store took its own).
+    RunEnd carry() const;
+    // The same at a start that found the end, which a kill may have cut short after it was carried in part or
+    // whole: the score is not added to a list that holds a record of the same run already.
+    RunEnd carryAgain() const;
 };
 
 } // namespace zerel

@@ -225,7 +225,7 @@ TEST_F(IOSPreferencesTest, AFlushThatCannotWriteLogsAndKeepsTheStore) {
     write(library, "a file where the folder should be");
     auto store = IOSPreferences::open("x");
     store->putInteger("kept", 1);
-    store->flush();
+    EXPECT_FALSE(store->flush());
     ASSERT_EQ(app.lines().size(), 1u);
     EXPECT_EQ(app.lines()[0].kind, "error");
     EXPECT_EQ(app.lines()[0].message,
@@ -240,7 +240,7 @@ TEST_F(IOSPreferencesTest, AWriteThatRunsOutOfRoomLogsTheReasonAndLeavesNoTempor
     {
         // The write fails part way through.
         test::FileSizeLimit full(512);
-        store->flush();
+        EXPECT_FALSE(store->flush());
     }
     ASSERT_EQ(app.lines().size(), 1u);
     EXPECT_EQ(app.lines()[0].kind, "error");
@@ -276,7 +276,8 @@ TEST_P(IOSPreferencesFaultTest, AFileOutOfReachIsLeftAsItIsAndOnlyADamagedOneSet
     Ref<IOSPreferences> store;
     ASSERT_NO_THROW(store = IOSPreferences::open(name));
     EXPECT_EQ(store->getInteger("kept", -1), -1);
-    store->putInteger("changed", 1).flush();
+    // Written only when the file was set aside.
+    EXPECT_EQ(store->putInteger("changed", 1).flush(), !test::StoreFaults::leftInPlace(kind));
     store->flush();
     std::vector<std::string> errors;
     for (const auto &line : app.lines())
@@ -290,7 +291,7 @@ TEST_P(IOSPreferencesFaultTest, AFileOutOfReachIsLeftAsItIsAndOnlyADamagedOneSet
         EXPECT_FALSE(fs::exists(file.string() + ".bad"));
         // Once the file is gone, the store is the only one and is written.
         fs::remove_all(file);
-        store->flush();
+        EXPECT_TRUE(store->flush());
     } else {
         EXPECT_EQ(errors, std::vector<std::string>{shown + ": it holds no property-list dictionary; moved it to " +
                                                    file.string() + ".bad"});

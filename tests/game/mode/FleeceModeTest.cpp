@@ -381,7 +381,7 @@ TEST_F(FleeceModeTest, TheEndOfARunIsGatheredThenCarriedOnce) {
     EXPECT_EQ(back.progress, end.progress);
     EXPECT_EQ(back.toText(), end.toText());
     back.carry();
-    back.carry(true);
+    back.carryAgain();
     ASSERT_EQ(mode->loadScores().size(), 1u);
     EXPECT_EQ(mode->getProgress(FleeceMode::STREAK_KEY), 0);
     mode->gameOver(false, "Slain by a footman");

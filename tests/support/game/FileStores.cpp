@@ -13,7 +13,7 @@ namespace {
 // Values keep their type: b, i, l, f or s before the key.
 class FilePreferences : public Preferences {
 public:
-    explicit FilePreferences(std::filesystem::path file) : file_(std::move(file)) {
+    FilePreferences(std::filesystem::path file, const FileStoreApplication &app) : file_(std::move(file)), app_(app) {
         std::ifstream in(file_);
         std::string line;
         while (std::getline(in, line)) {
@@ -75,7 +75,7 @@ public:
     bool contains(const std::string &key) override { return values_.count(key) > 0; }
     void clear() override { values_.clear(); }
     void remove(const std::string &key) override { values_.erase(key); }
-    void flush() override {
+    bool flush() override {
         std::ofstream out(file_, std::ios::trunc);
         for (auto &[key, value] : values_) {
             if (value.holds<bool>())
@@ -89,6 +89,9 @@ public:
             else
                 out << "s " << key << "=" << value.get<std::string>() << "\n";
         }
+        out.close();
+        if (app_.flushed) app_.flushed(file_.filename().string());
+        return !out.fail();
     }
 
 private:
@@ -102,6 +105,7 @@ private:
     }
 
     std::filesystem::path file_;
+    const FileStoreApplication &app_;
     std::map<std::string, Value> values_;
 };
 
@@ -112,7 +116,7 @@ FileStoreApplication::FileStoreApplication(std::filesystem::path folder, int lev
 
 Ref<Preferences> FileStoreApplication::getPreferences(const std::string &name) {
     auto &store = opened_[name];
-    if (!store) store = std::make_shared<FilePreferences>(folder_ / name);
+    if (!store) store = std::make_shared<FilePreferences>(folder_ / name, *this);
     return store;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // A test application whose preference stores are real files in a folder: each store is written whole at
 // flush as "type key=value" lines and read back when a store of that name is next opened, so a test can
-// "restart" by opening the store again after forget(). Recording like RecordingApplication otherwise.
+// "restart" by opening the store again after forget(). A flush fails when the file cannot be written (a folder
+// under its name). Recording like RecordingApplication otherwise.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -18,6 +20,8 @@ public:
     // Drops the opened stores, so the next open reads the files again, as after a restart.
     void forget() { opened_.clear(); }
     const std::filesystem::path &folder() const { return folder_; }
+    // Called after each flush with the store's name, whether it was written or not.
+    std::function<void(const std::string &)> flushed;
 
 private:
     std::filesystem::path folder_;

@@ -36,7 +36,10 @@ public:
     bool contains(const std::string &key) override { return values.count(key) > 0; }
     void clear() override { values.clear(); }
     void remove(const std::string &key) override { values.erase(key); }
-    void flush() override { flushes++; }
+    bool flush() override {
+        flushes++;
+        return true;
+    }
 
     std::map<std::string, vuz::Value> values;
     int flushes = 0;
@@ -47,6 +50,5 @@ private:
         return found != values.end() && found->second.holds<T>() ? found->second.get<T>() : d;
     }
 };
-
 
 } // namespace zerel::test
