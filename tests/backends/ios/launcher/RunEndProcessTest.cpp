@@ -24,10 +24,14 @@
 #include "engine/managers/MM.h"
 #include "engine/tile/Terrain.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/RunEnd.h"
 #include "engine/world/World.h"
+#include "game/features/Portal.h"
+#include "game/mode/ChallengeMode.h"
 #include "game/mode/FleeceMode.h"
 #include "game/monsters/TavrinoDemon.h"
 #include "game/screens/BaseMenuScreen.h"
+#include "game/zone/ChallengeZone.h"
 #include "support/TempDir.h"
 #include "support/ios/DesktopWindow.h"
 #include "support/ios/GameProcess.h"
@@ -127,12 +131,52 @@ protected:
         return tile != nullptr && !tile->isBlocked() && tile->getEntities().empty() &&
                &tile->getTerrain() == &zerel::Terrain::FLOOR();
     }
-    // The saved run made once on the desktop, and the window point of the deadly step; skips without a desktop.
-    void prepareOnTheDesktop() {
+    // The first numbered challenge begun, with a portal out of it beside the warrior, saved and launched again
+    // from its file; the window point of the portal, the challenge's progress key.
+    void prepareChallenge(int &x, int &y, std::string &key) {
+        launchThroughMenus({});
+        ASSERT_NO_FATAL_FAILURE(beginChallenge(1));
+        ASSERT_TRUE(onTheBoard());
+        World &world = World::getNotNullInstance();
+        auto &mode = dynamic_cast<zerel::ChallengeMode &>(*world.mode);
+        key = std::to_string(mode.zone->seed_);
+        zerel::Tile *here = world.player->getTile();
+        int32_t portal = -1;
+        for (int32_t dir = 0; dir < 6 && portal < 0; dir++)
+            if (free(here->getTileInDir(dir).get())) {
+                make<zerel::Portal>()->setAndMoveToTile(here->getTileInDir(dir).get());
+                portal = dir;
+            }
+        ASSERT_GE(portal, 0) << "no room for the portal";
+        // The challenge's progress store is on the disk, as once the player has played it.
+        mode.getPreferences()->flush();
+        game().saveWorldToFile();
+        relaunch();
+        settle();
+        dismissMenus();
+        ASSERT_TRUE(onTheBoard());
+        zerel::Tile *step = World::getNotNullInstance().player->getTile()->getTileInDir(portal).get();
+        ASSERT_NE(step, nullptr);
+        ASSERT_TRUE(tilePoint(hud(), *step, x, y)) << "the portal's tile does not show";
+    }
+    // Skips without a desktop.
+    static void needADesktop() {
         if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "needs Xvfb";
         ASSERT_TRUE(test::VirtualDisplay::shared().up());
         if (!test::VirtualDisplay::shared().managed()) GTEST_SKIP() << "needs openbox";
         if (!window::canAskSize()) GTEST_SKIP() << "needs xdotool";
+    }
+    // The challenge's saved run made once on the desktop, and the window point of the portal; its progress key.
+    void prepareChallengeOnTheDesktop(std::string &key) {
+        ASSERT_NO_FATAL_FAILURE(needADesktop());
+        if (IsSkipped()) return;
+        ASSERT_NO_FATAL_FAILURE(prepareChallenge(x_, y_, key));
+        fs::copy(harness().home() / "Library", prepared_.path() / "Library", fs::copy_options::recursive);
+    }
+    // The saved run made once on the desktop, and the window point of the deadly step; skips without a desktop.
+    void prepareOnTheDesktop() {
+        ASSERT_NO_FATAL_FAILURE(needADesktop());
+        if (IsSkipped()) return;
         ASSERT_NO_FATAL_FAILURE(prepare(x_, y_));
         fs::copy(harness().home() / "Library", prepared_.path() / "Library", fs::copy_options::recursive);
         // Two runs recorded before this one.
@@ -210,9 +254,9 @@ protected:
         shown = awaitWindow(game);
         ASSERT_NE(shown, 0u) << "no window\n" << game.output();
     }
-    // Taps until the step is taken (the board may still be fading in): the run's end takes the run's place, or
-    // the seam ends the process on the way.
-    void tapToDie(test::GameProcess &game, unsigned long shown) {
+    // Taps until the step is taken (the board may still be fading in): the run's end (a death, a victory) takes
+    // the run's place, or the seam ends the process on the way.
+    void tapTheStep(test::GameProcess &game, unsigned long shown) {
         const std::string before = readFile(run(game));
         bool died = false;
         for (int tap = 0; tap < 20 && !died; tap++) {
@@ -265,10 +309,28 @@ protected:
             found.push_back(std::atoi(text.c_str() + at + 8));
         return found;
     }
-    // The streak the game's store holds in the game folder; -1 when it holds none.
-    static int32_t streakIn(const fs::path &gameFolder) {
+    // The value the game's store holds under the key in the game folder; -1 when it holds none.
+    static int32_t progressIn(const fs::path &gameFolder, const std::string &store, const std::string &key) {
         test::ScopedVariables home({{"HOME", gameFolder.string()}});
-        return IOSPreferences::open("fleece.prog")->getInteger(zerel::FleeceMode::STREAK_KEY, -1);
+        return IOSPreferences::open(store)->getInteger(key, -1);
+    }
+    // The descent's streak.
+    static int32_t streakIn(const fs::path &gameFolder) {
+        return progressIn(gameFolder, "fleece.prog", zerel::FleeceMode::STREAK_KEY);
+    }
+    // The next start on the game's files with a healthy disk, until its main menu shows with no run left to play
+    // (the run's end it found recorded), then closed.
+    static void startHealthy(const test::GameProcess &game) {
+        test::GameProcess::Options healthy = windowed();
+        healthy.dataHome = game.dataHome();
+        test::GameProcess next(healthy);
+        ASSERT_TRUE(next.start());
+        ASSERT_TRUE(next.waitForLine("achievementsLoadCompleted", LAUNCH_WAIT)) << next.output();
+        ASSERT_TRUE(next.waitForFile(run(next), LAUNCH_WAIT, false)) << next.output();
+        next.terminate();
+        EXPECT_EQ(next.wait(LAUNCH_WAIT), 0) << next.output();
+        EXPECT_EQ(next.output().find("kept for the next start"), std::string::npos) << next.output();
+        EXPECT_FALSE(fs::exists(loading(next)));
     }
 
     test::TempDir prepared_;
@@ -290,7 +352,7 @@ TEST_F(RunEndProcess, AWindowClosedRightAfterADeathEndsCleanlyWithTheRunRecorded
         const std::string scoresBefore = copyPrepared(game);
         unsigned long shown = 0;
         ASSERT_NO_FATAL_FAILURE(startRestored(game, shown));
-        ASSERT_NO_FATAL_FAILURE(tapToDie(game, shown));
+        ASSERT_NO_FATAL_FAILURE(tapTheStep(game, shown));
         std::this_thread::sleep_for(closedAfter);
         ASSERT_TRUE(window::askClose(shown));
         EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << game.output();
@@ -345,7 +407,7 @@ TEST_F(RunEndProcess, AKillAtAnyMomentOfARunsEndLeavesTheRunOrItsEndRecordedOnce
         const std::string runBefore = readFile(run(game));
         unsigned long shown = 0;
         ASSERT_NO_FATAL_FAILURE(startRestored(game, shown));
-        ASSERT_NO_FATAL_FAILURE(c.abandon ? tapToAbandon(game, shown) : tapToDie(game, shown));
+        ASSERT_NO_FATAL_FAILURE(c.abandon ? tapToAbandon(game, shown) : tapTheStep(game, shown));
         if (!c.killAt) {
             std::this_thread::sleep_for(c.after);
             game.kill();
@@ -394,8 +456,9 @@ TEST_F(RunEndProcess, AKillAtAnyMomentOfARunsEndLeavesTheRunOrItsEndRecordedOnce
 }
 
 // The score list fails every read with an I/O error (a failing disk), while the list and the run open as regular
-// files: the death records the streak, and the list, which could not be read, keeps its records.
-TEST_F(RunEndProcess, AScoreListThatFailsToReadIsNotWrittenOverAtADeath) {
+// files: the death records the streak, the list, which could not be read, keeps its records, and the score stays
+// in the run's file with a line naming the list; the next start with a healthy disk records it, once.
+TEST_F(RunEndProcess, AScoreListThatFailsToReadIsNotWrittenOverAtADeathAndTakesTheScoreLater) {
     if (!test::VirtualDisplay::programPath("strace")) GTEST_SKIP() << "needs strace";
     ASSERT_NO_FATAL_FAILURE(prepareOnTheDesktop());
     test::TempDir data;
@@ -404,14 +467,54 @@ TEST_F(RunEndProcess, AScoreListThatFailsToReadIsNotWrittenOverAtADeath) {
     const std::string scoresBefore = copyPrepared(game);
     unsigned long shown = 0;
     ASSERT_NO_FATAL_FAILURE(startRestored(game, shown));
-    ASSERT_NO_FATAL_FAILURE(tapToDie(game, shown));
+    ASSERT_NO_FATAL_FAILURE(tapTheStep(game, shown));
     ASSERT_TRUE(game.waitForLine("could not record the score", LAUNCH_WAIT)) << game.output();
     ASSERT_TRUE(window::askClose(shown));
     EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << game.output();
     EXPECT_NE(game.output().find("fleece-scores.json: Input/output error; left as it is"), std::string::npos)
         << game.output();
+    EXPECT_NE(game.output().find("could not record the score: will not write over " + list.string() +
+                                 ", which cannot be read: Input/output error; kept for the next start"),
+              std::string::npos)
+        << game.output();
     EXPECT_EQ(readFile(list), scoresBefore);
     EXPECT_EQ(streakIn(game.gameFolder()), 0);
+    EXPECT_TRUE(zerel::RunEnd::isEnd(zerel::ZerelGame::checkedBody(readFile(run(game))))) << readFile(run(game));
+
+    ASSERT_NO_FATAL_FAILURE(startHealthy(game));
+    EXPECT_EQ(totals(game), (std::vector<int32_t>{40, 20, DEATH_TOTAL})) << readFile(list);
+    EXPECT_EQ(streakIn(game.gameFolder()), 0);
+    EXPECT_FALSE(fs::exists(run(game)));
+}
+
+// A numbered challenge won (the warrior steps into its portal) while its progress store fails every read: the
+// store, which could not be read, is not written over, and the completion stays in the run's file with a line
+// naming the store; the next start with a healthy disk records it.
+TEST_F(RunEndProcess, AChallengeWonWhileItsStoreFailsToReadIsRecordedAtTheNextStart) {
+    if (!test::VirtualDisplay::programPath("strace")) GTEST_SKIP() << "needs strace";
+    std::string key;
+    ASSERT_NO_FATAL_FAILURE(prepareChallengeOnTheDesktop(key));
+    if (IsSkipped()) return;
+    test::TempDir data;
+    const fs::path store = data.path() / "zerel" / "Library" / "challenge-1.prog.plist";
+    test::GameProcess game(failingReads(data.path(), store));
+    copyPrepared(game);
+    const std::string storeBefore = readFile(store);
+    unsigned long shown = 0;
+    ASSERT_NO_FATAL_FAILURE(startRestored(game, shown));
+    ASSERT_NO_FATAL_FAILURE(tapTheStep(game, shown));
+    ASSERT_TRUE(game.waitForLine("kept for the next start", LAUNCH_WAIT)) << game.output();
+    ASSERT_TRUE(window::askClose(shown));
+    EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << game.output();
+    EXPECT_NE(game.output().find("could not record the run's end in challenge-1.prog.plist, which did not take it; "
+                                 "kept for the next start"),
+              std::string::npos)
+        << game.output();
+    EXPECT_EQ(readFile(store), storeBefore);
+    EXPECT_EQ(progressIn(game.gameFolder(), "challenge-1.prog", key), -1);
+
+    ASSERT_NO_FATAL_FAILURE(startHealthy(game));
+    EXPECT_EQ(progressIn(game.gameFolder(), "challenge-1.prog", key), zerel::Mode::PROG_COMPLETE);
     EXPECT_FALSE(fs::exists(run(game)));
 }
 
@@ -471,7 +574,7 @@ TEST_F(RunEndProcess, AScoreListOfTheWrongShapeIsSetAsideOrItsJunkSkipped) {
         std::ofstream(scores(game), std::ios::binary | std::ios::trunc) << c.list;
         unsigned long shown = 0;
         ASSERT_NO_FATAL_FAILURE(startRestored(game, shown));
-        ASSERT_NO_FATAL_FAILURE(tapToDie(game, shown));
+        ASSERT_NO_FATAL_FAILURE(tapTheStep(game, shown));
         ASSERT_TRUE(window::askClose(shown));
         EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << game.output();
         EXPECT_NE(game.output().find(c.line), std::string::npos) << game.output();
