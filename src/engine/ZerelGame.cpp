@@ -538,6 +538,12 @@ void ZerelGame::restoreWorld(const std::string &text) {
 
 void ZerelGame::saveWorldToFile() {
     std::string text = worldSaveText();
+    // While a store has yet to take its part of an earlier run's end, the file holds that end with the run.
+    if (pendingEnd_) {
+        RunEnd with = *pendingEnd_;
+        with.run = std::move(text);
+        text = with.toText();
+    }
     sb_.clear();
     sb_.append(text).append(vuz::toText(checkValue(text)));
     // Written beside the file, flushed and renamed over it, so a failed write or a power cut never leaves half a
@@ -562,7 +568,9 @@ void ZerelGame::endRun(Mode *mode, bool victory, const std::string &cause) {
     recordRunEnd(end);
 }
 
-void ZerelGame::recordRunEnd(const RunEnd &end) {
+void ZerelGame::recordRunEnd(const RunEnd &given) {
+    // An earlier end a store has yet to take is carried again with this one.
+    const RunEnd end = pendingEnd_ ? pendingEnd_->followedBy(given) : given;
     if (end.empty()) {
         deleteSaveFile();
         return;
@@ -574,7 +582,7 @@ void ZerelGame::recordRunEnd(const RunEnd &end) {
     const std::string body = end.toText();
     writeRunEnd(body);
     ZEREL_KILL_POINT(file->name(), "ended");
-    keepWhatIsLeft(end.carry(), body);
+    keepWhatIsLeft(pendingEnd_ ? end.carryAgain() : end.carry(), body);
     StoreFile::syncFolder(*file);
 }
 
@@ -588,6 +596,7 @@ void ZerelGame::writeRunEnd(const std::string &body) {
 }
 
 void ZerelGame::keepWhatIsLeft(const RunEnd &left, const std::string &written) {
+    pendingEnd_ = left.empty() ? nullptr : vuz::make<RunEnd>(left);
     if (left.empty()) {
         deleteSaveFile();
     } else {
@@ -664,11 +673,16 @@ void ZerelGame::loadFromFile() {
         }
         RunEnd left = end.carryAgain();
         if (left.empty()) L::debug(this, "recorded the end of the last run");
-        keepWhatIsLeft(left, body);
-        loading->delete_();
-        StoreFile::syncFolder(*file);
-        exitToMainMenu();
-        return;
+        if (end.run.empty()) {
+            keepWhatIsLeft(left, body);
+            loading->delete_();
+            StoreFile::syncFolder(*file);
+            exitToMainMenu();
+            return;
+        }
+        // A run begun while a store had yet to take the end plays on; its file keeps what is left of the end.
+        if (!left.empty()) pendingEnd_ = vuz::make<RunEnd>(left);
+        body = end.run;
     }
     try {
         restoreWorld(body);

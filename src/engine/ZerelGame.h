@@ -161,6 +161,7 @@ public:
 
     // The saved run
     // Writes the world's save text and its check value to the save file; "world does not exist" without one.
+    // While a store has yet to take its part of the last run's end, the file holds that end with the run in it.
     virtual void saveWorldToFile();
     // Removes the save file, unless it is one that could not be read (it may be the player's, out of reach).
     virtual void deleteSaveFile();
@@ -171,7 +172,7 @@ public:
     virtual void endRun(Mode *mode, bool victory, const std::string &cause);
     // The same steps for an end already gathered (an abandoned run's): written in place of the run, carried, then
     // the file removed or left with what is left; an empty end only removes the run.
-    void recordRunEnd(const RunEnd &end);
+    void recordRunEnd(const RunEnd &given);
     // Restores the run from the save file, or goes to the main menu when there is none (a run's end found there
     // is carried into the stores, and the file removed or left holding what a store again did not take), or when
     // it cannot be
@@ -246,6 +247,8 @@ private:
     bool insetsKnown_ = false;
     std::array<float, 2> insets_{0, 0};
     std::string sb_;
+    // What a store has yet to take of the last run's end, which the run's file holds until it is taken.
+    vuz::Ref<RunEnd> pendingEnd_;
     bool soundEnabled_ = true, musicEnabled_ = true, wakeLockEnabled_ = true, swipeEnabled_ = false,
          confirmActionsEnabled_ = false, saTiles_ = true, showPrayerIcons_ = true;
     static inline ZerelGame *instance_ = nullptr;

@@ -986,6 +986,56 @@ TEST(SavedRun, ARunsEndAStoreDidNotTakeIsKeptAndCarriedAtTheNextStart) {
     }
 }
 
+// A run begun while a store has yet to take its part of the last run's end: the run's file holds both, the new
+// run's end joins the first, and the next start with a healthy disk restores the run then played and carries each
+// part once, the run's file holding the run alone from then on.
+TEST(SavedRun, ARunBegunWhileAnEndWaitsForAStoreKeepsTheEndInTheRunsFile) {
+    AppFixture app;
+    const std::filesystem::path list = app.savePath(ScoreList::DESCENT_FILE);
+    ScoreList(vuz::Vuz::files->local(ScoreList::DESCENT_FILE)).save({madeScore(90, 1)});
+    const std::string records = app.saveContent(ScoreList::DESCENT_FILE);
+    std::filesystem::remove(list);
+    std::optional<vuz::test::StoreFaults> unreadable;
+    unreadable.emplace(vuz::test::StoreFault::ReadError, list, records);
+    app.stored()->putBoolean("doneFirstPlay", true).flush();
+    auto &game = app.start();
+    vuz::test::TempFiles::put(app.savePath(), "the run");
+    game.recordRunEnd(descentEnd());
+    auto held = [&] { return RunEnd::parse(ZerelGame::checkedBody(app.saveContent())); };
+    auto timeOf = [](const RunEnd &end) { return end.score ? end.score->getLong("time") : -1; };
+
+    app.makeWorld();
+    game.saveText = "{\"turn\":2}";
+    game.saveWorldToFile();
+    EXPECT_EQ(held().run, "{\"turn\":2}");
+    EXPECT_EQ(timeOf(held()), 77);
+    RunEnd second = descentEnd();
+    second.progress = {{"FLEECE_MODE_STREAK", 1}};
+    second.score = madeScore(30, 78);
+    game.recordRunEnd(second);
+    EXPECT_EQ(held().run, "");
+    EXPECT_EQ(timeOf(held()), 78);
+    ASSERT_EQ(held().earlier.size(), 1u);
+    EXPECT_EQ(timeOf(held().earlier[0]), 77);
+    EXPECT_TRUE(held().earlier[0].progress.empty());
+    app.makeWorld();
+    game.saveText = "{\"turn\":3}";
+    game.saveWorldToFile();
+
+    // The disk heals; the next start.
+    unreadable.reset();
+    std::filesystem::remove(list);
+    vuz::test::TempFiles::put(list, records);
+    app.restart();
+    app.stored()->putBoolean("doneFirstPlay", true).flush();
+    auto &next = app.start();
+    EXPECT_EQ(next.restored, (Strings{"{\"turn\":3}"}));
+    EXPECT_EQ(ZerelGame::checkedBody(app.saveContent()), "{\"turn\":3}");
+    // In the order of their totals.
+    EXPECT_EQ(recordedTimes(), (std::vector<int64_t>{1, 78, 77}));
+    EXPECT_EQ(app.stored("fleece.prog")->getInteger("FLEECE_MODE_STREAK", -1), 1);
+}
+
 TEST(SavedRun, SavingWithoutAWorldFails) {
     AppFixture app;
     World::I = nullptr;

@@ -24,7 +24,7 @@ constexpr const char *RUN_END_TAG = "RunEnd";
 
 enum class Carrying { first, again };
 
-RunEnd carryEnd(const RunEnd &end, Carrying carrying) {
+RunEnd carryParts(const RunEnd &end, Carrying carrying) {
     RunEnd left;
     left.progressStore = end.progressStore;
     if (!end.progress.empty()) {
@@ -57,6 +57,19 @@ RunEnd carryEnd(const RunEnd &end, Carrying carrying) {
     return left;
 }
 
+// The earlier ends first (a store that took none of them is given the later values last), each again: one may
+// have been carried in part.
+RunEnd carryEnd(const RunEnd &end, Carrying carrying) {
+    RunEnd left;
+    for (const RunEnd &before : end.earlier) {
+        RunEnd beforeLeft = carryParts(before, Carrying::again);
+        if (!beforeLeft.empty()) left.earlier.push_back(beforeLeft);
+    }
+    RunEnd own = carryParts(end, carrying);
+    own.earlier = std::move(left.earlier);
+    return own;
+}
+
 } // namespace
 
 bool RunEnd::isEnd(const std::string &body) {
@@ -67,19 +80,60 @@ std::string RunEnd::toText() const {
     auto text = vuz::make<vuz::StringWriter>();
     vuz::JsonWriter json(text);
     json.setOutputType(vuz::JsonWriter::OutputType::json);
+    auto members = [&json](const RunEnd &end) {
+        json.set("store", end.progressStore);
+        json.object("progress");
+        for (auto &[key, value] : end.progress)
+            json.set(key, value);
+        json.pop();
+        if (end.score) {
+            json.set("scores", end.scoreFile);
+            json.json("score", ScoreList::toText({end.score}));
+        }
+    };
     json.object().object("runEnd");
-    json.set("store", progressStore);
-    json.object("progress");
-    for (auto &[key, value] : progress)
-        json.set(key, value);
-    json.pop();
-    if (score) {
-        json.set("scores", scoreFile);
-        json.json("score", ScoreList::toText({score}));
+    members(*this);
+    if (!earlier.empty()) {
+        json.array("earlier");
+        for (const RunEnd &before : earlier) {
+            json.object();
+            members(before);
+            json.pop();
+        }
+        json.pop();
     }
-    json.pop().pop();
+    json.pop();
+    if (!run.empty()) json.set("run", run);
+    json.pop();
     return text->toString();
 }
+
+namespace {
+
+RunEnd endOf(const vuz::JsonValue &members) {
+    if (!members.isObject()) throw vuz::SerializationException("Missing member: runEnd");
+    RunEnd end;
+    auto store = members.get("store");
+    if (!store || !store->isString() || store->asString().value_or("").empty())
+        throw vuz::SerializationException("Member store names no progress store");
+    end.progressStore = *store->asString();
+    if (auto values = members.get("progress"))
+        for (auto value = values->child(); value; value = value->next()) {
+            if (!value->isLong()) throw vuz::SerializationException("Member progress holds a value that is no integer");
+            end.progress[std::string(value->name().value_or(""))] = value->asInt();
+        }
+    if (auto score = members.get("score")) {
+        auto file = members.get("scores");
+        ScoreList::Scores scores = score->isArray() ? ScoreList::scoresOf(*score) : ScoreList::Scores{};
+        if (!file || !file->isString() || scores.size() != 1)
+            throw vuz::SerializationException("Member score holds no score of a list");
+        end.scoreFile = *file->asString();
+        end.score = scores.front();
+    }
+    return end;
+}
+
+} // namespace
 
 RunEnd RunEnd::parse(const std::string &body) {
     vuz::Ref<vuz::JsonValue> root;
@@ -90,26 +144,29 @@ RunEnd RunEnd::parse(const std::string &body) {
         throw vuz::SerializationException("the run's end is not JSON");
     }
     auto members = root ? root->get("runEnd") : nullptr;
-    if (!members || !members->isObject()) throw vuz::SerializationException("Missing member: runEnd");
-    RunEnd end;
-    auto store = members->get("store");
-    if (!store || !store->isString() || store->asString().value_or("").empty())
-        throw vuz::SerializationException("Member store names no progress store");
-    end.progressStore = *store->asString();
-    if (auto values = members->get("progress"))
-        for (auto value = values->child(); value; value = value->next()) {
-            if (!value->isLong()) throw vuz::SerializationException("Member progress holds a value that is no integer");
-            end.progress[std::string(value->name().value_or(""))] = value->asInt();
-        }
-    if (auto score = members->get("score")) {
-        auto file = members->get("scores");
-        ScoreList::Scores scores = score->isArray() ? ScoreList::scoresOf(*score) : ScoreList::Scores{};
-        if (!file || !file->isString() || scores.size() != 1)
-            throw vuz::SerializationException("Member score holds no score of a list");
-        end.scoreFile = *file->asString();
-        end.score = scores.front();
+    if (!members) throw vuz::SerializationException("Missing member: runEnd");
+    RunEnd end = endOf(*members);
+    if (auto before = members->get("earlier")) {
+        if (!before->isArray()) throw vuz::SerializationException("Member earlier holds no list of ends");
+        for (auto one = before->child(); one; one = one->next())
+            end.earlier.push_back(endOf(*one));
+    }
+    if (auto run = root->get("run")) {
+        if (!run->isString()) throw vuz::SerializationException("Member run holds no run");
+        end.run = *run->asString();
     }
     return end;
+}
+
+RunEnd RunEnd::followedBy(const RunEnd &later) const {
+    RunEnd own = *this;
+    own.run.clear();
+    if (later.empty()) return own;
+    RunEnd whole = later;
+    whole.earlier = std::move(own.earlier);
+    own.earlier.clear();
+    if (!own.empty()) whole.earlier.push_back(own);
+    return whole;
 }
 
 RunEnd RunEnd::carry() const {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "vuz/utils/Object.h"
 
@@ -33,9 +34,15 @@ public:
     // The local score list ("fleece-scores.json") and the run's record; none when the mode keeps no scores.
     std::string scoreFile;
     vuz::Ref<Score> score;
+    // Ends of earlier runs that a store has yet to take, oldest first, each with its own parts (and no earlier
+    // ends of its own); carried before this one's parts.
+    std::vector<RunEnd> earlier;
+    // The save text of a run begun while a store had yet to take its part of the end: the run's file holds both.
+    std::string run;
 
     // Queries
-    bool empty() const { return progress.empty() && !score; }
+    // No part left for a store (the run it may hold aside).
+    bool empty() const { return progress.empty() && !score && earlier.empty(); }
     static bool isEnd(const std::string &body);
     std::string toText() const;
     // The end a body holds; a serialization error naming what is wrong when it holds none.
@@ -48,6 +55,8 @@ public:
     // The same at a start that found the end, which a kill may have cut short after it was carried in part or
     // whole: the score is not added to a list that holds a record of the same run already.
     RunEnd carryAgain() const;
+    // The parts of this end and of its earlier ones, then later's, as one end (without this one's run).
+    RunEnd followedBy(const RunEnd &later) const;
 };
 
 } // namespace zerel
