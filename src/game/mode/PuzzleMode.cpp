@@ -114,10 +114,8 @@ bool PuzzleMode::atLevelExit(int) {
         game->handle(ZerelGame::ZerelGameEvent::EXIT_TO_MAIN_MENU);
         return true;
     }
-    setProgress(currentPuzzle->progressKey, PROG_COMPLETE);
     reportEvent(currentPuzzle->progressKey + "_complete");
     if (const PuzzleEnum *next = currentPuzzle->next()) {
-        setProgress(next->progressKey, PROG_AVALIABLE);
         setPuzzle(next, false);
         showPuzzleMessage(next);
         return true;
@@ -144,6 +142,12 @@ void PuzzleMode::playerTurnComplete() {
         phaseCompleted();
         setupCurrentPhase();
     }
+}
+
+void PuzzleMode::recordEnd(bool victory, const std::string &) {
+    if (!victory || !currentPuzzle) return;
+    setProgress(currentPuzzle->progressKey, PROG_COMPLETE);
+    if (const PuzzleEnum *next = currentPuzzle->next()) setProgress(next->progressKey, PROG_AVALIABLE);
 }
 
 void PuzzleMode::gameOver(bool victory, const std::string &) {

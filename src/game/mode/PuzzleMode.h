@@ -43,6 +43,9 @@ public:
     bool handleInternal(int32_t code) override;
     bool atLevelExit(int how) override;
     void playerTurnComplete() override;
+    // A puzzle completed and the next one opened, as a part of the run's end: the run's file holds them until
+    // the tutorial's store took them.
+    void recordEnd(bool victory, const std::string &cause) override;
     void gameOver(bool victory, const std::string &cause) override;
     std::string getKey() override { return "puzzle"; }
     std::string getStatus() override;

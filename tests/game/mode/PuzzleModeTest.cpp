@@ -13,6 +13,7 @@
 #include "engine/tile/Tile.h"
 #include "engine/world/Level.h"
 #include "engine/world/LevelLayout.h"
+#include "engine/world/RunEnd.h"
 #include "support/game/Board.h"
 #include "support/game/DemonPlacements.h"
 #include "support/game/ModeTexts.h"
@@ -112,6 +113,20 @@ TEST_F(PuzzleModeTest, DeathsUnlockMoreSteps) {
     EXPECT_EQ(mode->timesFailedLevel, 2);
     mode->setPuzzle(&PuzzleEnum::BASIC_INSPECT(), false);
     EXPECT_EQ(mode->timesFailedLevel, 0);
+}
+
+// A puzzle completed is a part of the run's end, as the next one opened: gathered, not written, so that the run's
+// file holds them until the tutorial's store takes them; a puzzle lost sets nothing.
+TEST_F(PuzzleModeTest, ACompletedPuzzleIsGatheredIntoTheRunsEnd) {
+    mode->handle(PuzzleMode::FIRST_PLAY);
+    RunEnd lost;
+    mode->gatherEnd(lost, false, "");
+    EXPECT_TRUE(lost.empty());
+    RunEnd end;
+    mode->gatherEnd(end, true, "puzzle complete");
+    EXPECT_EQ(end.progressStore, "puzzle.prog");
+    EXPECT_EQ(end.progress, (std::map<std::string, int32_t>{{"PUZZLE_BASIC_JUMP", 0}, {"PUZZLE_BASIC_MOVE", 1}}));
+    EXPECT_EQ(mode->getProgress("PUZZLE_BASIC_MOVE"), 1);
 }
 
 TEST_F(PuzzleModeTest, CompletingAPuzzleOpensTheNext) {
