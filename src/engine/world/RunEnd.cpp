@@ -24,6 +24,7 @@ constexpr const char *RUN_END_TAG = "RunEnd";
 
 enum class Carrying { first, again };
 
+// Carries the end's own parts (not its earlier ends); returns those a store did not take.
 RunEnd carryParts(const RunEnd &end, Carrying carrying) {
     RunEnd left;
     left.progressStore = end.progressStore;
@@ -55,6 +56,30 @@ RunEnd carryParts(const RunEnd &end, Carrying carrying) {
         left.score = end.score;
     }
     return left;
+}
+
+// The parts of one end, from its object's members.
+RunEnd endOf(const vuz::JsonValue &members) {
+    if (!members.isObject()) throw vuz::SerializationException("Missing member: runEnd");
+    RunEnd end;
+    auto store = members.get("store");
+    if (!store || !store->isString() || store->asString().value_or("").empty())
+        throw vuz::SerializationException("Member store names no progress store");
+    end.progressStore = *store->asString();
+    if (auto values = members.get("progress"))
+        for (auto value = values->child(); value; value = value->next()) {
+            if (!value->isLong()) throw vuz::SerializationException("Member progress holds a value that is no integer");
+            end.progress[std::string(value->name().value_or(""))] = value->asInt();
+        }
+    if (auto score = members.get("score")) {
+        auto file = members.get("scores");
+        ScoreList::Scores scores = score->isArray() ? ScoreList::scoresOf(*score) : ScoreList::Scores{};
+        if (!file || !file->isString() || scores.size() != 1)
+            throw vuz::SerializationException("Member score holds no score of a list");
+        end.scoreFile = *file->asString();
+        end.score = scores.front();
+    }
+    return end;
 }
 
 // The earlier ends first (a store that took none of them is given the later values last), each again: one may
@@ -107,33 +132,6 @@ std::string RunEnd::toText() const {
     json.pop();
     return text->toString();
 }
-
-namespace {
-
-RunEnd endOf(const vuz::JsonValue &members) {
-    if (!members.isObject()) throw vuz::SerializationException("Missing member: runEnd");
-    RunEnd end;
-    auto store = members.get("store");
-    if (!store || !store->isString() || store->asString().value_or("").empty())
-        throw vuz::SerializationException("Member store names no progress store");
-    end.progressStore = *store->asString();
-    if (auto values = members.get("progress"))
-        for (auto value = values->child(); value; value = value->next()) {
-            if (!value->isLong()) throw vuz::SerializationException("Member progress holds a value that is no integer");
-            end.progress[std::string(value->name().value_or(""))] = value->asInt();
-        }
-    if (auto score = members.get("score")) {
-        auto file = members.get("scores");
-        ScoreList::Scores scores = score->isArray() ? ScoreList::scoresOf(*score) : ScoreList::Scores{};
-        if (!file || !file->isString() || scores.size() != 1)
-            throw vuz::SerializationException("Member score holds no score of a list");
-        end.scoreFile = *file->asString();
-        end.score = scores.front();
-    }
-    return end;
-}
-
-} // namespace
 
 RunEnd RunEnd::parse(const std::string &body) {
     vuz::Ref<vuz::JsonValue> root;
