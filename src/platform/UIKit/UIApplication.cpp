@@ -146,6 +146,7 @@ UIApplication::~UIApplication() {
     delegate_.reset();
     SystemViewController::closeWindows();
     SDL_SetEventFilter(nullptr, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
