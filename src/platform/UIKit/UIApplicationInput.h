@@ -49,8 +49,8 @@ private:
     std::bitset<256> heldAtFocus_;
     // The keys (SDL's scancodes) whose press went on and that are not let go yet.
     std::bitset<512> pressed_;
-    // The last X event was the press of a key held since before the focus; it goes nowhere, its text neither.
-    bool heldPress_ = false, keptOut_ = false;
+    // The last X event was the press of a key held since before the focus: it goes nowhere, its text neither.
+    bool heldPress_ = false;
 };
 
 } // namespace platform

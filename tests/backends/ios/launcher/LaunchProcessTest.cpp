@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace window = test::desktopwindow;
 
 // Loaded machines and the sanitizer build start the game slowly.
-constexpr auto LAUNCH_WAIT = 120s;
+constexpr auto START_WAIT = 120s;
 
 // A returning player's folder, with no run to play on: the game opens on the main menu, where the B key (back)
 // ends it.
@@ -75,12 +75,12 @@ TEST(LaunchProcess, AKeyHeldAsTheGameStartsIsNoPressOnlyOnePressedAfterIs) {
         ASSERT_TRUE(back.held) << "xdotool failed";
         ASSERT_TRUE(game.start());
         unsigned long shown = 0;
-        for (auto deadline = std::chrono::steady_clock::now() + LAUNCH_WAIT;
+        for (auto deadline = std::chrono::steady_clock::now() + START_WAIT;
              shown == 0 && game.running() && std::chrono::steady_clock::now() < deadline;
              std::this_thread::sleep_for(20ms))
             shown = window::windowOfProcess(game.pid());
         ASSERT_NE(shown, 0u) << game.output();
-        ASSERT_TRUE(game.waitForLine("achievementsLoadCompleted", LAUNCH_WAIT)) << game.output();
+        ASSERT_TRUE(game.waitForLine("achievementsLoadCompleted", START_WAIT)) << game.output();
         // Well past the server's repeat delay (660 ms by default), with repeats 25 times a second since.
         std::this_thread::sleep_for(2s);
         ASSERT_TRUE(game.running()) << "ended with a key held since before it started\n" << game.output();
@@ -89,7 +89,7 @@ TEST(LaunchProcess, AKeyHeldAsTheGameStartsIsNoPressOnlyOnePressedAfterIs) {
         ASSERT_TRUE(game.running()) << "ended at the release of a key held since before it started\n" << game.output();
     }
     ASSERT_TRUE(window::pressKey("b")) << "xdotool failed";
-    EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << "the press after the start did not go back\n" << game.output();
+    EXPECT_EQ(game.wait(START_WAIT), 0) << "the press after the start did not go back\n" << game.output();
 }
 
 // A display number no server answers on.
@@ -131,11 +131,11 @@ TEST(LaunchProcess, ADisplayNamedIsOpenedOrTheGameEndsWithOneLineSayingWhy) {
         test::GameProcess game(options);
         ASSERT_TRUE(game.start());
         if (c.opens) {
-            ASSERT_TRUE(game.waitForLine("achievementsLoadCompleted", LAUNCH_WAIT)) << game.output();
+            ASSERT_TRUE(game.waitForLine("achievementsLoadCompleted", START_WAIT)) << game.output();
             game.terminate();
-            EXPECT_EQ(game.wait(LAUNCH_WAIT), 0) << game.output();
+            EXPECT_EQ(game.wait(START_WAIT), 0) << game.output();
         } else {
-            EXPECT_EQ(game.wait(LAUNCH_WAIT), 1) << game.output();
+            EXPECT_EQ(game.wait(START_WAIT), 1) << game.output();
         }
         const std::string text = game.standardError();
         EXPECT_EQ(linesWith(text, c.line), 1) << game.output();
