@@ -25,13 +25,27 @@ if(TARGET ios_launcher_tests)
         ZEREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
     # Its tests also start the built game as a process (GameProcess).
     add_dependencies(ios_launcher_tests zerel_game)
-    # The seeded walk through the game runs alone, in a process of its own (its leaks are its own), bounded by
-    # its steps (about a minute); the shards leave it out.
+    # The seeded walks through the game run apart from the shards, one test per seed of the test's own list, each
+    # alone in a process of its own (its leaks are its own) with a limit of its own. A walk is bounded by its
+    # steps, which cost the same on every machine (nearly all of it the GL driver's drawing of its frames) but
+    # take several times as long on a busy one: a limit per seed stays in step with the steps it bounds.
     math(EXPR last "${TEST_SHARDS} - 1")
     foreach(shard RANGE ${last})
         set_property(TEST ios_launcher_tests.shard${shard} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-Seeds/LauncherSoak.*")
     endforeach()
-    add_test(NAME ios_launcher.soak COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/run-shard
-        $<TARGET_FILE:ios_launcher_tests> --gtest_filter=Seeds/LauncherSoak.* --gtest_brief=1)
-    set_tests_properties(ios_launcher.soak PROPERTIES TIMEOUT 300)
+    set(soak_source ${CMAKE_CURRENT_SOURCE_DIR}/backends/ios/launcher/LauncherSoakTest.cpp)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${soak_source})
+    file(STRINGS ${soak_source} soak_seeds
+        REGEX "^constexpr uint64_t SOAK_SEEDS\\[\\] = {[0-9, ]+};")
+    string(REGEX REPLACE "^.*{([0-9, ]+)}.*$" "\\1" soak_seeds "${soak_seeds}")
+    string(REPLACE " " "" soak_seeds "${soak_seeds}")
+    string(REPLACE "," ";" soak_seeds "${soak_seeds}")
+    if(NOT soak_seeds)
+        message(FATAL_ERROR "No SOAK_SEEDS list found in LauncherSoakTest.cpp")
+    endif()
+    foreach(seed ${soak_seeds})
+        add_test(NAME ios_launcher.soak.seed${seed} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/run-shard
+            $<TARGET_FILE:ios_launcher_tests> --gtest_filter=Seeds/LauncherSoak.*/seed${seed} --gtest_brief=1)
+        set_tests_properties(ios_launcher.soak.seed${seed} PROPERTIES TIMEOUT 300)
+    endforeach()
 endif()

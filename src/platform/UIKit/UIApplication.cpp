@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cerrno>
 #include <cstring>
@@ -88,16 +89,47 @@ StartedHome &startedHome() {
     return started;
 }
 
+// The display named (null or empty: none) in quotes and why no X connection to it can be made. A server that
+// refuses its clients says why on the error output itself; the display library keeps the reason from us.
+std::string displayFailure(const char *name) {
+    if (name == nullptr || *name == 0) return "(DISPLAY is not set)";
+    int screen = 0;
+    errno = 0;
+    xcb_connection_t *connection = xcb_connect(name, &screen);
+    int error = errno, code = xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    std::string reason = code == XCB_CONN_CLOSED_PARSE_ERR        ? "not a display name"
+                         : code == XCB_CONN_CLOSED_INVALID_SCREEN ? "the server has no such screen"
+                         : code == XCB_CONN_ERROR && error != 0   ? std::strerror(error)
+                         : code != 0                              ? "the connection failed"
+                                                                  : "opened, but the video driver failed on it";
+    return "\"" + std::string(name) + "\" (DISPLAY): " + reason;
+}
+
 } // namespace
 
 UIApplication::UIApplication(std::shared_ptr<UIApplicationDelegate> delegate)
     : delegate_(std::move(delegate)), input_(std::make_unique<InputRouting>()) {
     if (shared != nullptr) throw std::logic_error("Only one UIApplication may exist at a time");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "No display (%s); running without a window\n", SDL_GetError());
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // A driver asked for is taken as given. Otherwise the game opens the display DISPLAY names or none: left to
+    // itself, SDL would go on to draw off-screen, without a word, where that display fails to open.
+    const char *asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char *named = std::getenv("DISPLAY");
+    bool choose = asked == nullptr || *asked == 0;
+    std::string wanted = !choose ? asked : named != nullptr && *named != 0 ? "x11" : "offscreen";
+    if (choose) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wanted.c_str());
+        if (wanted == "offscreen") std::fprintf(stderr, "No display (DISPLAY is not set): drawing off-screen\n");
     }
+    bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // The next application chooses afresh.
+    if (choose) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!opened)
+        throw DisplayError(wanted == "x11" ? "Cannot open the display " + displayFailure(named)
+                                           : "Cannot start the video driver \"" + wanted + "\": " + SDL_GetError());
+    // Only the keys pressed while a window of the application has the keyboard reach it.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_SetEventFilter(InputRouting::heldKeyFilter, input_.get());
     // A desktop's work area bounds the default device, so no part of the game opens off-screen.
     const char *driver = SDL_GetCurrentVideoDriver();
     SDL_Rect usable;
@@ -113,6 +145,8 @@ UIApplication::~UIApplication() {
     if (delegate_ != nullptr) delegate_->setWindow(nullptr);
     delegate_.reset();
     SystemViewController::closeWindows();
+    SDL_SetEventFilter(nullptr, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
@@ -366,8 +400,14 @@ void UIApplication::wake() {
 
 int UIApplicationMain(std::shared_ptr<UIApplicationDelegate> delegate) {
     UIApplication::enterSandbox();
-    UIApplication application(std::move(delegate));
-    return application.run();
+    std::optional<UIApplication> application;
+    try {
+        application.emplace(std::move(delegate));
+    } catch (const UIApplication::DisplayError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return EXIT_FAILURE;
+    }
+    return application->run();
 }
 
 } // namespace platform

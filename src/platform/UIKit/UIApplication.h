@@ -1,6 +1,6 @@
 #pragma once
 // The running application on SDL: it owns the delegate, brings SDL's video up (SDL's offscreen driver when no
-// display can be opened, or when the SDL_VIDEODRIVER hint says so), and runs the main loop: desktop window
+// display is named, or when the SDL_VIDEODRIVER hint says so), and runs the main loop: desktop window
 // events become lifecycle and layout calls, and the key window's GL view controller gets one display frame per
 // tick of its preferred rate. Tests play the system instead: launch, step frames and send lifecycle events by
 // hand. One exists at a time.
@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ class UIWindow;
 
 class UIApplication {
 public:
+    // The display named could not be opened, or the video driver asked for could not start.
+    struct DisplayError : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    // Brings SDL's video up: the driver the SDL_VIDEODRIVER hint names, or else the X display DISPLAY names, or
+    // else, with no DISPLAY, SDL's offscreen driver (saying so in one line); DisplayError when that fails.
     explicit UIApplication(std::shared_ptr<UIApplicationDelegate> delegate);
     ~UIApplication();
     UIApplication(const UIApplication &) = delete;
@@ -93,7 +101,8 @@ private:
     std::unique_ptr<InputRouting> input_;
 };
 
-// Runs the application with the delegate until it ends; returns the process's exit status.
+// Runs the application with the delegate until it ends; returns the process's exit status (EXIT_FAILURE, after
+// one line giving the reason, when the display cannot be opened).
 int UIApplicationMain(std::shared_ptr<UIApplicationDelegate> delegate);
 
 } // namespace platform

@@ -9,6 +9,9 @@
 #include "platform/UIKit/UIWindow.h"
 #include "platform/UIKit/UTF16.h"
 
+// Last: Xlib's macros (None, Status, KeyPress) would rename the names of the headers above.
+#include <SDL_syswm.h>
+
 namespace platform {
 
 namespace {
@@ -28,6 +31,50 @@ std::string fallbackText(const SDL_Keysym &keysym) {
 }
 
 } // namespace
+
+int UIApplication::InputRouting::heldKeyFilter(void *data, SDL_Event *event) {
+    InputRouting &routing = *static_cast<InputRouting *>(data);
+    switch (event->type) {
+    case SDL_SYSWMEVENT: {
+        // SDL reports each X event so before it makes its own events of it; they are read here only.
+        const SDL_SysWMmsg *message = event->syswm.msg;
+        if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return 0;
+        const XEvent &x = message->msg.x11.event;
+        routing.heldPress_ = false;
+        if (x.type == KeymapNotify) {
+            // The server's keymap as a window gets the keyboard (or the pointer).
+            routing.heldAtFocus_.reset();
+            for (size_t code = 0; code < routing.heldAtFocus_.size(); code++)
+                if ((static_cast<unsigned char>(x.xkeymap.key_vector[code / 8]) >> (code % 8)) & 1)
+                    routing.heldAtFocus_.set(code);
+        } else if (x.type == KeyPress) {
+            routing.heldPress_ = routing.heldAtFocus_.test(x.xkey.keycode % routing.heldAtFocus_.size());
+        } else if (x.type == KeyRelease) {
+            routing.heldAtFocus_.reset(x.xkey.keycode % routing.heldAtFocus_.size());
+        }
+        return 0;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        auto scancode = static_cast<size_t>(event->key.keysym.scancode);
+        if (scancode >= routing.pressed_.size()) return 1;
+        bool pressed = routing.pressed_.test(scancode);
+        if (event->type == SDL_KEYUP) {
+            routing.pressed_.reset(scancode);
+            return pressed;
+        }
+        if (event->key.repeat != 0) return pressed;
+        if (routing.heldPress_) return 0;
+        routing.pressed_.set(scancode);
+        return 1;
+    }
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+        return !routing.heldPress_;
+    default:
+        return 1;
+    }
+}
 
 bool UIApplication::InputRouting::route(const SDL_Event &event, UIWindow *window) {
     switch (event.type) {

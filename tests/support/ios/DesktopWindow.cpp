@@ -238,4 +238,12 @@ bool destroy(unsigned long window) {
     return true;
 }
 
+bool holdKey(const char *key, bool down) {
+    return xdotool({down ? "keydown" : "keyup", key});
+}
+
+bool pressKey(const char *key) {
+    return xdotool({"key", key});
+}
+
 } // namespace vuz::test::desktopwindow

@@ -50,5 +50,10 @@ bool askClose(unsigned long window);
 // The window destroyed by another client, as a window manager that crashes with it or `xdotool windowclose` does:
 // no message reaches the application first; false when the request could not be sent.
 bool destroy(unsigned long window);
+// The player's keyboard on the display DISPLAY names, by X key name ("b", "Escape"), as the server gets it
+// (xdotool's XTEST input): the key goes down and stays down, or comes up; a press and release goes to the window
+// that has the keyboard. False when that could not be sent.
+bool holdKey(const char *key, bool down);
+bool pressKey(const char *key);
 
 } // namespace vuz::test::desktopwindow

@@ -4,9 +4,9 @@
 // every relaunch the run saved at the close is the run restored, nothing lost. Under the sanitizers a fault in
 // any step ends the run with a report, and leaks are reported at exit.
 //
-// ctest runs it as a test of its own (ios_launcher.soak), bounded by steps: every machine walks the same steps,
-// however loaded. It names the seed and the step of a failure; ZEREL_SOAK_SEED=<seed> walks that seed alone,
-// printing each step.
+// ctest runs each seed as a test of its own (ios_launcher.soak.seed<seed>), bounded by steps: every machine walks
+// the same steps, however loaded. It names the seed and the step of a failure; ZEREL_SOAK_SEED=<seed> walks that
+// seed alone, printing each step.
 
 #include <gtest/gtest.h>
 
@@ -65,8 +65,8 @@ namespace {
 namespace fs = std::filesystem;
 using WallClock = std::chrono::steady_clock;
 
-// The seeds CI walks, one after another, each for the same number of steps; a seed taken from the environment
-// walks alone.
+// The seeds CI walks, each for the same number of steps and as a test of its own (tests/GraphicsTests.cmake reads
+// this line); a seed taken from the environment walks alone.
 constexpr uint64_t SOAK_SEEDS[] = {1, 2, 3, 4, 13, 15};
 constexpr int SOAK_STEPS = 300;
 
