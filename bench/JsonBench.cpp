@@ -9,8 +9,6 @@
 
 #include <malloc.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +20,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "main/BenchFolder.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/JsonReader.h"
 #include "vuz/utils/JsonValue.h"
@@ -64,29 +63,14 @@ const std::string &document(size_t size = LARGEST) {
     return out;
 }
 
-// The folder of this run's files, removed with everything in it when the program ends: the path and its
-// cleanup are one object, so the cleanup never outlives the path.
-struct BenchFolder {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("json-bench-" + std::to_string(::getpid()));
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 const std::filesystem::path &folder() {
-    static const BenchFolder made;
-    return made.path;
+    return bench::runFolder("json-bench");
 }
 
 // The document of that size in a file, written once.
 std::string documentFile(size_t size) {
     const std::filesystem::path path = folder() / ("document-" + std::to_string(size) + ".json");
-    if (!std::filesystem::exists(path)) {
-        std::filesystem::create_directories(folder());
-        std::ofstream(path, std::ios::binary) << document(size);
-    }
+    if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary) << document(size);
     return path.string();
 }
 

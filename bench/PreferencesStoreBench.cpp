@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "main/BenchFolder.h"
 #include "platform/Foundation/NSMutableDictionary.h"
 
 namespace {
@@ -22,20 +22,8 @@ using platform::NSMutableDictionary;
 using platform::NSNumber;
 
 const fs::path &folder() {
-    static const fs::path made = [] {
-        fs::path path = fs::temp_directory_path() / ("preferences-store-bench-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return made;
+    return bench::runFolder("preferences-store-bench");
 }
-
-struct RemoveFolder {
-    ~RemoveFolder() {
-        std::error_code ignored;
-        fs::remove_all(folder(), ignored);
-    }
-} removeFolder;
 
 std::string keyOf(int64_t i) {
     return "ACH_PROGRESS_" + std::to_string(i);

@@ -5,13 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "game/mode/ScoreList.h"
+#include "main/BenchFolder.h"
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/JsonReader.h"
 #include "vuz/utils/JsonValue.h"
@@ -20,11 +19,9 @@ namespace {
 
 // A score file of that many entries as the game writes them, in a folder of its own; made once per count.
 std::string scoreFile(int64_t entries) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("score-list-bench-" + std::to_string(::getpid()));
-    const std::filesystem::path path = folder / ("fleece-scores-" + std::to_string(entries) + ".json");
+    const std::filesystem::path path =
+        bench::runFolder("score-list-bench") / ("fleece-scores-" + std::to_string(entries) + ".json");
     if (std::filesystem::exists(path)) return path.string();
-    std::filesystem::create_directories(folder);
     std::ofstream out(path, std::ios::binary);
     out << '[';
     for (int64_t i = 0; i < entries; i++) {
@@ -36,14 +33,6 @@ std::string scoreFile(int64_t entries) {
     out << ']';
     return path.string();
 }
-
-struct RemoveScoreFiles {
-    ~RemoveScoreFiles() {
-        std::error_code ignored;
-        std::filesystem::remove_all(
-            std::filesystem::temp_directory_path() / ("score-list-bench-" + std::to_string(::getpid())), ignored);
-    }
-} removeScoreFiles;
 
 void BM_ScoreListLoad(benchmark::State &state) {
     const std::string path = scoreFile(state.range(0));

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/UIKit/UTF16.h"
+#include "sysio/Utf8.h"
 
 namespace platform {
 
@@ -204,7 +204,7 @@ bool Reader::reference(std::string &out) {
     if (digits.empty() || error != std::errc() || last != digits.data() + digits.size()) return false;
     // As the plist library does, a lone surrogate is encoded like any other code point.
     if (code == 0 || code > 0x10FFFF) return false;
-    utf::appendUtf8(out, code);
+    sysio::Utf8::append(out, code);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/UIKit/UTF16.h"
 
+#include "sysio/Utf8.h"
+
 namespace platform::utf {
 
 std::u32string toCodePoints(const std::string &utf8) {
@@ -53,27 +55,9 @@ std::string toUtf8(const std::u16string &utf16) {
             code = 0x10000 + ((code - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             i++;
         }
-        appendUtf8(out, code);
+        sysio::Utf8::append(out, code);
     }
     return out;
-}
-
-void appendUtf8(std::string &out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 } // namespace platform::utf

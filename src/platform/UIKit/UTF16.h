@@ -8,8 +8,6 @@ namespace platform::utf {
 
 std::u16string toUtf16(const std::string &utf8);
 std::string toUtf8(const std::u16string &utf16);
-// Appends the UTF-8 form of one code point.
-void appendUtf8(std::string &out, char32_t code);
 // The code points of UTF-8 text.
 std::u32string toCodePoints(const std::string &utf8);
 

@@ -24,6 +24,7 @@
 #include "vuz/utils/InputStreamReader.h"
 #include "vuz/utils/Numbers.h"
 #include "vuz/utils/OutputStreamWriter.h"
+#include "vuz/utils/ReadCount.h"
 #include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -53,7 +54,7 @@ public:
     TextSizeLimit(Ref<InputStream> input, int64_t limit, std::string refusal)
         : input_(std::move(input)), limit_(limit), refusal_(std::move(refusal)) {}
     int32_t read(std::span<int8_t> buffer) override {
-        int32_t n = input_->read(buffer);
+        int32_t n = readChecked(*input_, buffer);
         if (n > 0 && (count_ += n) > limit_) throw IOException(refusal_);
         return n;
     }
@@ -326,8 +327,8 @@ int32_t FileHandle::readBytes(std::span<int8_t> bytes, int32_t offset, int32_t s
     int32_t position = 0;
     try {
         while (true) {
-            int32_t count = stream->read(
-                bytes.subspan(static_cast<size_t>(offset + position), static_cast<size_t>(size - position)));
+            int32_t count = readChecked(
+                *stream, bytes.subspan(static_cast<size_t>(offset + position), static_cast<size_t>(size - position)));
             if (count <= 0) break;
             position += count;
         }

@@ -14,6 +14,7 @@
 #include "vuz/utils/ByteBuffer.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
+#include "vuz/utils/ReadCount.h"
 #include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -86,7 +87,7 @@ Ref<Pixmap> PixmapIO::CIM::read(const Ref<FileHandle> &file) {
         {
             SharedBuffer &shared = readBuffer();
             std::lock_guard<std::mutex> guard(shared.lock);
-            for (int32_t count; (count = input->read(shared.bytes)) > 0;) {
+            for (int32_t count; (count = readChecked(*input, shared.bytes)) > 0;) {
                 if (count > needed - static_cast<int64_t>(data.size()))
                     throw IOException("More pixel data than the image holds");
                 data.insert(data.end(), shared.bytes.begin(), shared.bytes.begin() + count);

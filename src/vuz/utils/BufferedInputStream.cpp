@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "vuz/utils/ReadCount.h"
 #include "vuz/utils/StreamUtils.h"
 
 namespace vuz {
@@ -17,10 +18,8 @@ int32_t BufferedInputStream::read(std::span<int8_t> buffer) {
     if (buffer.empty()) return 0;
     if (start_ == end_) {
         // A request at least as large as the buffer goes straight to the input: copying through gains nothing.
-        if (buffer.size() >= bytes_.size()) return input_->read(buffer);
-        int32_t n;
-        while ((n = input_->read(std::span<int8_t>(bytes_))) == 0) {
-        }
+        if (buffer.size() >= bytes_.size()) return readChecked(*input_, buffer);
+        int32_t n = readChecked(*input_, std::span<int8_t>(bytes_));
         if (n < 0) return -1;
         start_ = 0;
         end_ = static_cast<size_t>(n);

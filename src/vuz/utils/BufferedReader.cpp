@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/ReadCount.h"
 #include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/Text.h"
 
@@ -37,9 +38,7 @@ bool BufferedReader::fill() {
         if (kept == units_.size()) units_.resize(units_.size() * 2);
     }
     start_ = end_ = kept;
-    int32_t n;
-    while ((n = input_.read(std::span<char16_t>(units_).subspan(kept))) == 0) {
-    }
+    int32_t n = readChecked(input_, std::span<char16_t>(units_).subspan(kept));
     if (n > 0) end_ += static_cast<size_t>(n);
     return n > 0;
 }
@@ -85,7 +84,7 @@ int32_t BufferedReader::read(std::span<char16_t> buffer) {
     if (buffer.empty()) return 0;
     if (start_ == end_) {
         // A request at least as large as the buffer goes straight to the input: copying through gains nothing.
-        if (buffer.size() >= units_.size() && !marked_) return input_.read(buffer);
+        if (buffer.size() >= units_.size() && !marked_) return readChecked(input_, buffer);
         if (!fill()) return -1;
     }
     size_t n = std::min(buffer.size(), end_ - start_);

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/ReadCount.h"
 #include "vuz/utils/Text.h"
 
 namespace vuz {
@@ -10,7 +11,7 @@ namespace vuz {
 void DataInputStream::readFully(std::span<int8_t> buffer) {
     size_t done = 0;
     while (done < buffer.size()) {
-        int32_t n = InputStream::checkedCount(input_.read(buffer.subspan(done)), buffer.size() - done);
+        int32_t n = readChecked(input_, buffer.subspan(done));
         if (n < 0)
             throw EOFException("Input ends after " + toText(static_cast<int64_t>(done)) + " of " +
                                toText(static_cast<int64_t>(buffer.size())) + " bytes");

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "vuz/utils/InputStream.h"
+#include "vuz/utils/ReadCount.h"
 
 namespace vuz {
 
@@ -16,7 +17,7 @@ public:
     int32_t available() override { return input_.available(); }
 
     // Reading
-    int32_t read(std::span<int8_t> buffer) override { return input_.read(buffer); }
+    int32_t read(std::span<int8_t> buffer) override { return readChecked(input_, buffer); }
     // Fills the whole buffer or raises EOFException.
     void readFully(std::span<int8_t> buffer);
     int8_t readByte();

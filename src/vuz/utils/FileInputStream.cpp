@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +28,10 @@ FileInputStream::FileInputStream(const std::string &path) : path(path) {
             throw IOException(path + " (" + std::strerror(EISDIR) + ")");
         }
         if (S_ISREG(info.st_mode)) length_ = static_cast<int64_t>(info.st_size);
+        pipe_ = S_ISFIFO(info.st_mode);
     }
-    // Reading a regular file never waits anyway; anything else is read as it would be opened plainly.
+    // Opening without waiting lets a caller look at what the name holds (a device, a pipe with no writer yet)
+    // and refuse it; reading it waits as a plain opening would.
     if (length_ < 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
@@ -37,6 +40,13 @@ FileInputStream::~FileInputStream() {
 }
 
 size_t FileInputStream::readFile(int8_t *into, size_t size) {
+    // A pipe opened before its writer reads as ended until one comes, where a plain opening would have waited
+    // for it. Waiting for bytes or for a writer's end does the same (one that came and went has left its bytes).
+    if (pipe_) {
+        pollfd ready{fd_, POLLIN, 0};
+        while (::poll(&ready, 1, -1) < 0)
+            if (errno != EINTR) throw IOException(path + " (" + std::strerror(errno) + ")");
+    }
     ssize_t n;
     do {
         n = ::read(fd_, into, std::min<size_t>(size, INT_MAX));

@@ -14,7 +14,8 @@ namespace vuz {
 class FileInputStream : public InputStream {
 public:
     // Opens the file; IOException naming the path and the reason when it cannot be opened or is a directory.
-    // Opening does not wait for a pipe's writer.
+    // Opening does not wait for a pipe's writer (nor for a device); reading waits for it, as a plain opening
+    // would have.
     explicit FileInputStream(const std::string &path);
     ~FileInputStream() override;
     FileInputStream(const FileInputStream &) = delete;
@@ -38,6 +39,8 @@ private:
     std::string path;
     int fd_ = -1;
     int64_t length_ = -1;
+    // A named pipe, whose reads wait for a writer.
+    bool pipe_ = false;
     // The bytes handed out so far, and whether the file ended (it is not asked again after that).
     int64_t consumed_ = 0;
     bool ended_ = false;

@@ -4,6 +4,7 @@
 
 #include "vuz/utils/Charsets.h"
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/ReadCount.h"
 
 namespace vuz {
 
@@ -37,7 +38,7 @@ int32_t InputStreamReader::read(std::span<char16_t> buffer) {
         if (error != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(error)) throw IOException(u_errorName(error));
         if (produced > 0) return produced;
         if (ended) return -1;
-        int32_t n = input.read(std::span<int8_t>(bytes));
+        int32_t n = readChecked(input, std::span<int8_t>(bytes));
         start = 0;
         end = n < 0 ? 0 : static_cast<size_t>(n);
         ended = n < 0;

@@ -21,6 +21,7 @@
 #include "vuz/utils/InputStreamReader.h"
 #include "vuz/utils/JsonDocument.h"
 #include "vuz/utils/Numbers.h"
+#include "vuz/utils/ReadCount.h"
 #include "vuz/utils/Reader.h"
 #include "vuz/utils/SerializationException.h"
 #include "vuz/utils/StreamUtils.h"
@@ -1059,7 +1060,7 @@ Ref<JsonValue> JsonReader::parse(Reader &reader) {
     size_t count = 0;
     readWhole(reader, [&] {
         if (count == buffer.size()) buffer.resize(buffer.size() * 2);
-        int32_t n = reader.read(std::span<char16_t>(buffer.data() + count, buffer.size() - count));
+        int32_t n = readChecked(reader, std::span<char16_t>(buffer.data() + count, buffer.size() - count));
         if (n < 0) return false;
         count += static_cast<size_t>(n);
         return true;
@@ -1093,8 +1094,7 @@ Ref<JsonValue> JsonReader::parseUtf8(InputStream &input) {
             bytes.grow(size, std::max(size + more, std::max(bytes.capacity * 2, KeptBuffer::SMALL)));
         }
         size_t room = std::min<size_t>(bytes.capacity - size, std::numeric_limits<int32_t>::max());
-        int32_t n = InputStream::checkedCount(
-            input.read(std::span<int8_t>(reinterpret_cast<int8_t *>(bytes.data.get()) + size, room)), room);
+        int32_t n = readChecked(input, std::span<int8_t>(reinterpret_cast<int8_t *>(bytes.data.get()) + size, room));
         if (n < 0) return false;
         size += static_cast<size_t>(n);
         return true;

@@ -1,15 +1,13 @@
 #include "vuz/utils/Reader.h"
 
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/ReadCount.h"
 
 namespace vuz {
 
 int32_t Reader::read() {
     char16_t unit;
-    int32_t n;
-    while ((n = read(std::span<char16_t>(&unit, 1))) == 0) {
-    }
-    return n < 0 ? -1 : unit;
+    return readChecked(*this, std::span<char16_t>(&unit, 1)) < 0 ? -1 : unit;
 }
 
 void Reader::mark(int32_t) {

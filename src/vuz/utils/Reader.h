@@ -11,10 +11,11 @@ namespace vuz {
 
 class Reader : public Object, public Closeable {
 public:
-    // Reads up to buffer.size() code units; the count read (0 only for an empty buffer) or -1 at the end.
-    // Raises IOException when reading fails.
+    // Reads up to buffer.size() code units, waiting for at least one; the count read (0 only for an empty
+    // buffer) or -1 at the end. Raises IOException when reading fails. The engine's readers take every count
+    // through readChecked (ReadCount.h), which refuses any other count with IOException.
     virtual int32_t read(std::span<char16_t> buffer) = 0;
-    // One code unit, or -1 at the end.
+    // One code unit, or -1 at the end; IOException for a count outside the contract above.
     int32_t read();
     // Marking a position to return to: only readers that say they support it do; the others raise
     // IOException from mark() and reset().

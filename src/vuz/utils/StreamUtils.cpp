@@ -3,6 +3,7 @@
 #include "vuz/utils/BufferUtils.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/InputStreamReader.h"
+#include "vuz/utils/ReadCount.h"
 #include "vuz/utils/Text.h"
 
 namespace vuz {
@@ -44,7 +45,7 @@ void StreamUtils::copyStream(InputStream &input, OutputStream &output, int32_t b
 void StreamUtils::copyStream(InputStream &input, OutputStream &output, std::span<int8_t> buffer) {
     checkTransfer(buffer);
     int32_t n;
-    while ((n = InputStream::checkedCount(input.read(buffer), buffer.size())) != -1)
+    while ((n = readChecked(input, buffer)) != -1)
         output.write(buffer.first(static_cast<size_t>(n)));
 }
 
@@ -62,7 +63,7 @@ int32_t StreamUtils::copyStream(InputStream &input, ByteBuffer &buffer, std::spa
     int32_t start = buffer.position();
     int32_t total = 0;
     int32_t n;
-    while ((n = InputStream::checkedCount(input.read(transfer), transfer.size())) != -1) {
+    while ((n = readChecked(input, transfer)) != -1) {
         BufferUtils::copy(std::span<const int8_t>(transfer), 0, buffer, n);
         total += n;
         buffer.position(start + total);
@@ -96,7 +97,7 @@ std::string StreamUtils::copyStreamToString(InputStream &input, int32_t estimate
     text.reserve(static_cast<size_t>(std::max(0, estimatedSize)));
     char16_t buffer[DEFAULT_BUFFER_SIZE];
     int32_t n;
-    while ((n = reader.read(buffer)) != -1)
+    while ((n = readChecked(reader, buffer)) != -1)
         text.append(buffer, static_cast<size_t>(n));
     return toUtf8(text);
 }

@@ -7,6 +7,7 @@
 
 #include <unicode/uchar.h>
 
+#include "sysio/Utf8.h"
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/Numbers.h"
 
@@ -67,24 +68,6 @@ template <class F> void forEachUnit(std::string_view utf8, F &&f) {
         } else {
             f(static_cast<char16_t>(cp));
         }
-    }
-}
-
-void appendUtf8(std::string &out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
 
@@ -226,7 +209,7 @@ std::string toUtf8(std::u16string_view utf16) {
             u = 0x10000 + ((u - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             i++;
         }
-        appendUtf8(out, u);
+        sysio::Utf8::append(out, u);
     }
     return out;
 }

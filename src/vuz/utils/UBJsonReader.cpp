@@ -1,5 +1,7 @@
 #include "vuz/utils/UBJsonReader.h"
 
+#include <algorithm>
+
 #include "vuz/files/FileHandle.h"
 #include "vuz/utils/DataInputStream.h"
 #include "vuz/utils/SerializationException.h"
@@ -12,6 +14,9 @@ namespace vuz {
 namespace {
 
 thread_local int32_t depth = 0;
+
+// The first piece of a string read before its bytes show that the stream holds its whole length.
+constexpr size_t STRING_STEP = 64 * 1024;
 
 // Counts the containers open on this thread; the reader itself keeps no parse state.
 class DepthGuard {
@@ -283,10 +288,21 @@ int64_t UBJsonReader::readUInt(DataInputStream &input) {
 }
 
 std::string UBJsonReader::readString(DataInputStream &input, int64_t size) {
-    // Never more than the stream still holds: the length comes from the file.
-    if (size > input.available()) throw EOFException("Input ends before the " + toText(size) + " bytes of a string");
-    std::string bytes(static_cast<size_t>(size), '\0');
-    input.readFully(std::span<int8_t>(reinterpret_cast<int8_t *>(bytes.data()), bytes.size()));
+    // The length comes from the file, and a stream may not know how much it still holds (an inflater knows only
+    // that bytes remain): the text grows as its bytes arrive, so a length past the end costs at most twice what
+    // the stream holds (or the first 64 KiB).
+    const size_t length = static_cast<size_t>(size);
+    std::string bytes;
+    try {
+        while (bytes.size() < length) {
+            size_t done = bytes.size();
+            size_t step = std::max({done, static_cast<size_t>(std::max(0, input.available())), STRING_STEP});
+            bytes.resize(done + std::min(length - done, step));
+            input.readFully(std::span<int8_t>(reinterpret_cast<int8_t *>(bytes.data()) + done, bytes.size() - done));
+        }
+    } catch (const EOFException &) {
+        throw EOFException("Input ends before the " + toText(size) + " bytes of a string");
+    }
     return repairUtf8(bytes);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Reads Universal Binary JSON into a document tree: the early variant of the format by default (oldFormat
-// widths of the 'i' and 'I' markers), typed and counted containers and typed data blocks. Lengths and counts
-// are checked against the bytes the stream still holds, so a hostile file can neither read past its end nor
-// make the reader allocate beyond its own size.
+// widths of the 'i' and 'I' markers), typed and counted containers and typed data blocks. Counts are checked
+// against the bytes the stream says it still holds (available()), and a string's text grows only as its bytes
+// arrive, so a hostile file can neither read past its end nor make the reader allocate beyond its own size.
+// Uncounted containers are read while the stream says bytes remain; over one that says only that (an
+// inflater), a counted container of more elements than it says is refused as one past the end.
 
 #include <cstdint>
 #include <string>

@@ -529,12 +529,7 @@ TEST(JsonReaderTest, ACallbackThatParsesAgainWithItsOwnReaderIsRefused) {
                 [this] { parse("[1]", 0, 3); },
             };
             for (const std::function<void()> &entry : entries)
-                try {
-                    entry();
-                    refused.push_back("(nothing raised)");
-                } catch (const StateException &e) {
-                    refused.push_back(e.what());
-                }
+                refused.push_back(test::errorMessageOf(entry));
             JsonReader::string(std::move(name), std::move(value));
         }
     };

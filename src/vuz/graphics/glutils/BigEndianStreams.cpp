@@ -3,13 +3,14 @@
 #include "vuz/utils/Exceptions.h"
 #include "vuz/utils/InputStream.h"
 #include "vuz/utils/OutputStream.h"
+#include "vuz/utils/ReadCount.h"
 
 namespace vuz {
 
 void readFully(InputStream &input, std::span<int8_t> buffer) {
     size_t done = 0;
     while (done < buffer.size()) {
-        int32_t count = input.read(buffer.subspan(done));
+        int32_t count = readChecked(input, buffer.subspan(done));
         if (count < 0) throw IOException("EOF");
         done += static_cast<size_t>(count);
     }

@@ -15,6 +15,7 @@
 #include "vuz/utils/BufferUtils.h"
 #include "vuz/utils/ByteBuffer.h"
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/ReadCount.h"
 #include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -66,7 +67,7 @@ ETC1::ETC1Data::ETC1Data(const Ref<FileHandle> &pkmFile) : width(0), height(0), 
         // The length is checked against the data before anything of that size is made.
         std::vector<int8_t> bytes;
         std::vector<int8_t> chunk(10240);
-        for (int32_t count; (count = input->read(chunk)) > 0;) {
+        for (int32_t count; (count = readChecked(*input, chunk)) > 0;) {
             if (static_cast<int64_t>(bytes.size()) + count > size)
                 throw IOException("More data than the announced " + toText(size) + " bytes");
             bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/ReadCount.h"
 
 namespace vuz {
 namespace {
@@ -37,7 +38,7 @@ int32_t InflaterInputStream::read(std::span<int8_t> buffer) {
     stream_->avail_out = static_cast<uInt>(buffer.size());
     while (stream_->avail_out == buffer.size()) {
         if (stream_->avail_in == 0) {
-            int32_t count = source_->read(input_);
+            int32_t count = readChecked(*source_, input_);
             if (count < 0) throw IOException("Unexpected end of ZLIB input stream");
             stream_->next_in = reinterpret_cast<Bytef *>(input_.data());
             stream_->avail_in = static_cast<uInt>(count);

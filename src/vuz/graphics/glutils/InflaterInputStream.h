@@ -19,6 +19,9 @@ public:
     // IOException when the data is corrupt or the source ends before the compressed stream does.
     int32_t read(std::span<int8_t> buffer) override;
     using InputStream::read;
+    // 1 until the compressed stream has ended, then 0: how many bytes remain is known only by inflating them,
+    // but that some do is, which is what readers that go on while bytes are available ask.
+    int32_t available() override { return finished_ ? 0 : 1; }
     // Ends inflation and closes the source.
     void close() override;
 

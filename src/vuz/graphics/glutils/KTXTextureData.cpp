@@ -15,6 +15,7 @@
 #include "vuz/utils/BufferUtils.h"
 #include "vuz/utils/ByteBuffer.h"
 #include "vuz/utils/Exceptions.h"
+#include "vuz/utils/ReadCount.h"
 #include "vuz/utils/StreamUtils.h"
 #include "vuz/utils/Text.h"
 #include "vuz/utils/VuzRuntimeException.h"
@@ -113,7 +114,7 @@ void KTXTextureData::readZktx() {
         auto readUpTo = [&](size_t target) {
             while (bytes.size() < target) {
                 size_t want = std::min(chunk.size(), target - bytes.size());
-                int32_t count = input->read(std::span<int8_t>(chunk.data(), want));
+                int32_t count = readChecked(*input, std::span<int8_t>(chunk.data(), want));
                 if (count <= 0) break;
                 bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
             }
