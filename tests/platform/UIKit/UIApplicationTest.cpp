@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -81,8 +82,8 @@ const std::vector<std::function<std::shared_ptr<platform::UIViewController>()>> 
 }
 
 // The application's own main loop on a desktop with a window manager opens and closes the system's views (their
-// windows made and destroyed) while other threads wake it as fast as they can: none of its X requests fails
-// (any would end the game in Xlib's error handler), and it ends when asked.
+// windows made and destroyed) while other threads wake it many times a frame: none of its X requests fails (any
+// would end the game in Xlib's error handler), and it ends when asked.
 TEST(UIApplicationTest, ViewsOpenAndCloseWhileOtherThreadsWakeTheMainLoop) {
     if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     ASSERT_TRUE(test::VirtualDisplay::shared().up()) << "Xvfb did not start";
@@ -108,29 +109,37 @@ TEST(UIApplicationTest, ViewsOpenAndCloseWhileOtherThreadsWakeTheMainLoop) {
             frame++;
         };
         std::atomic<bool> stop{false};
+        // One processor, as on a busy machine: a thread in the middle of its wake gives way to the main thread
+        // and to a busy one, which come before it, and may finish it only after the main thread has gone on.
+        cpu_set_t all, one;
+        sched_getaffinity(0, sizeof all, &all);
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; cpu++)
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
         std::vector<std::thread> wakers;
         for (int i = 0; i < 4; i++)
             wakers.emplace_back([&, i] {
+                sched_param lowest{};
+                pthread_setschedparam(pthread_self(), SCHED_IDLE, &lowest);
                 while (!stop.load()) {
                     harness.system().wake();
                     std::this_thread::sleep_for(std::chrono::microseconds(100 * (i + 1)));
                 }
             });
-        // The server held up now and then, as on a busy machine: what the threads send meanwhile waits beside
-        // the main thread's requests.
-        std::thread stutter([&] {
+        std::thread busy([&] {
             while (!stop.load()) {
-                kill(test::VirtualDisplay::shared().serverPid(), SIGSTOP);
-                std::this_thread::sleep_for(std::chrono::milliseconds(3));
-                kill(test::VirtualDisplay::shared().serverPid(), SIGCONT);
-                std::this_thread::sleep_for(std::chrono::milliseconds(7));
             }
         });
         status = harness.system().run();
         stop = true;
-        stutter.join();
+        busy.join();
         for (std::thread &waker : wakers)
             waker.join();
+        sched_setaffinity(0, sizeof all, &all);
     }
     EXPECT_EQ(status, 0);
     EXPECT_EQ(shownViews, kCycles);

@@ -37,8 +37,6 @@ public:
     // Whether the window manager runs and manages the display's windows.
     bool managed() const { return managerPid_ != 0; }
     const std::string &display() const { return display_; }
-    // The server's process (a test may hold it up, as a busy machine would).
-    pid_t serverPid() const { return pid_; }
 
 private:
     void startManager();
