@@ -1,7 +1,12 @@
 #include "platform/UIKit/UIApplication.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+// Xlib names a macro None, which the text fields' settings use as an enumerator.
+#undef None
+#include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -37,17 +42,42 @@ namespace {
 
 UIApplication *shared = nullptr;
 
-uint32_t wakeEvent() {
-    static uint32_t type = SDL_RegisterEvents(1);
-    return type;
+// Other threads wake the main loop through a counter of its own, which its wait watches beside the display's
+// connection. SDL's own wake-up of a waiting SDL_WaitEventTimeout (an event pushed from another thread) sends a
+// message to one of the application's windows on a connection of its own, and a window the main thread destroys
+// while that message is on its way ends the process in Xlib's error handler.
+int wakeCounter() {
+    static int counter = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return counter;
 }
 
 // From any thread.
 void wakeMainLoop() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    SDL_Event event{};
-    event.type = wakeEvent();
-    SDL_PushEvent(&event);
+    uint64_t one = 1;
+    // A counter at its limit already wakes the loop.
+    (void)!write(wakeCounter(), &one, sizeof one);
+}
+
+// The connection the desktop's events come in on, or -1 (off-screen, or before the window opens).
+int displayConnection(const std::shared_ptr<UIWindow> &window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || window->nativeWindow() == nullptr || !SDL_GetWindowWMInfo(window->nativeWindow(), &info) ||
+        info.subsystem != SDL_SYSWM_X11)
+        return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
+// Waits up to the timeout for a desktop event or a wake; true with an event.
+bool waitEvent(SDL_Event &event, const std::shared_ptr<UIWindow> &window, int timeoutMillis) {
+    // Polling reads what the connection holds and sends what waits to go, so the connection is idle until the
+    // server writes again.
+    if (SDL_PollEvent(&event) != 0) return true;
+    pollfd watched[2] = {{wakeCounter(), POLLIN, 0}, {displayConnection(window), POLLIN, 0}};
+    poll(watched, watched[1].fd >= 0 ? 2 : 1, timeoutMillis);
+    uint64_t count = 0;
+    (void)!read(wakeCounter(), &count, sizeof count);
+    return SDL_PollEvent(&event) != 0;
 }
 
 // The mailto: addresses that no desktop program took, from the openers' threads to the main thread.
@@ -309,7 +339,7 @@ void UIApplication::terminate() {
 
 void UIApplication::handleEvents(bool wait, int timeoutMillis) {
     SDL_Event event;
-    bool have = wait ? SDL_WaitEventTimeout(&event, std::max(timeoutMillis, 1)) != 0 : SDL_PollEvent(&event) != 0;
+    bool have = wait ? waitEvent(event, keyWindow(), std::max(timeoutMillis, 1)) : SDL_PollEvent(&event) != 0;
     while (have) {
         if (SystemViewController::route(event)) {
             // A view the system shows over the application took it.

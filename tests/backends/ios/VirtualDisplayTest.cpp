@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ios/DesktopWindow.h"
 #include "support/ios/ScopedHome.h"
 #include "support/ios/ScopedVariables.h"
 
@@ -137,6 +138,32 @@ TEST(VirtualDisplayTest, TheWindowManagerKeepsToItsOwnSettings) {
     EXPECT_LE(attributes.height, 200);
     XDestroyWindow(display, window);
     XCloseDisplay(display);
+}
+
+// The tests' desktop queries drop the errors of their own connection only, while they run: the program's own
+// handler stays, and the errors of its other connections (the game's, where it runs in the program) reach it.
+TEST(VirtualDisplayTest, DesktopQueriesKeepTheProgramsErrorHandler) {
+    if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    ASSERT_TRUE(test::VirtualDisplay::shared().up());
+    static int reached = 0;
+    reached = 0;
+    XErrorHandler handler = [](Display *, XErrorEvent *) {
+        reached++;
+        return 0;
+    };
+    XErrorHandler before = XSetErrorHandler(handler);
+    // No client's window: the server's own range holds only the root.
+    constexpr unsigned long kNoWindow = 0x1ffff0;
+    int width = 0, height = 0;
+    EXPECT_FALSE(test::desktopwindow::windowSize(kNoWindow, width, height));
+    EXPECT_EQ(reached, 0) << "the query's own error is dropped";
+    Display *other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    XDestroyWindow(other, kNoWindow);
+    XSync(other, False);
+    XCloseDisplay(other);
+    EXPECT_EQ(reached, 1) << "another connection's error reaches the program's handler";
+    EXPECT_EQ(XSetErrorHandler(before), handler);
 }
 
 } // namespace

@@ -67,31 +67,64 @@ std::vector<unsigned long> cardinals(Display *display, ::Window window, const ch
     return items;
 }
 
-int ignoreError(Display *, XErrorEvent *) {
-    return 0;
-}
+// While it lives, the errors of one connection's requests (a window another process closed meanwhile: a game that
+// ends, a frame the window manager drops) are dropped, so such a request fails (an empty reply) rather than
+// ending the test program in Xlib's default error handler. Every other connection's errors (the game's own, where
+// it runs in the program) still reach the handler that was there before, which comes back after.
+class QuietErrors {
+public:
+    explicit QuietErrors(Display *display) : display_(display) {
+        quiet_ = display;
+        previous_ = XSetErrorHandler(handle);
+    }
+    ~QuietErrors() {
+        // The answers to every request sent meanwhile, errors included, come in while they are dropped.
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+        quiet_ = nullptr;
+    }
+    QuietErrors(const QuietErrors &) = delete;
+    QuietErrors &operator=(const QuietErrors &) = delete;
 
-// A connection to the desktop whose requests may name windows another process closes meanwhile (a game that
-// ends, a frame the window manager drops): such a request fails (an empty reply) rather than ending the test
-// program in Xlib's default error handler.
-Display *openDesktop() {
-    Display *display = XOpenDisplay(nullptr);
-    if (display != nullptr) XSetErrorHandler(ignoreError);
-    return display;
-}
+private:
+    static int handle(Display *display, XErrorEvent *error) {
+        return display == quiet_ || previous_ == nullptr ? 0 : previous_(display, error);
+    }
 
+    static inline Display *quiet_ = nullptr;
+    static inline XErrorHandler previous_ = nullptr;
+    Display *display_;
+};
+
+// A connection of the test's own to the display DISPLAY names, its errors dropped while it is open.
+class Desktop {
+public:
+    Desktop() : display_(XOpenDisplay(nullptr)) {
+        if (display_ != nullptr) quiet_.emplace(display_);
+    }
+    ~Desktop() {
+        quiet_.reset();
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+    Desktop(const Desktop &) = delete;
+    Desktop &operator=(const Desktop &) = delete;
+    Display *get() const { return display_; }
+
+private:
+    Display *display_;
+    std::optional<QuietErrors> quiet_;
+};
+
+// A window not (or no longer) wholly on the screen cannot be read: no picture, with the connection's errors
+// dropped meanwhile.
 Picture captureOf(Display *display, ::Window xid) {
     Picture picture;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, xid, &attributes) || attributes.map_state != IsViewable) return picture;
     // What the last frame left there: the server has handled every request sent before.
     XSync(display, False);
-    // A window not (or no longer) wholly on the screen cannot be read: no picture, rather than Xlib's exit.
-    auto previous = XSetErrorHandler(ignoreError);
     XImage *image = XGetImage(display, xid, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    XSync(display, False);
-    XSetErrorHandler(previous);
     if (image == nullptr) return picture;
     picture.width = attributes.width;
     picture.height = attributes.height;
@@ -116,19 +149,20 @@ Picture capture(SDL_Window *window) {
     Display *display = nullptr;
     ::Window xid = 0;
     if (!x11Window(window, display, xid)) return {};
+    QuietErrors quiet(display);
     return captureOf(display, xid);
 }
 
 Picture capture(unsigned long window) {
-    Display *display = openDesktop();
+    Desktop desktop;
+    Display *display = desktop.get();
     if (display == nullptr) return {};
-    Picture picture = captureOf(display, window);
-    XCloseDisplay(display);
-    return picture;
+    return captureOf(display, window);
 }
 
 bool windowSize(unsigned long window, int &width, int &height) {
-    Display *display = openDesktop();
+    Desktop desktop;
+    Display *display = desktop.get();
     if (display == nullptr) return false;
     XWindowAttributes attributes;
     bool known = XGetWindowAttributes(display, window, &attributes) != 0;
@@ -136,30 +170,32 @@ bool windowSize(unsigned long window, int &width, int &height) {
         width = attributes.width;
         height = attributes.height;
     }
-    XCloseDisplay(display);
     return known;
 }
 
 bool doubleClickTitleBar(unsigned long window) {
-    Display *display = openDesktop();
-    if (display == nullptr) return false;
-    // The frame is the window manager's window that holds the client, a child of the root; the title bar is the
-    // frame's part above the client.
-    ::Window root = DefaultRootWindow(display), frame = window, parent = 0, ignored = 0;
-    ::Window *children = nullptr;
-    unsigned count = 0;
-    while (XQueryTree(display, frame, &ignored, &parent, &children, &count) != 0) {
-        if (children != nullptr) XFree(children);
-        if (parent == root || parent == 0) break;
-        frame = parent;
-    }
     int clientX = 0, clientY = 0, frameX = 0, frameY = 0;
-    ::Window child = 0;
     XWindowAttributes frameAttributes;
-    bool placed = frame != window && XGetWindowAttributes(display, frame, &frameAttributes) != 0 &&
-                  XTranslateCoordinates(display, window, root, 0, 0, &clientX, &clientY, &child) &&
-                  XTranslateCoordinates(display, frame, root, 0, 0, &frameX, &frameY, &child);
-    XCloseDisplay(display);
+    bool placed = false;
+    {
+        Desktop desktop;
+        Display *display = desktop.get();
+        if (display == nullptr) return false;
+        // The frame is the window manager's window that holds the client, a child of the root; the title bar is
+        // the frame's part above the client.
+        ::Window root = DefaultRootWindow(display), frame = window, parent = 0, ignored = 0;
+        ::Window *children = nullptr;
+        unsigned count = 0;
+        while (XQueryTree(display, frame, &ignored, &parent, &children, &count) != 0) {
+            if (children != nullptr) XFree(children);
+            if (parent == root || parent == 0) break;
+            frame = parent;
+        }
+        ::Window child = 0;
+        placed = frame != window && XGetWindowAttributes(display, frame, &frameAttributes) != 0 &&
+                 XTranslateCoordinates(display, window, root, 0, 0, &clientX, &clientY, &child) &&
+                 XTranslateCoordinates(display, frame, root, 0, 0, &frameX, &frameY, &child);
+    }
     if (!placed || clientY <= frameY) return false;
     int x = frameX + frameAttributes.width / 2, y = frameY + (clientY - frameY) / 2;
     return xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay", "80", "1"});
@@ -196,7 +232,8 @@ bool askSize(SDL_Window *window, int width, int height) {
 }
 
 unsigned long windowOfProcess(pid_t pid) {
-    Display *display = openDesktop();
+    Desktop desktop;
+    Display *display = desktop.get();
     if (display == nullptr) return 0;
     unsigned long found = 0;
     std::vector<unsigned long> clients = cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST");
@@ -204,7 +241,6 @@ unsigned long windowOfProcess(pid_t pid) {
         std::vector<unsigned long> owner = cardinals(display, client, "_NET_WM_PID");
         if (!owner.empty() && owner.front() == static_cast<unsigned long>(pid)) found = client;
     }
-    XCloseDisplay(display);
     return found;
 }
 
@@ -214,7 +250,8 @@ bool clickAt(unsigned long window, int x, int y) {
 }
 
 bool askClose(unsigned long window) {
-    Display *display = openDesktop();
+    Desktop desktop;
+    Display *display = desktop.get();
     if (display == nullptr) return false;
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -224,17 +261,14 @@ bool askClose(unsigned long window) {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
-    XSync(display, False);
-    XCloseDisplay(display);
     return sent;
 }
 
 bool destroy(unsigned long window) {
-    Display *display = openDesktop();
+    Desktop desktop;
+    Display *display = desktop.get();
     if (display == nullptr) return false;
     XDestroyWindow(display, window);
-    XSync(display, False);
-    XCloseDisplay(display);
     return true;
 }
 
