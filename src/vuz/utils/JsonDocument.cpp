@@ -231,6 +231,29 @@ void JsonDocument::setName(JsonValue &node, std::string_view name) {
     node.hasName_ = true;
 }
 
+JsonValue::Tail &JsonDocument::tailToKeep(const JsonValue &container) {
+    uint32_t index = indexOf(container);
+    if ((tailsUsed_ + 1) * 2 > tails_.size()) {
+        std::vector<TailEntry> old(std::max<size_t>(16, tails_.size() * 2));
+        old.swap(tails_);
+        for (const TailEntry &entry : old)
+            if (entry.container != 0) {
+                size_t at = tailSlot(entry.container);
+                while (tails_[at].container != 0)
+                    at = (at + 1) & (tails_.size() - 1);
+                tails_[at] = entry;
+            }
+    }
+    size_t at = tailSlot(index);
+    while (tails_[at].container != index && tails_[at].container != 0)
+        at = (at + 1) & (tails_.size() - 1);
+    if (tails_[at].container == 0) {
+        tails_[at].container = index;
+        tailsUsed_++;
+    }
+    return tails_[at].tail;
+}
+
 void JsonDocument::finish() {
     names_.reset();
     nodeGroups_.shrink_to_fit();
