@@ -110,6 +110,9 @@ public:
     }
     // The same, made where missing; it stays valid until the next one is made.
     JsonValue::Tail &tailToKeep(const JsonValue &container);
+    // The node made just before the given one of this document (null: before the end of the document), or null
+    // where there is none or it cannot be told cheaply.
+    const JsonValue *madeBefore(const JsonValue *after) const;
 
     // An owning reference to one of this document's nodes.
     Ref<JsonValue> ref(JsonValue *node) { return Ref<JsonValue>(shared_from_this(), node); }

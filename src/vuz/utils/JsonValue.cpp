@@ -1140,12 +1140,33 @@ void JsonValue::keepLastChild(const JsonValue *last) {
 JsonValue *JsonValue::lastChild() {
     if (lastKept()) return tail()->last;
     if (handLinked_) return checkWhole();
-    JsonValue *last = nullptr;
+    const JsonValue *near = lastChildNearItsEnd();
+    JsonValue *last = near ? const_cast<JsonValue *>(near) : childNode();
     LoopCheck check;
-    for (JsonValue *c = childNode(); c; c = nextOn(*c, check))
+    for (JsonValue *c = last; c; c = nextOn(*c, check))
         last = c;
     keepLast(last);
     return last;
+}
+
+const JsonValue *JsonValue::lastChildNearItsEnd() const {
+    // In a list of a parsed document that no link set by hand touches and that no node left with its parent
+    // link, the nodes that name the container as parent are its children. The document made them in document
+    // order, so the last one is where the parent links from the node made just before the container's
+    // subtree ends lead to it; that subtree ends where the next sibling, as read, of the container or of a
+    // node above it begins. Edits since may have moved any of these: what is found is checked, and the walk
+    // goes on from it to the end of the list.
+    JsonDocument *owner = document();
+    if (!owner || full_ || !at_.child || hasStrays()) return nullptr;
+    uint32_t self = JsonDocument::indexOf(*this);
+    const JsonValue *after = nullptr;
+    int32_t steps = 0;
+    for (const JsonValue *n = this; n && !n->full_ && !after && steps < 64; n = n->parentNode(), steps++)
+        if (n->at_.next > self) after = nodeAt(n->at_.next);
+    steps = 0;
+    for (const JsonValue *n = owner->madeBefore(after); n && steps < 64; n = n->parentNode(), steps++)
+        if (n->parentNode() == this) return n;
+    return nullptr;
 }
 
 JsonValue *JsonValue::checkWhole() {

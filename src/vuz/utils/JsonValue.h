@@ -297,6 +297,8 @@ private:
     // The last child: kept from the last edit while the list is as edits left it, else found by a walk that
     // checks the list whole where links set by hand touch it (and keeps what it found where the list agrees).
     JsonValue *lastChild();
+    // For a list of a parsed document, a child at or near its end found without walking the list, or null.
+    const JsonValue *lastChildNearItsEnd() const;
     // The walk that checks the list whole: within the stored size, every node naming this container as parent
     // and the size matching (a state error where not); keeps the last child where the prev links agree too.
     JsonValue *checkWhole();
