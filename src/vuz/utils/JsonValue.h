@@ -20,12 +20,13 @@
 // trust a list that no link set by hand touches: each container edited keeps where its list ends, so appending
 // costs the same at any length (a parsed document keeps it for every container edited, beside its nodes). Where
 // an edit touches a list or a value that links set by hand touch, it checks the lists it touches whole before
-// changing anything (each walk within its stored size, every node's parent link naming its container, the size,
-// the neighbours that link back to the value and the container its parent link names, gone or not) and refuses
-// with a state error where they disagree; it walks such a list to find the value in it. No edit puts a node
-// under itself or closes a loop of parent, child or next links (argument error). A loop that a caller closes
-// with the setters alone is the caller's to open again: every walk of a list (lookups, appends, removals,
-// iteration, printing, copying) stops at it with a state error, and the nodes on it keep each other alive.
+// changing anything, once until a setter touches them again (each walk within its stored size, every node's
+// parent link naming its container, the size, the neighbours that link back to the value and the container its
+// parent link names, gone or not), and refuses with a state error where they disagree; it walks such a list to
+// find the value in it. No edit puts a node under itself or closes a loop of parent, child or next links
+// (argument error). A loop that a caller closes with the setters alone is the caller's to open again: every walk
+// of a list (lookups, appends, removals, iteration, printing, copying) stops at it with a state error, and the
+// nodes on it keep each other alive.
 
 #include <array>
 #include <cstdint>

@@ -775,6 +775,22 @@ TEST(JsonValueTest, MovesInsideAParsedDocumentAppendAfterAKeptLastChild) {
     EXPECT_EQ(fullNodesReached(root), 0);
 }
 
+// Appends round many lists of one parsed document: each list edited keeps where it ends, however many are edited.
+TEST(JsonValueTest, EveryEditedListOfAParsedDocumentKeepsWhereItEnds) {
+    std::string text = "[";
+    for (int list = 0; list < 64; list++)
+        text += list ? ",[1,[2],3]" : "[1,[2],3]";
+    Ref<JsonValue> root = read(text + "]");
+    for (int round = 0; round < 2; round++)
+        for (const Ref<JsonValue> &list : *root)
+            list->addChild(make<JsonValue>(int64_t{round}));
+    for (const Ref<JsonValue> &list : *root) {
+        ASSERT_EQ(JsonValueInternals::keptLast(*list), list->get(4).get()) << list->trace();
+        expectWellLinked(list);
+    }
+    expectKeptLastChildrenEndTheirLists({root});
+}
+
 // A value whose parent link was pointed elsewhere by hand while the sibling after it still links back to it
 // stands in that list: appending it would cut the list after it (and leave its size and the nodes after it
 // behind), so the append is refused and nothing changes.
