@@ -2,8 +2,11 @@
 // array and named addChild onto an object, against RapidJSON's PushBack and AddMember, at 1,000, 10,000 and
 // 100,000 children. Each child is made and appended inside the timing, in both; the cost per child (the items
 // rate) should stay flat across the three counts. Beside them, edits of a parsed document (every child of one
-// array moved to the end of another, one addChild each, at 5,000 and 40,000) and appends to a list that a node
-// once linked by hand went through: their cost per child should stay flat too.
+// array moved to the end of another, one addChild each, at 5,000 and 40,000), appends round many long lists of
+// one parsed document (4,000 appends, each to the next list in turn, a fresh value or one moved from a spare
+// parsed array; one list beside 16 and 64 lists, of 20,000 and 64,000 children) and appends to a list that a
+// node once linked by hand went through: their cost per child should stay flat too, and round many lists
+// within a few times that into one.
 // Run: build/release/bench/JsonAppendBench (configured with -DCMAKE_BUILD_TYPE=Release -DZEREL_BENCH=ON).
 
 #include <benchmark/benchmark.h>
@@ -118,6 +121,47 @@ void BM_JsonValueMoveInsideAParsedDocument(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// 4,000 appends round state.range(0) arrays of state.range(1) numbers of one parsed document, to one list
+// after another; state.range(2) moves each value from a spare parsed array of the same document instead of
+// making it. The document is parsed once, before the timing; after each timed round the values appended leave
+// again (moved ones back to the spare array), outside the timing, so every round appends to lists as long.
+void BM_JsonValueAppendRoundParsedLists(benchmark::State &state) {
+    const int64_t lists = state.range(0), length = state.range(1), appends = 4000;
+    const bool moved = state.range(2) != 0;
+    std::string text = "{\"lists\":[", list = "[";
+    for (int64_t i = 0; i < length; i++)
+        list += (i ? "," : "") + std::to_string(i);
+    list += "]";
+    for (int64_t l = 0; l < lists; l++)
+        text += (l ? "," : "") + list;
+    text += "],\"spare\":[";
+    for (int64_t i = 0; i < appends; i++)
+        text += (i ? "," : "") + std::to_string(i);
+    text += "]}";
+    Ref<JsonValue> root = JsonReader().parse(text);
+    std::vector<Ref<JsonValue>> targets;
+    for (const Ref<JsonValue> &target : *root->get("lists"))
+        targets.push_back(target);
+    Ref<JsonValue> spare = root->get("spare");
+    std::vector<Ref<JsonValue>> appended(static_cast<size_t>(appends));
+    for (auto _ : state) {
+        for (int64_t i = 0; i < appends; i++) {
+            Ref<JsonValue> &value = appended[static_cast<size_t>(i)];
+            value = moved ? spare->child() : make<JsonValue>(i);
+            targets[static_cast<size_t>(i % lists)]->addChild(value);
+        }
+        state.PauseTiming();
+        if (targets.back()->size() != length + appends / lists) state.SkipWithError("not every value went in");
+        for (Ref<JsonValue> &value : appended)
+            if (moved)
+                spare->addChild(value);
+            else
+                value->remove();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * appends);
+}
+
 // Appends to an array built by addChild after a node that once had a link set by hand went in and out of it.
 void BM_JsonValueAddChildAfterANodeLinkedByHand(benchmark::State &state) {
     timeBuilding(state, [](int64_t n) {
@@ -140,6 +184,17 @@ BENCHMARK(BM_RapidJsonPushBack)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchm
 BENCHMARK(BM_JsonValueAddChildToObject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RapidJsonAddMember)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonValueMoveInsideAParsedDocument)->Arg(5000)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonValueAppendRoundParsedLists)
+    ->ArgNames({"lists", "length", "moved"})
+    ->Args({1, 20000, 0})
+    ->Args({64, 20000, 0})
+    ->Args({1, 64000, 0})
+    ->Args({16, 64000, 0})
+    ->Args({1, 20000, 1})
+    ->Args({64, 20000, 1})
+    ->Args({1, 64000, 1})
+    ->Args({16, 64000, 1})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonValueAddChildAfterANodeLinkedByHand)
     ->Arg(1000)
     ->Arg(10000)

@@ -231,6 +231,40 @@ void JsonDocument::setName(JsonValue &node, std::string_view name) {
     node.hasName_ = true;
 }
 
+JsonValue::Tail &JsonDocument::tailToKeep(const JsonValue &container) {
+    uint32_t index = indexOf(container);
+    if ((tailsUsed_ + 1) * 2 > tails_.size()) {
+        std::vector<TailEntry> old(std::max<size_t>(16, tails_.size() * 2));
+        old.swap(tails_);
+        for (const TailEntry &entry : old)
+            if (entry.container != 0) {
+                size_t at = tailSlot(entry.container);
+                while (tails_[at].container != 0)
+                    at = (at + 1) & (tails_.size() - 1);
+                tails_[at] = entry;
+            }
+    }
+    size_t at = tailSlot(index);
+    while (tails_[at].container != index && tails_[at].container != 0)
+        at = (at + 1) & (tails_.size() - 1);
+    if (tails_[at].container == 0) {
+        tails_[at].container = index;
+        tailsUsed_++;
+    }
+    return tails_[at].tail;
+}
+
+const JsonValue *JsonDocument::madeBefore(const JsonValue *after) const {
+    // Nodes are made one after another in their chunk; a chunk is full before the next begins. Chunks of a
+    // group or more (from the third on: the first two, of 8 and 16 places, each lie in a group of their own)
+    // end where the next one begins, so the node before a chunk's first is the last place of the one before.
+    static_assert(FIRST_NODES * 4 == NODE_GROUP, "the third chunk is the first to fill a group");
+    uint32_t first = after ? headerOf(*after).first : nodesFirst_;
+    uint32_t index = after ? indexOf(*after) : nodesFirst_ + nodesUsed_;
+    if (index - 1 > first) return at(index - 1);
+    return first >= 3 * NODE_GROUP ? at(first - 1) : nullptr;
+}
+
 void JsonDocument::finish() {
     names_.reset();
     nodeGroups_.shrink_to_fit();

@@ -95,19 +95,24 @@ public:
     // Drops what only reading needed, once the document is complete.
     void finish();
 
-    // The last child of a compact container of this document as the edits of its list last left it, or null
-    // when it is not kept. Only a few containers are kept at a time (the ones edited last), so that appends
-    // into a parsed container cost the same at any length while its nodes take no memory for it.
-    JsonValue *keptLast(const JsonValue &container) const {
+    // What a compact container of this document keeps of its list (see JsonValue::Tail), or null for one
+    // that no edit touched. Every container edited keeps its own, in a table beside the nodes that grows with
+    // the containers edited: appends into a parsed container cost the same at any length and however many are
+    // edited, while its nodes take no memory for it.
+    const JsonValue::Tail *tail(const JsonValue &container) const {
+        if (tails_.empty()) return nullptr;
         uint32_t index = indexOf(container);
-        const KeptLast &kept = keptLast_[keptSlot(index)];
-        return kept.container == index ? kept.last : nullptr;
+        for (size_t at = tailSlot(index);; at = (at + 1) & (tails_.size() - 1)) {
+            const TailEntry &entry = tails_[at];
+            if (entry.container == index) return &entry.tail;
+            if (entry.container == 0) return nullptr;
+        }
     }
-    // Keeps the container's last child, which may lie elsewhere (null: nothing to keep).
-    void keepLast(const JsonValue &container, JsonValue *last) {
-        uint32_t index = indexOf(container);
-        keptLast_[keptSlot(index)] = {index, last};
-    }
+    // The same, made where missing; it stays valid until the next one is made.
+    JsonValue::Tail &tailToKeep(const JsonValue &container);
+    // The node made just before the given one of this document (null: before the end of the document), or null
+    // where there is none or it cannot be told cheaply.
+    const JsonValue *madeBefore(const JsonValue *after) const;
 
     // An owning reference to one of this document's nodes.
     Ref<JsonValue> ref(JsonValue *node) { return Ref<JsonValue>(shared_from_this(), node); }
@@ -116,13 +121,12 @@ private:
     static constexpr unsigned NODE_GROUP_BITS = 5, TEXT_GROUP_BITS = 10;
     static constexpr size_t NODE_GROUP = size_t(1) << NODE_GROUP_BITS, TEXT_GROUP = size_t(1) << TEXT_GROUP_BITS;
     struct NameCache;
-    // The container by index (0, the first chunk's header, is no node).
-    struct KeptLast {
+    // A container by index (0, the first chunk's header, is no node: a free entry), open addressing.
+    struct TailEntry {
         uint32_t container = 0;
-        JsonValue *last = nullptr;
+        JsonValue::Tail tail;
     };
-    static constexpr unsigned KEPT_LAST_BITS = 4;
-    static size_t keptSlot(uint32_t index) { return (index * 0x9E3779B1u) >> (32 - KEPT_LAST_BITS); }
+    size_t tailSlot(uint32_t index) const { return (index * 0x9E3779B1u) & (tails_.size() - 1); }
     struct Block {
         void *memory;
         size_t size;
@@ -195,7 +199,9 @@ private:
     std::vector<JsonValue *> fullNodes_;
     // Recently kept names, while the document is read.
     std::unique_ptr<NameCache> names_;
-    KeptLast keptLast_[size_t(1) << KEPT_LAST_BITS] = {};
+    // A power of two in size, at most half full.
+    std::vector<TailEntry> tails_;
+    size_t tailsUsed_ = 0;
 };
 
 } // namespace vuz

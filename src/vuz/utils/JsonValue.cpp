@@ -30,8 +30,7 @@ struct JsonValue::Link {
 struct JsonValue::Links {
     Link child, next, parent, prev;
     std::string name, text;
-    // The last child, kept by appends and removals while only edits link the list (null: not known).
-    JsonValue *last = nullptr;
+    Tail tail;
 };
 
 // Lays a tree out as text. Only containers that hold other containers nest, and those never get a second
@@ -213,7 +212,7 @@ void JsonPrinter::printNested() {
         if (child->isValue()) {
             valueText(*child);
             finishChild(frame);
-        } else if ((child->handLinked_ || frame.node->handList_) && isOpen(*child)) {
+        } else if ((child->handLinked_ || frame.node->handLinked_) && isOpen(*child)) {
             JsonValue::loopFailure();
         } else if (!open(*child, frame.level + 1)) {
             finishChild(stack_.back());
@@ -422,6 +421,7 @@ void JsonValue::makeFull() {
         std::array<char, 24> scratch;
         links->text = textView(scratch);
     }
+    if (const Tail *kept = tail()) links->tail = *kept;
     links_ = links.release();
     full_ = true;
     derivedText_ = false;
@@ -480,13 +480,10 @@ void JsonValue::checkNotAbove(const JsonValue &value, const JsonValue &anchor) c
     // Appending points the value's parent link at this node, so a loop of parent links would close where this
     // node's parent links lead to the value (a removed node's old one too). It links the anchor to the value
     // and cuts the value from its successors, so a loop of child and next links would run from the value's
-    // child down to the anchor. Two walks take turns, up the parent links and down from the value's child,
-    // until each kind of loop is ruled out:
-    // - the walk down rules out child and next loops when it ends; so does the walk up when every node on it
-    //   up to a root (or a removed node) was linked by edits alone, in lists linked by edits alone: then the
-    //   only way into each is its container's list, and nothing leads into the top;
-    // - the walk up rules out parent loops when it ends; so does the walk down when no node it met is named as
-    //   parent by a node outside its list: then a parent chain that reached one would have been met.
+    // child to the anchor. Where no link set by hand touches the value, its child links lead through its own
+    // subtree only, which the parent links from here enter only through the value; and only its children, or
+    // nodes that left its list, name it as parent.
+    if (!value.handLinked_ && !value.childNode() && !value.hasStrays()) return;
     auto refuse = [&value] {
         throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + value.trace());
     };
@@ -495,14 +492,15 @@ void JsonValue::checkNotAbove(const JsonValue &value, const JsonValue &anchor) c
     auto refuseUp = [this, &value, &refuse] {
         std::unordered_set<const JsonValue *> seen;
         int32_t steps = 0;
-        for (const JsonValue *n = this; n != &value && seen.insert(n).second; n = n->parentNode(), steps++) {
-            const JsonValue *up = n->parentNode();
+        for (JsonValue *n = const_cast<JsonValue *>(this); n != &value && seen.insert(n).second;
+             n = n->parentNode(), steps++) {
+            JsonValue *up = n->parentNode();
             if (!up) break;
             JsonValue *before;
-            bool held = !n->detached_;
+            bool held;
             try {
-                held = held && up->holds(*n, before);
-            } catch (const StateException &) { // a loop closed by hand holds nothing
+                held = up->holds(*n, before);
+            } catch (const StateException &) { // a list that disagrees with its links holds nothing
                 held = false;
             }
             if (!held)
@@ -515,75 +513,46 @@ void JsonValue::checkNotAbove(const JsonValue &value, const JsonValue &anchor) c
         }
         refuse();
     };
-    // A value with nothing below it that nothing outside its list names as parent rules out both at once.
-    if (!value.childNode() && !value.strayParents_ && !value.handList_) return;
-    // Only a node linked by hand can be met twice (edits give every other node one way in): those are
-    // remembered, so that a loop closed by hand ends a walk.
-    std::unordered_set<const JsonValue *> seenUp, seenDown;
-    const JsonValue *at = this;
-    bool trusted = !handList_, upEnded = false, upProves = false;
+    // A loop of parent links closed by hand above this node is the caller's: the walk ends there.
+    LoopCheck up;
+    for (const JsonValue *n = this; n; n = n->parentNode()) {
+        if (n == &value) refuseUp();
+        if (up.meets(n)) break;
+    }
+    if (!value.handLinked_) return;
+    // Links set by hand may lead anywhere from the value's child: every node they reach is met once.
+    std::unordered_set<const JsonValue *> seen;
     std::vector<const JsonValue *> pending;
     if (const JsonValue *first = value.childNode()) pending.push_back(first);
-    bool straysBelow = value.strayParents_ || value.handList_;
-    while (!((upProves || pending.empty()) && (upEnded || (pending.empty() && !straysBelow)))) {
-        if (!upEnded) {
-            if (at == &value) refuseUp();
-            const JsonValue *up = at->parentNode();
-            if (trusted) {
-                if (at->handLinked_ || (up && !at->detached_ && up->handList_)) {
-                    trusted = false;
-                } else if (at->detached_ || !up) {
-                    // A root whose container is gone while the children before it live on may still be led to.
-                    upProves = at->detached_ || !at->prevNode();
-                    trusted = false;
-                }
-            }
-            upEnded = !up || (up->handLinked_ && !seenUp.insert(up).second);
-            at = up;
-        }
-        if (!pending.empty() && !upProves) {
-            const JsonValue *node = pending.back();
-            pending.pop_back();
-            if (node == &anchor || node == this || node == &value) refuse();
-            straysBelow = straysBelow || node->strayParents_ || node->handList_;
-            if (!node->handLinked_ || seenDown.insert(node).second) {
-                if (const JsonValue *c = node->childNode()) pending.push_back(c);
-                if (const JsonValue *n = node->nextNode()) pending.push_back(n);
-            }
-        }
+    while (!pending.empty()) {
+        const JsonValue *node = pending.back();
+        pending.pop_back();
+        if (node == &anchor || node == this || node == &value) refuse();
+        if (!seen.insert(node).second) continue;
+        if (const JsonValue *c = node->childNode()) pending.push_back(c);
+        if (const JsonValue *n = node->nextNode()) pending.push_back(n);
     }
 }
 
 void JsonValue::markLinkedByHand(JsonValue *node, bool ownLinks) {
-    // A node in a list marks the list it is in now, however often it was marked before. A removed node that
-    // is marked has its old successor marked too, so the walk ends at the first removed node that already is,
-    // or at one in a list: each removed node is walked over once, whatever the setters do.
-    while (node) {
-        bool marked = node->handLinked_;
+    if (!node) return;
+    // The list the node sits in, if any, no longer is as edits left it.
+    if (ownLinks)
+        if (JsonValue *container = node->parentNode()) container->keepLastChild(nullptr);
+    // Each node is marked once: the walk ends at one marked before (a loop of parent links too).
+    for (; node && !node->handLinked_; node = node->parentNode())
         node->handLinked_ = true;
-        if (!node->detached_) {
-            if (JsonValue *container = node->parentNode()) {
-                container->handList_ = true;
-                if (ownLinks) container->walkList_ = true;
-            }
-            return;
-        }
-        if (marked) return;
-        node = node->nextNode();
-        ownLinks = false;
-    }
 }
 
 void JsonValue::setChild(const Ref<JsonValue> &child) {
-    handList_ = true;
-    walkList_ = true;
+    keepLastChild(nullptr);
+    markLinkedByHand(this, false);
     markLinkedByHand(child.get(), false);
     setChildLink(child.get());
 }
 
 void JsonValue::setNext(const Ref<JsonValue> &next) {
     markLinkedByHand(this, true);
-    handSet_ = true;
     markLinkedByHand(next.get(), false);
     setNextLink(next.get());
 }
@@ -591,14 +560,13 @@ void JsonValue::setNext(const Ref<JsonValue> &next) {
 void JsonValue::setParent(const Ref<JsonValue> &parent) {
     // Marked while the old parent link still names the list that holds the node.
     markLinkedByHand(this, true);
-    handSet_ = true;
-    if (parent) parent->strayParents_ = true;
+    markLinkedByHand(parent.get(), false);
     setParentLink(parent.get());
 }
 
 void JsonValue::setPrev(const Ref<JsonValue> &prev) {
     markLinkedByHand(this, true);
-    handSet_ = true;
+    markLinkedByHand(prev.get(), false);
     setPrevLink(prev.get());
 }
 
@@ -1012,6 +980,8 @@ void JsonValue::setName(std::optional<std::string_view> name) {
 struct JsonValue::Placement {
     Ref<JsonValue> child, from, before, last;
     JsonValue *lastNode = nullptr;
+    // Whether this list is as edits left it, so that it keeps its new last child.
+    bool keep = false;
 };
 
 void JsonValue::addChild(std::optional<std::string_view> name, const Ref<JsonValue> &value) {
@@ -1034,26 +1004,15 @@ void JsonValue::addChild(const Ref<JsonValue> &value) {
 JsonValue::Placement JsonValue::placeOf(const Ref<JsonValue> &value) {
     if (value.get() == this)
         throw ArgumentException("A value cannot be placed under itself or one of its descendants: " + trace());
-    JsonValue *last = nullptr, *before = nullptr;
-    bool here = false;
-    if (!walkList_) {
-        last = lastChild();
-        here = holds(*value, before);
-    } else {
-        // The walk to the last child also finds the value in this list, whatever its parent link says.
-        LoopCheck check;
-        for (JsonValue *c = childNode(); c; last = c, c = nextOn(*c, check))
-            if (c == value.get()) {
-                here = true;
-                before = last;
-            }
-    }
+    // Both lists the edit touches are checked whole here where links set by hand touch them.
+    JsonValue *last = lastChild(), *before = nullptr;
     Placement placement;
+    placement.keep = lastKept();
+    bool here = holds(*value, before);
     if (here) {
-        if (value->parentNode() != this) throw StateException("Value belongs to another container's list.");
         placement.from = refOf(this);
         if (last == value.get()) last = before;
-    } else if (JsonValue *parent = value->parentNode(); parent && parent != this && parent->holds(*value, before)) {
+    } else if (JsonValue *parent = value->parentNode(); parent && parent->holds(*value, before)) {
         // A value still in a list leaves it first, so both containers keep their sizes right.
         placement.from = refOf(parent);
     }
@@ -1064,13 +1023,13 @@ JsonValue::Placement JsonValue::placeOf(const Ref<JsonValue> &value) {
     checkNotAbove(*value, last ? *last : *this);
     // Parsed nodes sit only in lists of their own document: a document then never keeps another one alive.
     bool copied = value->slot_ && !sameDocument(value.get());
-    if (!here && !placement.from && !copied && value->cutsItsListBehind())
-        throw StateException("Value still leads on to the rest of a list its parent link does not name: " +
+    if (!placement.from && !copied && value->standsInAList())
+        throw StateException("Value still stands in a list that its parent link does not name: " +
                              value->shortText(100));
     placement.child = copied ? copyOf(*value) : value;
     if (placement.from) placement.before = refOf(before);
-    // Only leaving a list, or lists linked by hand, could free the last child before it is linked to.
-    if (placement.from || walkList_) placement.last = refOf(last);
+    // Only leaving a list, or a list linked by hand, could free the last child before it is linked to.
+    if (placement.from || handLinked_) placement.last = refOf(last);
     placement.lastNode = last;
     return placement;
 }
@@ -1080,31 +1039,20 @@ void JsonValue::place(const Ref<JsonValue> &value, const Placement &placement) {
     // The value keeps naming the list it leaves only when a copy of it goes in.
     if (placement.from) placement.from->unlinkChild(*value, placement.before.get(), &child != value.get());
     JsonValue *last = placement.lastNode;
-    child.detached_ = false;
     child.setParentLink(this);
     // A value that was removed elsewhere still points at its old successor; appending it as it is would
     // splice the rest of that list in here.
     child.setNextLink(nullptr);
     child.setPrevLink(last);
-    if (last) {
-        if (walkList_) relinkingNextOf(*last);
+    if (last)
         last->setNextLink(&child);
-    } else {
+    else
         setChildLink(&child);
-    }
     size_++;
-    // The child's own links are the edit's now; ways into it set by hand before may still lead here.
-    child.handSet_ = false;
-    if (child.handLinked_) handList_ = true;
-    if (!walkList_) keepLastChild(&child);
-}
-
-void JsonValue::relinkingNextOf(const JsonValue &node) const {
-    // A walk along links set by hand can end in another container's list: that container no longer knows where
-    // its own list ends, since this one now goes on from there. (A list that only edits linked holds only its
-    // own nodes.)
-    JsonValue *owner = node.parentNode();
-    if (owner && owner != this) owner->handList_ = owner->walkList_ = true;
+    // Links set by hand that touch the child now touch the lists above it too.
+    if (child.handLinked_) markLinkedByHand(this, false);
+    // A list checked whole whose prev links disagree stays checked at each edit.
+    if (placement.keep) keepLastChild(&child);
 }
 
 bool JsonValue::findInList(const JsonValue &node, JsonValue *&before) const {
@@ -1115,45 +1063,125 @@ bool JsonValue::findInList(const JsonValue &node, JsonValue *&before) const {
     return false;
 }
 
-bool JsonValue::holds(const JsonValue &node, JsonValue *&before) const {
-    if (walkList_) return findInList(node, before);
-    // Only edits linked this list, so a node that it holds names it as parent and its predecessor as prev,
-    // unless a setter stored those since (which marks this list); a removed one stays out until an edit puts
-    // it back.
+bool JsonValue::holds(const JsonValue &node, JsonValue *&before) {
     before = nullptr;
-    if (node.handSet_ || node.detached_ || node.parentNode() != this) return false;
-    before = node.prevNode();
+    if (handLinked_) {
+        // Checked whole, a list holds only nodes that name it as parent.
+        checkWholeIfLinkedByHand();
+        return node.parentNode() == this && findInList(node, before);
+    }
+    // Only edits linked this list and the nodes that name it as parent (a link set by hand to or from one
+    // marks this container), so a node that it holds names it as parent, and its predecessor, or this node
+    // when it is the first, links on to it; a removed node keeps its old links but is linked to by neither.
+    if (node.parentNode() != this) return false;
+    JsonValue *prev = node.prevNode();
+    if (prev ? prev->nextNode() != &node : childNode() != &node) return false;
+    before = prev;
     return true;
 }
 
-bool JsonValue::cutsItsListBehind() const {
-    // A removed node keeps its old neighbours only to look at; a node whose container is gone stands in no
-    // container's list (its parent link names a node that no longer lives, where one set to null names none).
-    if (detached_ || (full_ && links_->parent.node && !links_->parent.get())) return false;
-    JsonValue *next = nextNode();
-    return next && next->prevNode() == this;
+bool JsonValue::standsInAList() const {
+    JsonValue *prev = prevNode(), *next = nextNode();
+    JsonValue *neighbours[] = {prev && prev->nextNode() == this ? prev : nullptr,
+                               next && next->prevNode() == this ? next : nullptr};
+    if (!neighbours[0] && !neighbours[1]) return false;
+    if (parentNode()) return true;
+    // Its parent link names no container that lives (none, or one that is gone): the list it stood in may
+    // still hold it, under the container its neighbours name. A list that loops holds it too.
+    for (JsonValue *neighbour : neighbours) {
+        JsonValue *container = neighbour ? neighbour->parentNode() : nullptr;
+        JsonValue *before;
+        if (container && container->findInList(*this, before)) return true;
+    }
+    return false;
+}
+
+const JsonValue::Tail *JsonValue::tail() const {
+    if (full_) return &links_->tail;
+    JsonDocument *owner = document();
+    return owner ? owner->tail(*this) : nullptr;
+}
+
+JsonValue::Tail &JsonValue::tailToKeep() {
+    // A node on its own keeps it in the full form; a compact one of a document, in the document's table.
+    if (!full_)
+        if (JsonDocument *owner = document()) return owner->tailToKeep(*this);
+    makeFull();
+    return links_->tail;
+}
+
+bool JsonValue::hasStrays() const {
+    const Tail *kept = tail();
+    return kept && kept->strays;
+}
+
+bool JsonValue::lastKept() const {
+    const Tail *kept = tail();
+    return kept && kept->kept;
 }
 
 const JsonValue *JsonValue::keptLastChild() const {
-    if (walkList_) return nullptr;
-    if (full_) return links_->last;
-    JsonDocument *owner = document();
-    return owner ? owner->keptLast(*this) : nullptr;
+    return lastKept() ? tail()->last : nullptr;
+}
+
+void JsonValue::keepLast(JsonValue *last) {
+    Tail &kept = tailToKeep();
+    kept.last = last;
+    kept.kept = true;
 }
 
 void JsonValue::keepLastChild(const JsonValue *last) {
-    if (full_)
-        links_->last = const_cast<JsonValue *>(last);
-    else if (JsonDocument *owner = document())
-        owner->keepLast(*this, const_cast<JsonValue *>(last));
+    if (last)
+        keepLast(const_cast<JsonValue *>(last));
+    else if (const Tail *kept = tail())
+        const_cast<Tail *>(kept)->kept = false;
 }
 
-JsonValue *JsonValue::lastChild() const {
-    if (const JsonValue *kept = keptLastChild()) return const_cast<JsonValue *>(kept);
-    JsonValue *last = nullptr;
+JsonValue *JsonValue::lastChild() {
+    if (lastKept()) return tail()->last;
+    if (handLinked_) return checkWhole();
+    const JsonValue *near = lastChildNearItsEnd();
+    JsonValue *last = near ? const_cast<JsonValue *>(near) : childNode();
     LoopCheck check;
-    for (JsonValue *c = childNode(); c; c = nextOn(*c, check))
+    for (JsonValue *c = last; c; c = nextOn(*c, check))
         last = c;
+    keepLast(last);
+    return last;
+}
+
+const JsonValue *JsonValue::lastChildNearItsEnd() const {
+    // In a list of a parsed document that no link set by hand touches and that no node left with its parent
+    // link, the nodes that name the container as parent are its children. The document made them in document
+    // order, so the last one is where the parent links from the node made just before the container's
+    // subtree ends lead to it; that subtree ends where the next sibling, as read, of the container or of a
+    // node above it begins. Edits since may have moved any of these: what is found is checked, and the walk
+    // goes on from it to the end of the list.
+    JsonDocument *owner = document();
+    if (!owner || full_ || !at_.child || hasStrays()) return nullptr;
+    uint32_t self = JsonDocument::indexOf(*this);
+    const JsonValue *after = nullptr;
+    int32_t steps = 0;
+    for (const JsonValue *n = this; n && !n->full_ && !after && steps < 64; n = n->parentNode(), steps++)
+        if (n->at_.next > self) after = nodeAt(n->at_.next);
+    steps = 0;
+    for (const JsonValue *n = owner->madeBefore(after); n && steps < 64; n = n->parentNode(), steps++)
+        if (n->parentNode() == this) return n;
+    return nullptr;
+}
+
+JsonValue *JsonValue::checkWhole() {
+    JsonValue *last = nullptr;
+    bool prevsAgree = true;
+    int64_t count = 0;
+    auto sizeDisagrees = [this] { throw StateException("Stored size disagrees with the list: " + toText(size_)); };
+    LoopCheck check;
+    for (JsonValue *c = childNode(); c; last = c, c = nextOn(*c, check)) {
+        if (++count > size_) sizeDisagrees();
+        if (c->parentNode() != this) throw StateException("Value belongs to another container's list.");
+        prevsAgree = prevsAgree && c->prevNode() == last;
+    }
+    if (count != size_) sizeDisagrees();
+    if (prevsAgree) keepLast(last);
     return last;
 }
 
@@ -1166,25 +1194,20 @@ void JsonValue::unlinkChild(JsonValue &child, JsonValue *before, bool keepsParen
     Ref<JsonValue> self = refOf(&child), previous = refOf(before), next = refOf(child.nextNode());
     // Unlinking from a loop closed by hand would link a node to itself.
     if (next.get() == &child || (before && next.get() == before)) loopFailure();
-    if (before) {
-        if (walkList_) relinkingNextOf(*before);
+    if (before)
         before->setNextLink(next.get());
-    } else {
+    else
         setChildLink(next.get());
-    }
     if (next && next->parentNode() == this) next->setPrevLink(before);
     size_--;
-    if (keptLastChild() == &child) keepLastChild(before);
+    if (lastKept() && tail()->last == &child) keepLast(before);
+    if (keepsParentLink) tailToKeep().strays = true;
     // Out of the list, the node keeps its old neighbours only to look at: it no longer keeps its successor.
-    // One linked by hand may still be in another list, which then leads on to that successor too: the
-    // successor is marked as well, so that no list it goes into is trusted.
-    if (child.handLinked_) markLinkedByHand(next.get(), false);
-    if (keepsParentLink) strayParents_ = true;
-    child.detached_ = true;
     child.setNextLink(next.get(), false);
 }
 
 Ref<JsonValue> JsonValue::remove(int32_t index) {
+    checkWholeIfLinkedByHand();
     JsonValue *before = nullptr, *child = childNode();
     LoopCheck check;
     for (; child && index > 0; index--, child = nextOn(*child, check))
@@ -1196,6 +1219,7 @@ Ref<JsonValue> JsonValue::remove(int32_t index) {
 }
 
 Ref<JsonValue> JsonValue::remove(std::string_view name) {
+    checkWholeIfLinkedByHand();
     JsonValue *before = nullptr, *child = childNode();
     LoopCheck check;
     for (; child; before = child, child = nextOn(*child, check))
@@ -1228,10 +1252,11 @@ Ref<JsonValue> JsonValue::copyOf(const JsonValue &source) {
         return made;
     };
     Ref<JsonValue> root = single(source);
-    // Only a node linked by hand can be met twice: a loop closed by hand would be copied without end.
+    // Only links set by hand can lead to a node twice (a loop closed by hand would be copied without end), and
+    // only below a node they touch.
     std::unordered_set<const JsonValue *> seen;
-    auto meet = [&seen](const JsonValue &node) {
-        if (node.handLinked_ && !seen.insert(&node).second)
+    auto meet = [&seen, byHand = source.handLinked_](const JsonValue &node) {
+        if (byHand && !seen.insert(&node).second)
             throw StateException("Value leads to one node twice by links set by hand: it cannot be copied.");
     };
     meet(source);

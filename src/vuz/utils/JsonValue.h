@@ -15,15 +15,18 @@
 // as a copy. Every other link (parent, prev, and links into another document or out of a list) only watches its
 // target and reads as null once the target is gone.
 //
-// The four link setters store one link each and check nothing, as a reader links nodes. Edits that follow
-// (addChild, remove, iteration) check only what they are about to touch: a value whose parent's list does not
-// hold it is in no list, so it is appended like a fresh one; an edit is refused only where it would put a node
-// under itself (by its children or by its parent links) or leave a list out of step, and no edit closes a loop
-// of parent, child or next links. Appending costs the same at any length (a parsed document keeps the last child
-// of the few containers edited last, so that edits inside it take no memory per container), unless a link of
-// that list itself was set by hand: then it walks the list. A loop that a caller closes with the setters alone
-// is the caller's to open again: every walk of a list (lookups, appends, removals, iteration, printing, copying)
-// stops at it with a state error, and the nodes on it keep each other alive.
+// The four link setters store one link each and check nothing, as a reader links nodes; they mark both nodes
+// they link, and the containers above them, as touched by hand. Edits that follow (addChild, remove, iteration)
+// trust a list that no link set by hand touches: each container edited keeps where its list ends, so appending
+// costs the same at any length (a parsed document keeps it for every container edited, beside its nodes). Where
+// an edit touches a list or a value that links set by hand touch, it checks the lists it touches whole before
+// changing anything, once until a setter touches them again (each walk within its stored size, every node's
+// parent link naming its container, the size, the neighbours that link back to the value and the container its
+// parent link names, gone or not), and refuses with a state error where they disagree; it walks such a list to
+// find the value in it. No edit puts a node under itself or closes a loop of parent, child or next links
+// (argument error). A loop that a caller closes with the setters alone is the caller's to open again: every walk
+// of a list (lookups, appends, removals, iteration, printing, copying) stops at it with a state error, and the
+// nodes on it keep each other alive.
 
 #include <array>
 #include <cstdint>
@@ -177,8 +180,8 @@ public:
     void setName(std::optional<std::string_view> name);
     // Plain stores of one link, as a reader links nodes: nothing is checked or relinked and size stays as it
     // is, so keeping the list in step (and free of loops) is the caller's part. child and next keep a target
-    // made on its own alive, any other target only while something else keeps it. The lists whose links they
-    // store are walked by later edits instead of trusted.
+    // made on its own alive, any other target only while something else keeps it. Later edits that touch the
+    // nodes they link, or the lists above them, check those lists whole instead of trusting them.
     void setChild(const Ref<JsonValue> &child);
     void setNext(const Ref<JsonValue> &next);
     void setParent(const Ref<JsonValue> &parent);
@@ -188,17 +191,19 @@ public:
     // Names the value and appends it; a null name is an argument error.
     void addChild(std::optional<std::string_view> name, const Ref<JsonValue> &value);
     // Appends the value as the last child, after taking it out of the list it is still in (its old container's
-    // size drops); a value whose parent's list does not hold it is in none. A node of a parsed document added
-    // outside that document goes in as a copy, and the caller's node stays out of any list; a copy that would
-    // meet a node twice (links set by hand) is refused with a state error. An object's child needs a name
-    // (state error); the node itself or a node above it, by children or by parent links, cannot go under it
-    // (argument error; where a parent link that no list stands behind would close the loop, the error names
-    // it). A value in this list whose parent link names another container is refused (state error), and so is
-    // one that its parent's list does not hold while its successor still links back to it (its parent link
-    // was set elsewhere by hand): it is in that list, which moving it would cut after it.
+    // size drops); a value whose parent's list does not hold it is in none, unless a neighbour still links back
+    // to it. A node of a parsed document added outside that document goes in as a copy, and the caller's node
+    // stays out of any list; a copy that would meet a node twice (links set by hand) is refused with a state
+    // error. An object's child needs a name (state error); the node itself or a node above it, by children or by
+    // parent links, cannot go under it (argument error; where a parent link that no list stands behind would
+    // close the loop, the error names it). State errors: this list or the value's disagrees with its links or
+    // its size (see the class's comment), or a neighbour of the value still links back to it while the list its
+    // parent link names does not hold it, and its parent link names a container that lives or a list that its
+    // neighbours' parent links name holds it: it stands in that list, which moving it would cut. A refused value
+    // keeps its name and its links.
     void addChild(const Ref<JsonValue> &value);
-    // Unlinks and returns the child; null when there is none. A node met along the list that belongs to
-    // another container's list (linked in by setNext) is not unlinked: state error.
+    // Unlinks and returns the child; null when there is none. A list that links set by hand touch is checked
+    // whole first (state error where it disagrees, as for addChild).
     Ref<JsonValue> remove(int32_t index);
     Ref<JsonValue> remove(std::string_view name);
     // Unlinks this node from its parent (the node keeps its own parent, next and prev, which then only watch
@@ -229,6 +234,13 @@ private:
     // The tests' view of a node's form and of the last child it keeps for appending.
     friend struct JsonValueInternals;
 
+    // What a container that edits touched keeps of its list: where it ends, while the list is as edits left it
+    // (kept), and whether a node that left it may still name it as parent.
+    struct Tail {
+        JsonValue *last = nullptr;
+        bool kept = false;
+        bool strays = false;
+    };
     // One link in the full form, and the links, name and value text in that form; see below.
     struct Link;
     struct Links;
@@ -280,20 +292,35 @@ private:
     static void requireNoLoopFrom(const JsonValue *node);
     // The predecessor of a node in this node's list (null for the first), or false when it is not there.
     bool findInList(const JsonValue &node, JsonValue *&before) const;
-    // The same, read off the node's own links where only edits linked it and this list; else by the walk.
-    bool holds(const JsonValue &node, JsonValue *&before) const;
-    // The last child of a list that only edits linked: kept from the last append, else found by the walk.
-    JsonValue *lastChild() const;
-    // The kept one, where appends take it as it stands; else null.
+    // The same after checking the list whole where links set by hand touch it; else read off the node's own
+    // links, which only edits set.
+    bool holds(const JsonValue &node, JsonValue *&before);
+    // The last child: kept from the last edit while the list is as edits left it, else found by a walk that
+    // checks the list whole where links set by hand touch it (and keeps what it found where the list agrees).
+    JsonValue *lastChild();
+    // For a list of a parsed document, a child at or near its end found without walking the list, or null.
+    const JsonValue *lastChildNearItsEnd() const;
+    // The walk that checks the list whole: within the stored size, every node naming this container as parent
+    // and the size matching (a state error where not); keeps the last child where the prev links agree too.
+    JsonValue *checkWhole();
+    void checkWholeIfLinkedByHand() {
+        if (handLinked_ && !lastKept()) checkWhole();
+    }
+    // Whether the last child is kept, and the kept one where appends take it as it stands (else null).
+    bool lastKept() const;
     const JsonValue *keptLastChild() const;
-    // Keeps the last child for appends (in the full form, or for a compact node in its document), or forgets it.
+    // Keeps the last child for appends (in the full form, or for a compact node in its document; null for an
+    // empty list); keepLastChild forgets it for null.
+    void keepLast(JsonValue *last);
     void keepLastChild(const JsonValue *last);
-    // Whether the node, in no list its parent link names, still stands before a successor that links back to
-    // it: moving it would cut that list after it.
-    bool cutsItsListBehind() const;
-    // Before an edit of a list linked by hand points the node's next link elsewhere: a node of another
-    // container's list makes that container walk its list from then on.
-    void relinkingNextOf(const JsonValue &node) const;
+    // What this container keeps of its list, if anything; and the same, made where missing.
+    const Tail *tail() const;
+    Tail &tailToKeep();
+    // Whether a node that left this list may still name it as parent.
+    bool hasStrays() const;
+    // Whether a neighbour of the node, in no list its parent link names, links back to it while it still
+    // stands in a list: its parent link names a container that lives, or a list its neighbours name holds it.
+    bool standsInAList() const;
     // Takes a child out of this node's list, given its predecessor; the child keeps its own links, watched
     // (its parent link too, unless it goes straight into another list).
     void unlinkChild(JsonValue &child, JsonValue *before, bool keepsParentLink = true);
@@ -303,10 +330,8 @@ private:
     // Refuses the value when appending it after the anchor (this node's last child, or this node) would close a
     // loop: of parent links up from this node, or of child and next links down from the value.
     void checkNotAbove(const JsonValue &value, const JsonValue &anchor) const;
-    // Marks a node whose links a setter stores (ownLinks), or that a child or next link set by hand leads to,
-    // and the list it sits in (one whose own links the setter stores is walked from then on); from a removed
-    // node, the nodes its old next link still leads to as well, since a list that takes the removed node in
-    // leads on to them.
+    // Marks the node and the containers its parent links lead up to as touched by hand (up to one marked
+    // already). ownLinks: a setter stores a link of the node, so the list it sits in is checked whole again.
     static void markLinkedByHand(JsonValue *node, bool ownLinks);
     // The text form cut after at most the given bytes, without laying out the rest ("..." marks the cut).
     std::string shortText(size_t most) const;
@@ -334,22 +359,10 @@ private:
     uint32_t derivedText_ : 1 = false;
     uint32_t numberIsDouble_ : 1 = false;
     uint32_t full_ : 1 = false;
-    // Whether the node was taken out of its list: its links are what they were then, and it is in no list.
-    uint32_t detached_ : 1 = false;
-    // Whether a link setter stored a link from the node, or a child or next link to it: its links, and the
-    // ways into it, may then disagree with the lists.
+    // Whether a link setter linked this node or a node below it (marked up the parent links when it stored
+    // the link, and up from a container that takes such a node in): where it is not, the node's subtree and
+    // its list are as edits left them, so edits trust them; where it is, edits check what they touch whole.
     uint32_t handLinked_ : 1 = false;
-    // Whether this container's list ever held such a node or had a link set by hand: a loop check then does
-    // not take its list for the only way into its nodes.
-    uint32_t handList_ : 1 = false;
-    // Whether a link of this list itself was set by hand (its child link, or a link of a node in it): its
-    // parent links and the last child kept for appending are then not trusted, and edits walk it.
-    uint32_t walkList_ : 1 = false;
-    // Whether a setter stored the node's own parent, prev or next link since an edit last placed it: its parent
-    // link may then name a list that does not hold it.
-    uint32_t handSet_ : 1 = false;
-    // Whether a node outside this container's list may name it as parent: one set by hand, or removed.
-    uint32_t strayParents_ : 1 = false;
     // The node's place in its document's chunk, whose first place holds the chunk's header; 0 outside one.
     uint32_t slot_ : 16 = 0;
     // Positions while the node is compact (all 0 for a node on its own with nothing linked or named), else

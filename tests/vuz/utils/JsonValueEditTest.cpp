@@ -383,12 +383,14 @@ protected:
     }
 
     // Adds the value under the container, in the model too; refused where the value would go under itself, by
-    // the lists or by the container's parent links, and where it would go in itself (not as a copy) while the
-    // sibling after it still links back to it in a list its parent link does not name: a node that outlived its
-    // container whose parent link was then set by hand, which nothing tells from one whose list still holds it.
+    // the lists or by the container's parent links, and where it would go in itself (not as a copy) while a
+    // sibling before or after it still links back to it in a list its parent link does not name: a node that
+    // outlived its container whose parent link was then set by hand, which nothing tells from one whose list
+    // still holds it.
     std::string add(const Ref<JsonValue> &container, int c, const Ref<JsonValue> &value, int v) {
-        Ref<JsonValue> after = value->next();
-        bool leadsOn = model_[v].parent < 0 && value->parent() && after && after->prev() == value;
+        Ref<JsonValue> after = value->next(), before = value->prev();
+        bool leadsOn = model_[v].parent < 0 && value->parent() &&
+                       ((after && after->prev() == value) || (before && before->next() == value));
         bool object = model_[c].type == Type::object;
         std::string name = freshName();
         std::string what = "add " + std::to_string(v) + " under " + std::to_string(c);

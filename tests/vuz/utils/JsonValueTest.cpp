@@ -506,6 +506,94 @@ TEST(JsonValueTest, EditsRefuseWhereLinksSetByHandDisagree) {
     }
 }
 
+// Edits after links set by hand, each in the form a program meets it: the edit that would leave the lists
+// disagreeing with their links or sizes, or close a loop, is refused before anything changes (a refused value
+// keeps its name too), and the lists stay as a walk from their first child says.
+TEST(JsonValueTest, EditsAfterLinksSetByHandKeepTheListsWhole) {
+    struct Case {
+        const char *what;
+        bool parsedToo;
+        std::function<void(const std::function<Ref<JsonValue>(const char *)> &)> run;
+    };
+    auto json = [](const Ref<JsonValue> &node) { return *node->toJson(JsonWriter::OutputType::json); };
+    auto number = [](int64_t value) { return make<JsonValue>(value); };
+    const Case cases[] = {
+        {"a last child whose parent link names another container stays in its list", true,
+         [&](const std::function<Ref<JsonValue>(const char *)> &tree) {
+             Ref<JsonValue> root = tree("[[1,2],[9]]"), p = root->get(0), other = root->get(1), n = p->get(1);
+             n->setParent(other);
+             EXPECT_THROW(other->addChild(n), StateException);
+             n->setParent(p);
+             p->addChild(number(4));
+             other->addChild(number(5));
+             EXPECT_EQ(json(p), "[1,2,4]");
+             EXPECT_EQ(json(other), "[9,5]");
+             expectWellLinked(p);
+             expectWellLinked(other);
+         }},
+        {"a child whose parent link names a container that is gone stays in its list", true,
+         [&](const std::function<Ref<JsonValue>(const char *)> &tree) {
+             Ref<JsonValue> root = tree("[[1,2,3,4,5],[]]"), a = root->get(0), b = root->get(1), three = a->get(2);
+             three->setParent(make<JsonValue>(Type::array)); // gone at once: the link only watched it
+             EXPECT_EQ(three->parent(), nullptr);
+             EXPECT_THROW(b->addChild(three), StateException);
+             EXPECT_EQ(json(a), "[1,2,3,4,5]");
+             EXPECT_EQ(a->size(), 5);
+             EXPECT_EQ(b->size(), 0);
+             three->setParent(a);
+             b->addChild(three);
+             EXPECT_EQ(json(a), "[1,2,4,5]");
+             EXPECT_EQ(json(b), "[3]");
+             expectWellLinked(a);
+         }},
+        {"a child link set by hand to a node whose old next link leads into the list", true,
+         [&](const std::function<Ref<JsonValue>(const char *)> &tree) {
+             Ref<JsonValue> c = tree("[]"), x = number(1), y = number(2);
+             {
+                 Ref<JsonValue> z = make<JsonValue>(Type::array);
+                 z->addChild(x);
+                 z->addChild(y);
+             }
+             c->addChild(y); // x's next link still leads to y
+             Ref<JsonValue> v = make<JsonValue>(Type::array);
+             v->setChild(x);
+             EXPECT_THROW(c->addChild(v), ArgumentException);
+             EXPECT_EQ(json(c), "[2]");
+             EXPECT_EQ(c->size(), 1);
+             EXPECT_EQ(y->next(), nullptr);
+             v->setChild(nullptr);
+         }},
+        {"a next link set by hand back to the first child", true,
+         [&](const std::function<Ref<JsonValue>(const char *)> &tree) {
+             Ref<JsonValue> c = tree("[1,2]"), x = c->get(0), y = c->get(1);
+             y->setNext(x);
+             EXPECT_THROW(c->remove(0), StateException);
+             EXPECT_THROW(x->remove(), StateException);
+             EXPECT_EQ(c->size(), 2);
+             EXPECT_EQ(c->child(), x);
+             y->setNext(nullptr);
+             EXPECT_EQ(c->remove(0), x);
+             EXPECT_EQ(json(c), "[2]");
+         }},
+        {"a refused value keeps its name", true,
+         [&](const std::function<Ref<JsonValue>(const char *)> &tree) {
+             Ref<JsonValue> root = tree("[{},[1,2]]"), d = root->get(0), p = root->get(1), x = p->get(1);
+             x->setName("old");
+             x->setNext(x);
+             EXPECT_THROW(d->addChild("new", x), StateException);
+             EXPECT_EQ(x->name(), "old");
+             EXPECT_EQ(json(d), "{}");
+             x->setNext(nullptr);
+         }},
+    };
+    for (const Case &c : cases)
+        for (bool parsed : {false, true}) {
+            if (parsed && !c.parsedToo) continue;
+            SCOPED_TRACE(std::string(c.what) + (parsed ? ", parsed" : ", built"));
+            EXPECT_NO_THROW(c.run([parsed](const char *text) { return parsed ? read(text) : handMade(read(text)); }));
+        }
+}
+
 // A parent link whose container does not hold the value is no list to leave: the value goes in like one in no
 // list, under that container or any other.
 TEST(JsonValueTest, AValueWhoseParentsListDoesNotHoldItGoesInLikeOneInNoList) {
@@ -589,9 +677,10 @@ TEST(JsonValueTest, AppendingFollowsAListChangedByHand) {
     EXPECT_EQ(*other->toJson(JsonWriter::OutputType::json), "[7,8]");
 }
 
-// A value that a list linked by hand still reaches goes into another list as one in no list; appends to either
-// list then follow the links as they stand, so no append cuts a node out of the other.
-TEST(JsonValueTest, AppendsToTwoListsThatShareNodesByHandCutNeitherOne) {
+// Two lists that share nodes by links set by hand disagree with their sizes and their nodes' parent links:
+// every edit that touches either is refused before anything changes, so no append cuts a node out of the
+// other; once the links are put right by hand, both take edits again.
+TEST(JsonValueTest, ListsThatShareNodesByHandTakeNoEditUntilPutRight) {
     for (bool parsed : {true, false}) {
         SCOPED_TRACE(parsed ? "parsed" : "hand-made");
         Ref<JsonValue> root = parsed ? read("[[],[[],0],[],8,9]") : handMade(read("[[],[[],0],[],8,9]"));
@@ -599,17 +688,29 @@ TEST(JsonValueTest, AppendsToTwoListsThatShareNodesByHandCutNeitherOne) {
         Ref<JsonValue> y = root->remove(3), z = root->remove(3);
         list->setChild(nullptr); // by hand: c's next link still leads to x
         hand->setChild(c);
+        const std::function<void()> refused[] = {
+            [&] { c->addChild(x); }, // x's list is empty by its walk, of size 2 by its size
+            [&] { hand->addChild(y); }, // hand walks c and x, which name list as parent
+            [&] { list->addChild(z); }, [&] { x->remove(); }, [&] { hand->remove(0); },
+        };
+        for (size_t i = 0; i < std::size(refused); i++) {
+            SCOPED_TRACE(i);
+            EXPECT_THROW(refused[i](), StateException);
+            EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[[[],0],[],[]]");
+            EXPECT_EQ(hand->size(), 0);
+            EXPECT_EQ(list->size(), 2);
+            EXPECT_EQ(c->next(), x);
+        }
+        hand->setChild(nullptr);
+        list->setChild(c);
         c->addChild(x);
-        expectKeptLastChildrenEndTheirLists({root});
         hand->addChild(y);
+        list->addChild(z);
+        EXPECT_EQ(*root->toJson(JsonWriter::OutputType::json), "[[8],[[0],9],[]]");
+        expectWellLinked(hand);
+        expectWellLinked(list);
+        expectWellLinked(c);
         expectKeptLastChildrenEndTheirLists({root});
-        c->addChild(z);
-        expectKeptLastChildrenEndTheirLists({root});
-        // Both lists, as walks from their first child say: hand holds c, x, y, z, and c holds x, y, z.
-        EXPECT_EQ(*c->toJson(JsonWriter::OutputType::json), "[0,8,9]");
-        EXPECT_EQ(*hand->toJson(JsonWriter::OutputType::json), "[[0,8,9],0,8,9]");
-        EXPECT_EQ(z->prev(), y);
-        EXPECT_EQ(y->prev(), x);
     }
 }
 
@@ -672,6 +773,22 @@ TEST(JsonValueTest, MovesInsideAParsedDocumentAppendAfterAKeptLastChild) {
     }
     EXPECT_EQ(total, 40 * 50);
     EXPECT_EQ(fullNodesReached(root), 0);
+}
+
+// Appends round many lists of one parsed document: each list edited keeps where it ends, however many are edited.
+TEST(JsonValueTest, EveryEditedListOfAParsedDocumentKeepsWhereItEnds) {
+    std::string text = "[";
+    for (int list = 0; list < 64; list++)
+        text += list ? ",[1,[2],3]" : "[1,[2],3]";
+    Ref<JsonValue> root = read(text + "]");
+    for (int round = 0; round < 2; round++)
+        for (const Ref<JsonValue> &list : *root)
+            list->addChild(make<JsonValue>(int64_t{round}));
+    for (const Ref<JsonValue> &list : *root) {
+        ASSERT_EQ(JsonValueInternals::keptLast(*list), list->get(4).get()) << list->trace();
+        expectWellLinked(list);
+    }
+    expectKeptLastChildrenEndTheirLists({root});
 }
 
 // A value whose parent link was pointed elsewhere by hand while the sibling after it still links back to it
