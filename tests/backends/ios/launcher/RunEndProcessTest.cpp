@@ -24,6 +24,7 @@
 #include "engine/managers/MM.h"
 #include "engine/tile/Terrain.h"
 #include "engine/tile/Tile.h"
+#include "engine/world/Level.h"
 #include "engine/world/RunEnd.h"
 #include "engine/world/World.h"
 #include "game/features/Portal.h"
@@ -82,18 +83,19 @@ protected:
         dismissMenus();
         World &world = World::getNotNullInstance();
         dynamic_cast<zerel::PlayerMortality &>(*world.player->mortality).setHP(1);
-        int32_t bow = -1;
+        // The board is a new one at every run: where the warrior's own tile has no room for the bow, he moves to
+        // the first floor tile that has.
         zerel::Tile *here = world.player->getTile();
-        for (int32_t dir = 0; dir < 6 && bow < 0; dir++) {
-            Ref<zerel::Tile> next = here->getTileInDir(dir);
-            if (next) next = next->getTileInDir(dir);
-            if (!free(next.get()) || !free(here->getTileInDir(dir).get()) ||
-                !free(here->getTileInDir((dir + 3) % 6).get()))
-                continue;
-            zerel::TavrinoDemon::createBow(next.get());
-            bow = dir;
-        }
+        int32_t bow = roomForTheBow(*here);
+        for (auto &column : world.level->tiles)
+            for (auto &tile : column) {
+                if (bow >= 0) break;
+                if (!free(tile.get()) || (bow = roomForTheBow(*tile)) < 0) continue;
+                ASSERT_TRUE(world.player->setAndMoveToTile(tile.get()));
+                here = tile.get();
+            }
         ASSERT_GE(bow, 0) << "no room for the bow";
+        zerel::TavrinoDemon::createBow(here->getTileInDir(bow)->getTileInDir(bow).get());
         world.mode->forceProgress(zerel::FleeceMode::STREAK_KEY, STREAK);
         game().saveWorldToFile();
         relaunch();
@@ -130,6 +132,16 @@ protected:
     static bool free(zerel::Tile *tile) {
         return tile != nullptr && !tile->isBlocked() && tile->getEntities().empty() &&
                &tile->getTerrain() == &zerel::Terrain::FLOOR();
+    }
+    // The first direction from here with two free tiles ahead and one behind, or -1.
+    static int32_t roomForTheBow(zerel::Tile &here) {
+        for (int32_t dir = 0; dir < 6; dir++) {
+            Ref<zerel::Tile> next = here.getTileInDir(dir);
+            if (next) next = next->getTileInDir(dir);
+            if (free(next.get()) && free(here.getTileInDir(dir).get()) && free(here.getTileInDir((dir + 3) % 6).get()))
+                return dir;
+        }
+        return -1;
     }
     // The first numbered challenge begun, with a portal out of it beside the warrior, saved and launched again
     // from its file; the window point of the portal, the challenge's progress key.
