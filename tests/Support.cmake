@@ -6,7 +6,7 @@
 file(GLOB_RECURSE SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
 list(FILTER SUPPORT_SOURCES EXCLUDE REGEX "/support/(gl|scene|assets|game|ios)/")
 set(SUPPORT_GTEST_SOURCES ${SUPPORT_SOURCES})
-list(FILTER SUPPORT_GTEST_SOURCES INCLUDE REGEX "/support/(ProcessState|ValuePrinters)\\.cpp$")
+list(FILTER SUPPORT_GTEST_SOURCES INCLUDE REGEX "/support/(ProcessState|RunningTest|ValuePrinters)\\.cpp$")
 list(REMOVE_ITEM SUPPORT_SOURCES ${SUPPORT_GTEST_SOURCES})
 add_library(test_support_plain OBJECT ${SUPPORT_SOURCES})
 target_include_directories(test_support_plain PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -164,6 +166,27 @@ TEST(VirtualDisplayTest, DesktopQueriesKeepTheProgramsErrorHandler) {
     XCloseDisplay(other);
     EXPECT_EQ(reached, 1) << "another connection's error reaches the program's handler";
     EXPECT_EQ(XSetErrorHandler(before), handler);
+}
+
+// A test program that loses its own display connection ends there, with no test's verdict: it says which
+// connection it lost and in which test, and ends as the display library would.
+TEST(VirtualDisplayTest, ALostConnectionNamesItsDisplayAndTest) {
+    if (!test::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    // A process of its own, started afresh: a forked copy's end would run this process's exit work.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::optional<test::VirtualDisplay> server(std::in_place);
+            Display *display = server->up() ? XOpenDisplay(server->display().c_str()) : nullptr;
+            if (display == nullptr) std::_Exit(2);
+            // The server ends under the connection.
+            server.reset();
+            XSync(display, False);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(1),
+        "lost the connection to X server \":[0-9]+\" .* in test "
+        "VirtualDisplayTest\\.ALostConnectionNamesItsDisplayAndTest");
 }
 
 } // namespace

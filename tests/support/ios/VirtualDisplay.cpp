@@ -4,18 +4,25 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 extern char **environ;
+
+// The running test's name, where the program has a test framework (its support defines this).
+extern "C" const char *vuz_test_running_test() __attribute__((weak));
 
 // SDL's X11 video opens a D-Bus connection and never has libdbus free its global state; that memory is the
 // system library's, not ours.
@@ -24,6 +31,26 @@ extern "C" const char *__lsan_default_suppressions() {
 }
 
 namespace vuz::test {
+
+namespace {
+
+// A lost display connection ends the program in Xlib, with no test's verdict. It says which connection, in which
+// test, and what became of its descriptor (closed, or reused for something that is no socket, by a close of a
+// number not owned), then ends the program as Xlib would.
+int lostConnection(Display *display) {
+    const int error = errno;
+    const int fd = ConnectionNumber(display);
+    struct stat info {};
+    const char *state = fstat(fd, &info) != 0 ? "closed" : S_ISSOCK(info.st_mode) ? "a socket" : "no socket";
+    std::fprintf(stderr, "XIO: lost the connection to X server \"%s\" (descriptor %d, now %s) in test %s: %s\n",
+                 DisplayString(display), fd, state, vuz_test_running_test ? vuz_test_running_test() : "none",
+                 std::strerror(error));
+    std::exit(1);
+}
+
+const XIOErrorHandler previousLostConnection = XSetIOErrorHandler(lostConnection);
+
+} // namespace
 
 std::optional<std::string> VirtualDisplay::programPath(const char *name) {
     const char *path = std::getenv("PATH");
